@@ -92,7 +92,7 @@ BENCHMARK(BM_ArmySheetModelsAbroad)->Unit(benchmark::kMicrosecond)->Repetitions(
 /// One rebuild of the sheet of the army abroad, widgets and all.
 void BM_ArmySheetRebuild(benchmark::State& st) {
   GameController& c = *armies().world.controller;
-  _ArmySheet sheet(c, armies().abroad);
+  ArmySheet sheet(c, armies().abroad);
   sheet.resize(480, 860);
   for (auto _ : st) {
     sheet.rebuild();

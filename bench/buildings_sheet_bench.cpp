@@ -42,7 +42,7 @@ void BM_NewTabFirstPass(benchmark::State& st) {
   GameController& c = *world().controller;
   std::size_t provinces = 0;
   for (auto _ : st) {
-    _BuildingsState state(c, std::nullopt);
+    BuildingsState state(c, std::nullopt);
     NewTabView view = state.newTab();
     benchmark::DoNotOptimize(view.sections.data());
     provinces = state.ours().size();
@@ -54,7 +54,7 @@ BENCHMARK(BM_NewTabFirstPass)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 /// The same state drawn again within the day.
 void BM_NewTabRedraw(benchmark::State& st) {
   GameController& c = *world().controller;
-  _BuildingsState state(c, std::nullopt);
+  BuildingsState state(c, std::nullopt);
   state.newTab();
   for (auto _ : st) {
     NewTabView view = state.newTab();
@@ -66,7 +66,7 @@ BENCHMARK(BM_NewTabRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 /// The first and second tabs, redrawn on every change while the sheet is open.
 void BM_OursAndCities(benchmark::State& st) {
   GameController& c = *world().controller;
-  _BuildingsState state(c, std::nullopt);
+  BuildingsState state(c, std::nullopt);
   for (auto _ : st) {
     OursTabView ours = state.oursTab();
     benchmark::DoNotOptimize(ours.sections.data());

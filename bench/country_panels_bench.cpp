@@ -58,7 +58,7 @@ void BM_DossierWidget(benchmark::State& st) {
   ClientWorld& w = egypt();
   const int c = usa();
   for (auto _ : st) {
-    auto sheet = std::make_unique<_CountrySheet>(*w.controller, c);
+    auto sheet = std::make_unique<CountrySheet>(*w.controller, c);
     benchmark::DoNotOptimize(sheet.get());
     sheet.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -102,17 +102,17 @@ void drawTab(benchmark::State& st) {
 }
 
 void BM_OverviewWidget(benchmark::State& st) {
-  drawTab<_Overview>(st);
+  drawTab<EconomySheetOverview>(st);
 }
 BENCHMARK(BM_OverviewWidget)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ResourcesWidget(benchmark::State& st) {
-  drawTab<_Resources>(st);
+  drawTab<Resources>(st);
 }
 BENCHMARK(BM_ResourcesWidget)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ProjectsWidget(benchmark::State& st) {
-  drawTab<_Projects>(st);
+  drawTab<EconomySheetProjects>(st);
 }
 BENCHMARK(BM_ProjectsWidget)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -44,7 +44,7 @@ World& world() {
 
 void BM_BankTab(benchmark::State& st) {
   GameController& c = *world().controller;
-  _BankState state(c);
+  BankState state(c);
   std::size_t pledges = 0;
   for (auto _ : st) {
     BankTabView view = state.view();

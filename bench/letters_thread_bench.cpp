@@ -68,7 +68,7 @@ BENCHMARK(BM_ForumModel)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 void BM_ForumBuild(benchmark::State& st) {
   GameController& c = *world().controller;
   for (auto _ : st) {
-    auto thread = std::make_unique<_Thread>(c, kForumConversation, std::nullopt);
+    auto thread = std::make_unique<Thread>(c, kForumConversation, std::nullopt);
     thread->resize(720, 900);
     benchmark::DoNotOptimize(thread.get());
     thread.reset();
@@ -80,7 +80,7 @@ BENCHMARK(BM_ForumBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 /// A notification that changes nothing: the model afresh, the bubbles kept.
 void BM_ForumQuietRefresh(benchmark::State& st) {
   GameController& c = *world().controller;
-  _Thread thread(c, kForumConversation, std::nullopt);
+  Thread thread(c, kForumConversation, std::nullopt);
   thread.resize(720, 900);
   for (auto _ : st) {
     c.refresh();

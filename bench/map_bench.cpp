@@ -141,8 +141,8 @@ struct Frame {
     camera.setViewport(QSizeF(kViewWidth, kViewHeight));
     camera.setTo(QPointF(1060, 300), camera.fitScale() * zoom);  // Europe and the Middle East
   }
-  dravik::_MapPainter painter(bool moving = false) {
-    return dravik::_MapPainter(game.controller->geometry(), camera, layer, cache, [this, moving] { return moving; },
+  dravik::MapPainter painter(bool moving = false) {
+    return dravik::MapPainter(game.controller->geometry(), camera, layer, cache, [this, moving] { return moving; },
                                ratio);
   }
   void paint(bool moving) {
@@ -153,7 +153,7 @@ struct Frame {
   RealGame& game;
   dravik::MapCamera camera;
   dravik::MapLayerData layer;
-  dravik::_BaseLayerCache cache;
+  dravik::BaseLayerCache cache;
   QImage image;
   double ratio;
 };
@@ -165,7 +165,7 @@ void BM_MapBaseRecord(benchmark::State& state) {
   const auto painter = frame.painter();
   const int fine = frame.game.controller->geometry().lodCount() - 1;
   for (auto _ : state) {
-    auto picture = painter._buildBase(fine, dravik::_MapPainter::bucketFor(2.2), -1);
+    auto picture = painter._buildBase(fine, dravik::MapPainter::bucketFor(2.2), -1);
     benchmark::DoNotOptimize(picture->items.data());
   }
 }
@@ -175,7 +175,7 @@ BENCHMARK(BM_MapBaseRecord)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_MapFullRepaint(benchmark::State& state) {
   Frame frame(ratioOf(state), 2.2);
   const int fine = frame.game.controller->geometry().lodCount() - 1;
-  const auto picture = frame.painter()._buildBase(fine, dravik::_MapPainter::bucketFor(2.2), -1);
+  const auto picture = frame.painter()._buildBase(fine, dravik::MapPainter::bucketFor(2.2), -1);
   for (auto _ : state) {
     QPainter p(&frame.image);
     p.translate(frame.camera.offset());

@@ -73,7 +73,7 @@ BENCHMARK(BM_MarketRows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 /// One rebuild of the open oil sheet, widgets and all.
 void BM_GoodSheetRebuild(benchmark::State& st) {
   GameController& c = *world().controller;
-  _GoodSheet sheet(c, Good::oil);
+  GoodSheet sheet(c, Good::oil);
   sheet.resize(480, 860);
   for (auto _ : st) {
     sheet._update();
@@ -85,7 +85,7 @@ BENCHMARK(BM_GoodSheetRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 /// Both market tabs built afresh, as every change of the game does.
 void BM_MarketRebuild(benchmark::State& st) {
   GameController& c = *world().controller;
-  _Market market(c);
+  MarketSheet market(c);
   market.resize(480, 860);
   for (auto _ : st) {
     delete market._goods(&market);

@@ -55,7 +55,7 @@ BENCHMARK(BM_ForcesView)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 /// One rebuild of the production tab on the armour branch, widgets and all.
 void BM_ProductionRebuild(benchmark::State& st) {
   GameController& c = *world().controller;
-  _Production tab(c);
+  MilitarySheetProduction tab(c);
   tab.resize(480, 860);
   tab.choose(ArmyBranch::armor);
   for (auto _ : st) {
@@ -68,7 +68,7 @@ BENCHMARK(BM_ProductionRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 void BM_ForcesBuild(benchmark::State& st) {
   GameController& c = *world().controller;
   for (auto _ : st) {
-    auto tab = std::make_unique<_Forces>(c);
+    auto tab = std::make_unique<ForcesTabs>(c);
     tab->resize(480, 860);
     benchmark::DoNotOptimize(tab.get());
     tab.reset();
@@ -93,7 +93,7 @@ BENCHMARK(BM_FormationsView)->Unit(benchmark::kMillisecond)->Repetitions(5)->Rep
 void BM_FormationsBuild(benchmark::State& st) {
   GameController& c = *world().controller;
   for (auto _ : st) {
-    auto tab = std::make_unique<_Formations>(c);
+    auto tab = std::make_unique<Formations>(c);
     tab->resize(480, 860);
     benchmark::DoNotOptimize(tab.get());
     tab.reset();

@@ -36,7 +36,7 @@ std::unique_ptr<Sim> indiaAtWar(const std::shared_ptr<const EventCatalog>& catal
 }
 
 struct World : ClientWorld {
-  op_planner::_PlannerState plan;
+  op_planner::PlannerState plan;
 
   explicit World(std::shared_ptr<const EventCatalog> catalog = std::make_shared<const EventCatalog>())
       : ClientWorld(indiaAtWar(catalog), catalog) {
@@ -50,9 +50,9 @@ struct World : ClientWorld {
       if (state.provinces[static_cast<std::size_t>(p.index)].controller() == pakistan) targets.push_back(p.index);
     // Three of ours on the first Pakistani provinces, each with the planner's proposal.
     for (std::size_t i = 0; i < 3 && i < targets.size(); ++i) {
-      op_planner::_PlannerState p;
+      op_planner::PlannerState p;
       p._target = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
-      op_planner::_Planner::_suggest(*controller, p);
+      op_planner::Planner::_suggest(*controller, p);
       controller->sim().commands().apply(
           india, GameCommand::launchOp(targets[i], p._doctrine, p._pickedArmies, p._pickedFleets, p._pickedMissiles,
                                        p._pickedWings));
@@ -65,7 +65,7 @@ struct World : ClientWorld {
                                    std::vector<std::int64_t>{}, std::vector<std::int64_t>{}, UnitMap{});
     state.setKnows(india, pakistan, 80);
     plan._target = StrikeAim{.province = targets.empty() ? 0 : targets.back(), .name = QStringLiteral("هدف")};
-    op_planner::_Planner::_suggest(*controller, plan);
+    op_planner::Planner::_suggest(*controller, plan);
   }
 };
 

@@ -51,10 +51,10 @@ void BM_ProvinceSheetModels(benchmark::State& st) {
   const BuildingCategory category = largestCategory();
   std::size_t options = 0;
   for (auto _ : st) {
-    _ProvinceSheetState sheet(c, p);
+    ProvinceSheetState sheet(c, p);
     ProvinceInfoView info = sheet.info();
     benchmark::DoNotOptimize(info.tiles.data());
-    BuildMenuView menu = _BuildMenuState(c, p, category).view();
+    BuildMenuView menu = BuildMenuState(c, p, category).view();
     benchmark::DoNotOptimize(menu.options.data());
     options = menu.options.size();
   }
@@ -66,11 +66,11 @@ BENCHMARK(BM_ProvinceSheetModels)->Unit(benchmark::kMillisecond)->Repetitions(5)
 /// every card of the menu with them.
 void BM_ProvinceSheetWholeRedraw(benchmark::State& st) {
   GameController& c = *world().controller;
-  _ProvinceSheet sheet(c, province(), true, largestCategory());
+  ProvinceSheet sheet(c, province(), true, largestCategory());
   sheet.resize(480, 860);
   for (auto _ : st) {
-    auto* info = new _Info(c, sheet.state().info(), &sheet, province());
-    auto* menu = new _BuildMenu(c, province(), largestCategory());
+    auto* info = new Info(c, sheet.state().info(), &sheet, province());
+    auto* menu = new BuildMenu(c, province(), largestCategory());
     menu->rebuild();
     benchmark::DoNotOptimize(menu);
     delete info;
@@ -83,7 +83,7 @@ BENCHMARK(BM_ProvinceSheetWholeRedraw)->Unit(benchmark::kMillisecond)->Repetitio
 /// The open sheet on the build tab after each game day: the engine's day is not timed.
 void BM_ProvinceSheetDayRebuild(benchmark::State& st) {
   GameController& c = *world().controller;
-  _ProvinceSheet sheet(c, province(), true, largestCategory());
+  ProvinceSheet sheet(c, province(), true, largestCategory());
   sheet.resize(480, 860);
   for (auto _ : st) {
     st.PauseTiming();
@@ -99,7 +99,7 @@ BENCHMARK(BM_ProvinceSheetDayRebuild)->Unit(benchmark::kMillisecond)->Iterations
 /// A change within the day (a selection, the speed): nothing the sheet shows has moved.
 void BM_ProvinceSheetRebuild(benchmark::State& st) {
   GameController& c = *world().controller;
-  _ProvinceSheet sheet(c, province(), true, largestCategory());
+  ProvinceSheet sheet(c, province(), true, largestCategory());
   sheet.resize(480, 860);
   for (auto _ : st) {
     sheet._update();
@@ -122,7 +122,7 @@ BENCHMARK(BM_PowerSheetModel)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 void BM_PowerSheetWholeRedraw(benchmark::State& st) {
   GameController& c = *world().controller;
   for (auto _ : st) {
-    _PowerSheet sheet(c);
+    PowerSheet sheet(c);
     sheet.resize(480, 860);
     benchmark::DoNotOptimize(&sheet);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -133,7 +133,7 @@ BENCHMARK(BM_PowerSheetWholeRedraw)->Unit(benchmark::kMillisecond)->Repetitions(
 /// The open sheet after each game day: the engine's day is not timed.
 void BM_PowerSheetDayRebuild(benchmark::State& st) {
   GameController& c = *world().controller;
-  _PowerSheet sheet(c);
+  PowerSheet sheet(c);
   sheet.resize(480, 860);
   for (auto _ : st) {
     st.PauseTiming();
@@ -149,7 +149,7 @@ BENCHMARK(BM_PowerSheetDayRebuild)->Unit(benchmark::kMillisecond)->Iterations(40
 /// A change within the day.
 void BM_PowerSheetRebuild(benchmark::State& st) {
   GameController& c = *world().controller;
-  _PowerSheet sheet(c);
+  PowerSheet sheet(c);
   sheet.resize(480, 860);
   for (auto _ : st) {
     sheet._update();

@@ -44,13 +44,13 @@ ClientWorld& world() {
 void BM_StrikesView(benchmark::State& st) {
   GameController& c = *world().controller;
   const int pakistan = c.state().atlasRef().indexById.at("PAK");
-  _StrikesState state;
+  StrikesState state;
   const std::vector<StrikeAim> places = strikeAimsOf(c, pakistan);
   if (places.empty()) return st.SkipWithError("Pakistan has no place");
   state.place = places.front();
   state.salvo.insertOrAssign(UnitType::cruiseMissile, 20);
   for (auto _ : st) {
-    _StrikesState s = state;
+    StrikesState s = state;
     settleStrikesState(c, s);
     StrikesView view = strikesView(c, s);
     benchmark::DoNotOptimize(view.salvo.data());

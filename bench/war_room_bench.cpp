@@ -161,7 +161,7 @@ BENCHMARK(BM_WarsTabView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Report
 void BM_WarsTabWidget(benchmark::State& st) {
   GameController& c = *world().controller;
   for (auto _ : st) {
-    auto tab = std::make_unique<_Wars>(c);
+    auto tab = std::make_unique<WarWarsTabWars>(c);
     tab->resize(900, 700);
     benchmark::DoNotOptimize(tab.get());
     tab.reset();

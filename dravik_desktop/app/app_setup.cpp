@@ -12,9 +12,9 @@
 namespace dravik {
 namespace {
 
-class _KelvoraStyle : public QProxyStyle {
+class KelvoraStyle : public QProxyStyle {
  public:
-  _KelvoraStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  KelvoraStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
@@ -31,7 +31,7 @@ void setupApplication() {
   QGuiApplication::setLayoutDirection(Qt::RightToLeft);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   registerAppFonts(assetFolder() + QStringLiteral("/fonts"));
-  QApplication::setStyle(new _KelvoraStyle);
+  QApplication::setStyle(new KelvoraStyle);
   DesktopScrollBehavior::install();
 }
 

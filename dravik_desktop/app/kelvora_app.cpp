@@ -14,9 +14,9 @@ namespace dravik {
 namespace {
 
 // The old look, fading out over the new one.
-class _CrossFade : public QWidget {
+class CrossFade : public QWidget {
  public:
-  _CrossFade(QPixmap old, QWidget* parent)
+  CrossFade(QPixmap old, QWidget* parent)
       : QWidget(parent), old_(std::move(old)), run_(new AnimationController(KelvoraApp::kThemeChangeMs, this)) {
     setObjectName(QStringLiteral("theme-cross-fade"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -64,7 +64,7 @@ void KelvoraApp::lookChanged_() {
   if (fade_) delete fade_.data();
   QPixmap old = grab();
   applyTheme(currentTheme());
-  fade_ = new _CrossFade(std::move(old), this);
+  fade_ = new CrossFade(std::move(old), this);
 }
 
 }  // namespace dravik

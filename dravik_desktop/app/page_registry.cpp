@@ -53,7 +53,7 @@ const std::vector<PageEntry>& pageRegistry() {
          body->setTextFormat(Qt::PlainText);
          return new GameSheet({.title = QStringLiteral("title"), .icon = Icons::publicIcon, .child = body}, parent);
        }},
-      {"toast", [](QWidget* parent) -> QWidget* { return new _Toast(QStringLiteral("text"), false, [] {}, parent); }},
+      {"toast", [](QWidget* parent) -> QWidget* { return new Toast(QStringLiteral("text"), false, [] {}, parent); }},
       {"buttons",
        [](QWidget* parent) {
          return _column(parent, {new PrimaryButton({.label = QStringLiteral("ابدأ"), .action = [] {},

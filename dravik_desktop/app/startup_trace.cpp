@@ -21,9 +21,9 @@ QElapsedTimer& _sinceLoad() {
 // Started when the library is loaded, before anything of the client runs.
 const bool kStarted = (_sinceLoad(), true);
 
-class _FirstPaint : public QObject {
+class FirstPaint : public QObject {
  public:
-  _FirstPaint(QWidget* widget, QString step) : QObject(widget), step_(std::move(step)) {
+  FirstPaint(QWidget* widget, QString step) : QObject(widget), step_(std::move(step)) {
     widget->installEventFilter(this);
   }
 
@@ -51,6 +51,6 @@ void markStartup(const QString& step) {
   qInfo().noquote() << "startup:" << step << "+" + QString::number(_sinceLoad().elapsed()) << "ms";
 }
 
-void markFirstPaint(QWidget* widget, const QString& step) { new _FirstPaint(widget, step); }
+void markFirstPaint(QWidget* widget, const QString& step) { new FirstPaint(widget, step); }
 
 }  // namespace dravik

@@ -12,7 +12,7 @@ namespace dravik {
 namespace {
 
 // Watches the application for scroll areas being polished.
-class _Installer : public QObject {
+class Installer : public QObject {
  public:
   using QObject::QObject;
 
@@ -35,8 +35,8 @@ bool _editableText(QAbstractScrollArea* area) {
 }  // namespace
 
 void DesktopScrollBehavior::install() {
-  static _Installer* installer = [] {
-    auto* i = new _Installer(qApp);
+  static Installer* installer = [] {
+    auto* i = new Installer(qApp);
     qApp->installEventFilter(i);
     return i;
   }();

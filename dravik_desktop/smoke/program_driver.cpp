@@ -38,9 +38,9 @@ namespace {
 bool _shownInWindow(const QWidget* w) { return w && w->isVisible() && w->window()->isVisible(); }
 
 // Notes when the program takes in the release of a click: where the click's answer is timed from.
-class _ReleaseWatch : public QObject {
+class ReleaseWatch : public QObject {
  public:
-  _ReleaseWatch() {
+  ReleaseWatch() {
     clock.start();
     qApp->installEventFilter(this);
   }
@@ -73,7 +73,7 @@ void ProgramDriver::useFreshHome(const QString& folder) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-ProgramDriver::ProgramDriver() : window_(makeProgramWindow()), releases_(std::make_unique<_ReleaseWatch>()) {
+ProgramDriver::ProgramDriver() : window_(makeProgramWindow()), releases_(std::make_unique<ReleaseWatch>()) {
   window_->move(0, 0);
   window_->show();
   waitFor([this] { return window_->windowHandle() && window_->windowHandle()->isExposed(); }, 10000);
@@ -158,7 +158,7 @@ bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
     std::printf("note: a click meant for %s lands on %s\n", qPrintable(meant), qPrintable(_describe(on)));
   answerMs_.reset();
   const QImage before = timing_ ? grab() : QImage();
-  static_cast<_ReleaseWatch*>(releases_.get())->releasedAt = -1;
+  static_cast<ReleaseWatch*>(releases_.get())->releasedAt = -1;
   if (!XInput::instance().click()) return fail_(QStringLiteral("the X server took no click"));
   if (timing_) timeAnswer_(before);
   run(30);
@@ -214,7 +214,7 @@ double ProgramDriver::changedShare(const QImage& a, const QImage& b) {
 }
 
 void ProgramDriver::timeAnswer_(const QImage& before) {
-  const auto& watch = *static_cast<_ReleaseWatch*>(releases_.get());
+  const auto& watch = *static_cast<ReleaseWatch*>(releases_.get());
   QElapsedTimer bound;
   bound.start();
   while (bound.elapsed() < 2000) {

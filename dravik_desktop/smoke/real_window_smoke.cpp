@@ -139,20 +139,20 @@ namespace {
 // The program's Navigator with every panel, noting which entry each click asked for.
 // A tap's mark lasts only while the map waits for a second tap (400 ms here). A loaded machine can
 // show the tap's first frame later than that, so the steps that look at the mark lengthen the wait.
-class _LongDoubleTapWait {
+class LongDoubleTapWait {
  public:
-  _LongDoubleTapWait() : was_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+  LongDoubleTapWait() : was_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(2000);
   }
-  ~_LongDoubleTapWait() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(was_); }
+  ~LongDoubleTapWait() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(was_); }
 
  private:
   int was_;
 };
 
-class _SmokeNavigator : public Navigator {
+class SmokeNavigator : public Navigator {
  public:
-  _SmokeNavigator() { registerPanels(*this); }
+  SmokeNavigator() { registerPanels(*this); }
   std::vector<std::string> asked;
 
  protected:
@@ -163,13 +163,13 @@ class _SmokeNavigator : public Navigator {
 };
 
 // What is open above the pages: sheets, dialogs and the toast, as they stand.
-struct _Open {
+struct RealWindowSmokeOpen {
   std::vector<QPointer<QWidget>> sheets;
   QWidget* top = nullptr;
   QPointer<QWidget> toast;
 
-  static _Open of(KelvoraApp& root) {
-    _Open o;
+  static RealWindowSmokeOpen of(KelvoraApp& root) {
+    RealWindowSmokeOpen o;
     for (SheetRoute* s : root.findChildren<SheetRoute*>())
       if (s->isVisible()) o.sheets.emplace_back(s);
     for (DialogRoute* d : root.findChildren<DialogRoute*>())
@@ -198,9 +198,9 @@ bool _tapAwayCelebrations(KelvoraApp& root) {
 // Days at 4x for a step about something else. What such days bring differs from run to run, so
 // while this lives the automatic pauses the step does not look at are off, and the decision
 // cards, achievements and celebrations of its days go as they come; the switches are set back after.
-class _QuietDays {
+class QuietDays {
  public:
-  _QuietDays(GameController& c, KelvoraApp& root, const std::set<QString>& pausesKept = {}) : c_(&c) {
+  QuietDays(GameController& c, KelvoraApp& root, const std::set<QString>& pausesKept = {}) : c_(&c) {
     const GameSettings& s = c.state().settings;
     const std::pair<QString, bool> switches[] = {
         {QStringLiteral("w"), s.pauseMilitary}, {QStringLiteral("e"), s.pauseEvents}, {QStringLiteral("p"), s.pauseOffers}};
@@ -220,13 +220,13 @@ class _QuietDays {
     QObject::connect(&c.celebration(), &CelebrationNotifier::changed, &watch_, [&root] { _tapAwayCelebrations(root); });
     _tapAwayCelebrations(root);
   }
-  ~_QuietDays() {
+  ~QuietDays() {
     watch_.disconnect();
     if (c_)
       for (const QString& key : switchedOff_) changeSetting(*c_, key, true);
   }
-  _QuietDays(const _QuietDays&) = delete;
-  _QuietDays& operator=(const _QuietDays&) = delete;
+  QuietDays(const QuietDays&) = delete;
+  QuietDays& operator=(const QuietDays&) = delete;
 
  private:
   QPointer<GameController> c_;
@@ -235,13 +235,13 @@ class _QuietDays {
 };
 
 // Set once for the whole run: one window plays through every test in order.
-struct _Run {
+struct RealWindowSmokeRun {
   QTemporaryDir home;
-  std::unique_ptr<_SmokeNavigator> navigator;
+  std::unique_ptr<SmokeNavigator> navigator;
   std::unique_ptr<ProgramDriver> driver;
   bool started = false;
 };
-_Run* gRun = nullptr;
+RealWindowSmokeRun* gRun = nullptr;
 
 class RealWindowSmoke : public testing::Test {
  protected:
@@ -258,7 +258,7 @@ class RealWindowSmoke : public testing::Test {
     SCOPED_TRACE(what.toStdString());
     if (prepare) prepare();
     d().park();
-    const _Open before = _Open::of(root());
+    const RealWindowSmokeOpen before = RealWindowSmokeOpen::of(root());
     const int revision = d().controller() ? d().controller()->revision() : -1;
     const QImage base = d().grab();
     const std::size_t asked = gRun->navigator->asked.size();
@@ -274,7 +274,7 @@ class RealWindowSmoke : public testing::Test {
     QString opened;
     QPointer<QWidget> entry;
     auto appeared = [&] {
-      const _Open now = _Open::of(root());
+      const RealWindowSmokeOpen now = RealWindowSmokeOpen::of(root());
       for (const QPointer<QWidget>& s : now.sheets) {
         if (s && std::find(before.sheets.begin(), before.sheets.end(), s) == before.sheets.end()) {
           opened = QStringLiteral("sheet");
@@ -323,7 +323,7 @@ class RealWindowSmoke : public testing::Test {
     const QRect area = entry ? QRect(entry->mapTo(entry->window(), QPoint(0, 0)), entry->size()) & opened_.rect()
                              : QRect();
     // Guarded: on a loaded machine the toast may leave, and be deleted, while this waits.
-    const QPointer<_Toast> toast = qobject_cast<_Toast*>(entry.data());
+    const QPointer<Toast> toast = qobject_cast<Toast*>(entry.data());
     for (int step = 0; step < 12 && !area.isEmpty(); ++step) {  // 1.5 s at most: a toast soon leaves
       ProgramDriver::run(120);
       QImage next = d().grab();
@@ -348,7 +348,7 @@ class RealWindowSmoke : public testing::Test {
       toast->remove();
     }
     EXPECT_TRUE(ProgramDriver::waitFor([&] {
-      const _Open now = _Open::of(root());
+      const RealWindowSmokeOpen now = RealWindowSmokeOpen::of(root());
       return now.top == before.top && now.sheets.size() == before.sheets.size() && !now.toast;
     })) << "the " << opened.toStdString() << " did not close";
     d().park();
@@ -432,7 +432,7 @@ class RealWindowSmoke : public testing::Test {
   bool closeSheets() {
     for (SheetRoute* s : root().findChildren<SheetRoute*>())
       if (s->isVisible()) s->close();
-    return ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); });
+    return ProgramDriver::waitFor([this] { return RealWindowSmokeOpen::of(root()).sheets.empty(); });
   }
 
   // The side drawer opened from the dock. A celebration that came in after the screen was cleared
@@ -1049,7 +1049,7 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_TRUE(map->rect().contains(at));
   d().controller()->selectProvince(std::nullopt);
   ProgramDriver::run(300);
-  const _LongDoubleTapWait longWait;
+  const LongDoubleTapWait longWait;
   d().timeClicks(true);
   ASSERT_TRUE(d().click(map, at)) << d().failure().toStdString();
   d().timeClicks(false);
@@ -1163,7 +1163,7 @@ TEST_F(RealWindowSmoke, TheWarRoomOpensAndSwitchesTabs) {
   navigate(screen, c, ShowWarRoom{});
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
-  auto* room = qobject_cast<_WarRoom*>(d().find(QStringLiteral("war-room")));
+  auto* room = qobject_cast<WarRoom*>(d().find(QStringLiteral("war-room")));
   ASSERT_TRUE(room);
   EXPECT_EQ(room->current(), kWarTabWars) << "at war it opens on the wars";
   ASSERT_TRUE(d().clickNamed(QStringLiteral("war-tab-land"))) << d().failure().toStdString();
@@ -1275,7 +1275,7 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("treaty-buy")) != nullptr; }));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("treaty-buy"))) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor([this] {
-    auto* builder = root().findChild<_TreatyBuilder*>();
+    auto* builder = root().findChild<TreatyBuilder*>();
     return builder && builder->state().type == TreatyType::supplyContract && !builder->state().weSell;
   }));
   ProgramDriver::run(200);
@@ -1285,7 +1285,7 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
   ASSERT_TRUE(send);
   ProgramDriver::reveal(send);
   ASSERT_TRUE(d().click(send)) << d().failure().toStdString();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<_TreatyBuilder*>() == nullptr; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<TreatyBuilder*>() == nullptr; }));
   EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
   EXPECT_DOUBLE_EQ(c->state().countries[static_cast<std::size_t>(c->state().player)].influence, influence - 8);
   if (auto* toast = currentToast()) toast->remove();
@@ -1298,7 +1298,7 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
       [c, offer](SheetRoute&) -> QWidget* {
         auto* body = new QWidget;
         auto* column = new QVBoxLayout(body);
-        column->addWidget(new _ProposalCard(*c, offer, body));
+        column->addWidget(new ProposalCard(*c, offer, body));
         column->addStretch(1);
         return new GameSheet({.title = QStringLiteral("العروض الواردة"), .child = body});
       },
@@ -1312,7 +1312,7 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("counter-send"))) << d().failure().toStdString();
   expectAnsweredWithAToast(*c, offer.id);
   if (inbox) inbox->close();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return RealWindowSmokeOpen::of(root()).sheets.empty(); }));
   d().park();
 }
 
@@ -1340,7 +1340,7 @@ TEST_F(RealWindowSmoke, AProposalsCounterPriceOutlivesAGameDayInTheInbox) {
 
   const std::int64_t day = c->state().day;
   // A card or a celebration of that day would come up over the sheet and take the send's click.
-  const _QuietDays quiet(*c, root());
+  const QuietDays quiet(*c, root());
   c->setSpeed(4);
   EXPECT_TRUE(ProgramDriver::waitFor([c, day] { return c->state().day > day; }, 8000));
   c->pause();
@@ -1349,7 +1349,7 @@ TEST_F(RealWindowSmoke, AProposalsCounterPriceOutlivesAGameDayInTheInbox) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("counter-send"))) << d().failure().toStdString();
   expectAnsweredWithAToast(*c, offer.id);
   for (SheetRoute* r : root().findChildren<SheetRoute*>()) r->close();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return RealWindowSmokeOpen::of(root()).sheets.empty(); }));
   d().park();
 }
 
@@ -1415,7 +1415,7 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
   ASSERT_TRUE(closeSheets());
 
   ASSERT_TRUE(openFromSideMenu("side-help", QStringLiteral("help-card-goal"))) << d().failure().toStdString();
-  auto* goal = qobject_cast<_HelpCard*>(d().find(QStringLiteral("help-card-goal")));
+  auto* goal = qobject_cast<HelpCard*>(d().find(QStringLiteral("help-card-goal")));
   ASSERT_NE(goal, nullptr);
   EXPECT_FALSE(goal->unfolded());
   ASSERT_TRUE(d().clickNamed(QStringLiteral("help-card-goal")));
@@ -1428,9 +1428,9 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
 
 // The capacity strips and the expansion section in a sheet that rebuilds them on every change, as the
 // buildings and research sheets hold them: an expansion started and cancelled by the X server's clicks.
-class _CapacitySheet : public QWidget {
+class CapacitySheet : public QWidget {
  public:
-  explicit _CapacitySheet(GameController& controller) : controller_(&controller) {
+  explicit CapacitySheet(GameController& controller) : controller_(&controller) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(this);
@@ -1480,7 +1480,7 @@ TEST_F(RealWindowSmoke, TheCapacityViewsStartAndCancelAnExpansionAndTheBuildingS
         screen,
         [c](SheetRoute&) -> QWidget* {
           return new GameSheet({.title = QStringLiteral("سعة المنشآت"), .icon = iconNamed("domain_add"),
-                                .child = new _CapacitySheet(*c)});
+                                .child = new CapacitySheet(*c)});
         },
         0.92);
     return true;
@@ -1526,7 +1526,7 @@ TEST_F(RealWindowSmoke, TheBuildingsSheetStartsABuildingAndCancelsItsProject) {
   navigate(screen, c, ShowBuildings{.tab = 1, .category = BuildingCategory::infrastructure});
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("buildings")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
-  auto* sheet = qobject_cast<_Buildings*>(d().find(QStringLiteral("buildings")));
+  auto* sheet = qobject_cast<BuildingsSheet*>(d().find(QStringLiteral("buildings")));
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->current(), kBuildingsTabNew);
   QString build;
@@ -1555,7 +1555,7 @@ TEST_F(RealWindowSmoke, TheBuildingsSheetStartsABuildingAndCancelsItsProject) {
   ASSERT_TRUE(ProgramDriver::waitFor([] { return currentToast() && currentToast()->text() == QStringLiteral("أُلغي المشروع"); }));
   currentToast()->remove();
   if (SheetRoute* route = SheetRoute::of(sheet)) route->close();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return RealWindowSmokeOpen::of(root()).sheets.empty(); }));
   d().park();
 }
 
@@ -1622,9 +1622,9 @@ TEST_F(RealWindowSmoke, TheSecurityCouncilShowsItsTabsAndCampaigns) {
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("council-decisions-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("council-tab-violations"))) << d().failure().toStdString();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<_Council*>()->tab() == 1; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<CouncilSheet*>()->tab() == 1; }));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("council-tab-third"))) << d().failure().toStdString();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<_Council*>()->tab() == 2; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<CouncilSheet*>()->tab() == 2; }));
   ProgramDriver::run(200);
   shoot(QStringLiteral("council-members-played"));
   auto* campaign = d().find(QStringLiteral("council-campaign"));
@@ -1725,7 +1725,7 @@ TEST_F(RealWindowSmoke, ThePowerSheetLeadsToTheProvinceSheetsBuildMenu) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("power-build"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("build-chip-energy")) != nullptr; }));
   ProgramDriver::run(400);
-  auto* sheet = qobject_cast<_ProvinceSheet*>(d().find(QStringLiteral("province-sheet")));
+  auto* sheet = qobject_cast<ProvinceSheet*>(d().find(QStringLiteral("province-sheet")));
   ASSERT_TRUE(sheet);
   EXPECT_TRUE(sheet->onBuild());
   EXPECT_EQ(sheet->menu()->state().category(), BuildingCategory::energy);
@@ -1781,7 +1781,7 @@ TEST_F(RealWindowSmoke, TheFinanceSheetBorrowsFromTheBankAndRepays) {
   ProgramDriver::run(200);
   EXPECT_TRUE(own.loans.empty());
   // The loan taken by command, then repaid by the X server's click on its card.
-  const BankTabView view = _BankState(*c).view();
+  const BankTabView view = BankState(*c).view();
   ASSERT_EQ(view.shows, NewLoanShows::form);
   ASSERT_TRUE(c->sim().commands().apply(c->state().player, GameCommand::bankLoan(12, view.pledge, 500)).ok);
   c->refresh();
@@ -1813,7 +1813,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   // This test is about the clock: what the days before opened goes first, and nothing its own
   // days bring stops the clock or comes over the screen.
   ASSERT_TRUE(clearTheScreen());
-  const _QuietDays quiet(*c, root());
+  const QuietDays quiet(*c, root());
   auto* dashboard = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("dashboard"));
   ASSERT_TRUE(dashboard);
   QScrollBar* cards = dashboard->verticalScrollBar();
@@ -1866,7 +1866,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
     auto light = [&window](const QWidget* w) {
       return test::lightPixels(window.copy(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size())));
     };
-    for (_HudChip* chip : d().gameScreen()->findChildren<_HudChip*>()) {
+    for (HudChip* chip : d().gameScreen()->findChildren<HudChip*>()) {
       if (!chip->isVisible() || chip->visibleRegion().boundingRect() != chip->rect()) continue;
       EXPECT_GT(light(chip), 10) << chip->objectName().toStdString() << " shows no value in grab " << shot;
     }
@@ -1929,7 +1929,7 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   ASSERT_TRUE(d().hover(screen, at)) << d().failure().toStdString();
   // A card or a celebration of these days would come up over the dashboard and take the click,
   // and a pause of theirs would stop the clock before the notice came.
-  const _QuietDays quiet(*c, root());
+  const QuietDays quiet(*c, root());
   const std::string text = "وصلت بعثة تجارية إلى العاصمة";
   SimNotice notice(NoticeKind::info, text, {});
   notice.country = c->state().player;
@@ -2009,8 +2009,8 @@ TEST_F(RealWindowSmoke, TheDiplomacySheetSwitchesTabsSearchesAndOpensTheFounding
   ASSERT_TRUE(clearTheScreen());
   ASSERT_TRUE(clickToOpen(QStringLiteral("dock-diplomacy"), QStringLiteral("dip-relations"))) << d().failure().toStdString();
   ProgramDriver::run(400);  // the sheet slides in
-  _DiplomacySheet* sheet = nullptr;
-  for (_DiplomacySheet* s : root().findChildren<_DiplomacySheet*>())
+  DiplomacySheet* sheet = nullptr;
+  for (DiplomacySheet* s : root().findChildren<DiplomacySheet*>())
     if (s->isVisible()) sheet = s;
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->tab(), kDipTabRelations);
@@ -2206,7 +2206,7 @@ TEST_F(RealWindowSmoke, TheGoodSheetBuysFoodAndTheMarketOpensItsTabsAndGoods) {
   ProgramDriver::run(200);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("market-good-oil"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] {
-    auto* sheet = qobject_cast<_GoodSheet*>(d().find(QStringLiteral("good")));
+    auto* sheet = qobject_cast<GoodSheet*>(d().find(QStringLiteral("good")));
     return sheet && sheet->good() == Good::oil;
   }));
   ProgramDriver::run(400);
@@ -2559,7 +2559,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   const std::string atSaving = writeJson(c->state().toJson());
   ASSERT_TRUE(d().clickNamed(QStringLiteral("save-slot2"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return currentToast() && currentToast()->text() == QStringLiteral("تم الحفظ"); }, 20000));
-  EXPECT_TRUE(_Open::of(root()).sheets.empty());
+  EXPECT_TRUE(RealWindowSmokeOpen::of(root()).sheets.empty());
   EXPECT_EQ(c->speed(), 0);
   currentToast()->remove();
 
@@ -2595,7 +2595,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
 
   // An election lost at the next month's count stops the clock and opens the outcome. The cards and
   // celebrations of the days to it would take the screen, the pauses it is not about stop the clock.
-  const _QuietDays quiet(*c, root());
+  const QuietDays quiet(*c, root());
   country().election = c->state().day;
   country().approval = 0;
   country().legitimacy = 0;
@@ -2675,7 +2675,7 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   // An offer stops the clock; the top bar says so and its switch is at hand. A card or a celebration
   // of the days at 4x would come up over the top bar and take the switch's click, and another pause
   // would name another cause: only the offers' switch stays on.
-  std::optional<_QuietDays> quiet(std::in_place, *c, root(), std::set<QString>{QStringLiteral("p")});
+  std::optional<QuietDays> quiet(std::in_place, *c, root(), std::set<QString>{QStringLiteral("p")});
   SimNotice offer(NoticeKind::diplomacy, "السودان تقترح اتفاقية تجارة حرة", {.pause = true, .topic = "diplomacy"});
   offer.country = c->state().player;
   c->sim().notices.clear();  // the card's own notice waits for the next day too
@@ -2696,7 +2696,7 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("dashboard-finder"))) << d().failure().toStdString();
   ASSERT_TRUE(shown("finder-search"));
   ASSERT_TRUE(d().press(QStringLiteral("Escape"))) << d().failure().toStdString();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return RealWindowSmokeOpen::of(root()).sheets.empty(); }));
 }
 
 // The operations sheet over the game screen: Egypt at war, its new-plan button opens the planner,
@@ -3082,7 +3082,7 @@ TEST_F(RealWindowSmoke, TheGoldSheetsAnswerOutsideAnOnlineRound) {
   navigate(screen, c, ShowAnnounceDialog{});
   navigate(screen, c, ShowCouncilComplaint{});
   ProgramDriver::run(300);
-  EXPECT_TRUE(_Open::of(root()).sheets.empty());
+  EXPECT_TRUE(RealWindowSmokeOpen::of(root()).sheets.empty());
   d().park();
 }
 
@@ -3293,7 +3293,7 @@ TEST_F(RealWindowSmoke, TheSelectionMapAnswersEachTapOnAnotherCountry) {
       }
       // The last tap is shot while the map waits for a second one: its country is marked, not yet chosen.
       const auto before = select->selected();
-      const _LongDoubleTapWait longWait;
+      const LongDoubleTapWait longWait;
       bool marked = false;
       ASSERT_TRUE(d().tapOnSelection(*select, country, [&] {
         marked = !map->_marked().empty() && select->selected() == before;
@@ -3313,13 +3313,13 @@ TEST_F(RealWindowSmoke, TheSelectionMapAnswersEachTapOnAnotherCountry) {
 
 // What the program's own widgets below `root` show: the texts of its labels, buttons, lines and the
 // hints of its fields, and the code points of its icons.
-struct _Shown {
+struct RealWindowSmokeShown {
   std::vector<QString> texts;
   std::vector<char16_t> icons;
 };
 
-_Shown _shownBy(QWidget* root) {
-  _Shown out;
+RealWindowSmokeShown _shownBy(QWidget* root) {
+  RealWindowSmokeShown out;
   for (QWidget* w : root->findChildren<QWidget*>()) {
     if (!w->isVisible()) continue;
     if (auto* label = qobject_cast<QLabel*>(w))
@@ -3357,7 +3357,7 @@ TEST_F(RealWindowSmoke, The1200CampaignShowsNothingOfTheModernWorld) {
     for (SheetRoute* sheet : root().findChildren<SheetRoute*>()) {
       if (!sheet->isVisible()) continue;
       ++sheets;
-      const _Shown shown = _shownBy(sheet);
+      const RealWindowSmokeShown shown = _shownBy(sheet);
       for (const QString& t : shown.texts)
         if ((test::modernWord(t) && !test::rightIn1200(t)) || test::onlineOnly(t))
           found.push_back(where.toStdString() + ": " + t.toStdString());
@@ -3367,7 +3367,7 @@ TEST_F(RealWindowSmoke, The1200CampaignShowsNothingOfTheModernWorld) {
     EXPECT_GT(sheets, 0) << where.toStdString() << " showed no sheet";
   };
   auto sheetOpens = [this] {
-    return ProgramDriver::waitFor([this] { return !_Open::of(root()).sheets.empty(); });
+    return ProgramDriver::waitFor([this] { return !RealWindowSmokeOpen::of(root()).sheets.empty(); });
   };
 
   // The armed forces: every tab of 1200, and no strikes tab among them.
@@ -3436,7 +3436,7 @@ TEST_F(RealWindowSmoke, The1200LawsSheetOffersNothingModern) {
   ASSERT_TRUE(isMedieval());
   clearTheScreen();
   navigate(d().gameScreen(), c, ShowPoliticsSheet{});
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return !_Open::of(root()).sheets.empty(); }));
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return !RealWindowSmokeOpen::of(root()).sheets.empty(); }));
   ProgramDriver::run(600);
   auto* environment = d().find(QStringLiteral("law-environment"));
   ASSERT_TRUE(environment);
@@ -3464,7 +3464,7 @@ TEST_F(RealWindowSmoke, The1200LawsSheetDrawsEachSignBesideItsNumber) {
   ASSERT_TRUE(isMedieval());
   clearTheScreen();
   navigate(d().gameScreen(), c, ShowPoliticsSheet{});
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return !_Open::of(root()).sheets.empty(); }));
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return !RealWindowSmokeOpen::of(root()).sheets.empty(); }));
   ProgramDriver::run(600);
   // The laws' cards stand below the meters: brought into view, each of them is drawn.
   auto* environment = d().find(QStringLiteral("law-environment"));
@@ -3488,12 +3488,12 @@ int main(int argc, char** argv) {
   // A line at a time, also into a pipe: a run stopped by its time limit still shows how far it came.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // The profile, saves and settings of this run live in a folder of their own.
-  auto run = std::make_unique<dravik::_Run>();
+  auto run = std::make_unique<dravik::RealWindowSmokeRun>();
   dravik::ProgramDriver::useFreshHome(run->home.path());
   qputenv("DRAVIK_TESTING", "1");  // the run's audio stays silent
   QApplication app(argc, argv);
   dravik::setupApplication();
-  run->navigator = std::make_unique<dravik::_SmokeNavigator>();
+  run->navigator = std::make_unique<dravik::SmokeNavigator>();
   dravik::Navigator::install(run->navigator.get());
   run->driver = std::make_unique<dravik::ProgramDriver>();
   dravik::gRun = run.get();

@@ -131,7 +131,7 @@ TEST(CelebrationFrameTest, SpringsTheCardUpFromHalfItsSize) {
 TEST(ConfettiTest, PieceZeroTakesTheColourAndPiecesStayPutAtTheSameT) {
   const QColor color = argb(0xFFE11D48);
   const QSizeF size(400, 600);
-  const auto pieces = _Confetti(0.6, color).pieces(size);
+  const auto pieces = Confetti(0.6, color).pieces(size);
   ASSERT_FALSE(pieces.empty());
   const auto zero = std::find_if(pieces.begin(), pieces.end(), [](const ConfettiPiece& p) { return p.index == 0; });
   ASSERT_NE(zero, pieces.end());
@@ -144,14 +144,14 @@ TEST(ConfettiTest, PieceZeroTakesTheColourAndPiecesStayPutAtTheSameT) {
     }
   }
   // Nothing falls before it starts, and everything falls from above the top.
-  EXPECT_TRUE(_Confetti(0.0, color).pieces(size).empty());
-  for (const ConfettiPiece& p : _Confetti(0.02, color).pieces(size)) EXPECT_LT(p.center.y(), 0) << p.index;
+  EXPECT_TRUE(Confetti(0.0, color).pieces(size).empty());
+  for (const ConfettiPiece& p : Confetti(0.02, color).pieces(size)) EXPECT_LT(p.center.y(), 0) << p.index;
 
   auto paint = [&](double t) {
     QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    _Confetti(t, color).paint(painter, size);
+    Confetti(t, color).paint(painter, size);
     return image;
   };
   EXPECT_EQ(paint(0.6), paint(0.6));

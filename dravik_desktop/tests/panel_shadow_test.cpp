@@ -16,7 +16,7 @@ inline namespace DRAVIK_UNITY_ID {
 using test::runFrame;
 
 // Counts the paint events a widget gets.
-class _Painted : public QWidget {
+class PanelShadowTestPainted : public QWidget {
  public:
   using QWidget::QWidget;
   int paints = 0;
@@ -32,12 +32,12 @@ class PanelShadowTest : public testing::Test {
   void SetUp() override {
     host = std::make_unique<QWidget>();
     host->resize(400, 300);
-    below = new _Painted(host.get());
+    below = new PanelShadowTestPainted(host.get());
     below->setGeometry(0, 0, 400, 300);
     inside = new QWidget;
-    first = new _Painted(inside);
+    first = new PanelShadowTestPainted(inside);
     first->setGeometry(0, 0, 40, 20);
-    second = new _Painted(inside);
+    second = new PanelShadowTestPainted(inside);
     second->setGeometry(50, 0, 40, 20);
     inside->setMinimumSize(100, 30);
     panel = new GlassPanel(inside, {.padding = 10}, host.get());
@@ -48,10 +48,10 @@ class PanelShadowTest : public testing::Test {
   }
 
   std::unique_ptr<QWidget> host;
-  _Painted* below = nullptr;
+  PanelShadowTestPainted* below = nullptr;
   QWidget* inside = nullptr;
-  _Painted* first = nullptr;
-  _Painted* second = nullptr;
+  PanelShadowTestPainted* first = nullptr;
+  PanelShadowTestPainted* second = nullptr;
   GlassPanel* panel = nullptr;
 };
 

@@ -122,7 +122,7 @@ TEST_F(ShareDialogTest, ADoublePressSharesOnceAndLeavesNoFileBehind) {
                                  saves.push_back(std::move(done));
                                }));
   test::runFrame();
-  auto* dialog = app.findChild<_ShareDialog*>();
+  auto* dialog = app.findChild<ShareDialog*>();
   ASSERT_TRUE(dialog);
   auto* share = findByName<QAbstractButton>(&app, QStringLiteral("share-button"));
   EXPECT_EQ(share->text(), u("شارك"));

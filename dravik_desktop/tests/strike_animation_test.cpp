@@ -18,7 +18,7 @@ QColor skylineAt(double t, int launched, int intercepted) {
   QImage image(kScene, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
-  _StrikePainter::forStrike(t, launched, intercepted).paint(painter, QSizeF(kScene));
+  StrikePainter::forStrike(t, launched, intercepted).paint(painter, QSizeF(kScene));
   return image.pixelColor(kSkyline);
 }
 
@@ -30,7 +30,7 @@ TEST(StrikeAnimationTest, DrawsAtMostTwelveMissilesWithTheInterceptedShare) {
   const Case cases[] = {{30, 15, 12, 6}, {30, 29, 12, 12}, {5, 0, 5, 0}, {24, 1, 12, 1}, {40, 13, 12, 4}, {8, 3, 8, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.launched << "/" << c.intercepted);
-    const _StrikePainter scene = _StrikePainter::forStrike(0, c.launched, c.intercepted);
+    const StrikePainter scene = StrikePainter::forStrike(0, c.launched, c.intercepted);
     EXPECT_EQ(scene.drawn(), c.drawn);
     EXPECT_EQ(scene.intercepted(), c.shotDown);
   }
@@ -59,7 +59,7 @@ TEST(StrikeAnimationTest, RunsOnceOverTheRunFromItsFirstBuild) {
   EXPECT_EQ(view.height(), 150);
   EXPECT_TRUE(view.run().isAnimating());
   clock.advance(StrikeAnimation::kRunMs / 2);
-  EXPECT_NEAR(view.painter().hitShare(), _StrikePainter::forStrike(0.5, 30, 15).hitShare(), 1e-9);
+  EXPECT_NEAR(view.painter().hitShare(), StrikePainter::forStrike(0.5, 30, 15).hitShare(), 1e-9);
   clock.advance(StrikeAnimation::kRunMs / 2);
   EXPECT_EQ(view.run().value(), 1.0);
   EXPECT_FALSE(view.run().isAnimating());

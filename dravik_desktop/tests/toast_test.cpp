@@ -22,7 +22,7 @@ class ToastTest : public testing::Test {
     test::runDeferredDeletes();
   }
   // Toasts still on the window (a removed one has left it).
-  int toastsOnWindow() const { return static_cast<int>(app.findChildren<_Toast*>().size()); }
+  int toastsOnWindow() const { return static_cast<int>(app.findChildren<Toast*>().size()); }
 
   test::ManualClock clock;
   KelvoraApp app;
@@ -37,7 +37,7 @@ TEST_F(ToastTest, LivesLongerWithLongerTextsThenLeavesOverTheExit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     showToast(&app, QString(c.length, QChar(0x0628)));
-    QPointer<_Toast> toast = currentToast();
+    QPointer<Toast> toast = currentToast();
     ASSERT_TRUE(toast);
     clock.advance(c.displayMs - 1);
     EXPECT_EQ(toast->entrance().value(), 1.0);
@@ -45,7 +45,7 @@ TEST_F(ToastTest, LivesLongerWithLongerTextsThenLeavesOverTheExit) {
     clock.advance(1);
     // The exit: the entrance backwards over 220 ms.
     EXPECT_TRUE(toast->entrance().isAnimating());
-    clock.advance(_Toast::kEntranceMs - 1);
+    clock.advance(Toast::kEntranceMs - 1);
     EXPECT_EQ(currentToast(), toast.data());
     EXPECT_GT(toast->entrance().value(), 0.0);
     clock.advance(1);
@@ -58,27 +58,27 @@ TEST_F(ToastTest, LivesLongerWithLongerTextsThenLeavesOverTheExit) {
 
 TEST_F(ToastTest, CountsUtf16CodeUnits) {
   // One emoji is two code units.
-  EXPECT_EQ(_Toast::displayTimeMs(QString::fromUtf8("🙂")), 2260);
+  EXPECT_EQ(Toast::displayTimeMs(QString::fromUtf8("🙂")), 2260);
 }
 
 TEST_F(ToastTest, ASecondToastReplacesTheFirstAtOnceAndKeepsItsFullTime) {
   showToast(&app, QStringLiteral("first"));
-  QPointer<_Toast> first = currentToast();
+  QPointer<Toast> first = currentToast();
   clock.advance(1500);
   showToast(&app, QStringLiteral("second"), true);
-  QPointer<_Toast> second = currentToast();
+  QPointer<Toast> second = currentToast();
   ASSERT_TRUE(first && second);
   EXPECT_NE(first, second);
   EXPECT_FALSE(first->isVisible());
   EXPECT_EQ(toastsOnWindow(), 1);
 
   // The first's life would end here; it does nothing to the second.
-  const int life = _Toast::displayTimeMs(QStringLiteral("second"));
+  const int life = Toast::displayTimeMs(QStringLiteral("second"));
   clock.advance(life - 1);
   EXPECT_EQ(currentToast(), second.data());
   EXPECT_TRUE(second->isVisible());
   EXPECT_FALSE(second->entrance().isAnimating());
-  clock.advance(1 + _Toast::kEntranceMs);
+  clock.advance(1 + Toast::kEntranceMs);
   EXPECT_EQ(currentToast(), nullptr);
   test::runDeferredDeletes();
   EXPECT_FALSE(first);
@@ -88,19 +88,19 @@ TEST_F(ToastTest, ASecondToastReplacesTheFirstAtOnceAndKeepsItsFullTime) {
 TEST_F(ToastTest, ATapRemovesItAndALaterToastShowsNormally) {
   showToast(&app, QStringLiteral("tap me"));
   clock.advance(300);
-  QPointer<_Toast> tapped = currentToast();
+  QPointer<Toast> tapped = currentToast();
   ASSERT_TRUE(tapped);
   QTest::mouseClick(tapped, Qt::LeftButton, {}, tapped->rect().center());
   EXPECT_EQ(currentToast(), nullptr);
   EXPECT_EQ(toastsOnWindow(), 0);
 
   showToast(&app, QStringLiteral("later"));
-  QPointer<_Toast> later = currentToast();
+  QPointer<Toast> later = currentToast();
   ASSERT_TRUE(later);
-  clock.advance(_Toast::kEntranceMs);
+  clock.advance(Toast::kEntranceMs);
   EXPECT_TRUE(later->isVisible());
   EXPECT_EQ(later->entrance().value(), 1.0);
-  clock.advance(_Toast::displayTimeMs(QStringLiteral("later")) - _Toast::kEntranceMs - 1);
+  clock.advance(Toast::displayTimeMs(QStringLiteral("later")) - Toast::kEntranceMs - 1);
   EXPECT_EQ(currentToast(), later.data());
 }
 
@@ -108,12 +108,12 @@ TEST_F(ToastTest, WithoutAnOverlayNothingIsShown) {
   QWidget orphan;
   showToast(&orphan, QStringLiteral("nowhere"));
   EXPECT_EQ(currentToast(), nullptr);
-  EXPECT_TRUE(orphan.findChildren<_Toast*>().isEmpty());
+  EXPECT_TRUE(orphan.findChildren<Toast*>().isEmpty());
 }
 
 TEST_F(ToastTest, SlidesInFromAboveAndSitsCentredAtTheTop) {
   showToast(&app, QStringLiteral("hello"));
-  _Toast* toast = currentToast();
+  Toast* toast = currentToast();
   ASSERT_TRUE(toast);
   EXPECT_LT(toast->y(), 10);
   clock.advance(110);
@@ -133,9 +133,9 @@ TEST_F(ToastTest, GreenForAMessageRedForAFailureWithTheIconAtTheStart) {
   for (bool error : {false, true}) {
     SCOPED_TRACE(error ? "error" : "ordinary");
     showToast(&app, QStringLiteral("message"), error);
-    _Toast* toast = currentToast();
+    Toast* toast = currentToast();
     ASSERT_TRUE(toast);
-    clock.advance(_Toast::kEntranceMs);
+    clock.advance(Toast::kEntranceMs);
     // Rendered through the window: the toast's shadow effect paints it there.
     const QImage image = test::render(&app).copy(toast->geometry());
     // The box fill in the middle, away from the text at the start.

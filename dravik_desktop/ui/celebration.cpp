@@ -97,7 +97,7 @@ void _paintCard(QPainter& painter, const QSizeF& size, double t, const Celebrati
 }
 
 void _paintScene(QPainter& painter, const QSizeF& size, double t, const Celebration& c) {
-  _Confetti(t, c.color).paint(painter, size);
+  Confetti(t, c.color).paint(painter, size);
   _paintCard(painter, size, t, c);
 }
 
@@ -109,7 +109,7 @@ void CelebrationNotifier::setValue(CelebrationPtr value) {
   Q_EMIT changed();
 }
 
-std::vector<ConfettiPiece> _Confetti::pieces(const QSizeF& size) const {
+std::vector<ConfettiPiece> Confetti::pieces(const QSizeF& size) const {
   static const std::array<unsigned int, 6> kColours = {0xFFF59E0B, 0xFF38BDF8, 0xFF22C55E,
                                                        0xFFA78BFA, 0xFFF472B6, 0xFFFFFFFF};
   GameRng rng(kConfettiSeed);
@@ -130,7 +130,7 @@ std::vector<ConfettiPiece> _Confetti::pieces(const QSizeF& size) const {
   return out;
 }
 
-void _Confetti::paint(QPainter& painter, const QSizeF& size) const {
+void Confetti::paint(QPainter& painter, const QSizeF& size) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);

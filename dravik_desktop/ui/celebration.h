@@ -56,11 +56,11 @@ struct ConfettiPiece {
 
 /// The falling confetti at t (0 … 1) in the celebration's colour. The generator starts anew with
 /// the same seed on every paint, so a piece is in the same place whenever t is the same.
-class _Confetti {
+class Confetti {
  public:
   static constexpr int kPieces = 90;
 
-  _Confetti(double t, QColor color) : t_(t), color_(std::move(color)) {}
+  Confetti(double t, QColor color) : t_(t), color_(std::move(color)) {}
 
   /// The pieces already falling at t, in drawing order.
   std::vector<ConfettiPiece> pieces(const QSizeF& size) const;

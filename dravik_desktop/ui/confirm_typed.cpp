@@ -16,7 +16,7 @@ namespace {
 constexpr int kContentWidth = 420;
 
 // The points and the field: 420 wide where the window allows, narrower on a narrow one, scrolled when tall.
-class _ContentScroll : public QScrollArea {
+class ContentScroll : public QScrollArea {
  public:
   using QScrollArea::QScrollArea;
   QSize sizeHint() const override {
@@ -72,7 +72,7 @@ DialogRoute* confirmTyped(QWidget* context, const QStringList& points, const QSt
   content->addWidget(heading);
   content->addSpacing(16);
 
-  auto* scroll = new _ContentScroll(box);
+  auto* scroll = new ContentScroll(box);
   scroll->setObjectName(QStringLiteral("confirm-scroll"));
   makeClearScroll(scroll);
   auto* inner = new QWidget;

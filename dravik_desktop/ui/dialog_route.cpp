@@ -27,9 +27,9 @@ constexpr int kInsetX = 40;
 constexpr int kInsetY = 24;
 constexpr int kMinWidth = 280;
 
-class _DialogBox : public QWidget {
+class DialogBox : public QWidget {
  public:
-  explicit _DialogBox(QWidget* parent) : QWidget(parent) {
+  explicit DialogBox(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("dialog-box"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 16);
@@ -56,7 +56,7 @@ class _DialogBox : public QWidget {
 
 // Draws the box scaled about its centre and faded; the widgets under it keep their real
 // geometry, so clicks land where they will be once the entrance ends.
-class _EntranceEffect : public QGraphicsEffect {
+class EntranceEffect : public QGraphicsEffect {
  public:
   void set(double scale, double opacity) {
     scale_ = scale;
@@ -94,7 +94,7 @@ class _EntranceEffect : public QGraphicsEffect {
 }  // namespace
 
 DialogRoute::DialogRoute(bool dismissible, Done done, QWidget* parent)
-    : QWidget(parent), dismissible_(dismissible), done_(std::move(done)), box_(new _DialogBox(this)) {
+    : QWidget(parent), dismissible_(dismissible), done_(std::move(done)), box_(new DialogBox(this)) {
   setObjectName(QStringLiteral("dialog-route"));
   setFocusPolicy(Qt::StrongFocus);
   openOverMarked(this);
@@ -103,7 +103,7 @@ DialogRoute::DialogRoute(bool dismissible, Done done, QWidget* parent)
 QBoxLayout* DialogRoute::content() const { return static_cast<QBoxLayout*>(box_->layout()); }
 
 void DialogRoute::growIn() {
-  auto* effect = new _EntranceEffect;
+  auto* effect = new EntranceEffect;
   box_->setGraphicsEffect(effect);
   auto* run = new AnimationController(kEntranceMs, this);
   const auto step = [effect](double t) {
@@ -120,7 +120,7 @@ void DialogRoute::growIn() {
 }
 
 void DialogRoute::setFill(const QColor& fill) {
-  static_cast<_DialogBox*>(box_)->fill = fill;
+  static_cast<DialogBox*>(box_)->fill = fill;
   box_->update();
 }
 

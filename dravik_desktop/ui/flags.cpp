@@ -115,7 +115,7 @@ QString withFlag(QStringView id, const QString& name) {
   return emoji.isEmpty() ? name : emoji + u' ' + name;
 }
 
-void _SyriaFlag::paint(QPainter& painter, const QSizeF& size) const {
+void SyriaFlag::paint(QPainter& painter, const QSizeF& size) const {
   const double w = size.width();
   const double h = size.height();
   if (w <= 0 || h <= 0) return;
@@ -178,7 +178,7 @@ void CountryFlag::paintEvent(QPaintEvent*) {
   switch (kind_) {
     case Kind::painted:
       painter.translate(box.topLeft());
-      _SyriaFlag().paint(painter, box.size());
+      SyriaFlag().paint(painter, box.size());
       painter.resetTransform();
       break;
     case Kind::emoji: {

@@ -22,11 +22,11 @@ QString flagEmoji(QStringView id);
 QString withFlag(QStringView id, const QString& name);
 
 /// The painted flag of Syria: green, white and black stripes with three red stars.
-class _SyriaFlag {
+class SyriaFlag {
  public:
   void paint(QPainter& painter, const QSizeF& size) const;
   /// The drawing never changes.
-  bool shouldRepaint(const _SyriaFlag&) const { return false; }
+  bool shouldRepaint(const SyriaFlag&) const { return false; }
 };
 
 /// A country's flag in a box 1.35 × 1.2 times its size.

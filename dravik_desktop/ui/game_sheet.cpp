@@ -45,17 +45,17 @@ QPainterPath _shape(const QRectF& r, double radius) {
 SheetRoute* gBuilding = nullptr;
 
 // Marks a sheet as building for its scope; a sheet opened by another's builder hands back to it after.
-struct _Building {
-  explicit _Building(SheetRoute* route) : outer(gBuilding) { gBuilding = route; }
-  ~_Building() { gBuilding = outer; }
-  _Building(const _Building&) = delete;
-  _Building& operator=(const _Building&) = delete;
+struct GameSheetBuilding {
+  explicit GameSheetBuilding(SheetRoute* route) : outer(gBuilding) { gBuilding = route; }
+  ~GameSheetBuilding() { gBuilding = outer; }
+  GameSheetBuilding(const GameSheetBuilding&) = delete;
+  GameSheetBuilding& operator=(const GameSheetBuilding&) = delete;
   SheetRoute* outer;
 };
 
-class _SheetSurface : public QWidget {
+class SheetSurface : public QWidget {
  public:
-  _SheetSurface(bool medieval, QWidget* parent) : QWidget(parent), medieval_(medieval) {
+  SheetSurface(bool medieval, QWidget* parent) : QWidget(parent), medieval_(medieval) {
     setObjectName(QStringLiteral("game-sheet-surface"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +94,7 @@ SheetRoute::SheetRoute(double heightFraction, Done done, QWidget* parent)
       heightFraction_(std::clamp(heightFraction, 0.0, 1.0)),
       done_(std::move(done)),
       medieval_(isMedieval()),
-      sheet_(new _SheetSurface(medieval_, this)) {
+      sheet_(new SheetSurface(medieval_, this)) {
   setObjectName(QStringLiteral("game-sheet-route"));
   setFocusPolicy(Qt::StrongFocus);
   // Content that grows after it opened (a list after its spinner) asks the surface for a new layout.
@@ -200,7 +200,7 @@ SheetRoute* showGameSheet(QWidget* context, const SheetBuilder& builder, double 
   // Built before it is shown, so the content shows with it, laid out; a frame built meanwhile is born in it.
   QWidget* content = nullptr;
   {
-    const _Building building(route);
+    const GameSheetBuilding building(route);
     content = builder(*route);
   }
   route->setContent(content);

@@ -28,24 +28,24 @@ thread_local std::function<void(Icon)> _iconObserver;
 
 // A glyph's outline at one pixel size. Reading it from the font on every paint cost more than
 // filling it: the top bar and the dashboard paint dozens of icons each frame.
-struct _Outline {
+struct IconsOutline {
   QPainterPath path;
   double ascent = 0;
   double lineHeight = 0;
 };
 
-const _Outline* _outline(Icon icon, double size) {
-  thread_local std::map<std::pair<char16_t, double>, std::optional<_Outline>> outlines;
+const IconsOutline* _outline(Icon icon, double size) {
+  thread_local std::map<std::pair<char16_t, double>, std::optional<IconsOutline>> outlines;
   const auto key = std::make_pair(icon.codepoint, size);
   if (auto it = outlines.find(key); it != outlines.end()) return it->second ? &*it->second : nullptr;
   if (outlines.size() > 2000) outlines.clear();
-  std::optional<_Outline>& made = outlines[key];
+  std::optional<IconsOutline>& made = outlines[key];
   QRawFont font = _iconFont();
   if (!font.isValid()) return nullptr;
   font.setPixelSize(size);
   const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(icon.codepoint)));
   if (glyphs.isEmpty() || glyphs.front() == 0) return nullptr;
-  made = _Outline{.path = font.pathForGlyph(glyphs.front()),
+  made = IconsOutline{.path = font.pathForGlyph(glyphs.front()),
                   .ascent = font.ascent(),
                   .lineHeight = font.ascent() + font.descent()};
   return &*made;
@@ -58,7 +58,7 @@ void observeIconPaints(std::function<void(Icon)> observer) { _iconObserver = std
 void paintIcon(QPainter& painter, const QRectF& box, Icon icon, double size, const QColor& color) {
   if (icon.isNull() || size <= 0) return;
   if (_iconObserver) _iconObserver(icon);
-  const _Outline* outline = _outline(icon, size);
+  const IconsOutline* outline = _outline(icon, size);
   if (!outline) return;
   // The glyph's em square (size × size) centred in the box, baseline at the ascent.
   const QPointF origin(box.center().x() - size / 2.0, box.center().y() - outline->lineHeight / 2.0 + outline->ascent);

@@ -11,9 +11,9 @@ namespace dravik {
 namespace {
 
 /// Lives as the owner's child until its timer fires.
-class _LaterStep : public QObject {
+class LaterStep : public QObject {
  public:
-  _LaterStep(QObject* owner, int ms, std::function<void()> step)
+  LaterStep(QObject* owner, int ms, std::function<void()> step)
       : QObject(owner), step_(std::move(step)), timer_(UiClock::current().createTimer()) {
     timer_->onTimeout = [this] {
       auto step = std::move(step_);
@@ -32,7 +32,7 @@ class _LaterStep : public QObject {
 
 void runLater(QObject* owner, int ms, std::function<void()> step) {
   if (!owner) return;
-  new _LaterStep(owner, ms, std::move(step));
+  new LaterStep(owner, ms, std::move(step));
 }
 
 }  // namespace dravik

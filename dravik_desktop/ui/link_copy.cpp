@@ -28,9 +28,9 @@ const QRegularExpression& _linkPattern() {
   return pattern;
 }
 
-class _CopyButton : public KitButton {
+class CopyButton : public KitButton {
  public:
-  _CopyButton(const QString& label, QWidget* parent) : KitButton(label, iconNamed("content_copy"), parent) {}
+  CopyButton(const QString& label, QWidget* parent) : KitButton(label, iconNamed("content_copy"), parent) {}
 
  protected:
   Look look() const override {
@@ -62,7 +62,7 @@ LinkCopyButtons::LinkCopyButtons(const QString& text, QWidget* parent) : QWidget
   for (int i = 0; i < links.size(); ++i) {
     const QString& link = links[i];
     const QString label = links.size() == 1 ? QStringLiteral("نسخ الرابط") : QStringLiteral("نسخ ") + link;
-    auto* button = new _CopyButton(label, this);
+    auto* button = new CopyButton(label, this);
     button->setObjectName(QStringLiteral("link-copy-%1").arg(i));
     connect(button, &QAbstractButton::clicked, this, [this, link] {
       QGuiApplication::clipboard()->setText(link);

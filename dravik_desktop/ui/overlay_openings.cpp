@@ -11,10 +11,10 @@ namespace dravik {
 namespace {
 
 // Watches the marked widgets and the layers, and opens each layer again when either moves.
-class _Openings : public QObject {
+class Openings : public QObject {
  public:
-  static _Openings& instance() {
-    static auto* openings = new _Openings;
+  static Openings& instance() {
+    static auto* openings = new Openings;
     return *openings;
   }
 
@@ -85,15 +85,15 @@ class _Openings : public QObject {
 }  // namespace
 
 void keepAboveOverlays(QWidget* widget) {
-  if (widget) _Openings::instance().mark(widget);
+  if (widget) Openings::instance().mark(widget);
 }
 
 QRegion overlayOpenings(const QWidget* layer) {
-  return layer ? _Openings::instance().openings(layer) : QRegion();
+  return layer ? Openings::instance().openings(layer) : QRegion();
 }
 
 void openOverMarked(QWidget* layer) {
-  if (layer) _Openings::instance().addLayer(layer);
+  if (layer) Openings::instance().addLayer(layer);
 }
 
 }  // namespace dravik

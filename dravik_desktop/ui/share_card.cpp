@@ -155,7 +155,7 @@ PngSaver standardPngSaver() {
   };
 }
 
-_ShareDialog::_ShareDialog(ShareCardOptions options, PngSaver saver, std::function<void()> close, QWidget* parent)
+ShareDialog::ShareDialog(ShareCardOptions options, PngSaver saver, std::function<void()> close, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), saver_(std::move(saver)) {
   setObjectName(QStringLiteral("share-dialog"));
   auto* column = new QVBoxLayout(this);
@@ -175,13 +175,13 @@ _ShareDialog::_ShareDialog(ShareCardOptions options, PngSaver saver, std::functi
   column->addLayout(actions);
 }
 
-void _ShareDialog::setBusy_(bool busy) {
+void ShareDialog::setBusy_(bool busy) {
   busy_ = busy;
   share_->setEnabled(!busy);
   share_->setText(busy ? qtext("…") : qtext("شارك"));
 }
 
-void _ShareDialog::_share() {
+void ShareDialog::_share() {
   if (busy_) return;
   setBusy_(true);
   const QString text = shareCardText(options_.title, options_.subtitle, options_.figures);
@@ -190,7 +190,7 @@ void _ShareDialog::_share() {
   QBuffer buffer(&png);
   const QImage image = card_->render(3);
   const bool encoded = buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG");
-  QPointer<_ShareDialog> self(this);
+  QPointer<ShareDialog> self(this);
   if (!encoded || !saver_) {
     // The text is on the clipboard already; the image is given up without a message.
     setBusy_(false);
@@ -207,7 +207,7 @@ bool shareAchievement(QWidget* context, ShareCardOptions options, std::function<
   });
   route->setObjectName(QStringLiteral("share-route"));
   QPointer<DialogRoute> guard(route);
-  auto* dialog = new _ShareDialog(std::move(options), std::move(saver), [guard] {
+  auto* dialog = new ShareDialog(std::move(options), std::move(saver), [guard] {
     if (guard) guard->close();
   }, route->box());
   route->content()->addWidget(dialog);

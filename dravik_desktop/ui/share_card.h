@@ -70,11 +70,11 @@ using PngSaver = std::function<void(QWidget* context, const QByteArray& png, std
 PngSaver standardPngSaver();
 
 /// The dialog: the card, "إغلاق" and "شارك".
-class _ShareDialog : public QWidget {
+class ShareDialog : public QWidget {
   Q_OBJECT
 
  public:
-  _ShareDialog(ShareCardOptions options, PngSaver saver, std::function<void()> close, QWidget* parent = nullptr);
+  ShareDialog(ShareCardOptions options, PngSaver saver, std::function<void()> close, QWidget* parent = nullptr);
 
   bool busy() const { return busy_; }
   ShareCard* card() const { return card_; }

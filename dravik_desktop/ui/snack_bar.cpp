@@ -18,7 +18,7 @@ constexpr int kSnackMargin = 16;
 constexpr int kSnackPadX = 16;
 constexpr int kSnackPadY = 14;
 
-QPointer<_SnackBar> gCurrentSnackBar;
+QPointer<SnackBar> gCurrentSnackBar;
 
 QFont _font() {
   const TextStyle style = AppTheme::dark().bodyMedium;
@@ -27,22 +27,22 @@ QFont _font() {
 
 }  // namespace
 
-_SnackBar::_SnackBar(QString text, QWidget* parent)
+SnackBar::SnackBar(QString text, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), timer_(UiClock::current().createTimer()) {
   setObjectName(QStringLiteral("snack-bar"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   timer_->onTimeout = [this] { remove(); };
 }
 
-_SnackBar::~_SnackBar() = default;
+SnackBar::~SnackBar() = default;
 
-void _SnackBar::start(int durationMs) {
+void SnackBar::start(int durationMs) {
   if (parentWidget()) parentWidget()->installEventFilter(this);
   place_();
   timer_->start(durationMs);
 }
 
-void _SnackBar::remove() {
+void SnackBar::remove() {
   if (gCurrentSnackBar == this) gCurrentSnackBar = nullptr;
   timer_->stop();
   if (parentWidget()) parentWidget()->removeEventFilter(this);
@@ -51,7 +51,7 @@ void _SnackBar::remove() {
   deleteLater();
 }
 
-void _SnackBar::place_() {
+void SnackBar::place_() {
   QWidget* host = parentWidget();
   if (!host) return;
   const QFontMetrics fm(_font());
@@ -60,12 +60,12 @@ void _SnackBar::place_() {
   setGeometry((host->width() - width) / 2, host->height() - kSnackMargin - height, width, height);
 }
 
-bool _SnackBar::eventFilter(QObject* watched, QEvent* event) {
+bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) place_();
   return QWidget::eventFilter(watched, event);
 }
 
-void _SnackBar::paintEvent(QPaintEvent*) {
+void SnackBar::paintEvent(QPaintEvent*) {
   const ColorScheme scheme = AppTheme::dark().scheme;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -85,12 +85,12 @@ void showSnackBar(QWidget* context, const QString& text, int durationMs) {
   Overlay* overlay = Overlay::of(context);
   if (!overlay) return;
   if (gCurrentSnackBar) gCurrentSnackBar->remove();
-  auto* bar = new _SnackBar(text);
+  auto* bar = new SnackBar(text);
   overlay->insert(bar);
   gCurrentSnackBar = bar;
   bar->start(durationMs);
 }
 
-_SnackBar* currentSnackBar() { return gCurrentSnackBar.data(); }
+SnackBar* currentSnackBar() { return gCurrentSnackBar.data(); }
 
 }  // namespace dravik

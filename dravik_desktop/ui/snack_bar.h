@@ -11,12 +11,12 @@ namespace dravik {
 
 class UiTimer;
 
-class _SnackBar : public QWidget {
+class SnackBar : public QWidget {
   Q_OBJECT
 
  public:
-  _SnackBar(QString text, QWidget* parent = nullptr);
-  ~_SnackBar() override;
+  SnackBar(QString text, QWidget* parent = nullptr);
+  ~SnackBar() override;
 
   const QString& text() const { return text_; }
   /// Places it on its host and takes it away after `durationMs`.
@@ -38,6 +38,6 @@ class _SnackBar : public QWidget {
 void showSnackBar(QWidget* context, const QString& text, int durationMs);
 
 /// The snack bar now on screen, or nullptr.
-_SnackBar* currentSnackBar();
+SnackBar* currentSnackBar();
 
 }  // namespace dravik

@@ -53,13 +53,13 @@ void _dot(QPainter& painter, const QPointF& at, double radius, const QColor& col
 
 }  // namespace
 
-_StrikePainter _StrikePainter::forStrike(double t, int launched, int intercepted) {
+StrikePainter StrikePainter::forStrike(double t, int launched, int intercepted) {
   const int n = std::min(launched, kMaxDrawn);
   const int c = launched == 0 ? 0 : static_cast<int>(std::lround(static_cast<double>(n) * intercepted / launched));
   return {t, n, c};
 }
 
-double _StrikePainter::hitShare() const {
+double StrikePainter::hitShare() const {
   int hits = 0;
   for (int j = c_; j < n_; ++j) {
     if (std::clamp((t_ - 0.035 * j) / kFlight, 0.0, 1.0) >= 1) ++hits;
@@ -67,7 +67,7 @@ double _StrikePainter::hitShare() const {
   return std::min(1.0, static_cast<double>(hits) / std::max(n_ - c_, 1));
 }
 
-void _StrikePainter::paint(QPainter& painter, const QSizeF& size) const {
+void StrikePainter::paint(QPainter& painter, const QSizeF& size) const {
   const double w = size.width();
   const double h = size.height();
   const double g = h - 18;
@@ -151,8 +151,8 @@ StrikeAnimation::StrikeAnimation(int launched, int intercepted, int height, QWid
   run_->forward();
 }
 
-_StrikePainter StrikeAnimation::painter() const {
-  return _StrikePainter::forStrike(run_->value(), launched_, intercepted_);
+StrikePainter StrikeAnimation::painter() const {
+  return StrikePainter::forStrike(run_->value(), launched_, intercepted_);
 }
 
 void StrikeAnimation::paintEvent(QPaintEvent*) {

@@ -13,13 +13,13 @@ namespace dravik {
 class AnimationController;
 
 /// The scene at t (0 … 1) with n missiles drawn, of which the first c are intercepted.
-class _StrikePainter {
+class StrikePainter {
  public:
   static constexpr int kMaxDrawn = 12;
 
-  _StrikePainter(double t, int n, int c) : t_(t), n_(n), c_(c) {}
+  StrikePainter(double t, int n, int c) : t_(t), n_(n), c_(c) {}
   /// The scene of a strike: at most 12 missiles, the intercepted share of them rounded.
-  static _StrikePainter forStrike(double t, int launched, int intercepted);
+  static StrikePainter forStrike(double t, int launched, int intercepted);
 
   int drawn() const { return n_; }
   int intercepted() const { return c_; }
@@ -43,7 +43,7 @@ class StrikeAnimation : public QWidget {
   StrikeAnimation(int launched, int intercepted, int height = 150, QWidget* parent = nullptr);
 
   AnimationController& run() const { return *run_; }
-  _StrikePainter painter() const;
+  StrikePainter painter() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

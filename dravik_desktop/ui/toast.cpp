@@ -32,7 +32,7 @@ constexpr int kToastIconGap = 10;
 constexpr int kFontPx = 14;
 constexpr double kLineHeight = 1.4;
 
-QPointer<_Toast> gCurrentToast;
+QPointer<Toast> gCurrentToast;
 
 // Lays the text out in lines of `width`, each line kLineHeight times the font size apart.
 double _layoutText(QTextLayout& layout, double width) {
@@ -50,7 +50,7 @@ double _layoutText(QTextLayout& layout, double width) {
 
 }  // namespace
 
-_Toast::_Toast(QString text, bool error, std::function<void()> onDone, QWidget* parent)
+Toast::Toast(QString text, bool error, std::function<void()> onDone, QWidget* parent)
     : QWidget(parent),
       text_(std::move(text)),
       error_(error),
@@ -65,14 +65,14 @@ _Toast::_Toast(QString text, bool error, std::function<void()> onDone, QWidget* 
   shadow->setBlurRadius(18);
   setGraphicsEffect(shadow);
   connect(entrance_, &AnimationController::valueChanged, this, [this] { place_(); });
-  connect(life_, &AnimationController::finished, this, &_Toast::lifeEnded_);
+  connect(life_, &AnimationController::finished, this, &Toast::lifeEnded_);
 }
 
-int _Toast::displayTimeMs(const QString& text) {
+int Toast::displayTimeMs(const QString& text) {
   return std::min<qsizetype>(6000, std::max<qsizetype>(2200, 2200 + 30 * text.size()));
 }
 
-void _Toast::start() {
+void Toast::start() {
   if (started_ || removed_) return;
   started_ = true;
   if (parentWidget()) parentWidget()->installEventFilter(this);
@@ -81,7 +81,7 @@ void _Toast::start() {
   entrance_->forward();
 }
 
-void _Toast::remove() {
+void Toast::remove() {
   if (removed_) return;
   removed_ = true;
   entrance_->blockSignals(true);
@@ -94,7 +94,7 @@ void _Toast::remove() {
   deleteLater();
 }
 
-void _Toast::lifeEnded_(bool completed) {
+void Toast::lifeEnded_(bool completed) {
   if (removed_) return;
   if (!completed) {
     onDone_();
@@ -107,7 +107,7 @@ void _Toast::lifeEnded_(bool completed) {
   entrance_->reverse();
 }
 
-QFont _Toast::textFont_() const {
+QFont Toast::textFont_() const {
   QFont font(QString::fromLatin1(kBodyFamily));
   font.setPixelSize(kFontPx);
   font.setWeight(QFont::Bold);
@@ -115,16 +115,16 @@ QFont _Toast::textFont_() const {
   return font;
 }
 
-int _Toast::boxHeightFor_(int width) const {
+int Toast::boxHeightFor_(int width) const {
   QTextLayout layout(text_, textFont_());
   const double textWidth = std::max(1, width - 2 * kToastPadX - kToastIconSize - kToastIconGap);
   const double textHeight = _layoutText(layout, textWidth);
   return 2 * kToastPadY + static_cast<int>(std::ceil(std::max<double>(kToastIconSize, textHeight)));
 }
 
-QSize _Toast::sizeHint() const { return {kToastMaxWidth, boxHeightFor_(kToastMaxWidth)}; }
+QSize Toast::sizeHint() const { return {kToastMaxWidth, boxHeightFor_(kToastMaxWidth)}; }
 
-void _Toast::place_() {
+void Toast::place_() {
   QWidget* host = parentWidget();
   if (!host) return;
   const int width = std::max(0, std::min(host->width() - 2 * kToastSideGap, kToastMaxWidth));
@@ -135,12 +135,12 @@ void _Toast::place_() {
   update();
 }
 
-bool _Toast::eventFilter(QObject* watched, QEvent* event) {
+bool Toast::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) place_();
   return QWidget::eventFilter(watched, event);
 }
 
-void _Toast::paintEvent(QPaintEvent*) {
+void Toast::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setOpacity(entrance_->value());
@@ -172,12 +172,12 @@ void _Toast::paintEvent(QPaintEvent*) {
   layout.draw(&painter, QPointF(textBox.x(), textBox.y() + (textBox.height() - textHeight) / 2));
 }
 
-void _Toast::mousePressEvent(QMouseEvent* event) {
+void Toast::mousePressEvent(QMouseEvent* event) {
   pressed_ = event->button() == Qt::LeftButton;
   event->accept();
 }
 
-void _Toast::mouseReleaseEvent(QMouseEvent* event) {
+void Toast::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (pressed_ && rect().contains(event->position().toPoint()) && !removed_) onDone_();
   pressed_ = false;
@@ -188,19 +188,19 @@ void showToast(QWidget* context, const QString& text, bool error) {
   if (!overlay) return;
   if (gCurrentToast) gCurrentToast->remove();
   // The entry's own done: forget it as current, and take it off the overlay if it is still there.
-  auto entry = std::make_shared<QPointer<_Toast>>();
+  auto entry = std::make_shared<QPointer<Toast>>();
   auto onDone = [entry, where = QPointer<Overlay>(overlay)] {
-    _Toast* toast = entry->data();
+    Toast* toast = entry->data();
     if (gCurrentToast == toast) gCurrentToast = nullptr;
     if (toast && where && where->contains(toast)) toast->remove();
   };
-  auto* toast = new _Toast(text, error, std::move(onDone));
+  auto* toast = new Toast(text, error, std::move(onDone));
   *entry = toast;
   overlay->insert(toast);
   gCurrentToast = toast;
   toast->start();
 }
 
-_Toast* currentToast() { return gCurrentToast.data(); }
+Toast* currentToast() { return gCurrentToast.data(); }
 
 }  // namespace dravik

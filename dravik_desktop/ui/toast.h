@@ -11,13 +11,13 @@ namespace dravik {
 
 class AnimationController;
 
-class _Toast : public QWidget {
+class Toast : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kEntranceMs = 220;
 
-  _Toast(QString text, bool error, std::function<void()> onDone, QWidget* parent = nullptr);
+  Toast(QString text, bool error, std::function<void()> onDone, QWidget* parent = nullptr);
 
   /// How long a text stays on screen before it leaves: 2200 ms plus 30 per UTF-16 code unit, at most 6000.
   static int displayTimeMs(const QString& text);
@@ -61,6 +61,6 @@ class _Toast : public QWidget {
 void showToast(QWidget* context, const QString& text, bool error = false);
 
 /// The toast now on screen, or nullptr.
-_Toast* currentToast();
+Toast* currentToast();
 
 }  // namespace dravik

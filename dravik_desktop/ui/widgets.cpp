@@ -232,7 +232,7 @@ void KitButton::paintEvent(QPaintEvent*) {
   painter.drawText(QRectF(QStyle::visualRect(dir, rect(), textBox)), label, option);
 }
 
-_TapButton::_TapButton(const ButtonOptions& options, QColor defaultColor, QWidget* parent)
+TapButton::TapButton(const ButtonOptions& options, QColor defaultColor, QWidget* parent)
     : KitButton(options.label, options.icon, parent),
       color_(options.color.isValid() ? options.color : defaultColor),
       compact_(options.compact),
@@ -247,7 +247,7 @@ _TapButton::_TapButton(const ButtonOptions& options, QColor defaultColor, QWidge
 }
 
 PrimaryButton::PrimaryButton(const ButtonOptions& options, QWidget* parent)
-    : _TapButton(options, argb(Kit::amber), parent) {}
+    : TapButton(options, argb(Kit::amber), parent) {}
 
 KitButton::Look PrimaryButton::look() const {
   Look l;
@@ -260,7 +260,7 @@ KitButton::Look PrimaryButton::look() const {
 }
 
 GhostButton::GhostButton(const ButtonOptions& options, QWidget* parent)
-    : _TapButton(options, argb(Kit::sky), parent) {}
+    : TapButton(options, argb(Kit::sky), parent) {}
 
 KitButton::Look GhostButton::look() const {
   Look l;
@@ -275,7 +275,7 @@ KitButton::Look GhostButton::look() const {
   return l;
 }
 
-TextButton::TextButton(const ButtonOptions& options, QWidget* parent) : _TapButton(options, argb(Kit::sky), parent) {}
+TextButton::TextButton(const ButtonOptions& options, QWidget* parent) : TapButton(options, argb(Kit::sky), parent) {}
 
 KitButton::Look TextButton::look() const {
   Look l;

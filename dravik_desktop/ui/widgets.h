@@ -140,11 +140,11 @@ struct ButtonOptions {
 };
 
 /// The kit's buttons: a light haptic (none on the desktop) and the tap sound come before the action.
-class _TapButton : public KitButton {
+class TapButton : public KitButton {
   Q_OBJECT
 
  public:
-  _TapButton(const ButtonOptions& options, QColor defaultColor, QWidget* parent);
+  TapButton(const ButtonOptions& options, QColor defaultColor, QWidget* parent);
 
  protected:
   QColor color_;
@@ -154,7 +154,7 @@ class _TapButton : public KitButton {
   std::function<void()> action_;
 };
 
-class PrimaryButton : public _TapButton {
+class PrimaryButton : public TapButton {
   Q_OBJECT
 
  public:
@@ -164,7 +164,7 @@ class PrimaryButton : public _TapButton {
   Look look() const override;
 };
 
-class GhostButton : public _TapButton {
+class GhostButton : public TapButton {
   Q_OBJECT
 
  public:
@@ -175,7 +175,7 @@ class GhostButton : public _TapButton {
 };
 
 /// A label in its colour, without fill or border: the action of a card's header or a tile.
-class TextButton : public _TapButton {
+class TextButton : public TapButton {
   Q_OBJECT
 
  public:

@@ -34,7 +34,7 @@
 namespace {
 
 // Counts paint events by the painted widget's class and name.
-class _PaintCounter : public QObject {
+class PaintCounter : public QObject {
  public:
   std::map<std::string, int> counts;
 
@@ -49,7 +49,7 @@ class _PaintCounter : public QObject {
   }
 };
 
-_PaintCounter* gPaints = nullptr;
+PaintCounter* gPaints = nullptr;
 
 void _listPaints() {
   if (!gPaints) return;
@@ -84,7 +84,7 @@ void _report(const char* state, double share, double limit) {
 }
 
 // What the top speed costs: the days' mean length and the CPU share of one core over the span.
-struct _TopSpeed {
+struct TopSpeed {
   double msPerDay = 0;
   int days = 0;
   double share = 0;
@@ -92,9 +92,9 @@ struct _TopSpeed {
 
 // The time between one day and the next while the clock runs at the top speed throughout: a pause
 // (an offer, a card) and the start after it would count the time stood still as the day's.
-class _DayGaps {
+class DayGaps {
  public:
-  explicit _DayGaps(dravik::GameController& c) : c_(c), day_(c.state().day) {
+  explicit DayGaps(dravik::GameController& c) : c_(c), day_(c.state().day) {
     wall_.start();
     QObject::connect(&c, &dravik::GameController::changed, &watch_, [this] { seen_(); });
   }
@@ -136,7 +136,7 @@ void _clearTheScreen(dravik::ProgramDriver& d, dravik::GameController& c) {
 }
 
 // Runs the open screen at the top speed for `seconds`, counting only the days and time run at that speed.
-_TopSpeed _topSpeed(dravik::ProgramDriver& d, dravik::GameController& c, int seconds) {
+TopSpeed _topSpeed(dravik::ProgramDriver& d, dravik::GameController& c, int seconds) {
   if (!d.clickNamed(QStringLiteral("speed-4")) ||
       !dravik::ProgramDriver::waitFor([&] { return c.speed() == 4; })) {
     std::fprintf(stderr, "idlecost: the speed button did not set the top speed\n");
@@ -148,7 +148,7 @@ _TopSpeed _topSpeed(dravik::ProgramDriver& d, dravik::GameController& c, int sec
   QElapsedTimer wall;
   wall.start();
   const double cpu = _cpuSeconds();
-  const _DayGaps gaps(c);
+  const DayGaps gaps(c);
   while (wall.elapsed() < seconds * 1000) {
     if (c.speed() != 4) {
       _clearTheScreen(d, c);
@@ -164,7 +164,7 @@ _TopSpeed _topSpeed(dravik::ProgramDriver& d, dravik::GameController& c, int sec
 }
 
 // Prints the span's figures; whether the day's length or the share is off.
-bool _reportTopSpeed(const char* state, const _TopSpeed& run, double limit) {
+bool _reportTopSpeed(const char* state, const TopSpeed& run, double limit) {
   const bool dayOff = run.msPerDay < 252 || run.msPerDay > 308;
   std::printf("%-34s %6.1f %% of a core   (limit %.0f %%)%s; %.0f ms a day over %d days in a row (280 ms ± 10 %%)%s\n", state,
               run.share, limit, run.share > limit ? "  OVER" : "", run.msPerDay, run.days, dayOff ? "  OFF" : "");
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
   if (!sound) qputenv("DRAVIK_TESTING", "1");
   QApplication app(argc, argv);
   dravik::setupApplication();
-  _PaintCounter counter;
+  PaintCounter counter;
   if (paints) {
     gPaints = &counter;
     app.installEventFilter(&counter);

@@ -59,10 +59,10 @@ int main(int argc, char** argv) {
     dravik::MapCamera camera(assets->atlas->width, assets->atlas->height);
     camera.setViewport(QSizeF(size));
     if (zoom != 1.0) camera.focus(centre, zoom);
-    dravik::_BaseLayerCache cache;
+    dravik::BaseLayerCache cache;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    dravik::_MapPainter(controller.geometry(), camera, dravik::buildLayer(controller), cache, {}, 1)
+    dravik::MapPainter(controller.geometry(), camera, dravik::buildLayer(controller), cache, {}, 1)
         .paint(painter, QSizeF(size));
     painter.end();
     return dravik::shots::saveImage(image, out + QLatin1Char('/') + file, "mapshots");

@@ -163,7 +163,7 @@ bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)
 
   // The store after one item use and the badge bought.
   showStore(game, *controller);
-  auto* store = window.findChild<_Store*>(QStringLiteral("store"));
+  auto* store = window.findChild<StoreSheet*>(QStringLiteral("store"));
   if (!store || !waitUntil([&] { return store->view().loaded && store->state().wallet; })) {
     std::fprintf(stderr, "onlineshots: the store did not load\n");
     return false;
@@ -202,7 +202,7 @@ bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)
   const QByteArray reply = QByteArray::fromStdString(json::serialize(missions));
   test::FakeHttpServer stand([reply](const test::SeenRequest&) { return test::httpAnswer(200, reply); });
   showWeeklyMissions(game, *controller, {}, OnlineApi::at(stand.address()));
-  auto* sheet = window.findChild<_Missions*>(QStringLiteral("missions"));
+  auto* sheet = window.findChild<MissionsSheet*>(QStringLiteral("missions"));
   if (!sheet || !waitUntil([&] { return !sheet->view().waiting; })) ok = false;
   pause(600);
   shoot("missions.png");

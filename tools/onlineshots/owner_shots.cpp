@@ -55,7 +55,7 @@ QString _ownerField(const QByteArray& body, const char* key) {
 }
 
 // A joined player on the round, linked, holding a controller.
-struct _ShotPlayer {
+struct ShotPlayer {
   std::unique_ptr<OnlineSession> session;
   std::unique_ptr<GameController> controller;
 };
@@ -104,7 +104,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
     return failures;
   }
   const OnlineApi api = OnlineApi::at(round.address());
-  std::vector<_ShotPlayer> players;
+  std::vector<ShotPlayer> players;
   const struct {
     const char* device;
     const char* name;
@@ -117,7 +117,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
       fail("a player did not join");
       return failures;
     }
-    _ShotPlayer p;
+    ShotPlayer p;
     p.session = std::make_unique<OnlineSession>(api.wsUri(), *assets, QString(), joined->token);
     QFuture<GameState> first = p.session->connect();
     if (!test::await(first, 60000) || first.isCanceled() || first.resultCount() == 0) {
@@ -183,7 +183,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
         if (t.at("id").as_string() == firstId) thread = t.as_object();
     return thread;
   }());
-  if (auto* thread = qobject_cast<_OwnerThread*>(pages.top())) {
+  if (auto* thread = qobject_cast<OwnerThread*>(pages.top())) {
     if (auto* field = qobject_cast<QPlainTextEdit*>(find(QStringLiteral("owner-reply-field")))) {
       field->setPlainText(qtext("تبدأ بعد أسبوع من بدء الجولة، استعدوا جيداً."));
       thread->_go();
@@ -200,11 +200,11 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   const auto rows = ownerCountries(*console->summary());
   if (!rows.empty()) {
     console->_showTab(OwnerHomeScreen::countries);
-    _MuteDialog::open(console, rows.front().label, [](std::optional<_MuteDialog::Answer>) {});
+    MuteDialog::open(console, rows.front().label, [](std::optional<MuteDialog::Answer>) {});
     pause(400);  // the box scales and fades in
     shoot("owner-mute-dialog.png");
     closeDialogs();
-    _MoneyDialog::open(console, rows.front().label, [](std::optional<double>) {});
+    MoneyDialog::open(console, rows.front().label, [](std::optional<double>) {});
     if (auto* amount = qobject_cast<QLineEdit*>(find(QStringLiteral("owner-money-amount")))) amount->setText(QStringLiteral("2.5"));
     if (auto* unit = qobject_cast<QComboBox*>(find(QStringLiteral("owner-money-unit")))) unit->setCurrentIndex(1);
     pause(400);
@@ -216,7 +216,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   while (pages.depth() > 1) pages.pop();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   OnlinePrefs::load()->setAdminKey({});
-  for (_ShotPlayer& p : players) p.controller->dispose();
+  for (ShotPlayer& p : players) p.controller->dispose();
   return failures;
 }
 

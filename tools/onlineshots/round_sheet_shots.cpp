@@ -170,8 +170,8 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
       {"/api/me", R"({"invite":{"code":"K7QX2M","gold":25,"days":3,"invited":2,"paid":1}})"},
   }));
   showSeason(game, *controller, {}, OnlineApi::at(seasonRoutes.address()));
-  auto* season = window.findChild<_Season*>(QStringLiteral("season"));
-  if (!season || !waitUntil([&] { return season->readsDone() == 2 && season->findChild<_InviteCard*>()->view(); }, 20000)) {
+  auto* season = window.findChild<SeasonSheet*>(QStringLiteral("season"));
+  if (!season || !waitUntil([&] { return season->readsDone() == 2 && season->findChild<InviteCard*>()->view(); }, 20000)) {
     std::fprintf(stderr, "onlineshots: the season sheet did not read its routes\n");
     ++failures;
   }
@@ -197,7 +197,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
      "top":[{"name":"ليلى","countryAr":"السعودية","score":3990},{"name":"زيد","countryAr":"العراق","score":3650}],
      "bloc":{"name":"مجلس الخليج"},"battles":[]}]})"}}));
   showHallOfFame(game, {}, OnlineApi::at(hallRoutes.address()));
-  auto* hall = window.findChild<_Hall*>(QStringLiteral("hall"));
+  auto* hall = window.findChild<HallSheet*>(QStringLiteral("hall"));
   if (!hall || !waitUntil([&] { return !hall->pending(); }, 20000) || hall->failed()) {
     std::fprintf(stderr, "onlineshots: the hall of fame did not load\n");
     ++failures;
@@ -222,7 +222,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
   for (const auto& t : teams) {
     test::FakeHttpServer teamRoutes(routesOf({{"/api/team", t.view}}));
     showTeamSheet(game, *controller, {}, OnlineApi::at(teamRoutes.address()));
-    auto* team = window.findChild<_TeamSheet*>(QStringLiteral("team"));
+    auto* team = window.findChild<TeamSheet*>(QStringLiteral("team"));
     if (!team || !waitUntil([&] { return team->view().kind != TeamSheetView::Kind::waiting; }, 20000) ||
         team->view().kind == TeamSheetView::Kind::error) {
       std::fprintf(stderr, "onlineshots: the team sheet did not load\n");

@@ -445,7 +445,7 @@ bool proposalCardsShot(Scene& s, std::size_t first, std::size_t count, const QSt
         column->setContentsMargins(14, 8, 14, 14);
         column->setSpacing(10);
         for (std::size_t i = first; i < std::min(all.size(), first + count); ++i)
-          column->addWidget(new _ProposalCard(s.controller, all[i], body));
+          column->addWidget(new ProposalCard(s.controller, all[i], body));
         column->addStretch(1);
         return new GameSheet({.title = QStringLiteral("العروض الواردة"), .icon = iconNamed("inbox"), .child = body});
       },
@@ -466,7 +466,7 @@ bool proposalDialogs(Scene& s) {
   bool ok = true;
   for (const auto& [index, name] : {std::pair<std::size_t, const char*>{0, "proposal-counter-price"},
                                     std::pair<std::size_t, const char*>{1, "proposal-unit-price"}}) {
-    auto* card = new _ProposalCard(s.controller, all[index], s.page);
+    auto* card = new ProposalCard(s.controller, all[index], s.page);
     card->setGeometry(20, 20, 600, card->sizeHint().height());
     card->show();
     settle(100);
@@ -542,7 +542,7 @@ bool buildingsShot(Scene& s) {
 }
 
 /// A round link that answers nothing: the online council shots only look.
-class _ShotSession final : public OnlineSession {
+class MainShotSession final : public OnlineSession {
  public:
   QFuture<CommandResult> send(const GameCommand&) override {
     return QtFuture::makeReadyFuture(CommandResult::fail("لا يوجد اتصال بالخادم الآن"));
@@ -598,7 +598,7 @@ bool councilShot(Scene& s, bool online) {
   GameState& state = s.controller.state();
   const GameSettings settingsBefore = state.settings;
   const auto humansBefore = state.humans;
-  _ShotSession session;
+  MainShotSession session;
   if (online) {
     state.settings.online = true;
     state.settings.minutesPerDay = 10;
@@ -619,7 +619,7 @@ bool councilShot(Scene& s, bool online) {
     ok = s.shoot(prefix + QString::fromLatin1(tab)) && ok;
   }
   if (online) {
-    if (auto* council = s.window.findChild<_Council*>()) council->_submit(ResolutionType::sanctions, s.enemies.empty() ? 0 : s.enemies.front());
+    if (auto* council = s.window.findChild<CouncilSheet*>()) council->_submit(ResolutionType::sanctions, s.enemies.empty() ? 0 : s.enemies.front());
     if (auto* energy = s.find(QStringLiteral("council-measure-energy"))) energy->click();
     ok = s.shoot(QStringLiteral("council-measures")) && ok;
   } else {
@@ -687,7 +687,7 @@ bool blocTabs(Scene& s, const std::string& id, const QString& prefix) {
   showBlocManager(s.page, s.controller, id);
   settle(200);
   bool ok = true;
-  auto* manager = s.window.findChild<_Manager*>();
+  auto* manager = s.window.findChild<Manager*>();
   for (const auto& [tab, name] : {std::pair{kBlocTabOverview, "overview"}, std::pair{kBlocTabMembers, "members"},
                                   std::pair{kBlocTabTreasury, "treasury"}, std::pair{kBlocTabWars, "wars"}}) {
     if (!manager) break;
@@ -746,7 +746,7 @@ bool blocDialogsShot(Scene& s) {
   const Bloc* bloc = blocById(s.controller.state(), id);
   showBlocManager(s.page, s.controller, id);
   settle(200);
-  auto* manager = s.window.findChild<_Manager*>();
+  auto* manager = s.window.findChild<Manager*>();
   if (!manager || !bloc || bloc->members.size() < 2) return false;
   manager->switchTo(kBlocTabMembers);
   manager->_openMember(static_cast<int>(bloc->members[1]));
@@ -1456,7 +1456,7 @@ bool deployShot(Scene& s, int step) {
       double farthest = -1;
       for (int p : s.controller.sim().index.controlled(state.player)) {
         const DeployWays ways = deployWays(s.controller, *army, p);
-        const bool open = std::all_of(ways.cards.begin(), ways.cards.end(), [](const _PlanCard& c) { return c.feasible(); });
+        const bool open = std::all_of(ways.cards.begin(), ways.cards.end(), [](const PlanCard& c) { return c.feasible(); });
         const double km = atlas.distanceKm(army->province, p);
         if (open && km > farthest) farthest = km, dest = p;
       }
@@ -1686,9 +1686,9 @@ void stageOperations(Scene& s) {
   for (const ProvinceState& p : st.provinces)
     if (p.controller() == enemy) targets.push_back(p.index);
   for (std::size_t i = 0; i < 2 && i < targets.size(); ++i) {
-    op_planner::_PlannerState plan;
+    op_planner::PlannerState plan;
     plan._target = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
-    op_planner::_Planner::_suggest(s.controller, plan);
+    op_planner::Planner::_suggest(s.controller, plan);
     const CommandResult r = s.controller.sim().commands().apply(
         st.player, GameCommand::launchOp(targets[i], plan._doctrine, plan._pickedArmies, plan._pickedFleets,
                                          plan._pickedMissiles, plan._pickedWings));
@@ -1737,11 +1737,11 @@ bool operationReportShot(Scene& s) {
 bool operationPlannerShot(Scene& s) {
   showOperationPlanner(s.page, s.controller);
   bool ok = s.shoot(QStringLiteral("operation-planner"));
-  auto* planner = s.window.findChild<op_planner::_Planner*>(QStringLiteral("operation-planner"));
+  auto* planner = s.window.findChild<op_planner::Planner*>(QStringLiteral("operation-planner"));
   if (!planner || s.enemies.empty()) return false;
   planner->_pickTarget();
   settle(200);
-  auto* picker = s.window.findChild<_StrikeTargetSheet*>();
+  auto* picker = s.window.findChild<StrikeTargetSheet*>();
   const GameState& st = s.controller.state();
   const int capital = st.atlasRef().countries[static_cast<std::size_t>(s.enemies.front())].capitalProvince;
   if (!picker) return false;
@@ -1793,7 +1793,7 @@ bool raidShot(Scene& s) {
   const std::optional<StrikeAim> aim = cruiseAim(s);
   showRaidSheet(s.page, s.controller);
   settle(200);
-  auto* raid = s.window.findChild<_Raid*>();
+  auto* raid = s.window.findChild<Raid*>();
   if (!raid || !aim) return false;
   raid->choosePlace(*aim);
   const bool ok = s.shoot(QStringLiteral("raid-sheet"));
@@ -1886,7 +1886,7 @@ bool worldInstitutionsShot(Scene& s) {
   const int player = state.player;
   const int gbr = atlas.indexOf(std::string_view("GBR")).value_or(0);
   const int fra = atlas.indexOf(std::string_view("FRA")).value_or(0);
-  _ShotSession session;
+  MainShotSession session;
   state.settings.online = true;
   state.settings.minutesPerDay = 10;
   state.humans = {player, gbr, fra};
@@ -2058,9 +2058,9 @@ bool navyShot(Scene& s) {
 // ---- Bases -----------------------------------------------------------------------------------------
 
 /// A Navigator that answers every map pick with one province and opens the rest as the program does.
-class _BasesPickAnswer final : public Navigator {
+class BasesPickAnswer final : public Navigator {
  public:
-  explicit _BasesPickAnswer(std::int64_t province) : province_(province) { registerPanels(*this); }
+  explicit BasesPickAnswer(std::int64_t province) : province_(province) { registerPanels(*this); }
 
  protected:
   void dispatch(Request request) override {
@@ -2115,8 +2115,8 @@ bool basesShot(Scene& s) {
     ok = s.shoot(QStringLiteral("bases-sheet-end")) && ok;
     scroll->verticalScrollBar()->setValue(0);
   }
-  auto* card = s.window.findChild<_AbroadBase*>(QStringLiteral("bases-abroad-") + QString::number(airId));
-  auto* sheet = s.window.findChild<_Bases*>(QStringLiteral("bases"));
+  auto* card = s.window.findChild<AbroadBase*>(QStringLiteral("bases-abroad-") + QString::number(airId));
+  auto* sheet = s.window.findChild<BasesSheet*>(QStringLiteral("bases"));
   if (!card || !sheet) return false;
   card->_reinforce(sheet);
   settle(200);
@@ -2126,7 +2126,7 @@ bool basesShot(Scene& s) {
 
   {
     const int target = atlas.countries[static_cast<std::size_t>(s.enemies.back())].capitalProvince;
-    _BasesPickAnswer answer(target);
+    BasesPickAnswer answer(target);
     Navigator::install(&answer);
     card->_missileStrike(sheet);
     settle(200);

@@ -244,7 +244,7 @@ namespace {
 
 // Style sheets know no letter spacing: a label that names a text style takes its spacing here,
 // once the style sheet has given it the style's font.
-class _LetterSpacing : public QObject {
+class LetterSpacing : public QObject {
  public:
   using QObject::QObject;
 
@@ -269,8 +269,8 @@ class _LetterSpacing : public QObject {
 
 void applyTheme(const ThemeData& theme) {
   _applied() = theme;
-  static _LetterSpacing* spacing = [] {
-    auto* filter = new _LetterSpacing(qApp);
+  static LetterSpacing* spacing = [] {
+    auto* filter = new LetterSpacing(qApp);
     qApp->installEventFilter(filter);
     return filter;
   }();

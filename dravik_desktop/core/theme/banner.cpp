@@ -10,7 +10,7 @@
 
 namespace dravik {
 
-void _BannerPainter::paint(QPainter& painter, const QSizeF& size) const {
+void BannerPainter::paint(QPainter& painter, const QSizeF& size) const {
   const double w = size.width();
   const double h = size.height();
   if (w <= 0 || h <= 0) return;
@@ -40,7 +40,7 @@ void Banner1200::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // The banner's own size, centred in the (whole-pixel) box.
   painter.translate((width() - width_) / 2, (height() - height_) / 2);
-  _BannerPainter(color_).paint(painter, {width_, height_});
+  BannerPainter(color_).paint(painter, {width_, height_});
 }
 
 }  // namespace dravik

@@ -8,12 +8,12 @@ class QPainter;
 
 namespace dravik {
 
-class _BannerPainter {
+class BannerPainter {
  public:
-  explicit _BannerPainter(QColor color) : color_(color) {}
+  explicit BannerPainter(QColor color) : color_(color) {}
   /// A gold rod across the top and the cloth under it, cut into a swallowtail.
   void paint(QPainter& painter, const QSizeF& size) const;
-  bool shouldRepaint(const _BannerPainter& previous) const { return previous.color_ != color_; }
+  bool shouldRepaint(const BannerPainter& previous) const { return previous.color_ != color_; }
 
  private:
   QColor color_;

@@ -12,7 +12,7 @@
 
 namespace dravik {
 
-void _SealPainter::paint(QPainter& painter, const QSizeF& size) const {
+void SealPainter::paint(QPainter& painter, const QSizeF& size) const {
   const double r = std::min(size.width(), size.height()) / 2;
   if (r <= 0) return;
   const QPointF centre(size.width() / 2, size.height() / 2);
@@ -57,7 +57,7 @@ void WaxSeal::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRectF box((width() - size_) / 2, (height() - size_) / 2, size_, size_);
   painter.translate(box.topLeft());
-  _SealPainter(color_).paint(painter, box.size());
+  SealPainter(color_).paint(painter, box.size());
   paintIcon(painter, QRectF(QPointF(0, 0), box.size()), icon_, kIconShare * size_, argb(0xFFF2E3C2));
 }
 

@@ -10,11 +10,11 @@ class QPainter;
 
 namespace dravik {
 
-class _SealPainter {
+class SealPainter {
  public:
-  explicit _SealPainter(QColor color) : color_(color) {}
+  explicit SealPainter(QColor color) : color_(color) {}
   void paint(QPainter& painter, const QSizeF& size) const;
-  bool shouldRepaint(const _SealPainter& previous) const { return previous.color_ != color_; }
+  bool shouldRepaint(const SealPainter& previous) const { return previous.color_ != color_; }
 
  private:
   QColor color_;

@@ -87,7 +87,7 @@ class AdviceCard : public QWidget {
 
 // The advice of one country, read rule by rule in a fixed order; each part is a group of rules and adds
 // those that hold.
-struct _Adviser {
+struct Adviser {
   const GameController& controller;
   Sim& sim;
   const GameState& state;
@@ -296,7 +296,7 @@ std::vector<Advice> adviseFor(const GameController& controller) {
   if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return {};
   const int player = state.player;
   const CountryState& c = state.countries[static_cast<std::size_t>(player)];
-  _Adviser adviser{controller, sim, state, player, c, ledger(c, "taxes"), {}};
+  Adviser adviser{controller, sim, state, player, c, ledger(c, "taxes"), {}};
   adviser.emergencies();
   adviser.budget();
   adviser.unrest();

@@ -72,9 +72,9 @@ DialogRoute* shown(QWidget* context, DialogRoute* route) {
 }
 
 /// The council note's frame: the dialog's box with an amber border.
-class _AmberFrame : public QWidget {
+class AmberFrame : public QWidget {
  public:
-  explicit _AmberFrame(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+  explicit AmberFrame(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -87,9 +87,9 @@ class _AmberFrame : public QWidget {
 };
 
 /// Keeps the border on top of the box at the box's size.
-class _FrameFollower : public QObject {
+class FrameFollower : public QObject {
  public:
-  _FrameFollower(QWidget* box, QWidget* frame) : QObject(box), frame_(frame) {
+  FrameFollower(QWidget* box, QWidget* frame) : QObject(box), frame_(frame) {
     box->installEventFilter(this);
   }
 
@@ -173,7 +173,7 @@ DialogRoute* showCouncilNote(QWidget* context, GameController& controller, const
   close->setObjectName(QStringLiteral("close-council-note"));
   content->addWidget(close, 0, Qt::AlignHCenter);
 
-  new _FrameFollower(box, new _AmberFrame(box));
+  new FrameFollower(box, new AmberFrame(box));
   return shown(context, route);
 }
 

@@ -29,7 +29,7 @@ using std::chrono::milliseconds;
 
 // ---- the live view --------------------------------------------------------------------------------
 
-_LiveView::_LiveView(int periodMs, QWidget* parent)
+LiveView::LiveView(int periodMs, QWidget* parent)
     : QWidget(parent), periodMs_(periodMs), timer_(UiClock::current().createTimer()) {
   timer_->onTimeout = [this] {
     timer_->start(periodMs_);
@@ -37,16 +37,16 @@ _LiveView::_LiveView(int periodMs, QWidget* parent)
   };
 }
 
-_LiveView::~_LiveView() = default;
+LiveView::~LiveView() = default;
 
-bool _LiveView::timerRunning() const { return timer_->isActive(); }
+bool LiveView::timerRunning() const { return timer_->isActive(); }
 
-void _LiveView::showEvent(QShowEvent* event) {
+void LiveView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (periodMs_ > 0 && !timer_->isActive()) timer_->start(periodMs_);
 }
 
-void _LiveView::hideEvent(QHideEvent* event) {
+void LiveView::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   timer_->stop();
 }
@@ -60,8 +60,8 @@ bool tickersEnabledFor(const QWidget* view) {
 
 // ---- the online clock -----------------------------------------------------------------------------
 
-_OnlineClock::_OnlineClock(GameController& controller, QWidget* parent)
-    : _LiveView(kPeriodMs, parent), controller_(&controller) {
+OnlineClock::OnlineClock(GameController& controller, QWidget* parent)
+    : LiveView(kPeriodMs, parent), controller_(&controller) {
   setObjectName(QStringLiteral("hud-online-clock"));
   setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);
@@ -70,7 +70,7 @@ _OnlineClock::_OnlineClock(GameController& controller, QWidget* parent)
   rebuild();
 }
 
-QString _OnlineClock::label(milliseconds remaining) {
+QString OnlineClock::label(milliseconds remaining) {
   using namespace std::chrono;
   const auto left = std::max(remaining, milliseconds(0));
   if (const auto d = duration_cast<hours>(left).count() / 24; d >= 1) return QString::number(d) + QStringLiteral("ي");
@@ -78,14 +78,14 @@ QString _OnlineClock::label(milliseconds remaining) {
   return QString::number(duration_cast<minutes>(left).count()) + QStringLiteral("د");
 }
 
-QString _OnlineClock::tipText() const {
+QString OnlineClock::tipText() const {
   OnlineSession* session = controller_ ? controller_->session() : nullptr;
   if (!session || !session->linkOnline()) return QStringLiteral("انقطع الاتصال — نحاول إعادة الاتصال");
   return QStringLiteral("تنتهي الجولة بعد ") + remainingText(session->remaining()) +
          QStringLiteral(" · اليوم التالي بعد ") + remainingText(session->nextDay());
 }
 
-void _OnlineClock::rebuild() {
+void OnlineClock::rebuild() {
   OnlineSession* session = controller_ ? controller_->session() : nullptr;
   label_ = label(session ? session->remaining() : milliseconds(0));
   online_ = session && session->linkOnline();
@@ -100,13 +100,13 @@ void _OnlineClock::rebuild() {
   row->addWidget(text);
 }
 
-void _OnlineClock::mouseReleaseEvent(QMouseEvent* event) {
+void OnlineClock::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setToolTip(tipText());
   QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
 }
 
-void _OnlineClock::paintEvent(QPaintEvent*) {
+void OnlineClock::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
@@ -116,8 +116,8 @@ void _OnlineClock::paintEvent(QPaintEvent*) {
 
 // ---- the time strip -------------------------------------------------------------------------------
 
-_TimeStrip::_TimeStrip(GameController& controller, QWidget* parent)
-    : _LiveView(controller.session() ? kPeriodMs : 0, parent), controller_(&controller) {
+TimeStrip::TimeStrip(GameController& controller, QWidget* parent)
+    : LiveView(controller.session() ? kPeriodMs : 0, parent), controller_(&controller) {
   setObjectName(QStringLiteral("hud-time"));
   setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);
@@ -126,23 +126,23 @@ _TimeStrip::_TimeStrip(GameController& controller, QWidget* parent)
   rebuild();
 }
 
-QString _TimeStrip::countdown(milliseconds left) {
+QString TimeStrip::countdown(milliseconds left) {
   const long long seconds = std::max<long long>(0, left.count() / 1000);
   return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-double _TimeStrip::minutesPerDay() const {
+double TimeStrip::minutesPerDay() const {
   if (!controller_) return 0;
   if (OnlineSession* session = controller_->session())
     if (const std::optional<RoundInfo> round = session->round()) return round->mpd;
   return controller_->state().settings.realMinutesPerDay();
 }
 
-void _TimeStrip::onTick() {
+void TimeStrip::onTick() {
   if (tickersAtBuild_) rebuild();
 }
 
-void _TimeStrip::rebuild() {
+void TimeStrip::rebuild() {
   if (!controller_) return;
   tickersAtBuild_ = tickersEnabledFor(this) || !isVisible();
   OnlineSession* session = controller_->session();
@@ -182,7 +182,7 @@ void _TimeStrip::rebuild() {
   static_cast<QHBoxLayout*>(row)->addStretch(1);
 }
 
-void _TimeStrip::mouseReleaseEvent(QMouseEvent* event) {
+void TimeStrip::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && controller_ && rect().contains(event->position().toPoint()))
     _explain(this, *controller_, minutesPerDay());
 }
@@ -254,7 +254,7 @@ NoticeLook noticeLook(NoticeKind kind) {
   return {"info", 0xFF38BDF8};
 }
 
-_ToastTile::_ToastTile(NoticePtr notice, std::function<void()> onTap, std::function<void()> onExpire, QWidget* parent)
+ToastTile::ToastTile(NoticePtr notice, std::function<void()> onTap, std::function<void()> onExpire, QWidget* parent)
     : QWidget(parent),
       notice_(std::move(notice)),
       onTap_(std::move(onTap)),
@@ -272,9 +272,9 @@ _ToastTile::_ToastTile(NoticePtr notice, std::function<void()> onTap, std::funct
   rebuild();
 }
 
-_ToastTile::~_ToastTile() = default;
+ToastTile::~ToastTile() = default;
 
-void _ToastTile::rebuild() {
+void ToastTile::rebuild() {
   QLayout* row = layout();
   clearLayout(row);
   const NoticeLook look = noticeLook(notice_->kind);
@@ -286,7 +286,7 @@ void _ToastTile::rebuild() {
   row->addWidget(text);
 }
 
-void _ToastTile::paintEvent(QPaintEvent*) {
+void ToastTile::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
@@ -297,7 +297,7 @@ void _ToastTile::paintEvent(QPaintEvent*) {
   p.drawRect(isRightToLeft() ? QRect(width() - stripe, 4, stripe, height() - 8) : QRect(0, 4, stripe, height() - 8));
 }
 
-void _ToastTile::mouseReleaseEvent(QMouseEvent* event) {
+void ToastTile::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
 }
 

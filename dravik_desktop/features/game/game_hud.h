@@ -19,12 +19,12 @@ namespace dravik {
 class UiTimer;
 
 /// A view whose timer runs every `periodMs` while it is shown and stops when it leaves the screen.
-class _LiveView : public QWidget {
+class LiveView : public QWidget {
   Q_OBJECT
 
  public:
-  _LiveView(int periodMs, QWidget* parent);
-  ~_LiveView() override;
+  LiveView(int periodMs, QWidget* parent);
+  ~LiveView() override;
 
   bool timerRunning() const;
 
@@ -42,13 +42,13 @@ class _LiveView : public QWidget {
 bool tickersEnabledFor(const QWidget* view);
 
 /// The time left in the round, in a pill; only placed in an online round.
-class _OnlineClock : public _LiveView {
+class OnlineClock : public LiveView {
   Q_OBJECT
 
  public:
   static constexpr int kPeriodMs = 20000;
 
-  explicit _OnlineClock(GameController& controller, QWidget* parent = nullptr);
+  explicit OnlineClock(GameController& controller, QWidget* parent = nullptr);
 
   /// Whole days + "ي", else whole hours + "س", else whole minutes + "د".
   static QString label(std::chrono::milliseconds remaining);
@@ -68,13 +68,13 @@ class _OnlineClock : public _LiveView {
 };
 
 /// The date under the top bar; online also the day's length and the countdown to the next day.
-class _TimeStrip : public _LiveView {
+class TimeStrip : public LiveView {
   Q_OBJECT
 
  public:
   static constexpr int kPeriodMs = 1000;
 
-  explicit _TimeStrip(GameController& controller, QWidget* parent = nullptr);
+  explicit TimeStrip(GameController& controller, QWidget* parent = nullptr);
 
   /// Minutes, padded to two digits, ":" and the seconds left over: 75 s → "01:15".
   static QString countdown(std::chrono::milliseconds left);
@@ -98,15 +98,15 @@ QString _explainText(const GameController& controller, double minutesPerDay);
 bool _explain(QWidget* context, const GameController& controller, double minutesPerDay);
 
 /// One notice of the toast column; `onExpire` runs once, 5 s after the tile was made.
-class _ToastTile : public QWidget {
+class ToastTile : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kLifeMs = 5000;
 
-  _ToastTile(NoticePtr notice, std::function<void()> onTap, std::function<void()> onExpire,
+  ToastTile(NoticePtr notice, std::function<void()> onTap, std::function<void()> onExpire,
              QWidget* parent = nullptr);
-  ~_ToastTile() override;
+  ~ToastTile() override;
 
   const NoticePtr& notice() const { return notice_; }
   /// Redraws for the same notice; the deadline stays the first one.

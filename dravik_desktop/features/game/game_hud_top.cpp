@@ -77,7 +77,7 @@ QScrollArea* _hudScrollRow(QVBoxLayout* column, QWidget* body, const QString& na
 
 // ---- one figure --------------------------------------------------------------------------------------
 
-_HudChip::_HudChip(HudFigure figure, GameController& controller, QWidget* parent)
+HudChip::HudChip(HudFigure figure, GameController& controller, QWidget* parent)
     : QWidget(parent),
       figure_(std::move(figure)),
       controller_(&controller),
@@ -99,9 +99,9 @@ _HudChip::_HudChip(HudFigure figure, GameController& controller, QWidget* parent
   };
 }
 
-_HudChip::~_HudChip() { delete explain_.data(); }
+HudChip::~HudChip() { delete explain_.data(); }
 
-void _HudChip::setFigure(HudFigure figure) {
+void HudChip::setFigure(HudFigure figure) {
   const bool swapped = figure.value != figure_.value;
   if (swapped) outgoing_ = figure_.value;
   figure_ = std::move(figure);
@@ -113,20 +113,20 @@ void _HudChip::setFigure(HudFigure figure) {
   update();
 }
 
-QString _HudChip::changeText(double change) {
+QString HudChip::changeText(double change) {
   return change >= 0 ? QStringLiteral("+") + Fmt::moneyShort(change) : Fmt::moneyShort(change);
 }
 
-QSize _HudChip::minimumSizeHint() const { return sizeHint(); }
+QSize HudChip::minimumSizeHint() const { return sizeHint(); }
 
-QSize _HudChip::sizeHint() const {
+QSize HudChip::sizeHint() const {
   const QFontMetrics value(kitFont(13, 800));
   int w = 10 + 16 + 6 + value.horizontalAdvance(figure_.value) + 10;
   if (figure_.change) w += 6 + QFontMetrics(kitFont(11, 700)).horizontalAdvance(changeText(*figure_.change));
   return {w, kRowHeight - 4};
 }
 
-void _HudChip::paintEvent(QPaintEvent*) {
+void HudChip::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor color = argb(figure_.color);
@@ -174,7 +174,7 @@ void _HudChip::paintEvent(QPaintEvent*) {
   }
 }
 
-const QPixmap& _HudChip::textImage_(const QString& text, const QFont& font, const QColor& color) {
+const QPixmap& HudChip::textImage_(const QString& text, const QFont& font, const QColor& color) {
   const double ratio = devicePixelRatioF();
   const QString fontKey = font.key();
   for (const TextImage& t : texts_)
@@ -197,14 +197,14 @@ const QPixmap& _HudChip::textImage_(const QString& text, const QFont& font, cons
   return texts_.back().image;
 }
 
-void _HudChip::mousePressEvent(QMouseEvent* event) {
+void HudChip::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   held_ = false;
   if (!figure_.explain.isEmpty()) hold_->start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
   event->accept();
 }
 
-void _HudChip::mouseReleaseEvent(QMouseEvent* event) {
+void HudChip::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
   hold_->stop();
   event->accept();
@@ -213,7 +213,7 @@ void _HudChip::mouseReleaseEvent(QMouseEvent* event) {
   if (figure_.action && controller_) figure_.action(this, *controller_);
 }
 
-void _HudChip::showExplanation_() {
+void HudChip::showExplanation_() {
   QWidget* host = window();
   if (!explain_) {
     explain_ = plainLabel(figure_.explain, 12, 600, Qt::white, host);
@@ -239,7 +239,7 @@ void _HudChip::showExplanation_() {
 
 // ---- a square button ----------------------------------------------------------------------------------
 
-_HudIcon::_HudIcon(Icon icon, unsigned int color, const QString& label, std::function<void()> action, int badge,
+HudIcon::HudIcon(Icon icon, unsigned int color, const QString& label, std::function<void()> action, int badge,
                    QWidget* parent)
     : QAbstractButton(parent), icon_(icon), color_(color), badge_(badge) {
   setToolTip(label);
@@ -251,20 +251,20 @@ _HudIcon::_HudIcon(Icon icon, unsigned int color, const QString& label, std::fun
   });
 }
 
-void _HudIcon::set(unsigned int color, int badge) {
+void HudIcon::set(unsigned int color, int badge) {
   color_ = color;
   badge_ = badge;
   update();
 }
 
-QRect _HudIcon::badgeRect() const {
+QRect HudIcon::badgeRect() const {
   if (badge_ <= 0) return {};
   constexpr int side = 14;
   // The top end corner: the top left when reading right to left.
   return isRightToLeft() ? QRect(0, 0, side, side) : QRect(width() - side, 0, side, side);
 }
 
-void _HudIcon::paintEvent(QPaintEvent*) {
+void HudIcon::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor color = argb(color_);
@@ -287,9 +287,9 @@ void _HudIcon::paintEvent(QPaintEvent*) {
 
 namespace {
 
-class _SpeedButton : public QAbstractButton {
+class SpeedButton : public QAbstractButton {
  public:
-  _SpeedButton(int speed, QWidget* parent) : QAbstractButton(parent), speed_(speed) {
+  SpeedButton(int speed, QWidget* parent) : QAbstractButton(parent), speed_(speed) {
     setObjectName(QStringLiteral("speed-") + QString::number(speed));
     setFixedSize(30, 26);
     setCursor(Qt::PointingHandCursor);
@@ -323,7 +323,7 @@ class _SpeedButton : public QAbstractButton {
 
 }  // namespace
 
-_SpeedControl::_SpeedControl(GameController& controller, QWidget* parent)
+SpeedControl::SpeedControl(GameController& controller, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("hud-speed"));
   // Dialogs and celebrations leave the clock in reach: a card may wait while the days go by.
@@ -334,7 +334,7 @@ _SpeedControl::_SpeedControl(GameController& controller, QWidget* parent)
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
   for (int speed = 0; speed < static_cast<int>(GameController::kDayMs.size()); ++speed) {
-    auto* button = new _SpeedButton(speed, this);
+    auto* button = new SpeedButton(speed, this);
     connect(button, &QAbstractButton::clicked, this, [this, speed] {
       if (controller_) controller_->setSpeed(speed);
     });
@@ -343,10 +343,10 @@ _SpeedControl::_SpeedControl(GameController& controller, QWidget* parent)
   rebuild();
 }
 
-void _SpeedControl::rebuild() {
+void SpeedControl::rebuild() {
   if (!controller_) return;
   for (int speed = 0; speed < static_cast<int>(GameController::kDayMs.size()); ++speed) {
-    auto* button = static_cast<_SpeedButton*>(findChild<QAbstractButton*>(QStringLiteral("speed-") + QString::number(speed)));
+    auto* button = static_cast<SpeedButton*>(findChild<QAbstractButton*>(QStringLiteral("speed-") + QString::number(speed)));
     button->current = speed == controller_->speed();
     button->setProperty("current", button->current);
     button->update();
@@ -430,20 +430,20 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
   head->addStretch(1);
   QWidget* pace = nullptr;
   if (online) {
-    clock_ = new _OnlineClock(controller, body);
+    clock_ = new OnlineClock(controller, body);
     pace = clock_;
   } else {
     // Where the country's name has room to give, so that it pushes nothing below.
     pauseReason_ = new PauseReason(controller, body);
     head->addWidget(pauseReason_, 4);
-    speed_ = new _SpeedControl(controller, body);
+    speed_ = new SpeedControl(controller, body);
     pace = speed_;
   }
   if (onGameScreen_) TutorialTargets::attach(pace, TutorialTargets::speed());
   head->addWidget(pace);
   column->addLayout(head);
 
-  timeStrip_ = new _TimeStrip(controller, body);
+  timeStrip_ = new TimeStrip(controller, body);
   column->addWidget(timeStrip_);
 
   QScrollArea* figures = _hudScrollRow(column, body, QStringLiteral("hud-stats"), figures_, figureRow_);
@@ -457,11 +457,11 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
 }
 // The side menu's button and the advisor's, before the country on the game screen.
 void GameTopHud::menuButtons_(QHBoxLayout* head, QWidget* body, std::function<void()> openMenu) {
-  auto* menu = new _HudIcon(iconNamed("menu"), Kit::amber, QStringLiteral("القائمة"), std::move(openMenu), 0, body);
+  auto* menu = new HudIcon(iconNamed("menu"), Kit::amber, QStringLiteral("القائمة"), std::move(openMenu), 0, body);
   menu->setObjectName(QStringLiteral("open-side-menu"));
   head->addWidget(menu);
   const QPointer<GameTopHud> self(this);
-  advisor_ = new _HudIcon(iconNamed("lightbulb"), Kit::grey, QStringLiteral("المستشار"), [self] {
+  advisor_ = new HudIcon(iconNamed("lightbulb"), Kit::grey, QStringLiteral("المستشار"), [self] {
     if (self && self->controller_) navigate(self.data(), self->controller_.data(), ShowAdvisorSheet{});
   }, 0, body);
   advisor_->setObjectName(QStringLiteral("hud-advisor"));
@@ -507,18 +507,18 @@ bool GameTopHud::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void GameTopHud::fillRow_(QHBoxLayout* row, QWidget* host, std::map<QString, _HudChip*>& chips,
+void GameTopHud::fillRow_(QHBoxLayout* row, QWidget* host, std::map<QString, HudChip*>& chips,
                           const std::vector<HudFigure>& figures) {
-  std::map<QString, _HudChip*> kept;
+  std::map<QString, HudChip*> kept;
   while (row->count() > 0) delete row->takeAt(0);
   for (const HudFigure& figure : figures) {
-    _HudChip* chip = nullptr;
+    HudChip* chip = nullptr;
     if (auto at = chips.find(figure.name); at != chips.end()) {
       chip = at->second;
       chips.erase(at);
       chip->setFigure(figure);
     } else {
-      chip = new _HudChip(figure, *controller_, host);
+      chip = new HudChip(figure, *controller_, host);
     }
     row->addWidget(chip);
     chip->show();

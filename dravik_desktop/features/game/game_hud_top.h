@@ -32,9 +32,9 @@ namespace dravik {
 class AnimationController;
 class GameController;
 class UiTimer;
-class _OnlineClock;
+class OnlineClock;
 class PauseReason;
-class _TimeStrip;
+class TimeStrip;
 
 namespace HudColor {
 inline constexpr unsigned int violet = 0xFFA78BFA;
@@ -61,15 +61,15 @@ std::vector<HudFigure> goodChips(const GameController& controller);
 /// The advices that are more than a tip.
 int pressingAdvice(const GameController& controller);
 
-class _HudChip : public QWidget {
+class HudChip : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kSwapMs = 260;
   static constexpr int kExplainMs = 5000;
 
-  explicit _HudChip(HudFigure figure, GameController& controller, QWidget* parent = nullptr);
-  ~_HudChip() override;
+  explicit HudChip(HudFigure figure, GameController& controller, QWidget* parent = nullptr);
+  ~HudChip() override;
 
   const HudFigure& figure() const { return figure_; }
   /// Takes the new figures; a changed value slides in as the old one slides back out.
@@ -114,13 +114,13 @@ class _HudChip : public QWidget {
 };
 
 /// A square button with its icon, a tooltip label and a count badge at the top end corner.
-class _HudIcon : public QAbstractButton {
+class HudIcon : public QAbstractButton {
   Q_OBJECT
 
  public:
   static constexpr int kSize = 30;
 
-  _HudIcon(Icon icon, unsigned int color, const QString& label, std::function<void()> action, int badge = 0,
+  HudIcon(Icon icon, unsigned int color, const QString& label, std::function<void()> action, int badge = 0,
            QWidget* parent = nullptr);
 
   unsigned int color() const { return color_; }
@@ -141,11 +141,11 @@ class _HudIcon : public QAbstractButton {
 };
 
 /// Pause and the four speeds, always laid out left to right.
-class _SpeedControl : public QWidget {
+class SpeedControl : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _SpeedControl(GameController& controller, QWidget* parent = nullptr);
+  explicit SpeedControl(GameController& controller, QWidget* parent = nullptr);
   void rebuild();
 
  private:
@@ -186,7 +186,7 @@ class GameTopHud : public QWidget {
              QWidget* parent = nullptr);
 
   bool onGameScreen() const { return onGameScreen_; }
-  _TimeStrip* timeStrip() const { return timeStrip_; }
+  TimeStrip* timeStrip() const { return timeStrip_; }
   PauseReason* pauseReason() const { return pauseReason_; }
   void rebuild();
 
@@ -196,23 +196,23 @@ class GameTopHud : public QWidget {
  private:
   void menuButtons_(QHBoxLayout* head, QWidget* body, std::function<void()> openMenu);
   QWidget* countryArea_(QWidget* body, bool online);
-  void fillRow_(QHBoxLayout* row, QWidget* host, std::map<QString, _HudChip*>& chips,
+  void fillRow_(QHBoxLayout* row, QWidget* host, std::map<QString, HudChip*>& chips,
                 const std::vector<HudFigure>& figures);
 
   QPointer<GameController> controller_;
   bool onGameScreen_;
-  _HudIcon* advisor_ = nullptr;
+  HudIcon* advisor_ = nullptr;
   QLabel* rank_ = nullptr;
-  _SpeedControl* speed_ = nullptr;
+  SpeedControl* speed_ = nullptr;
   PauseReason* pauseReason_ = nullptr;
-  _OnlineClock* clock_ = nullptr;
-  _TimeStrip* timeStrip_;
+  OnlineClock* clock_ = nullptr;
+  TimeStrip* timeStrip_;
   QWidget* figures_;
   QHBoxLayout* figureRow_;
   QWidget* goods_;
   QHBoxLayout* goodRow_;
-  std::map<QString, _HudChip*> figureChips_;
-  std::map<QString, _HudChip*> goodChips_;
+  std::map<QString, HudChip*> figureChips_;
+  std::map<QString, HudChip*> goodChips_;
 };
 
 }  // namespace dravik

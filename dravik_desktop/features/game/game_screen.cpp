@@ -56,9 +56,9 @@ QString playerCountryAr(const GameState& state) {
 }
 
 /// The scrim and the side menu at the start edge; a tap on the scrim closes it.
-class _Drawer : public QWidget {
+class Drawer : public QWidget {
  public:
-  explicit _Drawer(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("game-drawer")); }
+  explicit Drawer(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("game-drawer")); }
 
   QWidget* menu = nullptr;
 
@@ -106,10 +106,10 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   column->addWidget(dashboard_, 1);
   hold_ = new PointerHold(dashboard_);
 
-  dock_ = new _Dock(controller, [this] { openDrawer(); }, column_);
+  dock_ = new Dock(controller, [this] { openDrawer(); }, column_);
   column->addWidget(dock_);
 
-  auto* drawer = new _Drawer(this);
+  auto* drawer = new Drawer(this);
   drawer_ = drawer;
   menu_ = new GameSideMenu(controller, [this] { closeDrawer(); }, drawer_);
   drawer->menu = menu_;

@@ -20,17 +20,17 @@ class GameToasts;
 class GameTopHud;
 class MissionCard;
 class PointerHold;
-class _TimeStrip;
+class TimeStrip;
 class GameController;
 class GameSideMenu;
 class TutorialOverlay;
 
 /// The row of large buttons at the foot of the game screen; its badges follow each rebuild.
-class _Dock : public QWidget {
+class Dock : public QWidget {
   Q_OBJECT
 
  public:
-  _Dock(GameController& controller, std::function<void()> openMenu, QWidget* parent = nullptr);
+  Dock(GameController& controller, std::function<void()> openMenu, QWidget* parent = nullptr);
   void rebuild();
 
  private:
@@ -101,7 +101,7 @@ class GameScreen : public QWidget {
   QWidget* column_;
   GameTopHud* hud_;
   BreakingBanner* banner_;
-  _Dock* dock_;
+  Dock* dock_;
   MissionCard* missionCard_;
   GameToasts* toasts_;
   Dashboard* dashboard_;

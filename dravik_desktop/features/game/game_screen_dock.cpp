@@ -29,9 +29,9 @@ namespace {
 
 constexpr unsigned int kPlain = 0xFFCBD5E1;
 
-class _DockButton : public QAbstractButton {
+class DockButton : public QAbstractButton {
  public:
-  _DockButton(Icon icon, const QString& label, bool primary, std::function<void()> action, QWidget* parent)
+  DockButton(Icon icon, const QString& label, bool primary, std::function<void()> action, QWidget* parent)
       : QAbstractButton(parent), icon_(icon), primary_(primary) {
     setText(label);
     setAccessibleName(label);
@@ -106,13 +106,13 @@ class _DockButton : public QAbstractButton {
 
 }  // namespace
 
-_Dock::_Dock(GameController& controller, std::function<void()> openMenu, QWidget* parent)
+Dock::Dock(GameController& controller, std::function<void()> openMenu, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("game-dock"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
-  const QPointer<_Dock> self(this);
+  const QPointer<Dock> self(this);
   auto opens = [self](auto entry) {
     return [self, entry] {
       if (self && self->controller_) navigate(self.data(), self->controller_.data(), entry);
@@ -120,7 +120,7 @@ _Dock::_Dock(GameController& controller, std::function<void()> openMenu, QWidget
   };
   auto add = [&](const char* name, const QString& label, const char* icon, std::function<void()> action,
                  const TutorialKey* key, bool primary = false) {
-    auto* button = new _DockButton(iconNamed(icon), label, primary, std::move(action), this);
+    auto* button = new DockButton(iconNamed(icon), label, primary, std::move(action), this);
     if (name) button->setObjectName(QString::fromLatin1(name));
     if (key) TutorialTargets::attach(button, *key);
     row->addWidget(button, 1);
@@ -143,7 +143,7 @@ _Dock::_Dock(GameController& controller, std::function<void()> openMenu, QWidget
   rebuild();
 }
 
-void _Dock::rebuild() {
+void Dock::rebuild() {
   if (!controller_) return;
   const GameState& state = controller_->state();
   const auto player = static_cast<std::int64_t>(state.player);
@@ -158,7 +158,7 @@ void _Dock::rebuild() {
     unsigned int color;
   } looks[] = {{0, 0xFFFFFFFF}, {0, kPlain}, {0, kPlain}, {proposals, kPlain}, {letters, kPlain}, {queued, kPlain}, {0, menu}};
   for (std::size_t i = 0; i < buttons_.size(); ++i)
-    static_cast<_DockButton*>(buttons_[i])->set(looks[i].badge, looks[i].color);
+    static_cast<DockButton*>(buttons_[i])->set(looks[i].badge, looks[i].color);
 }
 
 }  // namespace dravik

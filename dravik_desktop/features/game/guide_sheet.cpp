@@ -83,9 +83,9 @@ GuideView guideView(const GameController& controller) {
   return v;
 }
 
-// ---- _Line -------------------------------------------------------------------------------------
+// ---- GuideSheetLine -------------------------------------------------------------------------------------
 
-_Line::_Line(QString label, QString text, QWidget* parent)
+GuideSheetLine::GuideSheetLine(QString label, QString text, QWidget* parent)
     : QWidget(parent), label_(std::move(label)), text_(std::move(text)) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
@@ -114,17 +114,17 @@ void prepare(QTextLayout& layout, const QString& label, Qt::LayoutDirection dire
 
 }  // namespace
 
-int _Line::heightForWidth(int width) const {
+int GuideSheetLine::heightForWidth(int width) const {
   QTextLayout layout(label_ + QLatin1Char(' ') + text_);
   prepare(layout, label_, layoutDirection());
   return static_cast<int>(std::ceil(layoutLine(layout, std::max(width, 40))));
 }
 
-QSize _Line::sizeHint() const { return {280, heightForWidth(280)}; }
+QSize GuideSheetLine::sizeHint() const { return {280, heightForWidth(280)}; }
 
-QSize _Line::minimumSizeHint() const { return {40, heightForWidth(width() > 0 ? width() : 280)}; }
+QSize GuideSheetLine::minimumSizeHint() const { return {40, heightForWidth(width() > 0 ? width() : 280)}; }
 
-void _Line::paintEvent(QPaintEvent*) {
+void GuideSheetLine::paintEvent(QPaintEvent*) {
   QTextLayout layout(label_ + QLatin1Char(' ') + text_);
   prepare(layout, label_, layoutDirection());
   layoutLine(layout, width());
@@ -133,9 +133,9 @@ void _Line::paintEvent(QPaintEvent*) {
   layout.draw(&p, QPointF(0, 0));
 }
 
-// ---- _StepCard ---------------------------------------------------------------------------------
+// ---- StepCard ---------------------------------------------------------------------------------
 
-_StepCard::_StepCard(const GameController& controller, const GuideMission& def, int position, bool done, bool current,
+StepCard::StepCard(const GameController& controller, const GuideMission& def, int position, bool done, bool current,
                      std::function<void()> show, QWidget* parent)
     : QWidget(parent), done_(done), current_(current) {
   setObjectName(QStringLiteral("guide-step-") + def.id);
@@ -164,10 +164,10 @@ _StepCard::_StepCard(const GameController& controller, const GuideMission& def, 
   column->addLayout(head);
 
   if (!done || current) {
-    auto* how = new _Line(QStringLiteral("كيف؟"), def.how(controller), this);
+    auto* how = new GuideSheetLine(QStringLiteral("كيف؟"), def.how(controller), this);
     how->setObjectName(stepName(def, "-how"));
     column->addWidget(how);
-    auto* why = new _Line(QStringLiteral("لماذا؟"), def.why(controller), this);
+    auto* why = new GuideSheetLine(QStringLiteral("لماذا؟"), def.why(controller), this);
     why->setObjectName(stepName(def, "-why"));
     column->addWidget(why);
   }
@@ -180,9 +180,9 @@ _StepCard::_StepCard(const GameController& controller, const GuideMission& def, 
   }
 }
 
-unsigned int _StepCard::color() const { return done_ ? Kit::green : current_ ? Kit::amber : Kit::grey; }
+unsigned int StepCard::color() const { return done_ ? Kit::green : current_ ? Kit::amber : Kit::grey; }
 
-void _StepCard::paintEvent(QPaintEvent*) {
+void StepCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QColor border = QColor::fromRgba(color());
@@ -194,9 +194,9 @@ void _StepCard::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 12, 12);
 }
 
-// ---- _Guide ------------------------------------------------------------------------------------
+// ---- Guide ------------------------------------------------------------------------------------
 
-_Guide::_Guide(GameController& controller, QPointer<QWidget> opener, SheetRoute* sheet)
+Guide::Guide(GameController& controller, QPointer<QWidget> opener, SheetRoute* sheet)
     : controller_(&controller), opener_(std::move(opener)), sheet_(sheet) {
   setObjectName(QStringLiteral("guide"));
   auto* outer = new QVBoxLayout(this);
@@ -205,7 +205,7 @@ _Guide::_Guide(GameController& controller, QPointer<QWidget> opener, SheetRoute*
   rebuild();
 }
 
-void _Guide::rebuild() {
+void Guide::rebuild() {
   if (!controller_) return;
   clearLayout(layout());
   QVBoxLayout* column = nullptr;
@@ -226,7 +226,7 @@ void _Guide::rebuild() {
 
   for (const GuideStep& step : v.steps) {
     const MissionFocus focus = step.def->focus;
-    column->addWidget(new _StepCard(*controller_, *step.def, step.position, step.done, step.current,
+    column->addWidget(new StepCard(*controller_, *step.def, step.position, step.done, step.current,
                                     [this, focus] { showFocus_(focus); }, inner));
   }
 
@@ -257,14 +257,14 @@ void _Guide::rebuild() {
 }
 
 // The sheet goes first; the step's place opens from where the guide was opened.
-void _Guide::showFocus_(MissionFocus focus) {
+void Guide::showFocus_(MissionFocus focus) {
   const QPointer<GameController> target = controller_;
   const QPointer<QWidget> opener = opener_;
   sheet_->close();
   if (target) openFocus(opener, *target, focus);
 }
 
-void _Guide::replay_() {
+void Guide::replay_() {
   const QPointer<GameController> target = controller_;
   sheet_->close();
   if (target) target->replayWalkthrough();
@@ -276,7 +276,7 @@ void showGuide(QWidget* context, GameController& controller, std::function<void(
   showGameSheetThen(
       context,
       [opener, target](SheetRoute& sheet) -> QWidget* {
-        QWidget* body = target ? new _Guide(*target, opener, &sheet) : new QWidget;
+        QWidget* body = target ? new Guide(*target, opener, &sheet) : new QWidget;
         return new GameSheet({.title = QStringLiteral("دليل المبتدئين"),
                               .icon = iconNamed("school"),
                               .iconColor = QColor::fromRgba(Kit::amber),

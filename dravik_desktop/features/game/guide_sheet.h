@@ -47,11 +47,11 @@ struct GuideView {
 GuideView guideView(const GameController& controller);
 
 /// A bold light blue label, a space, then the text, wrapped as one paragraph.
-class _Line : public QWidget {
+class GuideSheetLine : public QWidget {
   Q_OBJECT
 
  public:
-  _Line(QString label, QString text, QWidget* parent = nullptr);
+  GuideSheetLine(QString label, QString text, QWidget* parent = nullptr);
 
   const QString& label() const { return label_; }
   const QString& text() const { return text_; }
@@ -69,11 +69,11 @@ class _Line : public QWidget {
 };
 
 /// The card of one step; "أرني" stands on the current card only and runs `show`.
-class _StepCard : public QWidget {
+class StepCard : public QWidget {
   Q_OBJECT
 
  public:
-  _StepCard(const GameController& controller, const GuideMission& def, int position, bool done, bool current,
+  StepCard(const GameController& controller, const GuideMission& def, int position, bool done, bool current,
             std::function<void()> show, QWidget* parent = nullptr);
 
   bool done() const { return done_; }
@@ -89,11 +89,11 @@ class _StepCard : public QWidget {
 };
 
 /// The sheet's body; it follows the controller while open and opens a step's place from `opener`.
-class _Guide : public QWidget {
+class Guide : public QWidget {
   Q_OBJECT
 
  public:
-  _Guide(GameController& controller, QPointer<QWidget> opener, SheetRoute* sheet);
+  Guide(GameController& controller, QPointer<QWidget> opener, SheetRoute* sheet);
 
   void rebuild();
 

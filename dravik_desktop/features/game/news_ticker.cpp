@@ -17,7 +17,7 @@
 namespace dravik {
 
 NewsTicker::NewsTicker(GameController& controller, QWidget* parent)
-    : _LiveView(kPeriodMs, parent), controller_(&controller) {
+    : LiveView(kPeriodMs, parent), controller_(&controller) {
   setObjectName(QStringLiteral("news-ticker"));
   setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);

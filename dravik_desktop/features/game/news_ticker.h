@@ -17,7 +17,7 @@ namespace dravik {
 
 class GameState;
 
-class NewsTicker : public _LiveView {
+class NewsTicker : public LiveView {
   Q_OBJECT
 
  public:

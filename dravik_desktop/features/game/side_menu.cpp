@@ -103,9 +103,9 @@ QLabel* badgePill(const QString& text, QWidget* parent) {
   return pill;
 }
 
-class _SideEntry : public QAbstractButton {
+class SideEntry : public QAbstractButton {
  public:
-  explicit _SideEntry(QWidget* parent) : QAbstractButton(parent) {
+  explicit SideEntry(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(42);
     // A long label wraps within the drawer instead of widening the entry past it.
@@ -500,7 +500,7 @@ void GameSideMenu::fillHeader_(const QPixmap& emblem) {
   kind->setObjectName(QStringLiteral("side-kind"));
   names->addWidget(kind);
   head->addLayout(names, 1);
-  auto* search = new _HudIcon(iconNamed("search"), Kit::amber, QStringLiteral("ابحث عن أي ميزة"),
+  auto* search = new HudIcon(iconNamed("search"), Kit::amber, QStringLiteral("ابحث عن أي ميزة"),
                               [this] { tap(rowTo(ShowFeatureFinder{})); }, 0, headerBox_);
   search->setObjectName(QStringLiteral("side-search"));
   head->addWidget(search, 0, Qt::AlignTop);
@@ -509,7 +509,7 @@ void GameSideMenu::fillHeader_(const QPixmap& emblem) {
 }
 
 QWidget* GameSideMenu::entry_(const SideMenuRow& row, QWidget* parent) {
-  auto* button = new _SideEntry(parent);
+  auto* button = new SideEntry(parent);
   button->setObjectName(QStringLiteral("side-") + row.key);
   button->setText(row.label);
   button->setAccessibleName(row.label);

@@ -29,9 +29,9 @@ namespace dravik {
 namespace {
 
 // Owns the delay's timer until the build has run.
-class _PendingBuild : public QObject {
+class PendingBuild : public QObject {
  public:
-  explicit _PendingBuild(std::function<void()> run)
+  explicit PendingBuild(std::function<void()> run)
       : QObject(QCoreApplication::instance()), timer_(UiClock::current().createTimer()) {
     timer_->onTimeout = [this, run = std::move(run)] {
       run();
@@ -49,7 +49,7 @@ class _PendingBuild : public QObject {
 void startCampaign(QWidget* context, CampaignStart start, std::function<void(std::unique_ptr<Sim>)> done) {
   QPointer<DialogRoute> dialog = showWaitingDialog(context, QStringLiteral("building-world"), QString::fromUtf8(kBuildingWorldText));
   QPointer<QWidget> caller = context;
-  new _PendingBuild([dialog, caller, start = std::move(start), done = std::move(done)] {
+  new PendingBuild([dialog, caller, start = std::move(start), done = std::move(done)] {
     std::unique_ptr<Sim> sim;
     try {
       ScenarioBuilder builder(start.assets->atlas, start.assets->catalog);

@@ -43,9 +43,9 @@ constexpr int kSelectMaxWidth = 720;
 constexpr int kDossierTileWidth = 120;  // the least; a longer value widens the tiles
 
 // A row of the search list; a tap anywhere picks its country.
-class _SearchRow : public QAbstractButton {
+class SearchRow : public QAbstractButton {
  public:
-  _SearchRow(const CountryDef& country, std::function<void()> onTap, QWidget* parent) : QAbstractButton(parent) {
+  SearchRow(const CountryDef& country, std::function<void()> onTap, QWidget* parent) : QAbstractButton(parent) {
     setObjectName(QStringLiteral("search-row-") + QString::fromStdString(country.id));
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
@@ -322,7 +322,7 @@ void CountrySelectScreen::_search() {
           rows->setContentsMargins(0, 0, 0, 0);
           rows->setSpacing(4);
           for (int index : searchCountries(*atlas, order, query)) {
-            rows->addWidget(new _SearchRow(atlas->countries[static_cast<std::size_t>(index)],
+            rows->addWidget(new SearchRow(atlas->countries[static_cast<std::size_t>(index)],
                                            [self, sheet, index] {
                                              if (sheet) sheet->close();
                                              if (self) self->_pick(index);

@@ -24,9 +24,9 @@ namespace {
 constexpr unsigned int kFlatPanel = 0xF2101A2C;
 
 // One day of the cycle: its number, its icon and its experience.
-class _Cell : public QWidget {
+class Cell : public QWidget {
  public:
-  _Cell(const GiftCell& cell, int index, QWidget* parent) : QWidget(parent), state_(cell.state) {
+  Cell(const GiftCell& cell, int index, QWidget* parent) : QWidget(parent), state_(cell.state) {
     setObjectName(QStringLiteral("gift-day-") + QString::number(index));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 6, 2, 6);
@@ -131,7 +131,7 @@ void DailyGiftCard::rebuild_() {
   auto* dayRow = new QHBoxLayout(days);
   dayRow->setContentsMargins(0, 0, 0, 0);
   dayRow->setSpacing(5);
-  for (int i = 0; i < 7; ++i) dayRow->addWidget(new _Cell(m.cells[static_cast<std::size_t>(i)], i, days), 1);
+  for (int i = 0; i < 7; ++i) dayRow->addWidget(new Cell(m.cells[static_cast<std::size_t>(i)], i, days), 1);
   column->addWidget(days);
   update();
 }

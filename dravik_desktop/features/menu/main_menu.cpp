@@ -81,9 +81,9 @@ MapLayerData _backdropLayer(const std::shared_ptr<const WorldAtlas>& atlas) {
 }
 
 // The map, the veil over it and the scrolling entries, all the page's size.
-class _MenuPage : public QWidget {
+class MenuPage : public QWidget {
  public:
-  explicit _MenuPage(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("menu-page")); }
+  explicit MenuPage(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("menu-page")); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -96,9 +96,9 @@ class _MenuPage : public QWidget {
 };
 
 // A row of the saves sheet: a tap anywhere but on its delete button opens the save.
-class _TapRow : public QAbstractButton {
+class MainMenuTapRow : public QAbstractButton {
  public:
-  _TapRow(std::function<void()> onTap, QWidget* parent) : QAbstractButton(parent) {
+  MainMenuTapRow(std::function<void()> onTap, QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
       sfx(Sfx::tap);
@@ -130,7 +130,7 @@ void _brandRows(QVBoxLayout* column, QWidget* columnHolder) {
   brand->setFont(spaced);
   brand->setObjectName(QStringLiteral("menu-brand"));
   column->addWidget(brand, 0, Qt::AlignHCenter);
-  auto* title = new _GradientTitle(QStringLiteral("زنتار"), 56, columnHolder);
+  auto* title = new GradientTitle(QStringLiteral("زنتار"), 56, columnHolder);
   title->setObjectName(QStringLiteral("menu-title"));
   column->addWidget(title, 0, Qt::AlignHCenter);
   auto* tagline = centredLabel(plainLabel(qtext("قُد دولتك. ابنِ اقتصادك. اصنع تحالفاتك. غيّر خريطة العالم."), 14, 500,
@@ -162,7 +162,7 @@ MenuServices MenuServices::standard() {
 }
 
 MainMenu::MainMenu(MenuServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), forms_(new QStackedLayout(this)), splash_(new _Splash(this)) {
+    : QWidget(parent), services_(std::move(services)), forms_(new QStackedLayout(this)), splash_(new Splash(this)) {
   setObjectName(QStringLiteral("main-menu"));
   forms_->setContentsMargins(0, 0, 0, 0);
   forms_->addWidget(splash_);
@@ -213,14 +213,14 @@ void MainMenu::_load() {
 }
 
 void MainMenu::ready_() {
-  page_ = new _MenuPage(this);
+  page_ = new MenuPage(this);
   geometry_ = MapGeometry::of(assets_->atlas, assets_->geometry);
   auto* map = new WorldMapView(*geometry_, *camera_, _backdropLayer(assets_->atlas), page_);
   map->setObjectName(QStringLiteral("menu-map"));
   map->setAttribute(Qt::WA_TransparentForMouseEvents);
   // Only the drift moves: the backdrop has no overlay and no selection for a clock to animate.
   map->setDrift(true);
-  new _Veil(page_);
+  new Veil(page_);
   scroll_ = new QScrollArea(page_);
   scroll_->setObjectName(QStringLiteral("menu-scroll"));
   makeClearScroll(scroll_);
@@ -276,7 +276,7 @@ QWidget* MainMenu::buildColumn_() {
   }
   _brandRows(column, columnHolder);
   column->addSpacing(20);
-  column->addWidget(new _RankCard(model_.rank, [this] { run_(MenuCommand::talents); }, columnHolder));
+  column->addWidget(new RankCard(model_.rank, [this] { run_(MenuCommand::talents); }, columnHolder));
   column->addSpacing(12);
   column->addWidget(new DailyGiftCard(*profile_, columnHolder));
   column->addSpacing(16);
@@ -289,7 +289,7 @@ QWidget* MainMenu::buildColumn_() {
       grid.push_back(w);
       if (grid.size() == 4) {
         column->addSpacing(12);
-        column->addWidget(new _TileGrid(grid, columnHolder));
+        column->addWidget(new TileGrid(grid, columnHolder));
       }
       continue;
     }
@@ -313,7 +313,7 @@ QWidget* MainMenu::entryControl_(const MenuEntry& entry, QWidget* columnHolder) 
   switch (entry.kind) {
     case MenuEntry::Kind::modeButton:
     case MenuEntry::Kind::menuTile:
-      return new _MenuControl(entry, std::move(tap), std::move(hold), columnHolder);
+      return new MenuControl(entry, std::move(tap), std::move(hold), columnHolder);
     case MenuEntry::Kind::primaryButton: {
       ButtonOptions options{.label = entry.title, .action = std::move(tap), .icon = iconNamed(entry.icon),
                             .expand = true};
@@ -470,7 +470,7 @@ void MainMenu::_showSaves() {
         column->setSpacing(8);
         QPointer<SheetRoute> sheet(&route);
         for (const SaveRow& row : rows) {
-          auto* line = new _TapRow(
+          auto* line = new MainMenuTapRow(
               [self, sheet, slot = row.slot] {
                 if (sheet) sheet->close();
                 if (self) self->_loadSave(slot);

@@ -60,9 +60,9 @@ QLabel* _text(const QString& text, const QFont& font, unsigned int colour, QWidg
 }
 
 // A difficulty chip: dark red when chosen, parchment otherwise.
-class _Chip : public QAbstractButton {
+class Chip : public QAbstractButton {
  public:
-  _Chip(const MedievalChip& chip, QWidget* parent) : QAbstractButton(parent) {
+  Chip(const MedievalChip& chip, QWidget* parent) : QAbstractButton(parent) {
     setText(chip.label);
     setCheckable(true);
     setChecked(chip.chosen);
@@ -86,9 +86,9 @@ class _Chip : public QAbstractButton {
 };
 
 // The start: dark red with a gold edge, the label in the script font.
-class _PickButton : public QAbstractButton {
+class PickButton : public QAbstractButton {
  public:
-  explicit _PickButton(QWidget* parent) : QAbstractButton(parent) {
+  explicit PickButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
@@ -248,7 +248,7 @@ void MedievalStartScreen::rebuild_() {
   auto* chips = new ChipWrap(6, frameBody);
   chips->setObjectName(QStringLiteral("medieval-difficulty"));
   for (const MedievalChip& c : model.chips) {
-    auto* chip = new _Chip(c, chips);
+    auto* chip = new Chip(c, chips);
     chip->setObjectName(QStringLiteral("medieval-difficulty-") +
                         QString::fromLatin1(toName(c.difficulty).data(), static_cast<qsizetype>(toName(c.difficulty).size())));
     connect(chip, &QAbstractButton::clicked, this, [this, d = c.difficulty] {
@@ -259,7 +259,7 @@ void MedievalStartScreen::rebuild_() {
     });
   }
   inner->addWidget(chips);
-  auto* pick = new _PickButton(frameBody);
+  auto* pick = new PickButton(frameBody);
   pick->setObjectName(QStringLiteral("medieval-pick"));
   pick->setText(model.pickLabel);
   pick->setEnabled(model.pickEnabled);

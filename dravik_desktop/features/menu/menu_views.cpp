@@ -90,9 +90,9 @@ void _paintBadge(QPainter& painter, const QRectF& box, std::uint32_t accent, dou
 
 }  // namespace
 
-// ---- _Splash -------------------------------------------------------------------------------------
+// ---- Splash -------------------------------------------------------------------------------------
 
-_Splash::_Splash(QWidget* parent) : QWidget(parent) {
+Splash::Splash(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("menu-splash"));
   auto* column = new QVBoxLayout(this);
   column->addStretch(1);
@@ -117,7 +117,7 @@ _Splash::_Splash(QWidget* parent) : QWidget(parent) {
   column->addStretch(1);
 }
 
-void _Splash::paintEvent(QPaintEvent*) {
+void Splash::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), GamePalette::oceanDeep());
 }
@@ -139,17 +139,17 @@ QWidget* _emblem(QWidget* parent) {
   return emblem;
 }
 
-_GradientTitle::_GradientTitle(QString text, double pixelSize, QWidget* parent)
+GradientTitle::GradientTitle(QString text, double pixelSize, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), font_(kitFont(pixelSize, 900)) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QSize _GradientTitle::sizeHint() const {
+QSize GradientTitle::sizeHint() const {
   const QFontMetrics fm(font_);
   return {fm.horizontalAdvance(text_) + 8, fm.height() + 4};
 }
 
-void _GradientTitle::paintEvent(QPaintEvent*) {
+void GradientTitle::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QFontMetrics fm(font_);
@@ -163,9 +163,9 @@ void _GradientTitle::paintEvent(QPaintEvent*) {
   painter.drawText(rect(), Qt::AlignCenter, text_);
 }
 
-// ---- _RankCard -------------------------------------------------------------------------------
+// ---- RankCard -------------------------------------------------------------------------------
 
-_RankCard::_RankCard(const RankCardModel& model, std::function<void()> onTap, QWidget* parent)
+RankCard::RankCard(const RankCardModel& model, std::function<void()> onTap, QWidget* parent)
     : QAbstractButton(parent), meter_(model.meter) {
   setObjectName(QStringLiteral("open-talents"));
   setCursor(Qt::PointingHandCursor);
@@ -195,9 +195,9 @@ _RankCard::_RankCard(const RankCardModel& model, std::function<void()> onTap, QW
   });
 }
 
-QSize _RankCard::sizeHint() const { return layout()->sizeHint(); }
+QSize RankCard::sizeHint() const { return layout()->sizeHint(); }
 
-void _RankCard::paintEvent(QPaintEvent*) {
+void RankCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(withAlpha(MenuColors::amber, 1.0 / 3.0), 1));
@@ -205,9 +205,9 @@ void _RankCard::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
 }
 
-// ---- _MenuControl ----------------------------------------------------------------------------
+// ---- MenuControl ----------------------------------------------------------------------------
 
-_MenuControl::_MenuControl(const MenuEntry& entry, std::function<void()> onTap, std::function<void()> onLongPress,
+MenuControl::MenuControl(const MenuEntry& entry, std::function<void()> onTap, std::function<void()> onLongPress,
                            QWidget* parent)
     : QAbstractButton(parent), entry_(entry), onLongPress_(std::move(onLongPress)) {
   setObjectName(entry.key);
@@ -231,19 +231,19 @@ _MenuControl::_MenuControl(const MenuEntry& entry, std::function<void()> onTap, 
   });
 }
 
-QSize _MenuControl::sizeHint() const {
+QSize MenuControl::sizeHint() const {
   return {320, entry_.kind == MenuEntry::Kind::modeButton ? 112 : 84};
 }
 
-QSize _MenuControl::minimumSizeHint() const { return {160, sizeHint().height()}; }
+QSize MenuControl::minimumSizeHint() const { return {160, sizeHint().height()}; }
 
-void _MenuControl::mousePressEvent(QMouseEvent* event) {
+void MenuControl::mousePressEvent(QMouseEvent* event) {
   held_ = false;
   QAbstractButton::mousePressEvent(event);
   if (hold_ && isDown()) hold_->start(kLongPressMs);
 }
 
-void _MenuControl::mouseReleaseEvent(QMouseEvent* event) {
+void MenuControl::mouseReleaseEvent(QMouseEvent* event) {
   if (hold_) hold_->stop();
   if (held_) {
     held_ = false;
@@ -253,7 +253,7 @@ void _MenuControl::mouseReleaseEvent(QMouseEvent* event) {
   QAbstractButton::mouseReleaseEvent(event);
 }
 
-void _MenuControl::paintEvent(QPaintEvent*) {
+void MenuControl::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setOpacity(opacity());
@@ -263,7 +263,7 @@ void _MenuControl::paintEvent(QPaintEvent*) {
     paintTile_(painter);
 }
 
-void _MenuControl::paintModeButton_(QPainter& painter) {
+void MenuControl::paintModeButton_(QPainter& painter) {
   const QRectF box = QRectF(rect()).adjusted(6, 6, -6, -6);
   // The glow: the accent at a quarter, fading outward.
   for (int i = 6; i >= 1; --i) {
@@ -295,7 +295,7 @@ void _MenuControl::paintModeButton_(QPainter& painter) {
   _paintTexts(painter, text, entry_.title, {21, 900}, entry_.subtitle, {12, 500}, layoutDirection());
 }
 
-void _MenuControl::paintTile_(QPainter& painter) {
+void MenuControl::paintTile_(QPainter& painter) {
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   painter.setBrush(argb(MenuColors::panel));
   painter.setPen(QPen(withAlpha(entry_.accent, 0.45), 1));
@@ -309,9 +309,9 @@ void _MenuControl::paintTile_(QPainter& painter) {
   _paintTexts(painter, text, entry_.title, {14, 900}, entry_.subtitle, {10.5, 500}, layoutDirection());
 }
 
-// ---- _TileGrid -------------------------------------------------------------------------------
+// ---- TileGrid -------------------------------------------------------------------------------
 
-_TileGrid::_TileGrid(std::vector<QWidget*> tiles, QWidget* parent) : QWidget(parent), tiles_(std::move(tiles)) {
+TileGrid::TileGrid(std::vector<QWidget*> tiles, QWidget* parent) : QWidget(parent), tiles_(std::move(tiles)) {
   setObjectName(QStringLiteral("menu-grid"));
   for (QWidget* tile : tiles_) tile->setParent(this);
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -319,15 +319,15 @@ _TileGrid::_TileGrid(std::vector<QWidget*> tiles, QWidget* parent) : QWidget(par
   setSizePolicy(policy);
 }
 
-int _TileGrid::heightForWidth(int width) const {
+int TileGrid::heightForWidth(int width) const {
   const double cell = (width - kGap) / 2.0 / kAspect;
   const int rows = static_cast<int>((tiles_.size() + 1) / 2);
   return static_cast<int>(std::lround(rows * cell + std::max(0, rows - 1) * kGap));
 }
 
-QSize _TileGrid::sizeHint() const { return {480, heightForWidth(480)}; }
+QSize TileGrid::sizeHint() const { return {480, heightForWidth(480)}; }
 
-void _TileGrid::resizeEvent(QResizeEvent*) {
+void TileGrid::resizeEvent(QResizeEvent*) {
   const double cellW = (width() - kGap) / 2.0;
   const double cellH = cellW / kAspect;
   for (std::size_t i = 0; i < tiles_.size(); ++i) {
@@ -340,14 +340,14 @@ void _TileGrid::resizeEvent(QResizeEvent*) {
   }
 }
 
-// ---- _Veil -----------------------------------------------------------------------------------
+// ---- Veil -----------------------------------------------------------------------------------
 
-_Veil::_Veil(QWidget* parent) : QWidget(parent) {
+Veil::Veil(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("menu-veil"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void _Veil::paintEvent(QPaintEvent*) {
+void Veil::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QLinearGradient veil(0, 0, 0, height());
   veil.setColorAt(0, withAlpha(0xFF040B14, 0.70));

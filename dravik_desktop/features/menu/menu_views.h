@@ -20,11 +20,11 @@ namespace dravik {
 
 
 /// The loading page.
-class _Splash : public QWidget {
+class Splash : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Splash(QWidget* parent = nullptr);
+  explicit Splash(QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,11 +34,11 @@ class _Splash : public QWidget {
 QWidget* _emblem(QWidget* parent);
 
 /// "زنتار" filled with a gradient from light amber to amber.
-class _GradientTitle : public QWidget {
+class GradientTitle : public QWidget {
   Q_OBJECT
 
  public:
-  _GradientTitle(QString text, double pixelSize, QWidget* parent = nullptr);
+  GradientTitle(QString text, double pixelSize, QWidget* parent = nullptr);
   const QString& text() const { return text_; }
   QSize sizeHint() const override;
 
@@ -51,11 +51,11 @@ class _GradientTitle : public QWidget {
 };
 
 /// The commander rank card; a tap opens the talents.
-class _RankCard : public QAbstractButton {
+class RankCard : public QAbstractButton {
   Q_OBJECT
 
  public:
-  _RankCard(const RankCardModel& model, std::function<void()> onTap, QWidget* parent = nullptr);
+  RankCard(const RankCardModel& model, std::function<void()> onTap, QWidget* parent = nullptr);
   double meter() const { return meter_; }
   QSize sizeHint() const override;
 
@@ -69,14 +69,14 @@ class _RankCard : public QAbstractButton {
 /// A large entry or a small tile of the menu, painted from its model entry. A tap runs
 /// `onTap`, a press held for `kLongPressMs` runs `onLongPress` instead. A tile without a
 /// tap is drawn at 55 % opacity and does nothing.
-class _MenuControl : public QAbstractButton {
+class MenuControl : public QAbstractButton {
   Q_OBJECT
 
  public:
   static constexpr int kLongPressMs = 500;
   static constexpr double kDisabledOpacity = 0.55;
 
-  _MenuControl(const MenuEntry& entry, std::function<void()> onTap, std::function<void()> onLongPress,
+  MenuControl(const MenuEntry& entry, std::function<void()> onTap, std::function<void()> onLongPress,
                QWidget* parent = nullptr);
 
   const MenuEntry& entry() const { return entry_; }
@@ -101,14 +101,14 @@ class _MenuControl : public QAbstractButton {
 };
 
 /// Tiles in two columns 10 pixels apart, each cell 2.1 times as wide as high.
-class _TileGrid : public QWidget {
+class TileGrid : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kGap = 10;
   static constexpr double kAspect = 2.1;
 
-  _TileGrid(std::vector<QWidget*> tiles, QWidget* parent = nullptr);
+  TileGrid(std::vector<QWidget*> tiles, QWidget* parent = nullptr);
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
@@ -121,11 +121,11 @@ class _TileGrid : public QWidget {
 };
 
 /// The darkening over the menu's map, heavier toward the bottom.
-class _Veil : public QWidget {
+class Veil : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Veil(QWidget* parent = nullptr);
+  explicit Veil(QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -29,9 +29,9 @@ namespace {
 constexpr int kNewGameColumnWidth = 720;
 
 // One scenario: icon, title and description; the chosen one in faint amber.
-class _ScenarioCard : public QAbstractButton {
+class NewGameScreenScenarioCard : public QAbstractButton {
  public:
-  _ScenarioCard(const ScenarioCard& card, std::function<void()> onTap, QWidget* parent)
+  NewGameScreenScenarioCard(const ScenarioCard& card, std::function<void()> onTap, QWidget* parent)
       : QAbstractButton(parent), chosen_(card.chosen) {
     setObjectName(QStringLiteral("scenario-") + QString::fromStdString(card.id));
     setCheckable(false);
@@ -74,9 +74,9 @@ class _ScenarioCard : public QAbstractButton {
 };
 
 // One segment of the difficulty control.
-class _Segment : public QAbstractButton {
+class Segment : public QAbstractButton {
  public:
-  _Segment(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+  Segment(const QString& label, QWidget* parent) : QAbstractButton(parent) {
     setText(label);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
@@ -199,7 +199,7 @@ void NewGameScreen::rebuild_() {
   column->addWidget(new SectionTitle(QStringLiteral("اختر السيناريو"), iconNamed("auto_stories"), nullptr, {}, list_));
   column->addSpacing(8);
   for (const ScenarioCard& card : model.cards) {
-    column->addWidget(new _ScenarioCard(card, [this, id = card.id] { choose(id); }, list_));
+    column->addWidget(new NewGameScreenScenarioCard(card, [this, id = card.id] { choose(id); }, list_));
     column->addSpacing(8);
   }
   column->addSpacing(12);
@@ -214,7 +214,7 @@ void NewGameScreen::rebuild_() {
   auto* group = new QButtonGroup(segments);
   group->setExclusive(true);
   for (const DifficultyText& t : difficultyTexts()) {
-    auto* segment = new _Segment(QString::fromUtf8(t.label), segments);
+    auto* segment = new Segment(QString::fromUtf8(t.label), segments);
     segment->setObjectName(QStringLiteral("difficulty-") + QString::fromLatin1(toName(t.difficulty).data(), static_cast<qsizetype>(toName(t.difficulty).size())));
     segment->setChecked(t.difficulty == model.difficulty);
     group->addButton(segment);

@@ -20,9 +20,9 @@ namespace dravik {
 namespace {
 
 // A box in faint amber with an amber edge: the free points.
-class _PointsBox : public QWidget {
+class PointsBox : public QWidget {
  public:
-  explicit _PointsBox(const TalentsModel& m, QWidget* parent) : QWidget(parent) {
+  explicit PointsBox(const TalentsModel& m, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("talents-header"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
@@ -52,9 +52,9 @@ class _PointsBox : public QWidget {
 };
 
 // The round "+" in the talent's colour.
-class _RaiseButton : public QAbstractButton {
+class RaiseButton : public QAbstractButton {
  public:
-  _RaiseButton(QColor colour, QWidget* parent) : QAbstractButton(parent), colour_(colour) {
+  RaiseButton(QColor colour, QWidget* parent) : QAbstractButton(parent), colour_(colour) {
     setFixedSize(40, 40);
     setCursor(Qt::PointingHandCursor);
   }
@@ -77,9 +77,9 @@ class _RaiseButton : public QAbstractButton {
 }  // namespace
 
 // One talent: its tile, its texts and stars, and its "+".
-class _TalentRow : public QWidget {
+class TalentRow : public QWidget {
  public:
-  _TalentRow(const TalentRowModel& m, std::function<void()> raise, QWidget* parent)
+  TalentRow(const TalentRowModel& m, std::function<void()> raise, QWidget* parent)
       : QWidget(parent), colour_(argb(m.colour)), level_(m.level) {
     setObjectName(QStringLiteral("talent-") + m.id);
     auto* row = new QHBoxLayout(this);
@@ -105,7 +105,7 @@ class _TalentRow : public QWidget {
     stars->addStretch(1);
     texts->addLayout(stars);
     row->addLayout(texts, 1);
-    auto* plus = new _RaiseButton(colour_, this);
+    auto* plus = new RaiseButton(colour_, this);
     plus->setObjectName(QStringLiteral("talent-raise-") + m.id);
     plus->setEnabled(m.canRaise);
     connect(plus, &QAbstractButton::clicked, this, [raise = std::move(raise)] { raise(); });
@@ -147,7 +147,7 @@ TalentsModel talentsModel(const ProfileService& profile) {
   return m;
 }
 
-_Talents::_Talents(ProfileService& profile, QWidget* parent) : QWidget(parent), profile_(profile) {
+Talents::Talents(ProfileService& profile, QWidget* parent) : QWidget(parent), profile_(profile) {
   setObjectName(QStringLiteral("talents"));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
@@ -161,16 +161,16 @@ _Talents::_Talents(ProfileService& profile, QWidget* parent) : QWidget(parent), 
   rebuild_();
 }
 
-void _Talents::rebuild_() {
+void Talents::rebuild_() {
   const TalentsModel m = talentsModel(profile_);
   // The old rows may hold the "+" that asked for this: they go after the event.
   auto* column = static_cast<QVBoxLayout*>(list_->layout());
   clearLayout(column);
   column->setContentsMargins(12, 8, 12, 16);
   column->setSpacing(8);
-  column->addWidget(new _PointsBox(m, list_));
+  column->addWidget(new PointsBox(m, list_));
   for (const TalentRowModel& row : m.rows) {
-    column->addWidget(new _TalentRow(row, [this, id = row.id] {
+    column->addWidget(new TalentRow(row, [this, id = row.id] {
       if (profile_.upgradeTalent(id)) haptic(Haptic::heavy);
     }, list_));
   }
@@ -184,7 +184,7 @@ SheetRoute* showTalents(QWidget* context, ProfileService& profile, std::function
         return new GameSheet({.title = qtext("مواهب القائد"),
                               .icon = iconNamed("auto_awesome"),
                               .iconColor = argb(Kit::amber),
-                              .child = new _Talents(profile)});
+                              .child = new Talents(profile)});
       },
       0.88, [closed = std::move(closed)](std::optional<QVariant>) {
         if (closed) closed();

@@ -39,11 +39,11 @@ TalentsModel talentsModel(const ProfileService& profile);
 SheetRoute* showTalents(QWidget* context, ProfileService& profile, std::function<void()> closed = {});
 
 /// The sheet's body; rebuilt on each change of the profile.
-class _Talents : public QWidget {
+class Talents : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Talents(ProfileService& profile, QWidget* parent = nullptr);
+  explicit Talents(ProfileService& profile, QWidget* parent = nullptr);
 
  private:
   void rebuild_();

@@ -15,9 +15,9 @@ namespace dravik {
 namespace {
 
 // The ring does not turn: the work it waits for may block the thread.
-class _WaitingRing : public QWidget {
+class WaitingRing : public QWidget {
  public:
-  explicit _WaitingRing(QWidget* parent) : QWidget(parent) { setFixedSize(36, 36); }
+  explicit WaitingRing(QWidget* parent) : QWidget(parent) { setFixedSize(36, 36); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -37,7 +37,7 @@ DialogRoute* showWaitingDialog(QWidget* context, const QString& objectName, cons
   route->setObjectName(objectName);
   auto* row = new QHBoxLayout;
   row->setSpacing(14);
-  row->addWidget(new _WaitingRing(route->box()));
+  row->addWidget(new WaitingRing(route->box()));
   QLabel* label = dialogText(text, objectName + QStringLiteral("-text"), route->box());
   label->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
   // On one line where the window allows; the dialog wraps it only when it must.

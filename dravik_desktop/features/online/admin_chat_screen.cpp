@@ -63,9 +63,9 @@ QSet<QString>& _acRefused() {
 }
 
 // One post: the name row, then the message.
-class _Post : public QWidget {
+class AdminChatScreenPost : public QWidget {
  public:
-  _Post(const AdminPostView& post, QWidget* parent) : QWidget(parent), admin_(post.admin) {
+  AdminChatScreenPost(const AdminPostView& post, QWidget* parent) : QWidget(parent), admin_(post.admin) {
     setObjectName(QStringLiteral("admin-post"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
@@ -104,9 +104,9 @@ class _Post : public QWidget {
 };
 
 // Holds a press on a title: after a while it opens the administrators' entry instead of nothing.
-class _TitleHold : public QObject {
+class TitleHold : public QObject {
  public:
-  explicit _TitleHold(QWidget* title) : QObject(title), title_(title), timer_(UiClock::current().createTimer()) {
+  explicit TitleHold(QWidget* title) : QObject(title), title_(title), timer_(UiClock::current().createTimer()) {
     timer_->onTimeout = [this] { navigate(title_, nullptr, ShowAdminChat{.forumOnly = false}); };
     title->installEventFilter(this);
   }
@@ -463,7 +463,7 @@ void AdminChatScreen::rebuild_(bool toEnd) {
     column->addSpacing(40);
     column->addWidget(empty);
   }
-  for (const AdminPostView& post : v.posts) column->addWidget(new _Post(post, body));
+  for (const AdminPostView& post : v.posts) column->addWidget(new AdminChatScreenPost(post, body));
   column->addStretch(1);
   field_->setEnabled(v.fieldEnabled);
   send_->setEnabled(v.sendEnabled);
@@ -479,7 +479,7 @@ void AdminChatScreen::rebuild_(bool toEnd) {
 }
 
 void holdTitleForAdminChat(OnlinePage* page) {
-  if (auto* title = page->findChild<QLabel*>(page->objectName() + QStringLiteral("-title"))) new _TitleHold(title);
+  if (auto* title = page->findChild<QLabel*>(page->objectName() + QStringLiteral("-title"))) new TitleHold(title);
 }
 
 void registerAdminChat(Navigator& navigator) {

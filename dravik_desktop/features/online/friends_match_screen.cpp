@@ -75,10 +75,10 @@ QWidget* _fmLabelled(const QString& label, Icon icon, QLineEdit* field, QWidget*
 
 namespace {
 
-// The country picker (`_CountryPicker`): the search field and the rows; closes with the id, "" for random.
-class _CountryPicker : public QWidget {
+// The country picker (`CountryPicker`): the search field and the rows; closes with the id, "" for random.
+class CountryPicker : public QWidget {
  public:
-  _CountryPicker(std::shared_ptr<const WorldAtlas> atlas, std::vector<std::string> taken, SheetRoute& sheet)
+  CountryPicker(std::shared_ptr<const WorldAtlas> atlas, std::vector<std::string> taken, SheetRoute& sheet)
       : atlas_(std::move(atlas)), taken_(std::move(taken)), sheet_(sheet) {
     setObjectName(QStringLiteral("friends-picker"));
     auto* column = new QVBoxLayout(this);
@@ -103,7 +103,7 @@ class _CountryPicker : public QWidget {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     for (const PickerRow& r : pickerRows(*atlas_, search_->text(), taken_)) {
-      auto* row = new _TapRow(list_);
+      auto* row = new MainMenuTapRow(list_);
       row->setObjectName(r.id.isEmpty() ? QStringLiteral("friends-pick-random") : QStringLiteral("friends-pick-") + r.id);
       row->setEnabled(r.enabled);
       auto* h = new QHBoxLayout(row);
@@ -394,7 +394,7 @@ void FriendsMatchScreen::openPicker_() {
         return new GameSheet({.title = qtext("اختر دولتك"),
                               .icon = iconNamed("flag"),
                               .iconColor = argb(Kit::amber),
-                              .child = new _CountryPicker(atlas, taken, sheet)});
+                              .child = new CountryPicker(atlas, taken, sheet)});
       },
       0.85,
       [guard = QPointer<FriendsMatchScreen>(this)](std::optional<QVariant> answer) {

@@ -24,9 +24,9 @@ QLineEdit* _fmField(const QString& name, const QString& hint, QWidget* parent);
 QWidget* _fmLabelled(const QString& label, Icon icon, QLineEdit* field, QWidget* parent);
 
 /// A rounded box painted in a colour's wash with its edge.
-class _Tinted : public QWidget {
+class Tinted : public QWidget {
  public:
-  _Tinted(QColor colour, double fill, QWidget* parent) : QWidget(parent), colour_(colour), fill_(fill) {}
+  Tinted(QColor colour, double fill, QWidget* parent) : QWidget(parent), colour_(colour), fill_(fill) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -45,10 +45,10 @@ class _Tinted : public QWidget {
   double fill_;
 };
 
-/// A large choice card (`_BigChoice`): icon, title, grey subtitle and a chevron.
-class _BigChoice : public QAbstractButton {
+/// A large choice card (`BigChoice`): icon, title, grey subtitle and a chevron.
+class BigChoice : public QAbstractButton {
  public:
-  _BigChoice(const char* icon, const QString& title, const QString& subtitle, QColor colour, QWidget* parent)
+  BigChoice(const char* icon, const QString& title, const QString& subtitle, QColor colour, QWidget* parent)
       : QAbstractButton(parent), colour_(colour) {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(96);
@@ -83,9 +83,9 @@ class _BigChoice : public QAbstractButton {
 };
 
 /// A chip of a row of choices; the chosen one filled in amber.
-class _Chip : public QAbstractButton {
+class Chip : public QAbstractButton {
  public:
-  _Chip(const QString& text, bool chosen, QWidget* parent) : QAbstractButton(parent) {
+  Chip(const QString& text, bool chosen, QWidget* parent) : QAbstractButton(parent) {
     setText(text);
     setCheckable(true);
     setChecked(chosen);
@@ -108,9 +108,9 @@ class _Chip : public QAbstractButton {
 };
 
 /// A whole row that acts as one button: its children let the clicks through.
-class _TapRow : public QAbstractButton {
+class MainMenuTapRow : public QAbstractButton {
  public:
-  explicit _TapRow(QWidget* parent) : QAbstractButton(parent) { setCursor(Qt::PointingHandCursor); }
+  explicit MainMenuTapRow(QWidget* parent) : QAbstractButton(parent) { setCursor(Qt::PointingHandCursor); }
   void seal() {
     for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
   }

@@ -54,11 +54,11 @@ QWidget* FriendsMatchScreen::chooser_() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  auto* host = new _BigChoice("wifi_tethering", qtext("استضافة مباراة"), qtext("موبايلك يصير هو السيرفر، وصديقك يتصل فيه."),
+  auto* host = new BigChoice("wifi_tethering", qtext("استضافة مباراة"), qtext("موبايلك يصير هو السيرفر، وصديقك يتصل فيه."),
                               argb(Kit::amber), box);
   host->setObjectName(QStringLiteral("friends-host"));
   connect(host, &QAbstractButton::clicked, this, [this] { setStep_(FriendsStep::host); });
-  auto* join = new _BigChoice("group_add", qtext("الانضمام لصديق"),
+  auto* join = new BigChoice("group_add", qtext("الانضمام لصديق"),
                               qtext("صديقك استضاف مباراة؟ اكتب العنوان اللي ظاهر عنده."), argb(Kit::sky), box);
   join->setObjectName(QStringLiteral("friends-join"));
   connect(join, &QAbstractButton::clicked, this, [this] { setStep_(FriendsStep::join); });
@@ -68,7 +68,7 @@ QWidget* FriendsMatchScreen::chooser_() {
 }
 
 QWidget* FriendsMatchScreen::countryTile_(const FriendsMatchView& v) {
-  auto* tile = new _TapRow(body_);
+  auto* tile = new MainMenuTapRow(body_);
   tile->setObjectName(QStringLiteral("friends-country"));
   auto* row = new QHBoxLayout(tile);
   row->setContentsMargins(14, 12, 14, 12);
@@ -100,7 +100,7 @@ QWidget* FriendsMatchScreen::hostSetup_(const FriendsMatchView& v) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     for (int i = 0; i < static_cast<int>(std::size(options)); ++i) {
-      auto* chip = new _Chip(qtext(options[i].label), i == chosen, box);
+      auto* chip = new Chip(qtext(options[i].label), i == chosen, box);
       chip->setObjectName(name.arg(i));
       connect(chip, &QAbstractButton::clicked, this, [this, &chosen, i] {
         chosen = i;
@@ -138,7 +138,7 @@ QWidget* FriendsMatchScreen::hostRunning_(const FriendsMatchView& v) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
 
-  auto* ready = new _Tinted(argb(Kit::amber), 0.25, box);
+  auto* ready = new Tinted(argb(Kit::amber), 0.25, box);
   ready->setObjectName(QStringLiteral("friends-host-box"));
   auto* inner = new QVBoxLayout(ready);
   inner->setContentsMargins(16, 14, 16, 14);
@@ -149,7 +149,7 @@ QWidget* FriendsMatchScreen::hostRunning_(const FriendsMatchView& v) {
     none->setObjectName(QStringLiteral("friends-no-network"));
     inner->addWidget(none);
   } else {
-    auto* copy = new _TapRow(ready);
+    auto* copy = new MainMenuTapRow(ready);
     copy->setObjectName(QStringLiteral("friends-address"));
     auto* row = new QHBoxLayout(copy);
     row->setContentsMargins(0, 0, 0, 0);

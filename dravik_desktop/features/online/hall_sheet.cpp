@@ -90,12 +90,12 @@ QFuture<json::array> _load(std::optional<OnlineApi> api) {
   });
 }
 
-_Hall::_Hall(std::optional<OnlineApi> api, QWidget* parent) : QWidget(parent) {
+HallSheet::HallSheet(std::optional<OnlineApi> api, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("hall"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   show_();
-  const QPointer<_Hall> self(this);
+  const QPointer<HallSheet> self(this);
   whenDone(_load(std::move(api)), this, [self](QFuture<json::array> answer) {
     if (!self) return;
     try {
@@ -109,7 +109,7 @@ _Hall::_Hall(std::optional<OnlineApi> api, QWidget* parent) : QWidget(parent) {
   });
 }
 
-void _Hall::show_() {
+void HallSheet::show_() {
   QVBoxLayout* column = freshSheetColumn(content_, this, QStringLiteral("hall-list"));
   QWidget* body = column->parentWidget();
   if (pending_) {
@@ -160,7 +160,7 @@ void showHallOfFame(QWidget* context, std::function<void()> done, std::optional<
         return namedGameSheet(QStringLiteral("hall-sheet"), {.title = QStringLiteral("قاعة المشاهير"),
                                                              .icon = iconNamed("emoji_events"),
                                                              .iconColor = argb(Kit::amber),
-                                                             .child = new _Hall(api)});
+                                                             .child = new HallSheet(api)});
       },
       kHallHeight,
       [done = std::move(done)] {

@@ -37,11 +37,11 @@ std::vector<HallCardView> hallView(const boost::json::array& rounds);
 QFuture<boost::json::array> _load(std::optional<OnlineApi> api = std::nullopt);
 
 /// The sheet's body: a spinner, then the failure hint, the empty hint or the cards.
-class _Hall : public QWidget {
+class HallSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Hall(std::optional<OnlineApi> api = std::nullopt, QWidget* parent = nullptr);
+  explicit HallSheet(std::optional<OnlineApi> api = std::nullopt, QWidget* parent = nullptr);
 
   bool pending() const { return pending_; }
   bool failed() const { return failed_; }

@@ -111,9 +111,9 @@ std::vector<MissionRowView> _missionRows(const json::object& received, std::stri
 }
 
 /// A mission's card, its border amber while its reward waits.
-class _MissionCard : public QWidget {
+class MissionsSheetMissionCard : public QWidget {
  public:
-  _MissionCard(bool highlighted, QWidget* parent) : QWidget(parent), highlighted_(highlighted) {}
+  MissionsSheetMissionCard(bool highlighted, QWidget* parent) : QWidget(parent), highlighted_(highlighted) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -159,7 +159,7 @@ MissionsView missionsView(const std::optional<json::object>& received, const std
 
 // ---- The sheet --------------------------------------------------------------------------------------
 
-_Missions::_Missions(GameController& controller, std::optional<OnlineApi> api, QWidget* parent)
+MissionsSheet::MissionsSheet(GameController& controller, std::optional<OnlineApi> api, QWidget* parent)
     : QWidget(parent), controller_(&controller), api_(std::move(api)) {
   setObjectName(QStringLiteral("missions"));
   auto* frame = new QVBoxLayout(this);
@@ -167,7 +167,7 @@ _Missions::_Missions(GameController& controller, std::optional<OnlineApi> api, Q
   _load();
 }
 
-void _Missions::_load(std::optional<QString> claim, bool daily) {
+void MissionsSheet::_load(std::optional<QString> claim, bool daily) {
   OnlineSession* session = controller_ ? controller_->session() : nullptr;
   if (!session || !api_) {
     state_.error = qtext(kMissionsOfflineText);
@@ -177,7 +177,7 @@ void _Missions::_load(std::optional<QString> claim, bool daily) {
   const bool claiming = claim.has_value();
   state_.inFlight = claiming ? (daily ? QStringLiteral("d:") + *claim : *claim) : QString();
   rebuild_();
-  const QPointer<_Missions> self(this);
+  const QPointer<MissionsSheet> self(this);
   api_->missions(session->token(), claim, daily).then(this, [self, claiming](QFuture<json::object> answer) {
     if (!stillShown(self.data())) return;
     try {
@@ -195,8 +195,8 @@ void _Missions::_load(std::optional<QString> claim, bool daily) {
   });
 }
 
-QWidget* _Missions::row_(const MissionRowView& row, QWidget* parent) {
-  auto* card = new _MissionCard(row.highlighted, parent);
+QWidget* MissionsSheet::row_(const MissionRowView& row, QWidget* parent) {
+  auto* card = new MissionsSheetMissionCard(row.highlighted, parent);
   card->setObjectName(QStringLiteral("mission-") + row.key);
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(12, 10, 12, 10);
@@ -225,7 +225,7 @@ QWidget* _Missions::row_(const MissionRowView& row, QWidget* parent) {
     paid->setObjectName(QStringLiteral("mission-paid-") + row.key);
     foot->addWidget(paid);
   } else if (row.claimLabel) {
-    const QPointer<_Missions> self(this);
+    const QPointer<MissionsSheet> self(this);
     const QString id = row.id;
     const bool daily = row.daily;
     auto* claim = new PrimaryButton({.label = *row.claimLabel,
@@ -245,7 +245,7 @@ QWidget* _Missions::row_(const MissionRowView& row, QWidget* parent) {
   return card;
 }
 
-void _Missions::rebuild_() {
+void MissionsSheet::rebuild_() {
   shown_ = missionsView(state_.view, state_.error, state_.inFlight);
   QVBoxLayout* column = freshSheetColumn(content_, this, QStringLiteral("missions-list"));
   QWidget* body = column->parentWidget();
@@ -296,7 +296,7 @@ void showWeeklyMissions(QWidget* context, GameController& controller, std::funct
         return namedGameSheet(QStringLiteral("missions-sheet"), {.title = QStringLiteral("المهام"),
                                                                  .icon = iconNamed("task_alt"),
                                                                  .iconColor = argb(Kit::amber),
-                                                                 .child = new _Missions(controller, api)});
+                                                                 .child = new MissionsSheet(controller, api)});
       },
       std::move(over));
 }

@@ -60,22 +60,22 @@ struct MissionsView {
 MissionsView missionsView(const std::optional<boost::json::object>& received, const std::optional<QString>& error,
                           const std::optional<QString>& inFlight);
 
-struct _MissionsState {
+struct MissionsState {
   std::optional<boost::json::object> view;
   std::optional<QString> error;
   std::optional<QString> inFlight;
 };
 
 /// The sheet's body; the first read starts at once.
-class _Missions : public QWidget {
+class MissionsSheet : public QWidget {
   Q_OBJECT
 
  public:
   /// `api` reaches the session's server; none without a session.
-  _Missions(GameController& controller, std::optional<OnlineApi> api, QWidget* parent = nullptr);
+  MissionsSheet(GameController& controller, std::optional<OnlineApi> api, QWidget* parent = nullptr);
 
   const MissionsView& view() const { return shown_; }
-  const _MissionsState& state() const { return state_; }
+  const MissionsState& state() const { return state_; }
   /// The one request: a plain read, or the claim of mission `claim` (a daily one when `daily`).
   void _load(std::optional<QString> claim = std::nullopt, bool daily = false);
 
@@ -85,7 +85,7 @@ class _Missions : public QWidget {
 
   QPointer<GameController> controller_;
   std::optional<OnlineApi> api_;
-  _MissionsState state_;
+  MissionsState state_;
   MissionsView shown_;
   QWidget* content_ = nullptr;
 };

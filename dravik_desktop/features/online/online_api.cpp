@@ -67,9 +67,9 @@ QFuture<T> _apiFailed(const OnlineException& e) {
 }
 
 // One request on a client of its own. It deletes itself once it has answered.
-class _ApiCall : public QObject {
+class ApiCall : public QObject {
  public:
-  explicit _ApiCall(int sendMs = OnlineApi::kSendMs) : sendMs_(sendMs) { promise_.start(); }
+  explicit ApiCall(int sendMs = OnlineApi::kSendMs) : sendMs_(sendMs) { promise_.start(); }
   QFuture<json::value> future() { return promise_.future(); }
 
   void send(const QByteArray& method, const QNetworkRequest& request, const std::optional<QByteArray>& body) {
@@ -213,7 +213,7 @@ QFuture<json::value> OnlineApi::request_(const QString& method, const QString& p
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=utf-8"));
     bytes = QByteArray::fromStdString(json::serialize(*body));
   }
-  auto* call = new _ApiCall(sendMs);
+  auto* call = new ApiCall(sendMs);
   QFuture<json::value> answer = call->future();
   call->send(method.toLatin1(), request, bytes);
   return answer;

@@ -33,13 +33,13 @@ std::optional<QString> _option(const std::vector<std::string>& arguments, std::s
   return found;
 }
 
-struct _StartValue {
+struct StartValue {
   QString address;
   QString source;
 };
 
 // The option's value, else the variable's, skipping one that is not a whole address.
-std::optional<_StartValue> _startValue(const std::vector<std::string>& arguments,
+std::optional<StartValue> _startValue(const std::vector<std::string>& arguments,
                                        const std::function<QString(const char*)>& environment,
                                        std::string_view option, const char* variable, QStringList* problems) {
   const QString flag = QStringLiteral("--") + QString::fromLatin1(option.data(), static_cast<qsizetype>(option.size()));
@@ -47,7 +47,7 @@ std::optional<_StartValue> _startValue(const std::vector<std::string>& arguments
   const QString sources[] = {flag, QString::fromLatin1(variable)};
   for (int i = 0; i < 2; ++i) {
     if (!given[i] || given[i]->trimmed().isEmpty()) continue;
-    if (const std::optional<QString> address = wholeServerAddress(*given[i])) return _StartValue{*address, sources[i]};
+    if (const std::optional<QString> address = wholeServerAddress(*given[i])) return StartValue{*address, sources[i]};
     if (problems) *problems << sources[i] + QStringLiteral(" is not a whole http:// or https:// address; ignored");
   }
   return std::nullopt;
@@ -80,8 +80,8 @@ OnlineConfig OnlineConfig::fromStart(const std::vector<std::string>& arguments,
                                      const std::function<QString(const char*)>& environment,
                                      QStringList* problems) {
   OnlineConfig c = fromBuild();
-  const std::optional<_StartValue> address = _startValue(arguments, environment, "server", "DRAVIK_SERVER", problems);
-  const std::optional<_StartValue> alias =
+  const std::optional<StartValue> address = _startValue(arguments, environment, "server", "DRAVIK_SERVER", problems);
+  const std::optional<StartValue> alias =
       _startValue(arguments, environment, "server-alias", "DRAVIK_SERVER_ALIAS", problems);
   if (address) {
     c.officialAddress = address->address;

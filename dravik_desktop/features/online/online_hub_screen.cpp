@@ -41,9 +41,9 @@ QString _hubText(const json::object& o, std::string_view key) {
 }
 
 // A round's tile: the server, its count and bar, the time line and the tile's button.
-class _RoundTile : public QWidget {
+class RoundTile : public QWidget {
  public:
-  _RoundTile(const RoundListing& listing, UtcTime now, const QString& label, const char* icon,
+  RoundTile(const RoundListing& listing, UtcTime now, const QString& label, const char* icon,
              unsigned int color, std::function<void()> action, const QString& buttonName, QWidget* parent)
       : QWidget(parent), color_(color) {
     setObjectName(QStringLiteral("round-tile"));
@@ -252,7 +252,7 @@ void OnlineHubScreen::mineTiles_(QWidget* body, QVBoxLayout* column, const HubGr
       } else {
         action = [this, server = listing.server] { _openLobby(server); };
       }
-      column->addWidget(new _RoundTile(listing, now, tile.label, tile.icon, tile.color, std::move(action),
+      column->addWidget(new RoundTile(listing, now, tile.label, tile.icon, tile.color, std::move(action),
                                        QStringLiteral("hub-mine-") + QString::number(n++), body));
     }
   }
@@ -273,7 +273,7 @@ void OnlineHubScreen::roundTiles_(QWidget* body, QVBoxLayout* column, const HubG
     const RoundListing& listing = modeListings_[i];
     std::function<void()> action;
     if (!loading_) action = [this, listing] { _register(listing); };
-    column->addWidget(new _RoundTile(listing, now, qtext("سجّل في هذه الجولة"), "how_to_reg", Kit::amber,
+    column->addWidget(new RoundTile(listing, now, qtext("سجّل في هذه الجولة"), "how_to_reg", Kit::amber,
                                      std::move(action),
                                      QStringLiteral("hub-register-") + QString::number(n++), body));
   }
@@ -283,7 +283,7 @@ void OnlineHubScreen::roundTiles_(QWidget* body, QVBoxLayout* column, const HubG
     n = 0;
     for (std::size_t i : groups.running) {
       const RoundListing& listing = modeListings_[i];
-      column->addWidget(new _RoundTile(
+      column->addWidget(new RoundTile(
           listing, now, {}, "", Kit::grey, [this, server = listing.server] { _openLobby(server); },
           QStringLiteral("hub-standings-") + QString::number(n++), body));
     }

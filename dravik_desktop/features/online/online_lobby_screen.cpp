@@ -39,9 +39,9 @@ QString _lobbyString(const json::object& o, std::string_view key) {
 }
 
 // A card on the era's colour with a border in `color`.
-class _LobbyCard : public QWidget {
+class LobbyCard : public QWidget {
  public:
-  _LobbyCard(unsigned int border, QWidget* parent) : QWidget(parent), border_(border) {}
+  LobbyCard(unsigned int border, QWidget* parent) : QWidget(parent), border_(border) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -58,7 +58,7 @@ class _LobbyCard : public QWidget {
 
 QWidget* _roundCard(const RoundInfo& round, UtcTime now, QWidget* parent) {
   const RoundCardModel m = roundCardModel(round, now);
-  auto* card = new _LobbyCard(0, parent);
+  auto* card = new LobbyCard(0, parent);
   card->setObjectName(QStringLiteral("round-card"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(14, 12, 14, 12);
@@ -370,7 +370,7 @@ void OnlineLobbyScreen::nameField_(QWidget* body, QVBoxLayout* column) {
 // The round's action: the registered line, then the closed notice or the button that registers, plays or joins.
 void OnlineLobbyScreen::actionRows_(QWidget* body, QVBoxLayout* column, const LobbyAction& a) {
   if (!a.registeredLine.isEmpty()) {
-    auto* box = new _LobbyCard(Kit::green, body);
+    auto* box = new LobbyCard(Kit::green, body);
     box->setObjectName(QStringLiteral("lobby-registered"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
@@ -380,7 +380,7 @@ void OnlineLobbyScreen::actionRows_(QWidget* body, QVBoxLayout* column, const Lo
     column->addWidget(box);
   }
   if (a.kind == LobbyAction::Kind::closed) {
-    auto* box = new _LobbyCard(Kit::grey, body);
+    auto* box = new LobbyCard(Kit::grey, body);
     box->setObjectName(QStringLiteral("lobby-closed"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);

@@ -53,7 +53,7 @@ QString clampLines(const QString& text, const QFont& font, int width, int lines)
   return kept.join(QString());
 }
 
-_ModeCard::_ModeCard(const OnlineMode& mode, std::function<void()> tap, QWidget* parent)
+ModeCard::ModeCard(const OnlineMode& mode, std::function<void()> tap, QWidget* parent)
     : QAbstractButton(parent), mode_(mode) {
   setObjectName(QStringLiteral("online-mode-") + qtext(mode.id));
   setCursor(Qt::PointingHandCursor);
@@ -87,22 +87,22 @@ _ModeCard::_ModeCard(const OnlineMode& mode, std::function<void()> tap, QWidget*
   row->addWidget(chevron, 0, Qt::AlignVCenter);
 }
 
-int _ModeCard::heightForWidth(int width) const {
+int ModeCard::heightForWidth(int width) const {
   return std::max(layout()->heightForWidth(width), kModeDisc + 2 * kModePad);
 }
 
-QSize _ModeCard::sizeHint() const {
+QSize ModeCard::sizeHint() const {
   return {360, heightForWidth(360)};
 }
 
-void _ModeCard::resizeEvent(QResizeEvent* event) {
+void ModeCard::resizeEvent(QResizeEvent* event) {
   QAbstractButton::resizeEvent(event);
   const int textWidth = subtitle_->width();
   const QString clamped = clampLines(qtext(mode_.subtitle), subtitle_->font(), textWidth, 3);
   if (clamped != subtitle_->text()) subtitle_->setText(clamped);
 }
 
-void _ModeCard::paintEvent(QPaintEvent*) {
+void ModeCard::paintEvent(QPaintEvent*) {
   const ModeCardLook look = modeCardLook(mode_);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -124,7 +124,7 @@ void _ModeCard::paintEvent(QPaintEvent*) {
   paintIcon(painter, QRectF(disc), iconNamed(mode_.icon), 24, argb(mode_.color));
 }
 
-_SoonScreen::_SoonScreen(const OnlineMode& mode, QWidget* parent)
+SoonScreen::SoonScreen(const OnlineMode& mode, QWidget* parent)
     : OnlinePage(QStringLiteral("online-soon"), qtext(mode.title), parent) {
   QVBoxLayout* column = this->column();
   if (mode.hasNotice()) column->addWidget(new ModeNotice(mode, body()));
@@ -150,7 +150,7 @@ OnlineModesScreen::OnlineModesScreen(GameAssetsPtr assets, ProfileService& profi
   column->addWidget(wrappedLabel(qtext("اختر طريقة اللعب، ثم الجولة التي تريدها داخلها."), 13.5, 600,
                                  Kit::grey, QStringLiteral("modes-intro"), body()));
   for (const OnlineMode& mode : onlineModes())
-    column->addWidget(new _ModeCard(
+    column->addWidget(new ModeCard(
         mode, [this, &mode] { _open(mode); }, body()));
   column->addStretch(1);
 }
@@ -159,7 +159,7 @@ void OnlineModesScreen::_open(const OnlineMode& mode) {
   PageStack* stack = PageStack::of(this);
   if (!stack) return;
   if (mode.soon)
-    stack->push(new _SoonScreen(mode));
+    stack->push(new SoonScreen(mode));
   else
     stack->push(new OnlineHubScreen(assets_, profile_, qtext(mode.id), false));
 }

@@ -29,11 +29,11 @@ struct ModeCardLook {
 };
 ModeCardLook modeCardLook(const OnlineMode& mode);
 
-class _ModeCard : public QAbstractButton {
+class ModeCard : public QAbstractButton {
   Q_OBJECT
 
  public:
-  _ModeCard(const OnlineMode& mode, std::function<void()> tap, QWidget* parent = nullptr);
+  ModeCard(const OnlineMode& mode, std::function<void()> tap, QWidget* parent = nullptr);
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
@@ -48,11 +48,11 @@ class _ModeCard : public QAbstractButton {
   QLabel* subtitle_;
 };
 
-class _SoonScreen : public OnlinePage {
+class SoonScreen : public OnlinePage {
   Q_OBJECT
 
  public:
-  explicit _SoonScreen(const OnlineMode& mode, QWidget* parent = nullptr);
+  explicit SoonScreen(const OnlineMode& mode, QWidget* parent = nullptr);
 };
 
 class OnlineModesScreen : public OnlinePage {

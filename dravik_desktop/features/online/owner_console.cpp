@@ -43,9 +43,9 @@ json::value _ocAmount(double millions) {
 
 }  // namespace
 
-// ---- _OwnerBubble -------------------------------------------------------------------------------------
+// ---- OwnerBubble -------------------------------------------------------------------------------------
 
-_OwnerBubble::_OwnerBubble(const OwnerBubbleView& bubble, QWidget* parent) : QWidget(parent), own_(bubble.own) {
+OwnerBubble::OwnerBubble(const OwnerBubbleView& bubble, QWidget* parent) : QWidget(parent), own_(bubble.own) {
   setObjectName(QStringLiteral("owner-bubble"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 8, 12, 10);
@@ -79,7 +79,7 @@ _OwnerBubble::_OwnerBubble(const OwnerBubbleView& bubble, QWidget* parent) : QWi
   column->addWidget(text);
 }
 
-void _OwnerBubble::paintEvent(QPaintEvent*) {
+void OwnerBubble::paintEvent(QPaintEvent*) {
   if (!own_) return paintEraCard(this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -88,9 +88,9 @@ void _OwnerBubble::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
-// ---- _OwnerThread --------------------------------------------------------------------------------
+// ---- OwnerThread --------------------------------------------------------------------------------
 
-_OwnerThread::_OwnerThread(const json::object& thread, std::function<QFuture<json::object>(const QString&)> send,
+OwnerThread::OwnerThread(const json::object& thread, std::function<QFuture<json::object>(const QString&)> send,
                            QWidget* parent)
     : OnlinePage(QStringLiteral("owner-thread"), ownerThreadView(thread).title, parent),
       view_(ownerThreadView(thread)),
@@ -121,13 +121,13 @@ _OwnerThread::_OwnerThread(const json::object& thread, std::function<QFuture<jso
   rebuild_();
 }
 
-void _OwnerThread::_go() {
+void OwnerThread::_go() {
   if (!field_) return;
   const QString text = field_->toPlainText().trimmed();
   if (text.isEmpty() || sending_) return;
   sending_ = true;
   button_->setEnabled(false);
-  QPointer<_OwnerThread> self = this;
+  QPointer<OwnerThread> self = this;
   onAnswer(
       send_(text),
       [self, text](json::object) {
@@ -149,10 +149,10 @@ void _OwnerThread::_go() {
       });
 }
 
-void _OwnerThread::rebuild_() {
+void OwnerThread::rebuild_() {
   QVBoxLayout* column = clearColumn();
-  for (const OwnerBubbleView& b : view_.letters) column->addWidget(new _OwnerBubble(b, body()));
-  for (const OwnerBubbleView& b : replies_) column->addWidget(new _OwnerBubble(b, body()));
+  for (const OwnerBubbleView& b : view_.letters) column->addWidget(new OwnerBubble(b, body()));
+  for (const OwnerBubbleView& b : replies_) column->addWidget(new OwnerBubble(b, body()));
   column->addStretch(1);
   if (button_) button_->setEnabled(!sending_);
 }
@@ -162,7 +162,7 @@ void _OwnerThread::rebuild_() {
 namespace {
 
 // The four answers of one load, gathered as they come.
-struct _OwnerLoad {
+struct OwnerLoad {
   int left = 4;
   json::object summary;
   json::array threads;
@@ -216,7 +216,7 @@ QFuture<json::object> OwnerHomeScreen::call_(const QString& path, const std::opt
 
 void OwnerHomeScreen::_load(bool quiet) {
   if (servers_.empty()) return;
-  auto load = std::make_shared<_OwnerLoad>();
+  auto load = std::make_shared<OwnerLoad>();
   QPointer<OwnerHomeScreen> self = this;
   const std::uint64_t serial = serial_;
   auto finish = [self, serial, quiet, load] {
@@ -300,7 +300,7 @@ void OwnerHomeScreen::_openThread(const json::object& thread) {
   const QString key = key_;
   const QString address = servers_[current_].address;
   const std::string country = view.id.toStdString();
-  auto* page = new _OwnerThread(thread, [key, address, country](const QString& text) {
+  auto* page = new OwnerThread(thread, [key, address, country](const QString& text) {
     return OnlineApi::at(address).owner(key, QStringLiteral("country-message"),
                                         json::object{{"country", country}, {"text", text.toStdString()}});
   });
@@ -333,7 +333,7 @@ void OwnerHomeScreen::_countryMenu(const OwnerCountryRow& row) {
           self->_act(QStringLiteral("forum-mute"), json::object{{"country", country}, {"hours", 0}}, qtext("رُفع المنع"));
           return;
         }
-        _MuteDialog::open(self, row.label, [self, country](std::optional<_MuteDialog::Answer> answer) {
+        MuteDialog::open(self, row.label, [self, country](std::optional<MuteDialog::Answer> answer) {
           if (!self || !answer) return;
           json::object body{{"country", country}, {"hours", answer->hours}};
           if (!answer->reason.isEmpty()) body["reason"] = answer->reason.toStdString();
@@ -341,7 +341,7 @@ void OwnerHomeScreen::_countryMenu(const OwnerCountryRow& row) {
         });
         return;
       case 2:
-        _MoneyDialog::open(self, row.label, [self, country](std::optional<double> gift) {
+        MoneyDialog::open(self, row.label, [self, country](std::optional<double> gift) {
           if (self && gift)
             self->_act(QStringLiteral("country-money"), json::object{{"country", country}, {"amount", _ocAmount(*gift)}},
                        qtext("وصلت الهدية"));

@@ -111,11 +111,11 @@ std::vector<OwnerBubbleView> ownerLog(const json::array& entries);
 // ---- Widgets -------------------------------------------------------------------------------------
 
 /// One message: title and time on one line, the quoted text under a bar, then the text.
-class _OwnerBubble : public QWidget {
+class OwnerBubble : public QWidget {
   Q_OBJECT
 
  public:
-  _OwnerBubble(const OwnerBubbleView& bubble, QWidget* parent = nullptr);
+  OwnerBubble(const OwnerBubbleView& bubble, QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -125,7 +125,7 @@ class _OwnerBubble : public QWidget {
 };
 
 /// The mute dialog: a duration (24 h at first) and an optional reason.
-class _MuteDialog : public DialogRoute {
+class MuteDialog : public DialogRoute {
   Q_OBJECT
 
  public:
@@ -139,7 +139,7 @@ class _MuteDialog : public DialogRoute {
   int hours() const { return hours_; }
 
  private:
-  _MuteDialog(const QString& label, std::function<void(std::optional<Answer>)> done,
+  MuteDialog(const QString& label, std::function<void(std::optional<Answer>)> done,
               std::shared_ptr<std::optional<Answer>> answer = std::make_shared<std::optional<Answer>>());
   void choose_(int hours);
 
@@ -150,7 +150,7 @@ class _MuteDialog : public DialogRoute {
 };
 
 /// The money dialog: an amount ("1" at first) and a unit (trillions at first).
-class _MoneyDialog : public DialogRoute {
+class MoneyDialog : public DialogRoute {
   Q_OBJECT
 
  public:
@@ -158,7 +158,7 @@ class _MoneyDialog : public DialogRoute {
   static void open(QWidget* context, const QString& label, std::function<void(std::optional<double>)> done);
 
  private:
-  _MoneyDialog(const QString& label, std::function<void(std::optional<double>)> done,
+  MoneyDialog(const QString& label, std::function<void(std::optional<double>)> done,
                std::shared_ptr<std::optional<double>> answer = std::make_shared<std::optional<double>>());
 
   QLineEdit* amount_ = nullptr;
@@ -167,12 +167,12 @@ class _MoneyDialog : public DialogRoute {
 };
 
 /// One conversation; it shows the letters as they were when it opened and the replies sent since.
-class _OwnerThread : public OnlinePage {
+class OwnerThread : public OnlinePage {
   Q_OBJECT
 
  public:
   /// `send` posts a reply and ends when the server took it.
-  _OwnerThread(const json::object& thread, std::function<QFuture<json::object>(const QString&)> send,
+  OwnerThread(const json::object& thread, std::function<QFuture<json::object>(const QString&)> send,
                QWidget* parent = nullptr);
 
   const std::vector<OwnerBubbleView>& replies() const { return replies_; }

@@ -72,9 +72,9 @@ void _askLetter(QWidget* context, const QString& label, std::function<void(std::
   _ocShow(context, route);
 }
 
-// ---- _MuteDialog ---------------------------------------------------------------------------------
+// ---- MuteDialog ---------------------------------------------------------------------------------
 
-_MuteDialog::_MuteDialog(const QString& label, std::function<void(std::optional<Answer>)> done,
+MuteDialog::MuteDialog(const QString& label, std::function<void(std::optional<Answer>)> done,
                          std::shared_ptr<std::optional<Answer>> answer)
     : DialogRoute(true, [answer, done = std::move(done)](const QVariant&) { done(*answer); }), answer_(answer) {
   setObjectName(QStringLiteral("owner-mute-dialog"));
@@ -100,18 +100,18 @@ _MuteDialog::_MuteDialog(const QString& label, std::function<void(std::optional<
   });
 }
 
-void _MuteDialog::choose_(int hours) {
+void MuteDialog::choose_(int hours) {
   hours_ = hours;
   for (QWidget* chip : chips_) static_cast<ChoiceChip*>(chip)->setSelected(chip->property("hours").toInt() == hours);
 }
 
-void _MuteDialog::open(QWidget* context, const QString& label, std::function<void(std::optional<Answer>)> done) {
-  _ocShow(context, new _MuteDialog(label, std::move(done)));
+void MuteDialog::open(QWidget* context, const QString& label, std::function<void(std::optional<Answer>)> done) {
+  _ocShow(context, new MuteDialog(label, std::move(done)));
 }
 
-// ---- _MoneyDialog --------------------------------------------------------------------------------
+// ---- MoneyDialog --------------------------------------------------------------------------------
 
-_MoneyDialog::_MoneyDialog(const QString& label, std::function<void(std::optional<double>)> done,
+MoneyDialog::MoneyDialog(const QString& label, std::function<void(std::optional<double>)> done,
                            std::shared_ptr<std::optional<double>> answer)
     : DialogRoute(true, [answer, done = std::move(done)](const QVariant&) { done(*answer); }), answer_(answer) {
   setObjectName(QStringLiteral("owner-money-dialog"));
@@ -139,8 +139,8 @@ _MoneyDialog::_MoneyDialog(const QString& label, std::function<void(std::optiona
   });
 }
 
-void _MoneyDialog::open(QWidget* context, const QString& label, std::function<void(std::optional<double>)> done) {
-  _ocShow(context, new _MoneyDialog(label, std::move(done)));
+void MoneyDialog::open(QWidget* context, const QString& label, std::function<void(std::optional<double>)> done) {
+  _ocShow(context, new MoneyDialog(label, std::move(done)));
 }
 
 }  // namespace dravik

@@ -88,7 +88,7 @@ void OwnerHomeScreen::blocsTab_(QVBoxLayout* column) {
     list->setSpacing(6);
     if (b.messages.empty())
       list->addWidget(plainLabel(qtext("لا رسائل بعد"), 12.5, 600, argb(Kit::grey), messages));
-    for (const OwnerBubbleView& m : b.messages) list->addWidget(new _OwnerBubble(m, messages));
+    for (const OwnerBubbleView& m : b.messages) list->addWidget(new OwnerBubble(m, messages));
     // A bloc opened stays open through the periodic reloads.
     messages->setVisible(openBlocs_.contains(b.name));
     QPointer<QWidget> shown = messages;
@@ -171,6 +171,6 @@ void OwnerHomeScreen::logTab_(QVBoxLayout* column) {
     column->addWidget(_ocHint("لا إجراءات مسجلة على هذا السيرفر بعد", QStringLiteral("owner-no-log"), body));
     return;
   }
-  for (const OwnerBubbleView& e : entries) column->addWidget(new _OwnerBubble(e, body));
+  for (const OwnerBubbleView& e : entries) column->addWidget(new OwnerBubble(e, body));
 }
 }  // namespace dravik

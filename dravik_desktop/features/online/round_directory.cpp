@@ -36,14 +36,14 @@ void _dirMerge(std::vector<ServerEntry>& list, const json::array& items) {
   }
 }
 
-struct _DirServers {
+struct DirServers {
   std::vector<ServerEntry> builtIn;
   std::vector<ServerEntry> list;
   std::size_t next = 0;
   QPromise<std::vector<ServerEntry>> promise;
 };
 
-void _dirAsk(const std::shared_ptr<_DirServers>& s) {
+void _dirAsk(const std::shared_ptr<DirServers>& s) {
   if (s->next >= s->builtIn.size()) {
     s->promise.addResult(s->list);
     s->promise.finish();
@@ -70,7 +70,7 @@ void _dirAsk(const std::shared_ptr<_DirServers>& s) {
   });
 }
 
-struct _DirMe {
+struct DirMe {
   std::shared_ptr<OnlinePrefs> prefs;
   OnlineApi api;
   QString address;
@@ -85,7 +85,7 @@ struct _DirMe {
   }
 };
 
-void _dirAskMe(const std::shared_ptr<_DirMe>& t) {
+void _dirAskMe(const std::shared_ptr<DirMe>& t) {
   t->api.me(t->token).then([t](QFuture<json::object> answer) {
     try {
       const json::object view = answer.result();
@@ -105,7 +105,7 @@ void _dirAskMe(const std::shared_ptr<_DirMe>& t) {
 
 }  // namespace
 
-struct _DirLoad {
+struct DirLoad {
   std::vector<std::optional<RoundListing>> places;
   std::size_t waiting = 0;
   std::exception_ptr fault;
@@ -162,7 +162,7 @@ RoundDirectory::RoundDirectory(std::shared_ptr<OnlinePrefs> prefs, std::vector<S
     : prefs_(std::move(prefs)), builtIn_(std::move(builtIn)) {}
 
 QFuture<std::vector<ServerEntry>> RoundDirectory::servers() const {
-  auto s = std::make_shared<_DirServers>();
+  auto s = std::make_shared<DirServers>();
   s->builtIn = builtIn_;
   s->list = builtIn_;
   s->promise.start();
@@ -172,7 +172,7 @@ QFuture<std::vector<ServerEntry>> RoundDirectory::servers() const {
 }
 
 QFuture<std::vector<RoundListing>> RoundDirectory::load() const {
-  auto state = std::make_shared<_DirLoad>();
+  auto state = std::make_shared<DirLoad>();
   state->promise.start();
   QFuture<std::vector<RoundListing>> out = state->promise.future();
   const RoundDirectory self = *this;
@@ -193,7 +193,7 @@ QFuture<std::vector<RoundListing>> RoundDirectory::load() const {
   return out;
 }
 
-void RoundDirectory::list_(const std::shared_ptr<_DirLoad>& state, std::size_t slot, const ServerEntry& entry) const {
+void RoundDirectory::list_(const std::shared_ptr<DirLoad>& state, std::size_t slot, const ServerEntry& entry) const {
   std::optional<OnlineApi> api;
   try {
     api = OnlineApi::at(entry.address);
@@ -220,7 +220,7 @@ void RoundDirectory::list_(const std::shared_ptr<_DirLoad>& state, std::size_t s
 
 QFuture<json::object> RoundDirectory::_me(const OnlineApi& api, const QString& address, std::int64_t round,
                                           const QString& token) const {
-  auto tries = std::make_shared<_DirMe>(_DirMe{prefs_, api, address, round, token});
+  auto tries = std::make_shared<DirMe>(DirMe{prefs_, api, address, round, token});
   tries->promise.start();
   QFuture<json::object> out = tries->promise.future();
   _dirAskMe(tries);

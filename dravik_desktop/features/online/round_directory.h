@@ -19,7 +19,7 @@
 namespace dravik {
 
 class OnlinePrefs;
-struct _DirLoad;
+struct DirLoad;
 
 /// One server of the list.
 struct ServerEntry {
@@ -61,7 +61,7 @@ class RoundDirectory {
 
  private:
   /// Asks one server for its round (and the account view) into its slot of the load.
-  void list_(const std::shared_ptr<_DirLoad>& state, std::size_t slot, const ServerEntry& entry) const;
+  void list_(const std::shared_ptr<DirLoad>& state, std::size_t slot, const ServerEntry& entry) const;
 
   std::shared_ptr<OnlinePrefs> prefs_;
   std::vector<ServerEntry> builtIn_;

@@ -52,9 +52,9 @@ namespace {
 constexpr double kSeasonHeight = 0.92;
 
 /// A rounded card, tinted and bordered as a row asks.
-class _TintCard : public QWidget {
+class TintCard : public QWidget {
  public:
-  _TintCard(QColor tint, QColor border, QWidget* parent) : QWidget(parent), tint_(tint), border_(border) {}
+  TintCard(QColor tint, QColor border, QWidget* parent) : QWidget(parent), tint_(tint), border_(border) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -96,9 +96,9 @@ void dropProtection(QWidget* context, GameController& controller, std::function<
 namespace {
 
 /// One score line: the label in bold with its detail below, the points at the far side.
-class _Line : public QWidget {
+class GuideSheetLine : public QWidget {
  public:
-  _Line(const SeasonLineView& line, int index, QWidget* parent) : QWidget(parent) {
+  GuideSheetLine(const SeasonLineView& line, int index, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("season-line-") + QString::number(index));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
@@ -115,9 +115,9 @@ class _Line : public QWidget {
 };
 
 /// The ten ways to earn points and the note on the level start.
-class _HowPoints : public QWidget {
+class HowPoints : public QWidget {
  public:
-  explicit _HowPoints(QWidget* parent) : QWidget(parent) {
+  explicit HowPoints(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("season-how"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -141,7 +141,7 @@ class _HowPoints : public QWidget {
 
 }  // namespace
 
-_InviteCard::_InviteCard(GameController& controller, std::optional<OnlineApi> api, QWidget* parent) : QWidget(parent) {
+InviteCard::InviteCard(GameController& controller, std::optional<OnlineApi> api, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("season-invite"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -152,7 +152,7 @@ _InviteCard::_InviteCard(GameController& controller, std::optional<OnlineApi> ap
     return;
   }
   hide();
-  const QPointer<_InviteCard> self(this);
+  const QPointer<InviteCard> self(this);
   whenDone(api->me(session->token()), this, [self](QFuture<json::object> answer) {
     if (!self) return;
     try {
@@ -167,7 +167,7 @@ _InviteCard::_InviteCard(GameController& controller, std::optional<OnlineApi> ap
   });
 }
 
-void _InviteCard::build_() {
+void InviteCard::build_() {
   if (!view_) return;
   auto* body = new QWidget(this);
   auto* column = new QVBoxLayout(body);
@@ -201,24 +201,24 @@ void _InviteCard::build_() {
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_Season::_Season(GameController& controller, std::optional<OnlineApi> api, QWidget* parent)
+SeasonSheet::SeasonSheet(GameController& controller, std::optional<OnlineApi> api, QWidget* parent)
     : QWidget(parent), controller_(&controller), api_(std::move(api)) {
   setObjectName(QStringLiteral("season"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  invite_ = new _InviteCard(controller, controller.session() ? api_ : std::nullopt, this);
+  invite_ = new InviteCard(controller, controller.session() ? api_ : std::nullopt, this);
   _loadAll();
-  connect(&controller, &GameController::changed, this, &_Season::rebuild_);
+  connect(&controller, &GameController::changed, this, &SeasonSheet::rebuild_);
   rebuild_();
 }
 
-void _Season::_loadAll() {
+void SeasonSheet::_loadAll() {
   OnlineSession* session = controller_ ? controller_->session() : nullptr;
   if (!session || !api_) {
     state_.announce = json::object{};
     return;
   }
-  const QPointer<_Season> self(this);
+  const QPointer<SeasonSheet> self(this);
   whenDone(api_->round(), this, [self](QFuture<RoundInfo> answer) {
     if (!self) return;
     try {
@@ -243,10 +243,10 @@ void _Season::_loadAll() {
   });
 }
 
-QWidget* _Season::rankRow_(const SeasonRankRow& row, QWidget* parent) {
+QWidget* SeasonSheet::rankRow_(const SeasonRankRow& row, QWidget* parent) {
   const QColor tint = row.own ? withAlpha(Kit::amber, 0.12) : QColor();
   const QColor border = row.own ? argb(Kit::amber) : row.prize ? withAlpha(Kit::amber, 0.3) : QColor();
-  auto* card = new _TintCard(tint, border, parent);
+  auto* card = new TintCard(tint, border, parent);
   const QString key = QString::number(row.position);
   card->setObjectName(QStringLiteral("season-rank-") + key);
   auto* line = new QHBoxLayout(card);
@@ -283,10 +283,10 @@ QWidget* _Season::rankRow_(const SeasonRankRow& row, QWidget* parent) {
   return card;
 }
 
-QWidget* _Season::blocRow_(const SeasonBlocRow& row, QWidget* parent) {
+QWidget* SeasonSheet::blocRow_(const SeasonBlocRow& row, QWidget* parent) {
   const QColor tint = row.own ? withAlpha(Kit::violet, 0.14) : QColor();
   const QColor border = row.own ? argb(Kit::violet) : row.place == 1 ? withAlpha(Kit::amber, 0.3) : QColor();
-  auto* card = new _TintCard(tint, border, parent);
+  auto* card = new TintCard(tint, border, parent);
   const QString key = QString::number(row.place);
   card->setObjectName(QStringLiteral("season-bloc-") + key);
   auto* line = new QHBoxLayout(card);
@@ -316,7 +316,7 @@ QWidget* _Season::blocRow_(const SeasonBlocRow& row, QWidget* parent) {
   return card;
 }
 
-void _Season::rebuild_() {
+void SeasonSheet::rebuild_() {
   if (!controller_ || controller_->disposed()) return;
   shown_ = seasonView(controller_->sim(), controller_->session(), state_.board);
   // The invitation card lives on; it leaves the old column before that goes.
@@ -333,7 +333,7 @@ void _Season::rebuild_() {
 }
 
 // The season's points, and why they do not count for a prize when they do not.
-void _Season::pointsCard_(QWidget* body, QVBoxLayout* column) {
+void SeasonSheet::pointsCard_(QWidget* body, QVBoxLayout* column) {
   // 1. The points.
   auto* head = new QWidget(body);
   auto* headColumn = new QVBoxLayout(head);
@@ -351,9 +351,9 @@ void _Season::pointsCard_(QWidget* body, QVBoxLayout* column) {
 }
 
 // What the player can do from here: share the rank, invite, the hall of fame, drop the start protection.
-void _Season::actions_(QWidget* body, QVBoxLayout* column) {
+void SeasonSheet::actions_(QWidget* body, QVBoxLayout* column) {
   // 2. The rank share and 3. the invitation.
-  const QPointer<_Season> self(this);
+  const QPointer<SeasonSheet> self(this);
   auto* share = new GhostButton({.label = QStringLiteral("شارك ترتيبي مع أصدقائي"),
                                  .action =
                                      [self] {
@@ -404,11 +404,11 @@ void _Season::actions_(QWidget* body, QVBoxLayout* column) {
 }
 
 // Where the points came from, the strategic sites, and how points are earned.
-void _Season::earnings_(QWidget* body, QVBoxLayout* column) {
+void SeasonSheet::earnings_(QWidget* body, QVBoxLayout* column) {
   // 6. Where the points came from.
   column->addWidget(new SectionTitle(QStringLiteral("من أين جاءت نقاطك"), iconNamed("insights"), nullptr, {}, body));
   for (std::size_t i = 0; i < shown_.lines.size(); ++i)
-    column->addWidget(new _Line(shown_.lines[i], static_cast<int>(i), body));
+    column->addWidget(new GuideSheetLine(shown_.lines[i], static_cast<int>(i), body));
 
   // 7. The strategic sites.
   auto* sitesTitle = new SectionTitle(shown_.sitesTitle, iconNamed("place"), nullptr, argb(Kit::amber), body);
@@ -423,11 +423,11 @@ void _Season::earnings_(QWidget* body, QVBoxLayout* column) {
 
   // 8. How points are earned.
   column->addWidget(new SectionTitle(QStringLiteral("كيف تكسب نقاطاً"), iconNamed("help_outline"), nullptr, {}, body));
-  column->addWidget(new _HowPoints(body));
+  column->addWidget(new HowPoints(body));
 }
 
 // The prize announcement and the ranking.
-void _Season::ranking_(QWidget* body, QVBoxLayout* column) {
+void SeasonSheet::ranking_(QWidget* body, QVBoxLayout* column) {
   // 9. The prize announcement.
   if (state_.announce && announceHasPrizes(*state_.announce)) {
     auto* card = new AnnouncementCard(*state_.announce, body);
@@ -447,7 +447,7 @@ void _Season::ranking_(QWidget* body, QVBoxLayout* column) {
 }
 
 // The blocs' table, with its note in a blocs round.
-QWidget* _Season::blocTable_(QWidget* body, QVBoxLayout* column) {
+QWidget* SeasonSheet::blocTable_(QWidget* body, QVBoxLayout* column) {
   // 11. and 12. The blocs.
   if (shown_.blocsMode)
     column->addWidget(wrappedLabel(QStringLiteral("جولة تكتلات: جدول التكتلات هنا هو الذي يحدد الفائزين، وأعضاء أول 3 "
@@ -486,7 +486,7 @@ void showSeason(QWidget* context, GameController& controller, std::function<void
         return namedGameSheet(QStringLiteral("season-sheet"), {.title = QStringLiteral("ترتيب الموسم"),
                                                                .icon = iconNamed("emoji_events"),
                                                                .iconColor = argb(Kit::amber),
-                                                               .child = new _Season(*target, api)});
+                                                               .child = new SeasonSheet(*target, api)});
       },
       kSeasonHeight, [done = std::move(done)] {
         if (done) done();

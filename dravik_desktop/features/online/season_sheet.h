@@ -116,17 +116,17 @@ QStringList dropProtectionPoints();
 /// it is over (cancelled, sent or refused).
 void dropProtection(QWidget* context, GameController& controller, std::function<void()> done = {});
 
-struct _SeasonState {
+struct SeasonState {
   std::optional<std::vector<LeaderEntry>> board;  // the full one, once read
   std::optional<boost::json::object> announce;    // none while pending
 };
 
 /// The invitation card: reads the player's record once and shows nothing until it has one.
-class _InviteCard : public QWidget {
+class InviteCard : public QWidget {
   Q_OBJECT
 
  public:
-  _InviteCard(GameController& controller, std::optional<OnlineApi> api, QWidget* parent = nullptr);
+  InviteCard(GameController& controller, std::optional<OnlineApi> api, QWidget* parent = nullptr);
   const std::optional<InviteView>& view() const { return view_; }
   /// Whether the record's read has been answered (or was never made).
   bool answered() const { return answered_; }
@@ -139,14 +139,14 @@ class _InviteCard : public QWidget {
 };
 
 /// The sheet's body.
-class _Season : public QWidget {
+class SeasonSheet : public QWidget {
   Q_OBJECT
 
  public:
-  _Season(GameController& controller, std::optional<OnlineApi> api, QWidget* parent = nullptr);
+  SeasonSheet(GameController& controller, std::optional<OnlineApi> api, QWidget* parent = nullptr);
 
   const SeasonView& view() const { return shown_; }
-  const _SeasonState& state() const { return state_; }
+  const SeasonState& state() const { return state_; }
   /// The number of reads finished (board and announcement), for tests that wait on them.
   int readsDone() const { return readsDone_; }
 
@@ -166,10 +166,10 @@ class _Season : public QWidget {
 
   QPointer<GameController> controller_;
   std::optional<OnlineApi> api_;
-  _SeasonState state_;
+  SeasonState state_;
   SeasonView shown_;
   QWidget* content_ = nullptr;
-  _InviteCard* invite_ = nullptr;  // kept across rebuilds: its record is read once
+  InviteCard* invite_ = nullptr;  // kept across rebuilds: its record is read once
   int readsDone_ = 0;
 };
 

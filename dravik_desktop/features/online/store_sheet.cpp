@@ -59,9 +59,9 @@ bool _storeFlag(const json::object& o, std::string_view key) {
 }
 
 /// The rounded amber tile behind an item's icon.
-class _StoreTile : public QWidget {
+class StoreTile : public QWidget {
  public:
-  _StoreTile(Icon icon, QWidget* parent) : QWidget(parent) {
+  StoreTile(Icon icon, QWidget* parent) : QWidget(parent) {
     setFixedSize(46, 46);
     auto* inside = new QVBoxLayout(this);
     inside->setContentsMargins(0, 0, 0, 0);
@@ -79,15 +79,15 @@ class _StoreTile : public QWidget {
 };
 
 /// One card of the list: the era's card, outlined in gold for a cosmetic item.
-class _ItemCard : public QWidget {
+class ItemCard : public QWidget {
  public:
-  _ItemCard(const StoreItemView& view, std::function<void()> use, QWidget* parent) : QWidget(parent) {
+  ItemCard(const StoreItemView& view, std::function<void()> use, QWidget* parent) : QWidget(parent) {
     cosmetic_ = view.cosmetic;
     setObjectName(QStringLiteral("store-item-") + view.id);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    auto* tile = new _StoreTile(view.icon, this);
+    auto* tile = new StoreTile(view.icon, this);
     tile->setObjectName(QStringLiteral("store-tile-") + view.id);
     row->addWidget(tile, 0, Qt::AlignTop);
 
@@ -184,7 +184,7 @@ StoreView storeView(const std::optional<json::object>& info, const std::optional
 
 // ---- The wallet card ------------------------------------------------------------------------------
 
-_Wallet::_Wallet(QWidget* parent) : QWidget(parent), run_(new AnimationController(kRunMs, this)) {
+Wallet::Wallet(QWidget* parent) : QWidget(parent), run_(new AnimationController(kRunMs, this)) {
   setObjectName(QStringLiteral("store-wallet"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 14, 16, 14);
@@ -211,9 +211,9 @@ _Wallet::_Wallet(QWidget* parent) : QWidget(parent), run_(new AnimationControlle
   });
 }
 
-_Wallet::~_Wallet() = default;
+Wallet::~Wallet() = default;
 
-void _Wallet::set(std::int64_t gold, bool supporter) {
+void Wallet::set(std::int64_t gold, bool supporter) {
   supporter_->setVisible(supporter);
   if (gold == to_ && (run_->isAnimating() || shown_ == gold)) return;
   from_ = shown_;
@@ -222,12 +222,12 @@ void _Wallet::set(std::int64_t gold, bool supporter) {
   run_->forward();
 }
 
-void _Wallet::show_(std::int64_t value) {
+void Wallet::show_(std::int64_t value) {
   shown_ = value;
   digits_->setText(Fmt::count(static_cast<double>(value)));
 }
 
-void _Wallet::paintEvent(QPaintEvent*) {
+void Wallet::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
@@ -238,8 +238,8 @@ void _Wallet::paintEvent(QPaintEvent*) {
 
 // ---- The sheet --------------------------------------------------------------------------------------
 
-_Store::_Store(GameController& controller, OnlineSession& session, OnlineApi api, QWidget* parent)
-    : QWidget(parent), controller_(&controller), session_(&session), api_(std::move(api)), wallet_(new _Wallet(this)) {
+StoreSheet::StoreSheet(GameController& controller, OnlineSession& session, OnlineApi api, QWidget* parent)
+    : QWidget(parent), controller_(&controller), session_(&session), api_(std::move(api)), wallet_(new Wallet(this)) {
   setObjectName(QStringLiteral("store"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -250,14 +250,14 @@ _Store::_Store(GameController& controller, OnlineSession& session, OnlineApi api
     state_.gold = session_->gold();
     rebuild_();
   });
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, &_Store::applicationState_);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, &StoreSheet::applicationState_);
   rebuild_();
   _load();
 }
 
-_Store::~_Store() { disconnect(qApp, nullptr, this, nullptr); }
+StoreSheet::~StoreSheet() { disconnect(qApp, nullptr, this, nullptr); }
 
-void _Store::applicationState_(Qt::ApplicationState state) {
+void StoreSheet::applicationState_(Qt::ApplicationState state) {
   if (state != Qt::ApplicationActive) {
     away_ = true;
     return;
@@ -266,12 +266,12 @@ void _Store::applicationState_(Qt::ApplicationState state) {
   _load();
 }
 
-void _Store::_load() {
+void StoreSheet::_load() {
   if (!session_) return;
   const int serial = ++state_.loads;
   ++state_.reading;
   const QString token = session_->token();
-  const QPointer<_Store> self(this);
+  const QPointer<StoreSheet> self(this);
   // Every end of the read, whatever its outcome, while the sheet is still there.
   auto ended = [self] {
     if (self) --self->state_.reading;
@@ -317,10 +317,10 @@ void _Store::_load() {
   });
 }
 
-void _Store::_use(const json::object& item) {
+void StoreSheet::_use(const json::object& item) {
   if (!session_ || state_.busy) return;
   const QString id = _storeText(item, "id");
-  const QPointer<_Store> self(this);
+  const QPointer<StoreSheet> self(this);
   auto go = [self, id](std::optional<std::int64_t> target) {
     if (!stillShown(self.data()) || !self->session_ || self->state_.busy) return;
     self->state_.busy = true;
@@ -344,7 +344,7 @@ void _Store::_use(const json::object& item) {
            }));
 }
 
-void _Store::rebuild_() {
+void StoreSheet::rebuild_() {
   view_ = storeView(state_.info, state_.wallet, state_.error, state_.gold, state_.busy);
   // The wallet card lives as long as the sheet, so its count runs on from where it stands.
   wallet_->setParent(this);
@@ -390,10 +390,10 @@ void _Store::rebuild_() {
   column->addWidget(wrappedLabel(QStringLiteral("العناصر تساعدك دون أن تحسم الجولة: لكل عنصر حد يومي حتى تبقى المنافسة عادلة."),
                                  11.5, 500, Kit::grey, QStringLiteral("store-hint"), body));
   column->addWidget(new SectionTitle(QStringLiteral("عناصر تساعدك"), iconNamed("bolt"), nullptr, {}, body));
-  const QPointer<_Store> self(this);
+  const QPointer<StoreSheet> self(this);
   for (const StoreItemView& item : view_.items) {
     json::object sent = item.item;
-    column->addWidget(new _ItemCard(item, [self, sent] {
+    column->addWidget(new ItemCard(item, [self, sent] {
       if (self) self->_use(sent);
     }, body));
   }
@@ -425,7 +425,7 @@ void showStore(QWidget* context, GameController& controller, std::function<void(
         return namedGameSheet(QStringLiteral("store-sheet"), {.title = QStringLiteral("متجر الزنتار"),
                                                               .icon = iconNamed("storefront"),
                                                               .iconColor = argb(Kit::amber),
-                                                              .child = new _Store(*target, *link, server)});
+                                                              .child = new StoreSheet(*target, *link, server)});
       },
       kStoreHeight, std::move(over));
 }

@@ -65,14 +65,14 @@ StoreView storeView(const std::optional<boost::json::object>& info, const std::o
                     const std::optional<QString>& error, std::int64_t gold, bool busy);
 
 /// The gold card: the count runs to each new value over 600 ms, from 0 when first shown.
-class _Wallet : public QWidget {
+class Wallet : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kRunMs = 600;
 
-  explicit _Wallet(QWidget* parent = nullptr);
-  ~_Wallet() override;
+  explicit Wallet(QWidget* parent = nullptr);
+  ~Wallet() override;
 
   void set(std::int64_t gold, bool supporter);
   /// The value the card is heading to, and the one it shows now.
@@ -94,7 +94,7 @@ class _Wallet : public QWidget {
 };
 
 /// What the sheet keeps while it is open.
-struct _StoreState {
+struct StoreState {
   std::optional<boost::json::object> info;
   std::optional<boost::json::object> wallet;
   std::optional<QString> error;
@@ -105,15 +105,15 @@ struct _StoreState {
 };
 
 /// The sheet's body.
-class _Store : public QWidget {
+class StoreSheet : public QWidget {
   Q_OBJECT
 
  public:
-  _Store(GameController& controller, OnlineSession& session, OnlineApi api, QWidget* parent = nullptr);
-  ~_Store() override;
+  StoreSheet(GameController& controller, OnlineSession& session, OnlineApi api, QWidget* parent = nullptr);
+  ~StoreSheet() override;
 
   const StoreView& view() const { return view_; }
-  const _StoreState& state() const { return state_; }
+  const StoreState& state() const { return state_; }
   /// Reads the store's items, then the wallet.
   void _load();
   /// Uses one item as the server sent it; a targeted one asks for the country first.
@@ -126,9 +126,9 @@ class _Store : public QWidget {
   QPointer<GameController> controller_;
   QPointer<OnlineSession> session_;
   OnlineApi api_;
-  _StoreState state_;
+  StoreState state_;
   StoreView view_;
-  _Wallet* wallet_;
+  Wallet* wallet_;
   QWidget* content_ = nullptr;
   bool away_ = false;
 };

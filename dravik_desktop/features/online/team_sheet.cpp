@@ -134,7 +134,7 @@ TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_TeamSheet::_TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker, LeaveToFirst leave, QWidget* parent)
+TeamSheet::TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker, LeaveToFirst leave, QWidget* parent)
     : QWidget(parent),
       session_(&session),
       api_(std::move(api)),
@@ -160,10 +160,10 @@ _TeamSheet::_TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker,
   _load();
 }
 
-void _TeamSheet::_load() {
+void TeamSheet::_load() {
   rebuild_();
   if (!session_) return;
-  const QPointer<_TeamSheet> self(this);
+  const QPointer<TeamSheet> self(this);
   whenDone(api_.team(session_->token()), this, [self](QFuture<json::object> answer) {
     if (!self) return;
     try {
@@ -178,12 +178,12 @@ void _TeamSheet::_load() {
   });
 }
 
-void _TeamSheet::_act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id,
+void TeamSheet::_act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id,
                       const std::optional<std::vector<QString>>& roles) {
   if (!session_ || state_.busy) return;
   state_.busy = true;
   rebuild_();
-  const QPointer<_TeamSheet> self(this);
+  const QPointer<TeamSheet> self(this);
   whenDone(api_.teamAct(session_->token(), action, id, roles), this, [self, done](QFuture<json::object> answer) {
     if (!self) return;
     try {
@@ -205,24 +205,24 @@ void _TeamSheet::_act(const QString& action, const std::optional<QString>& done,
   });
 }
 
-void _TeamSheet::_confirm(const QString& title, const QString& text, const QString& accept,
+void TeamSheet::_confirm(const QString& title, const QString& text, const QString& accept,
                           std::function<void(bool)> then) {
   DialogService::current().confirm(this, {.title = title, .text = text, .accept = accept, .cancel = QStringLiteral("تراجع")},
                                    std::move(then));
 }
 
-void _TeamSheet::_pickRoles(const QString& name, const std::vector<QString>& current,
+void TeamSheet::_pickRoles(const QString& name, const std::vector<QString>& current,
                             std::function<void(std::optional<std::vector<QString>>)> then) {
   if (picker_) picker_(this, name, current, std::move(then));
 }
 
-void _TeamSheet::leave_() {
-  const QPointer<_TeamSheet> self(this);
+void TeamSheet::leave_() {
+  const QPointer<TeamSheet> self(this);
   _confirm(QStringLiteral("مغادرة الفريق"), shown_.leaveText, QStringLiteral("غادر"), [self](bool confirmed) {
     if (!confirmed || !self) return;
     // Whatever the answer, the player goes back to the first screen.
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(self, &_TeamSheet::answered, self, [self, once] {
+    *once = connect(self, &TeamSheet::answered, self, [self, once] {
       QObject::disconnect(*once);
       if (!stillShown(self.data())) return;
       LeaveToFirst leave = self->leaveToFirst_;
@@ -233,7 +233,7 @@ void _TeamSheet::leave_() {
   });
 }
 
-void _TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
+void TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
   const TeamSheetView& v = shown_;
   column->addWidget(wrappedLabel(
       QStringLiteral("أضف حتى 4 أصدقاء ليس لديهم دولة في هذه الجولة، يساعدونك في إدارة دولتك بالصلاحيات التي تحددها، "
@@ -256,9 +256,9 @@ void _TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
 }
 
 // The invitation code with its copy and renew buttons.
-void _TeamSheet::inviteCode_(QWidget* body, QVBoxLayout* column) {
+void TeamSheet::inviteCode_(QWidget* body, QVBoxLayout* column) {
   const TeamSheetView& v = shown_;
-  const QPointer<_TeamSheet> self(this);
+  const QPointer<TeamSheet> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("رمز الدعوة"), iconNamed("key"), nullptr, argb(Kit::amber), body));
   auto* codeBox = new QWidget(body);
   auto* codeColumn = new QVBoxLayout(codeBox);
@@ -306,8 +306,8 @@ void _TeamSheet::inviteCode_(QWidget* body, QVBoxLayout* column) {
 }
 
 // One request to join, accepted with the roles picked for it or refused.
-void _TeamSheet::requestCard_(QWidget* body, QVBoxLayout* column, const TeamRequestView& r) {
-  const QPointer<_TeamSheet> self(this);
+void TeamSheet::requestCard_(QWidget* body, QVBoxLayout* column, const TeamRequestView& r) {
+  const QPointer<TeamSheet> self(this);
   auto* card = new QWidget(body);
   card->setObjectName(QStringLiteral("team-request-") + r.id);
   auto* row = new QHBoxLayout(card);
@@ -343,9 +343,9 @@ void _TeamSheet::requestCard_(QWidget* body, QVBoxLayout* column, const TeamRequ
 }
 
 // One member with its roles, and the buttons that change them or put the member out.
-void _TeamSheet::memberCard_(QWidget* body, QVBoxLayout* column, const TeamMemberView& m) {
+void TeamSheet::memberCard_(QWidget* body, QVBoxLayout* column, const TeamMemberView& m) {
   const TeamSheetView& v = shown_;
-  const QPointer<_TeamSheet> self(this);
+  const QPointer<TeamSheet> self(this);
   auto* card = new QWidget(body);
   card->setObjectName(QStringLiteral("team-member-") + m.id);
   auto* lines = new QVBoxLayout(card);
@@ -401,7 +401,7 @@ void _TeamSheet::memberCard_(QWidget* body, QVBoxLayout* column, const TeamMembe
   column->addWidget(new GlassPanel(card, {.padding = 10}, body));
 }
 
-void _TeamSheet::assistantView_(QWidget* body, QVBoxLayout* column) {
+void TeamSheet::assistantView_(QWidget* body, QVBoxLayout* column) {
   const TeamSheetView& v = shown_;
   column->addWidget(wrappedLabel(v.headline, 15, 800, 0xFFFFFFFF, QStringLiteral("team-assistant-headline"), body));
   column->addWidget(wrappedLabel(v.ownerLine, 12.5, 500, Kit::grey, QStringLiteral("team-assistant-owner"), body));
@@ -425,7 +425,7 @@ void _TeamSheet::assistantView_(QWidget* body, QVBoxLayout* column) {
     for (std::size_t i = 0; i < v.others.size(); ++i)
       column->addWidget(wrappedLabel(v.others[i], 12.5, 500, 0xFFE2E8F0, QStringLiteral("team-other-") + QString::number(i), body));
   }
-  const QPointer<_TeamSheet> self(this);
+  const QPointer<TeamSheet> self(this);
   auto* leave = new GhostButton({.label = QStringLiteral("مغادرة الفريق"),
                                  .action =
                                      [self] {
@@ -439,7 +439,7 @@ void _TeamSheet::assistantView_(QWidget* body, QVBoxLayout* column) {
   column->addWidget(leave);
 }
 
-void _TeamSheet::rebuild_() {
+void TeamSheet::rebuild_() {
   shown_ = teamSheetView(state_.team, state_.error, state_.busy);
   refresh_->setEnabled(!state_.busy);
   QVBoxLayout* column = freshSheetColumn(content_, this, QStringLiteral("team-list"));
@@ -487,7 +487,7 @@ void showTeamSheet(QWidget* context, GameController& controller, std::function<v
       context,
       [link, api, picker](SheetRoute&) -> QWidget* {
         if (!link) return new QWidget;
-        auto* team = new _TeamSheet(*link, *api, picker);
+        auto* team = new TeamSheet(*link, *api, picker);
         return namedGameSheet(QStringLiteral("team-sheet"), {.title = QStringLiteral("فريق الحكم"),
                                                              .icon = iconNamed("groups"),
                                                              .iconColor = argb(Kit::sky),

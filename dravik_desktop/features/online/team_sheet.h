@@ -94,11 +94,11 @@ TeamSheetView teamSheetView(const std::optional<boost::json::object>& team, cons
                             bool busy);
 
 /// The role dialog's body: the six roles as check rows, "إلغاء" and "حفظ".
-class _RoleDialog : public QWidget {
+class RoleDialog : public QWidget {
   Q_OBJECT
 
  public:
-  _RoleDialog(const QString& name, const std::vector<QString>& current,
+  RoleDialog(const QString& name, const std::vector<QString>& current,
               std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent = nullptr);
   const RoleSelection& selection() const { return selection_; }
 
@@ -116,21 +116,21 @@ RolePicker standardRolePicker();
 /// Closes every page above the first one (after leaving the team).
 using LeaveToFirst = std::function<void(QWidget* context)>;
 
-struct _TeamSheetState {
+struct TeamSheetState {
   std::optional<boost::json::object> team;
   std::optional<QString> error;
   bool busy = false;
 };
 
-class _TeamSheet : public QWidget {
+class TeamSheet : public QWidget {
   Q_OBJECT
 
  public:
-  _TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker = standardRolePicker(),
+  TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker = standardRolePicker(),
              LeaveToFirst leave = {}, QWidget* parent = nullptr);
 
   const TeamSheetView& view() const { return shown_; }
-  const _TeamSheetState& state() const { return state_; }
+  const TeamSheetState& state() const { return state_; }
   /// The header's refresh button, made with the sheet for its frame to hold.
   QAbstractButton* refreshButton() const { return refresh_; }
 
@@ -159,7 +159,7 @@ class _TeamSheet : public QWidget {
   OnlineApi api_;
   RolePicker picker_;
   LeaveToFirst leaveToFirst_;
-  _TeamSheetState state_;
+  TeamSheetState state_;
   TeamSheetView shown_;
   QWidget* content_ = nullptr;
   QAbstractButton* refresh_ = nullptr;  // stands in the sheet's header

@@ -47,7 +47,7 @@ void RoleSelection::toggle(const QString& name) {
 
 // ---- The role dialog ----------------------------------------------------------------------------
 
-_RoleDialog::_RoleDialog(const QString& name, const std::vector<QString>& current,
+RoleDialog::RoleDialog(const QString& name, const std::vector<QString>& current,
                          std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent)
     : QWidget(parent), selection_(current) {
   setObjectName(QStringLiteral("team-roles-dialog"));
@@ -108,7 +108,7 @@ RolePicker standardRolePicker() {
     });
     route->setObjectName(QStringLiteral("team-roles-route"));
     const QPointer<DialogRoute> where(route);
-    auto* body = new _RoleDialog(name, current, [answer, where](std::optional<std::vector<QString>> roles) {
+    auto* body = new RoleDialog(name, current, [answer, where](std::optional<std::vector<QString>> roles) {
       *answer = std::move(roles);
       if (where) where->close();
     });

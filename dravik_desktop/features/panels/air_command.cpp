@@ -47,7 +47,7 @@ QString _airProvince(const GameState& state, int province) {
 }
 
 /// A card of the tab: the era's card colour under a faint border.
-class _AirCard : public QWidget {
+class AirCard : public QWidget {
  public:
   using QWidget::QWidget;
 
@@ -358,7 +358,7 @@ QWidget* AirCommand::build_() {
 
 QWidget* AirCommand::_wing(const WingCardView& card, QWidget* parent) {
   const QString id = QString::number(card.wing);
-  auto* box = new _AirCard(parent);
+  auto* box = new AirCard(parent);
   box->setObjectName(QStringLiteral("wing-") + id);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(12, 10, 12, 12);
@@ -429,7 +429,7 @@ QWidget* AirCommand::_wing(const WingCardView& card, QWidget* parent) {
 
 QWidget* AirCommand::_carrier(const CarrierCardView& card, QWidget* parent) {
   const QString id = QString::number(card.fleet);
-  auto* box = new _AirCard(parent);
+  auto* box = new AirCard(parent);
   box->setObjectName(QStringLiteral("carrier-") + id);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(12, 10, 12, 12);

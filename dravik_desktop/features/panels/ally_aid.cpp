@@ -40,7 +40,7 @@ constexpr int kAidDays = 10;
 constexpr int kAidShipments = 2;
 constexpr int kAidWindowDays = 30;
 
-struct _AidState {
+struct AidState {
   QPointer<GameController> controller;
   UnitCounts stock;
   UnitCounts chosen;
@@ -116,7 +116,7 @@ UnitCounts allyAidShipment(const UnitCounts& chosen) {
 namespace {
 
 /// The ally picker; a change of ally redraws the rules and the value.
-QHBoxLayout* _aidAllyRow(const GameState& world, const AllyAidSetup& setup, const std::shared_ptr<_AidState>& state,
+QHBoxLayout* _aidAllyRow(const GameState& world, const AllyAidSetup& setup, const std::shared_ptr<AidState>& state,
                          QWidget* box) {
   auto* allyRow = new QHBoxLayout;
   allyRow->setSpacing(8);
@@ -136,7 +136,7 @@ QHBoxLayout* _aidAllyRow(const GameState& world, const AllyAidSetup& setup, cons
 }
 
 /// A unit type we may send: its icon and name, and the count from none to all we hold.
-QWidget* _aidUnitBlock(UnitType type, qint64 held, const std::weak_ptr<_AidState>& weak, QWidget* rows) {
+QWidget* _aidUnitBlock(UnitType type, qint64 held, const std::weak_ptr<AidState>& weak, QWidget* rows) {
   const QString key = qtext(toName(type));
   const QString name = qtext(unitDef(type).name);
   auto* block = new QWidget(rows);
@@ -183,7 +183,7 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
     if (done) done();
     return;
   }
-  auto state = std::make_shared<_AidState>();
+  auto state = std::make_shared<AidState>();
   state->controller = &controller;
   state->stock = setup.stock;
   state->ally = setup.ally;
@@ -220,7 +220,7 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
   auto* column = new QVBoxLayout(rows);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  std::weak_ptr<_AidState> weak = state;
+  std::weak_ptr<AidState> weak = state;
   for (const auto& [type, held] : setup.stock) column->addWidget(_aidUnitBlock(type, held, weak, rows));
   scroll->setWidget(rows);
   scroll->setMinimumHeight(std::min(rows->sizeHint().height(), 360));

@@ -48,7 +48,7 @@ namespace dravik {
 namespace {
 
 /// The body asks for its whole height, so the sheet grows with it up to its cap.
-class _ArmySheetScroll : public QScrollArea {
+class ArmySheetScroll : public QScrollArea {
  public:
   using QScrollArea::QScrollArea;
   QSize sizeHint() const override {
@@ -61,21 +61,21 @@ class _ArmySheetScroll : public QScrollArea {
 
 // ---- The controller's listener ------------------------------------------------------------------
 
-_ArmySheetState::_ArmySheetState(GameController& controller, QWidget* sheet, std::function<void()> rebuild)
+ArmySheetState::ArmySheetState(GameController& controller, QWidget* sheet, std::function<void()> rebuild)
     : controller_(&controller), sheet_(sheet), rebuild_(std::move(rebuild)) {
-  subscription_ = connect(&controller, &GameController::changed, this, &_ArmySheetState::_u);
+  subscription_ = connect(&controller, &GameController::changed, this, &ArmySheetState::_u);
 }
 
-_ArmySheetState::~_ArmySheetState() { disconnect(subscription_); }
+ArmySheetState::~ArmySheetState() { disconnect(subscription_); }
 
-void _ArmySheetState::_u() {
+void ArmySheetState::_u() {
   if (!controller_ || controller_->disposed() || !stillShown(sheet_)) return;
   if (rebuild_) rebuild_();
 }
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_ArmySheet::_ArmySheet(GameController& controller, std::int64_t army, QWidget* parent)
+ArmySheet::ArmySheet(GameController& controller, std::int64_t army, QWidget* parent)
     : QWidget(parent), controller_(&controller), army_(army), state_(controller, this, [this] { rebuild(); }) {
   setObjectName(QStringLiteral("army-sheet"));
   auto* column = new QVBoxLayout(this);
@@ -83,7 +83,7 @@ _ArmySheet::_ArmySheet(GameController& controller, std::int64_t army, QWidget* p
   rebuild();
 }
 
-void _ArmySheet::rebuild() {
+void ArmySheet::rebuild() {
   if (!controller_) return;
   if (scroll_) scrollAt_ = scroll_->verticalScrollBar()->value();
   if (frame_) {
@@ -102,7 +102,7 @@ void _ArmySheet::rebuild() {
     hint->setObjectName(QStringLiteral("army-sheet-gone"));
     child = hint;
   } else {
-    QPointer<_ArmySheet> self(this);
+    QPointer<ArmySheet> self(this);
     auto* rename = new IconButton(iconNamed("edit"), 22);
     rename->setObjectName(QStringLiteral("army-sheet-rename"));
     rename->setToolTip(QStringLiteral("تغيير اسم الجيش"));
@@ -116,7 +116,7 @@ void _ArmySheet::rebuild() {
       if (self && self->controller_) navigate(self, self->controller_.data(), ShowArmyOnMap{.army = self->army_});
     });
     actions = {rename, map};
-    scroll_ = new _ArmySheetScroll;
+    scroll_ = new ArmySheetScroll;
     scroll_->setObjectName(QStringLiteral("army-sheet-scroll"));
     makeClearScroll(scroll_);
     scroll_->setWidget(body_(nullptr));
@@ -136,7 +136,7 @@ void _ArmySheet::rebuild() {
   }
 }
 
-QWidget* _ArmySheet::body_(QWidget* parent) {
+QWidget* ArmySheet::body_(QWidget* parent) {
   GameController& controller = *controller_;
   const Army& army = *controller.sim().index.armyById(army_);
   auto* page = new QWidget(parent);
@@ -169,7 +169,7 @@ QWidget* _ArmySheet::body_(QWidget* parent) {
 }
 
 /// The army's four meters, and the supply warning under them.
-void _ArmySheet::addMeters_(QVBoxLayout* column, QWidget* page) {
+void ArmySheet::addMeters_(QVBoxLayout* column, QWidget* page) {
   struct Meter {
     const char* key;
     const char* label;
@@ -193,7 +193,7 @@ void _ArmySheet::addMeters_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// What the army is made of: its combat classes, then a row for each unit type.
-void _ArmySheet::addComposition_(QVBoxLayout* column, QWidget* page) {
+void ArmySheet::addComposition_(QVBoxLayout* column, QWidget* page) {
   column->addWidget(new SectionTitle(QStringLiteral("التكوين"), iconNamed("groups"), nullptr, argb(Kit::sky), page));
   auto* chips = new ChipWrap(6, page);
   chips->setObjectName(QStringLiteral("army-sheet-classes"));
@@ -216,7 +216,7 @@ void _ArmySheet::addComposition_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// The combined-arms balance, tinted in its colour.
-void _ArmySheet::addBalance_(QVBoxLayout* column, QWidget* page) {
+void ArmySheet::addBalance_(QVBoxLayout* column, QWidget* page) {
   const QColor tint = argb(view_.balance.color);
   auto* card = new QWidget;
   auto* inner = new QVBoxLayout(card);
@@ -239,8 +239,8 @@ void _ArmySheet::addBalance_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// The stance chips; the one the army holds is chosen.
-void _ArmySheet::addStances_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_ArmySheet> self(this);
+void ArmySheet::addStances_(QVBoxLayout* column, QWidget* page) {
+  QPointer<ArmySheet> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("الوضع القتالي"), iconNamed("shield"), nullptr, argb(Kit::red), page));
   auto* stances = new QHBoxLayout;
   stances->setSpacing(6);
@@ -266,8 +266,8 @@ void _ArmySheet::addStances_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// The orders, and the tip on a balanced army.
-void _ArmySheet::addOrders_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_ArmySheet> self(this);
+void ArmySheet::addOrders_(QVBoxLayout* column, QWidget* page) {
+  QPointer<ArmySheet> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("الأوامر"), iconNamed("military_tech"), nullptr, argb(Kit::amber), page));
   auto* orders = new ChipWrap(6, page);
   orders->setObjectName(QStringLiteral("army-sheet-orders"));
@@ -289,7 +289,7 @@ void _ArmySheet::addOrders_(QVBoxLayout* column, QWidget* page) {
                                  11.5, 500, Kit::grey, QStringLiteral("army-sheet-tip"), page));
 }
 
-void _ArmySheet::press_(const ArmyButtonView& button) {
+void ArmySheet::press_(const ArmyButtonView& button) {
   if (!controller_) return;
   switch (button.kind) {
     case ArmyButtonKind::command:
@@ -299,7 +299,7 @@ void _ArmySheet::press_(const ArmyButtonView& button) {
       navigate(this, controller_.data(), ShowDeploySheet{.army = army_});
       return;
     case ArmyButtonKind::reinforce:
-      _ArmySheetState::_reinforce(this, *controller_, army_, view_.offer);
+      ArmySheetState::_reinforce(this, *controller_, army_, view_.offer);
       return;
     case ArmyButtonKind::disband:
       disband_();
@@ -307,9 +307,9 @@ void _ArmySheet::press_(const ArmyButtonView& button) {
   }
 }
 
-void _ArmySheet::rename_() {
+void ArmySheet::rename_() {
   if (!controller_ || view_.gone) return;
-  QPointer<_ArmySheet> self(this);
+  QPointer<ArmySheet> self(this);
   const std::int64_t id = army_;
   askArmyName(this, view_.title, [self, id](std::optional<QString> name) {
     if (!name || !stillShown(self.data()) || !self->controller_) return;
@@ -317,9 +317,9 @@ void _ArmySheet::rename_() {
   });
 }
 
-void _ArmySheet::disband_() {
+void ArmySheet::disband_() {
   if (!controller_ || view_.gone) return;
-  QPointer<_ArmySheet> self(this);
+  QPointer<ArmySheet> self(this);
   const std::int64_t id = army_;
   const ConfirmAsk ask{.title = QStringLiteral("تسريح ") + view_.title + QStringLiteral("؟"),
                        .text = QStringLiteral("يعود الجنود إلى بيوتهم، وتعود معدات الجيش كلها (الدبابات والمدرعات والمدفعية "
@@ -342,7 +342,7 @@ void showArmySheet(QWidget* context, GameController& controller, std::int64_t ar
   controller.visit(QStringLiteral("army"));
   showPanelSheet(
       context, controller, 0.85,
-      [army](GameController& controller) -> QWidget* { return new _ArmySheet(controller, army); },
+      [army](GameController& controller) -> QWidget* { return new ArmySheet(controller, army); },
       std::move(done));
 }
 

@@ -106,12 +106,12 @@ const std::vector<UnitType>& reinforcementTypes(bool medieval);
 UnitCounts depotOffer(const GameState& state);
 
 /// The sheet's subscription to the controller; `_u` rebuilds the sheet while it is still shown.
-class _ArmySheetState : public QObject {
+class ArmySheetState : public QObject {
   Q_OBJECT
 
  public:
-  _ArmySheetState(GameController& controller, QWidget* sheet, std::function<void()> rebuild);
-  ~_ArmySheetState() override;
+  ArmySheetState(GameController& controller, QWidget* sheet, std::function<void()> rebuild);
+  ~ArmySheetState() override;
 
   void _u();
   /// The reinforcement flow from a button of the sheet: the refusal, the empty depot, or the choice.
@@ -125,11 +125,11 @@ class _ArmySheetState : public QObject {
 };
 
 /// The sheet's content: the frame and the body, drawn again from the engine on every notification.
-class _ArmySheet : public QWidget {
+class ArmySheet : public QWidget {
   Q_OBJECT
 
  public:
-  _ArmySheet(GameController& controller, std::int64_t army, QWidget* parent = nullptr);
+  ArmySheet(GameController& controller, std::int64_t army, QWidget* parent = nullptr);
 
   void rebuild();
   const ArmySheetView& view() const { return view_; }
@@ -152,7 +152,7 @@ class _ArmySheet : public QWidget {
   QWidget* frame_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   int scrollAt_ = 0;
-  _ArmySheetState state_;
+  ArmySheetState state_;
 };
 
 /// The reinforcement dialog over `context`: every offered type starts fully chosen; `done` gets the

@@ -51,14 +51,14 @@ namespace {
 constexpr int kArmyNameMax = 30;
 
 /// The reinforcement dialog's choice; the dialog keeps the offer it was opened with.
-struct _ReinforceChoice {
+struct ReinforceChoice {
   UnitCounts offer;
   UnitCounts chosen;
 };
 
 }  // namespace
 
-void _ArmySheetState::_reinforce(QWidget* sheet, GameController& controller, std::int64_t armyId,
+void ArmySheetState::_reinforce(QWidget* sheet, GameController& controller, std::int64_t armyId,
                                  const UnitCounts& offer) {
   const Army* army = controller.sim().index.armyById(armyId);
   if (!army) return;
@@ -94,7 +94,7 @@ void _ArmySheetState::_reinforce(QWidget* sheet, GameController& controller, std
 
 void pickReinforcements(QWidget* context, const QString& armyName, const UnitCounts& offer,
                         std::function<void(std::optional<UnitCounts>)> done) {
-  auto choice = std::make_shared<_ReinforceChoice>(_ReinforceChoice{offer, offer});
+  auto choice = std::make_shared<ReinforceChoice>(ReinforceChoice{offer, offer});
   auto* route = new DialogRoute(true, [choice, done](const QVariant& value) {
     if (!done) return;
     if (!value.isValid() || !value.toBool()) return done(std::nullopt);
@@ -127,7 +127,7 @@ void pickReinforcements(QWidget* context, const QString& armyName, const UnitCou
     line->setSpacing(8);
     line->addWidget(new IconView(unitIcon(type), 20, argb(Kit::green), rows));
     line->addWidget(new LineText(name, 13.5, 700, Qt::white, rows), 1);
-    std::weak_ptr<_ReinforceChoice> weak = choice;
+    std::weak_ptr<ReinforceChoice> weak = choice;
     auto* count = new CountSlider({.value = available,
                                    .maximum = available,
                                    .dialogTitle = QStringLiteral("كم ") + name + QStringLiteral("؟"),

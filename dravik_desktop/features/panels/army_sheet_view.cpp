@@ -77,13 +77,13 @@ QString _sheetClassName(CombatClass c, bool medieval) {
 
 QString _sheetPercent(double share) { return QString::number(std::lround(share * 100)) + QStringLiteral("%"); }
 
-struct _StanceLook {
+struct StanceLook {
   ArmyStance stance;
   ArmyOrder order;
   const char* key;
   const char* label;
 };
-constexpr _StanceLook kSheetStances[] = {
+constexpr StanceLook kSheetStances[] = {
     {ArmyStance::defend, ArmyOrder::defend, "army-sheet-stance-defend", "دفاعي"},
     {ArmyStance::balanced, ArmyOrder::balanced, "army-sheet-stance-balanced", "متوازن"},
     {ArmyStance::attack, ArmyOrder::attack, "army-sheet-stance-attack", "هجومي"},
@@ -257,7 +257,7 @@ ArmySheetView armySheetView(const GameController& controller, std::int64_t armyI
 
   view.balance = _armyBalance(military, army);
 
-  for (const _StanceLook& look : kSheetStances)
+  for (const StanceLook& look : kSheetStances)
     view.stances.push_back({.stance = look.stance,
                             .key = QString::fromUtf8(look.key),
                             .label = QString::fromUtf8(look.label),

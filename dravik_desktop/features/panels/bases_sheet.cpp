@@ -72,7 +72,7 @@ const char* _basesBuildingIcon(BuildingType type) {
 
 }  // namespace
 
-_Bases::_Bases(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+BasesSheet::BasesSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("bases"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -85,15 +85,15 @@ _Bases::_Bases(GameController& controller, QWidget* parent) : QWidget(parent), c
   rebuild();
 }
 
-void _Bases::rebuild() {
+void BasesSheet::rebuild() {
   if (!controller_) return;
   view_ = basesView(*controller_);
   scroll_->setPage(build_());
 }
 
-void _Bases::_newBase() {
+void BasesSheet::_newBase() {
   if (!controller_) return;
-  QPointer<_Bases> self(this);
+  QPointer<BasesSheet> self(this);
   navigate(this, controller_.data(), PickCountry{.title = QStringLiteral("في أي دولة؟")},
            [self](std::optional<std::int64_t> country) {
              if (!country || !self || !stillShown(QPointer<QWidget>(self.data())) || !self->controller_) return;
@@ -101,7 +101,7 @@ void _Bases::_newBase() {
            });
 }
 
-void _Bases::_sendArmy(QWidget* context, int province) {
+void BasesSheet::_sendArmy(QWidget* context, int province) {
   if (!controller_) return;
   const std::vector<BaseArmyChoice> choices = baseArmyChoices(*controller_, province);
   if (choices.empty()) {
@@ -148,13 +148,13 @@ void _Bases::_sendArmy(QWidget* context, int province) {
       });
 }
 
-QWidget* _Bases::build_() {
+QWidget* BasesSheet::build_() {
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("bases-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
-  QPointer<_Bases> self(this);
+  QPointer<BasesSheet> self(this);
   GameController& controller = *controller_;
 
   column->addWidget(wrappedLabel(isMedieval() ? QStringLiteral("الحامية في الخارج تمد جيوشك القريبة بالإمداد، وتسمح بإرسال "
@@ -181,7 +181,7 @@ QWidget* _Bases::build_() {
     column->addWidget(wrappedLabel(view_.abroadEmpty, 12.5, 500, Kit::grey, QStringLiteral("bases-abroad-empty"), page));
   for (const AbroadBaseView& v : view_.abroad) {
     const int province = v.province;
-    column->addWidget(new _AbroadBase(controller, this, v,
+    column->addWidget(new AbroadBase(controller, this, v,
                                       [self, province] {
                                         if (self) self->_sendArmy(self, province);
                                       },
@@ -195,7 +195,7 @@ QWidget* _Bases::build_() {
     column->addWidget(wrappedLabel(QStringLiteral("نُبلَّغ بكل هجوم ينطلق منها. يمكنك منع الهجمات منها، وإن خالفت الدولة المنع يحق لك "
                                                   "إغلاق القاعدة فتعود قواتها إلى بلادها."),
                                    12.5, 500, Kit::grey, QStringLiteral("bases-hosted-hint"), page));
-    for (const HostedBaseView& v : view_.hosted) column->addWidget(new _HostedBase(controller, this, v, page));
+    for (const HostedBaseView& v : view_.hosted) column->addWidget(new HostedBase(controller, this, v, page));
   }
 
   auto* home = new SectionTitle(view_.homeTitle, iconNamed("fort"), nullptr, {}, page);
@@ -213,8 +213,8 @@ QWidget* _Bases::build_() {
 }
 
 /// A base building at home, with the way to it on the map and an army sent there.
-QWidget* _Bases::homeRow_(const BaseRowView& r, const QString& key, QWidget* page) {
-  QPointer<_Bases> self(this);
+QWidget* BasesSheet::homeRow_(const BaseRowView& r, const QString& key, QWidget* page) {
+  QPointer<BasesSheet> self(this);
   auto* body = new QWidget;
   body->setObjectName(key);
   auto* line = new QHBoxLayout(body);
@@ -260,7 +260,7 @@ QWidget* _Bases::homeRow_(const BaseRowView& r, const QString& key, QWidget* pag
 
 // ---- A foreign base on our soil -----------------------------------------------------------------
 
-_HostedBase::_HostedBase(GameController& controller, QWidget* opener, const HostedBaseView& view, QWidget* parent)
+HostedBase::HostedBase(GameController& controller, QWidget* opener, const HostedBaseView& view, QWidget* parent)
     : QWidget(parent), controller_(&controller), opener_(opener), view_(view) {
   const QString key = QStringLiteral("bases-hosted-") + QString::number(view.id);
   setObjectName(key);
@@ -275,7 +275,7 @@ _HostedBase::_HostedBase(GameController& controller, QWidget* opener, const Host
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   const QPointer<GameController> target(&controller);
-  QPointer<_HostedBase> self(this);
+  QPointer<HostedBase> self(this);
   const QPointer<QWidget> from(opener);
   const std::int64_t id = view.id;
   const bool banned = view.banned;
@@ -306,7 +306,7 @@ _HostedBase::_HostedBase(GameController& controller, QWidget* opener, const Host
   frame->addWidget(_basesCard(body, view.banned ? Kit::red : Kit::violet, this));
 }
 
-void _HostedBase::close_() {
+void HostedBase::close_() {
   if (!controller_ || !opener_) return;
   const GameState& s = controller_->state();
   QString owner;
@@ -337,7 +337,7 @@ void showBasesSheet(QWidget* context, GameController& controller, std::function<
         return namedGameSheet(QStringLiteral("bases-sheet"), {.title = QStringLiteral("قواعدنا العسكرية"),
                                                               .icon = iconNamed("fort"),
                                                               .iconColor = argb(Kit::teal),
-                                                              .child = new _Bases(controller)});
+                                                              .child = new BasesSheet(controller)});
       },
       std::move(done));
 }

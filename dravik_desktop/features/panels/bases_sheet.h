@@ -160,12 +160,12 @@ struct BaseFeeAsk {
 };
 BaseFeeAsk baseFeeAsk(const GameController& controller, int host, TreatyType type);
 
-struct _NewBaseState {
+struct NewBaseState {
   std::vector<BaseKind> kinds;
   BaseKind _kind = BaseKind::air;
 };
 /// The kinds the player may build in the host, starting on air where it is one of them.
-_NewBaseState newBaseStart(const GameController& controller, int host);
+NewBaseState newBaseStart(const GameController& controller, int host);
 
 struct NewBaseKindChip {
   BaseKind kind{};
@@ -186,15 +186,15 @@ struct NewBaseView {
   std::vector<NewBasePlace> places;
 };
 NewBaseView newBaseView(const GameController& controller, int host, const std::vector<StrikeAim>& places,
-                        const _NewBaseState& state);
+                        const NewBaseState& state);
 
 // ---- The widgets -----------------------------------------------------------------------------------
 
-class _Bases : public QWidget {
+class BasesSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Bases(GameController& controller, QWidget* parent = nullptr);
+  explicit BasesSheet(GameController& controller, QWidget* parent = nullptr);
 
   const BasesView& view() const { return view_; }
   void rebuild();
@@ -212,12 +212,12 @@ class _Bases : public QWidget {
 };
 
 /// The card of one of our bases abroad.
-class _AbroadBase : public QWidget {
+class AbroadBase : public QWidget {
   Q_OBJECT
 
  public:
   /// `opener`: the sheet that outlives its rebuilt cards; every flow runs and waits from it.
-  _AbroadBase(GameController& controller, QWidget* opener, const AbroadBaseView& view, std::function<void()> sendArmy,
+  AbroadBase(GameController& controller, QWidget* opener, const AbroadBaseView& view, std::function<void()> sendArmy,
               QWidget* parent = nullptr);
 
   void _reinforce(QWidget* context);
@@ -233,11 +233,11 @@ class _AbroadBase : public QWidget {
 };
 
 /// The card of a foreign base on our soil.
-class _HostedBase : public QWidget {
+class HostedBase : public QWidget {
   Q_OBJECT
 
  public:
-  _HostedBase(GameController& controller, QWidget* opener, const HostedBaseView& view, QWidget* parent = nullptr);
+  HostedBase(GameController& controller, QWidget* opener, const HostedBaseView& view, QWidget* parent = nullptr);
 
  private:
   void close_();
@@ -248,13 +248,13 @@ class _HostedBase : public QWidget {
 };
 
 /// The new-base sheet's body: the kind, the naval-port request and the place.
-class _NewBase : public QWidget {
+class NewBase : public QWidget {
   Q_OBJECT
 
  public:
-  _NewBase(GameController& controller, int host, std::vector<StrikeAim> places, QWidget* parent = nullptr);
+  NewBase(GameController& controller, int host, std::vector<StrikeAim> places, QWidget* parent = nullptr);
 
-  const _NewBaseState& state() const { return state_; }
+  const NewBaseState& state() const { return state_; }
   const NewBaseView& view() const { return view_; }
   void choose(BaseKind kind);
 
@@ -264,7 +264,7 @@ class _NewBase : public QWidget {
   QPointer<GameController> controller_;
   int host_;
   std::vector<StrikeAim> places_;
-  _NewBaseState state_;
+  NewBaseState state_;
   NewBaseView view_;
   LivePage* scroll_ = nullptr;
 };

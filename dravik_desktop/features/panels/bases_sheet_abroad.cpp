@@ -103,7 +103,7 @@ void _basesPlaceCount(CountSlider* count, const QString& key, QHBoxLayout* line,
 }
 
 /// A strike's salvo from a base while its dialog is open.
-struct _BasesSalvo {
+struct BasesSalvo {
   UnitMap counts;
   StrikeTarget kind = StrikeTarget::military;
   std::vector<QPointer<ChoiceChip>> chips;
@@ -111,7 +111,7 @@ struct _BasesSalvo {
 };
 
 /// The count of one missile type in the salvo, up to what the base holds in reach.
-QWidget* _basesSalvoCount(QWidget* box, const std::shared_ptr<_BasesSalvo>& salvo, UnitType type, std::int64_t held,
+QWidget* _basesSalvoCount(QWidget* box, const std::shared_ptr<BasesSalvo>& salvo, UnitType type, std::int64_t held,
                           const std::function<void()>& redraw) {
   const QString key = QStringLiteral("bases-strike-") + qtext(toName(type));
   const QString name = qtext(unitDef(type).name);
@@ -146,7 +146,7 @@ void _basesStrikeDialog(const QPointer<QWidget>& from, const QPointer<GameContro
   if (!b) return;
   const GameState& s = target->state();
   const UnitMap usable = baseUsableMissiles(*b, s.atlasRef().distanceKm(b->province, static_cast<int>(province)));
-  auto salvo = std::make_shared<_BasesSalvo>();
+  auto salvo = std::make_shared<BasesSalvo>();
   salvo->counts = baseStrikeStart(usable);
   auto redraw = [salvo] {
     bool any = false;
@@ -202,7 +202,7 @@ void _basesStrikeDialog(const QPointer<QWidget>& from, const QPointer<GameContro
 
 }  // namespace
 
-_AbroadBase::_AbroadBase(GameController& controller, QWidget* opener, const AbroadBaseView& view,
+AbroadBase::AbroadBase(GameController& controller, QWidget* opener, const AbroadBaseView& view,
                          std::function<void()> sendArmy, QWidget* parent)
     : QWidget(parent), controller_(&controller), opener_(opener), view_(view) {
   const QString key = QStringLiteral("bases-abroad-") + QString::number(view.id);
@@ -229,7 +229,7 @@ _AbroadBase::_AbroadBase(GameController& controller, QWidget* opener, const Abro
 
   auto* buttons = new ChipWrap(6, body);
   buttons->setObjectName(key + QStringLiteral("-buttons"));
-  QPointer<_AbroadBase> self(this);
+  QPointer<AbroadBase> self(this);
   const QPointer<QWidget> from(opener);
   const QPointer<GameController> target(&controller);
   const int province = view.province;
@@ -280,7 +280,7 @@ _AbroadBase::_AbroadBase(GameController& controller, QWidget* opener, const Abro
   frame->addWidget(_basesCard(body, tone, this));
 }
 
-void _AbroadBase::pick_(double zoom, MapPick pick, std::function<void(std::int64_t)> done) {
+void AbroadBase::pick_(double zoom, MapPick pick, std::function<void(std::int64_t)> done) {
   if (!controller_ || !opener_) return;
   // The sheet steps aside while the map is open and comes back as it was.
   QPointer<SheetRoute> route(SheetRoute::of(opener_));
@@ -297,7 +297,7 @@ void _AbroadBase::pick_(double zoom, MapPick pick, std::function<void(std::int64
            });
 }
 
-void _AbroadBase::_reinforce(QWidget* context) {
+void AbroadBase::_reinforce(QWidget* context) {
   const ForeignBase* base = controller_ ? _basesFind(*controller_, view_.id) : nullptr;
   if (!base || !context) return;
   const std::vector<ReinforceRow> offer = reinforceOffer(*controller_, *base);
@@ -375,7 +375,7 @@ void _AbroadBase::_reinforce(QWidget* context) {
   showDialogRoute(context, route);
 }
 
-void _AbroadBase::_missileStrike(QWidget* context) {
+void AbroadBase::_missileStrike(QWidget* context) {
   const ForeignBase* base = controller_ ? _basesFind(*controller_, view_.id) : nullptr;
   if (!base || !context) return;
   const std::optional<double> reach = baseMissileReach(*base);
@@ -399,7 +399,7 @@ void _AbroadBase::_missileStrike(QWidget* context) {
   });
 }
 
-void _AbroadBase::_airStrike(QWidget* context, std::int64_t wing) {
+void AbroadBase::_airStrike(QWidget* context, std::int64_t wing) {
   const ForeignBase* base = controller_ ? _basesFind(*controller_, view_.id) : nullptr;
   if (!base || !context) return;
   const QPointer<GameController> target = controller_;

@@ -62,7 +62,7 @@
 
 namespace dravik {
 
-_NewBase::_NewBase(GameController& controller, int host, std::vector<StrikeAim> places, QWidget* parent)
+NewBase::NewBase(GameController& controller, int host, std::vector<StrikeAim> places, QWidget* parent)
     : QWidget(parent), controller_(&controller), host_(host), places_(std::move(places)) {
   setObjectName(QStringLiteral("new-base"));
   state_ = newBaseStart(controller, host);
@@ -74,12 +74,12 @@ _NewBase::_NewBase(GameController& controller, int host, std::vector<StrikeAim> 
   rebuild_();
 }
 
-void _NewBase::choose(BaseKind kind) {
+void NewBase::choose(BaseKind kind) {
   state_._kind = kind;
   rebuild_();
 }
 
-void _NewBase::rebuild_() {
+void NewBase::rebuild_() {
   if (!controller_) return;
   view_ = newBaseView(*controller_, host_, places_, state_);
   auto* page = new QWidget(scroll_->place());
@@ -87,7 +87,7 @@ void _NewBase::rebuild_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
-  QPointer<_NewBase> self(this);
+  QPointer<NewBase> self(this);
   auto closeWith = [self](int province, BaseKind kind) {
     if (!self) return;
     if (SheetRoute* route = SheetRoute::of(self)) route->close(QVariantList{province, static_cast<int>(enumIndex(kind))});
@@ -257,7 +257,7 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
       context,
       [target, country, places](SheetRoute&) -> QWidget* {
         if (!target) return new QWidget;
-        auto* body = new _NewBase(*target, country, places);
+        auto* body = new NewBase(*target, country, places);
         return namedGameSheet(QStringLiteral("new-base-sheet"), {.title = body->view().title,
                                                                  .icon = iconNamed("add_business"),
                                                                  .iconColor = argb(Kit::teal),

@@ -89,9 +89,9 @@ int _basesHolder(const GameState& s, std::int64_t province) {
 QString _basesKindName(BaseKind kind) { return qtext(DeploySystem::baseLabel(kind)); }
 
 /// The place labels of one build: each country's places are asked for once.
-class _BasesPlaces {
+class BasesPlaces {
  public:
-  explicit _BasesPlaces(const GameController& controller) : controller_(controller) {}
+  explicit BasesPlaces(const GameController& controller) : controller_(controller) {}
 
   QString operator()(int province) {
     const GameState& s = controller_.state();
@@ -130,14 +130,14 @@ std::int64_t _basesUnitSum(const UnitMap& units) {
 }  // namespace
 
 QString baseLabelOf(const GameController& controller, const ForeignBase& base) {
-  _BasesPlaces place(controller);
+  BasesPlaces place(controller);
   return _basesKindName(base.kind) + QStringLiteral(" · ") + place(base.province);
 }
 
 namespace {
 
 /// The card of one of our bases abroad: what stands there and what it can strike with while we are at war.
-AbroadBaseView _basesAbroadCard(const GameState& s, const ForeignBase& b, _BasesPlaces& place, bool atWar) {
+AbroadBaseView _basesAbroadCard(const GameState& s, const ForeignBase& b, BasesPlaces& place, bool atWar) {
   const int player = s.player;
   AbroadBaseView card;
   card.id = b.id;
@@ -191,7 +191,7 @@ AbroadBaseView _basesAbroadCard(const GameState& s, const ForeignBase& b, _Bases
 }
 
 /// The card of a foreign base on our soil; online, the size of its forces stays secret.
-HostedBaseView _basesHostedCard(const GameState& s, const ForeignBase& b, _BasesPlaces& place, bool online) {
+HostedBaseView _basesHostedCard(const GameState& s, const ForeignBase& b, BasesPlaces& place, bool online) {
   HostedBaseView card;
   card.id = b.id;
   card.province = b.province;
@@ -217,7 +217,7 @@ BasesView basesView(const GameController& controller) {
   const GameState& s = controller.state();
   const int player = s.player;
   const bool online = controller.session() != nullptr;
-  _BasesPlaces place(controller);
+  BasesPlaces place(controller);
   BasesView view;
 
   const bool atWar = s.atWarAny(player);
@@ -411,8 +411,8 @@ BaseFeeAsk baseFeeAsk(const GameController& controller, int host, TreatyType typ
   return ask;
 }
 
-_NewBaseState newBaseStart(const GameController& controller, int host) {
-  _NewBaseState state;
+NewBaseState newBaseStart(const GameController& controller, int host) {
+  NewBaseState state;
   state.kinds = controller.sim().deploy().baseKinds(controller.state().player, host);
   const bool air = std::find(state.kinds.begin(), state.kinds.end(), BaseKind::air) != state.kinds.end();
   if (!air && !state.kinds.empty()) state._kind = state.kinds.front();
@@ -420,7 +420,7 @@ _NewBaseState newBaseStart(const GameController& controller, int host) {
 }
 
 NewBaseView newBaseView(const GameController& controller, int host, const std::vector<StrikeAim>& places,
-                        const _NewBaseState& state) {
+                        const NewBaseState& state) {
   const GameState& s = controller.state();
   Sim& sim = controller.sim();
   NewBaseView view;

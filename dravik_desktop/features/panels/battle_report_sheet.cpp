@@ -91,7 +91,7 @@ BattleReportView battleReportView(const GameState& state, const BattleRecord& r)
 
 // ---- One side -----------------------------------------------------------------------------------
 
-_Side::_Side(const UnitMap& engaged, const UnitMap& lost, QWidget* parent) : QWidget(parent) {
+BattleReportSheetSide::BattleReportSheetSide(const UnitMap& engaged, const UnitMap& lost, QWidget* parent) : QWidget(parent) {
   const std::vector<SideRow> rows = sideRows(engaged, lost);
   if (rows.empty()) {
     auto* column = new QVBoxLayout(this);
@@ -138,7 +138,7 @@ _Side::_Side(const UnitMap& engaged, const UnitMap& lost, QWidget* parent) : QWi
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_BattleReport::_BattleReport(GameController& controller, BattleRecord record, QWidget* parent)
+BattleReport::BattleReport(GameController& controller, BattleRecord record, QWidget* parent)
     : QWidget(parent), record_(std::move(record)), view_(battleReportView(controller.state(), record_)) {
   setObjectName(QStringLiteral("battle-report"));
   auto* frame = new QVBoxLayout(this);
@@ -162,13 +162,13 @@ _BattleReport::_BattleReport(GameController& controller, BattleRecord record, QW
 
   if (view_.detailed) {
     column->addWidget(new SectionTitle(QStringLiteral("قواتنا"), iconNamed("flag"), nullptr, argb(Kit::sky), body));
-    auto* ourSide = new _Side(view_.ourEngaged, view_.ourLost, body);
+    auto* ourSide = new BattleReportSheetSide(view_.ourEngaged, view_.ourLost, body);
     ourSide->setObjectName(QStringLiteral("battle-side-ours"));
     column->addWidget(ourSide);
     auto* enemyTitle = new SectionTitle(view_.enemyTitle, iconNamed("outlined_flag"), nullptr, argb(Kit::red), body);
     enemyTitle->setObjectName(QStringLiteral("battle-enemy-title"));
     column->addWidget(enemyTitle);
-    auto* enemySide = new _Side(view_.enemyEngaged, view_.enemyLost, body);
+    auto* enemySide = new BattleReportSheetSide(view_.enemyEngaged, view_.enemyLost, body);
     enemySide->setObjectName(QStringLiteral("battle-side-enemy"));
     column->addWidget(enemySide);
   } else {
@@ -198,7 +198,7 @@ void showBattleReport(QWidget* context, GameController& controller, const Battle
   showPanelSheet(
       context, controller, 0.85,
       [record](GameController& controller) -> QWidget* {
-        auto* report = new _BattleReport(controller, record);
+        auto* report = new BattleReport(controller, record);
         const bool victory = report->view().victory;
         return namedGameSheet(QStringLiteral("battle-report-sheet"),
                               {.title = report->view().title,

@@ -47,18 +47,18 @@ struct BattleReportView {
 BattleReportView battleReportView(const GameState& state, const BattleRecord& record);
 
 /// One side's table; "لا معلومات" without engaged units.
-class _Side : public QWidget {
+class BattleReportSheetSide : public QWidget {
   Q_OBJECT
 
  public:
-  _Side(const UnitMap& engaged, const UnitMap& lost, QWidget* parent = nullptr);
+  BattleReportSheetSide(const UnitMap& engaged, const UnitMap& lost, QWidget* parent = nullptr);
 };
 
-class _BattleReport : public QWidget {
+class BattleReport : public QWidget {
   Q_OBJECT
 
  public:
-  _BattleReport(GameController& controller, BattleRecord record, QWidget* parent = nullptr);
+  BattleReport(GameController& controller, BattleRecord record, QWidget* parent = nullptr);
 
   const BattleReportView& view() const { return view_; }
 

@@ -24,34 +24,34 @@
 
 namespace dravik {
 
-QString kindLabel(_Kind kind) {
+QString kindLabel(BazaarSheetKind kind) {
   switch (kind) {
-    case _Kind::all: return QStringLiteral("الكل");
-    case _Kind::energy: return QStringLiteral("طاقة");
-    case _Kind::metals: return QStringLiteral("معادن");
-    case _Kind::food: return QStringLiteral("غذاء");
-    case _Kind::industry: return QStringLiteral("صناعة");
-    case _Kind::weapons: return QStringLiteral("أسلحة");
+    case BazaarSheetKind::all: return QStringLiteral("الكل");
+    case BazaarSheetKind::energy: return QStringLiteral("طاقة");
+    case BazaarSheetKind::metals: return QStringLiteral("معادن");
+    case BazaarSheetKind::food: return QStringLiteral("غذاء");
+    case BazaarSheetKind::industry: return QStringLiteral("صناعة");
+    case BazaarSheetKind::weapons: return QStringLiteral("أسلحة");
   }
   return {};
 }
 
-_Kind _kindOf(const BazaarSystem&, std::string_view key) {
+BazaarSheetKind _kindOf(const BazaarSystem&, std::string_view key) {
   const std::optional<Good> good = BazaarSystem::goodOf(key);
-  if (!good) return _Kind::weapons;
+  if (!good) return BazaarSheetKind::weapons;
   switch (*good) {
     case Good::oil:
     case Good::gas:
     case Good::coal:
     case Good::fuel:
-    case Good::uranium: return _Kind::energy;
+    case Good::uranium: return BazaarSheetKind::energy;
     case Good::food:
     case Good::fish:
     case Good::fertilizer:
-    case Good::phosphate: return _Kind::food;
+    case Good::phosphate: return BazaarSheetKind::food;
     default: break;
   }
-  return goodDef(*good).category == GoodCategory::raw ? _Kind::metals : _Kind::industry;
+  return goodDef(*good).category == GoodCategory::raw ? BazaarSheetKind::metals : BazaarSheetKind::industry;
 }
 
 Icon _itemIcon(const BazaarSystem&, std::string_view key) {
@@ -151,8 +151,8 @@ OfferTileView offerTile(const GameController& controller, const TradeOffer& offe
 
 // ---- The sheet's tabs ----------------------------------------------------------------------------
 
-_Tab openingTab(bool arms, bool lands) {
-  return lands && !arms ? _Tab::lands : _Tab::browse;
+BazaarSheetTab openingTab(bool arms, bool lands) {
+  return lands && !arms ? BazaarSheetTab::lands : BazaarSheetTab::browse;
 }
 
 QString bazaarTitle(bool arms) {
@@ -165,12 +165,12 @@ std::vector<BazaarTabView> bazaarTabs(const GameController& controller, bool arm
   for (const TradeOffer* o : controller.sim().bazaar().offersOf(s.player))
     if (_here(*o, arms)) ++mine;
   std::vector<BazaarTabView> tabs = {
-      {_Tab::browse, QStringLiteral("browse"), QStringLiteral("اشترِ")},
-      {_Tab::sell, QStringLiteral("sell"), QStringLiteral("بِع")},
-      {_Tab::mine, QStringLiteral("mine"), QStringLiteral("عروضي (") + QString::number(mine) + u')'},
+      {BazaarSheetTab::browse, QStringLiteral("browse"), QStringLiteral("اشترِ")},
+      {BazaarSheetTab::sell, QStringLiteral("sell"), QStringLiteral("بِع")},
+      {BazaarSheetTab::mine, QStringLiteral("mine"), QStringLiteral("عروضي (") + QString::number(mine) + u')'},
   };
   if (!arms)
-    tabs.push_back({_Tab::lands, QStringLiteral("lands"),
+    tabs.push_back({BazaarSheetTab::lands, QStringLiteral("lands"),
                     QStringLiteral("الأراضي (") + QString::number(s.landSales.size()) + u')'});
   return tabs;
 }
@@ -187,13 +187,13 @@ QString _rules(bool arms) {
   return text;
 }
 
-BrowseView _browse(const GameController& controller, bool arms, _Kind kind) {
+BrowseView _browse(const GameController& controller, bool arms, BazaarSheetKind kind) {
   const GameState& s = controller.state();
   const BazaarSystem& bazaar = controller.sim().bazaar();
   std::vector<const TradeOffer*> offers;
   for (const TradeOffer& o : s.offers) {
     if (o.seller == s.player || !_here(o, arms)) continue;
-    if (!arms && kind != _Kind::all && _kindOf(bazaar, o.item) != kind) continue;
+    if (!arms && kind != BazaarSheetKind::all && _kindOf(bazaar, o.item) != kind) continue;
     offers.push_back(&o);
   }
   auto ratio = [&bazaar](const TradeOffer* o) { return o->price / std::max(bazaar.refPrice(o->item), kLeastPrice); };
@@ -203,7 +203,7 @@ BrowseView _browse(const GameController& controller, bool arms, _Kind kind) {
   BrowseView view;
   view.rules = _rules(arms);
   if (!arms) {
-    for (const _Kind k : {_Kind::all, _Kind::energy, _Kind::metals, _Kind::food, _Kind::industry})
+    for (const BazaarSheetKind k : {BazaarSheetKind::all, BazaarSheetKind::energy, BazaarSheetKind::metals, BazaarSheetKind::food, BazaarSheetKind::industry})
       view.kinds.push_back({k, kindLabel(k), k == kind});
   }
   for (const TradeOffer* o : offers) view.offers.push_back(offerTile(controller, *o, false));
@@ -251,7 +251,7 @@ double priceFactorAt(int step) {
   return (85 + std::clamp(step, 0, kPriceSteps)) / 100.0;
 }
 
-SellFormView sellFormView(const GameController& controller, bool arms, const _SellFormState& state) {
+SellFormView sellFormView(const GameController& controller, bool arms, const SellFormState& state) {
   const GameState& s = controller.state();
   const BazaarSystem& bazaar = controller.sim().bazaar();
   SellFormView view;

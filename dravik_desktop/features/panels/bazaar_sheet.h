@@ -35,13 +35,13 @@ class PrimaryButton;
 class UnderlinedTab;
 struct TradeOffer;
 
-enum class _Tab { browse, sell, mine, lands };
-enum class _Kind { all, energy, metals, food, industry, weapons };
+enum class BazaarSheetTab { browse, sell, mine, lands };
+enum class BazaarSheetKind { all, energy, metals, food, industry, weapons };
 
 /// The chip label of a goods filter.
-QString kindLabel(_Kind kind);
+QString kindLabel(BazaarSheetKind kind);
 /// The filter a traded item falls under: every weapon is `weapons`.
-_Kind _kindOf(const BazaarSystem& bazaar, std::string_view key);
+BazaarSheetKind _kindOf(const BazaarSystem& bazaar, std::string_view key);
 /// A good's catalogue icon, a weapon's unit icon, else a crate.
 Icon _itemIcon(const BazaarSystem& bazaar, std::string_view key);
 /// True when the offer belongs to the arms bazaar exactly when `arms` is set.
@@ -83,19 +83,19 @@ double largestPurchase(const GameController& controller, const TradeOffer& offer
 
 // ---- The sheet's tabs ----------------------------------------------------------------------------
 
-struct _BazaarState {
-  std::optional<_Tab> tab;  // set on first use
-  _Kind kind = _Kind::all;
+struct BazaarState {
+  std::optional<BazaarSheetTab> tab;  // set on first use
+  BazaarSheetKind kind = BazaarSheetKind::all;
 };
 
 struct BazaarTabView {
-  _Tab tab{};
+  BazaarSheetTab tab{};
   QString key;  // "browse", "sell", "mine", "lands"
   QString label;
 };
 
 struct KindChipView {
-  _Kind kind{};
+  BazaarSheetKind kind{};
   QString label;
   bool selected = false;
 };
@@ -113,11 +113,11 @@ struct MineView {
 };
 
 /// The tab the sheet opens on.
-_Tab openingTab(bool arms, bool lands);
+BazaarSheetTab openingTab(bool arms, bool lands);
 QString bazaarTitle(bool arms);
 std::vector<BazaarTabView> bazaarTabs(const GameController& controller, bool arms);
 QString _rules(bool arms);
-BrowseView _browse(const GameController& controller, bool arms, _Kind kind);
+BrowseView _browse(const GameController& controller, bool arms, BazaarSheetKind kind);
 MineView _mine(const GameController& controller, bool arms);
 
 // ---- The sell form --------------------------------------------------------------------------------
@@ -127,7 +127,7 @@ inline constexpr std::size_t kMostOffers = 6;
 /// Positions of the price slider: 85 % to 125 % in steps of 1 %.
 inline constexpr int kPriceSteps = 40;
 
-struct _SellFormState {
+struct SellFormState {
   std::optional<std::string> key;
   double share = 0.25;
   double factor = 1.0;
@@ -162,7 +162,7 @@ struct SellFormView {
   double typedMaximum = 0;  // the typed amount's maximum: the available, whole for a weapon
 };
 
-SellFormView sellFormView(const GameController& controller, bool arms, const _SellFormState& state);
+SellFormView sellFormView(const GameController& controller, bool arms, const SellFormState& state);
 /// The price factor of a slider position.
 double priceFactorAt(int step);
 
@@ -205,14 +205,14 @@ void askAmount(QWidget* context, GameController& controller, const std::string& 
 
 // ---- The widgets ----------------------------------------------------------------------------------
 
-class _Bazaar;
+class Bazaar;
 
 /// One offer's card; its button buys through the amount dialog or cancels the own offer.
-class _OfferTile : public QWidget {
+class OfferTile : public QWidget {
   Q_OBJECT
 
  public:
-  _OfferTile(GameController& controller, const OfferTileView& view, QWidget* parent = nullptr);
+  OfferTile(GameController& controller, const OfferTileView& view, QWidget* parent = nullptr);
 
  private:
   void _confirm();
@@ -222,15 +222,15 @@ class _OfferTile : public QWidget {
 };
 
 /// The sell tab: the item strip, the amount, the price and the listing button.
-class _SellForm : public QWidget {
+class SellForm : public QWidget {
   Q_OBJECT
 
  public:
   /// `state` belongs to the bazaar: the form is made anew at each rebuild and keeps the player's choices there.
-  _SellForm(GameController& controller, bool arms, _SellFormState& state, std::function<void()> listed,
+  SellForm(GameController& controller, bool arms, SellFormState& state, std::function<void()> listed,
             QWidget* parent = nullptr);
 
-  _SellFormState& state() { return state_; }
+  SellFormState& state() { return state_; }
 
  private:
   /// The strip of what may be sold, the chosen one marked; a tap chooses another.
@@ -245,7 +245,7 @@ class _SellForm : public QWidget {
   QPointer<GameController> controller_;
   bool arms_;
   std::function<void()> listed_;
-  _SellFormState& state_;
+  SellFormState& state_;
   QLabel* amountLine_ = nullptr;
   QLabel* priceLine_ = nullptr;
   QLabel* hint_ = nullptr;
@@ -253,15 +253,15 @@ class _SellForm : public QWidget {
 };
 
 /// The sheet's body: the tab bar and the open tab, rebuilt on every change of the game.
-class _Bazaar : public QWidget {
+class Bazaar : public QWidget {
   Q_OBJECT
 
  public:
-  _Bazaar(GameController& controller, bool arms, bool lands, QWidget* parent = nullptr);
+  Bazaar(GameController& controller, bool arms, bool lands, QWidget* parent = nullptr);
 
   bool arms() const { return arms_; }
-  _BazaarState& state() { return state_; }
-  void showTab(_Tab tab);
+  BazaarState& state() { return state_; }
+  void showTab(BazaarSheetTab tab);
   void _update();
 
  private:
@@ -271,8 +271,8 @@ class _Bazaar : public QWidget {
   QPointer<GameController> controller_;
   bool arms_;
   bool lands_;
-  _BazaarState state_;
-  _SellFormState sell_;  // made afresh each time the sell tab is shown
+  BazaarState state_;
+  SellFormState sell_;  // made afresh each time the sell tab is shown
   std::vector<BazaarTabView> tabViews_;
   std::vector<UnderlinedTab*> tabs_;
   LivePage* page_ = nullptr;

@@ -26,7 +26,7 @@ constexpr int kSliderSteps = 1000;
 constexpr int kDialogWidth = 360;
 constexpr unsigned int kDialogColor = 0xFF0F1A2D;
 
-class _AmountPanel : public QWidget {
+class AmountPanel : public QWidget {
  public:
   using QWidget::QWidget;
 
@@ -90,7 +90,7 @@ void askAmount(QWidget* context, GameController&, const std::string& key, const 
   QWidget* box = route->box();
   box->setFixedWidth(kDialogWidth);
   route->content()->setContentsMargins(0, 0, 0, 0);
-  auto* panel = new _AmountPanel(box);
+  auto* panel = new AmountPanel(box);
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(22, 20, 22, 14);
   column->setSpacing(8);

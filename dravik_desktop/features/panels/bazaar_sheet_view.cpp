@@ -42,9 +42,9 @@ constexpr int kItemPadding = 6;
 constexpr int kStripHeight = 86;
 
 /// A rounded card in the era's colour, with a border in `border` when it is valid.
-class _BzCard : public QWidget {
+class BzCard : public QWidget {
  public:
-  explicit _BzCard(QWidget* parent, QColor border = {}, QColor fill = {})
+  explicit BzCard(QWidget* parent, QColor border = {}, QColor fill = {})
       : QWidget(parent), border_(std::move(border)), fill_(std::move(fill)) {}
 
  protected:
@@ -70,7 +70,7 @@ QWidget* _bvAnswerPlace(QWidget* from) {
 /// The view a pending purchase belongs to: its bazaar, else the tile itself.
 QWidget* _bvOwner(QWidget* from) {
   for (QWidget* w = from; w; w = w->parentWidget())
-    if (auto* bazaar = qobject_cast<_Bazaar*>(w)) return bazaar;
+    if (auto* bazaar = qobject_cast<Bazaar*>(w)) return bazaar;
   return from;
 }
 
@@ -89,13 +89,13 @@ QSlider* _bvSlider(const QString& name, int steps, int value, unsigned int color
 
 // ---- The offer tile -------------------------------------------------------------------------------
 
-_OfferTile::_OfferTile(GameController& controller, const OfferTileView& view, QWidget* parent)
+OfferTile::OfferTile(GameController& controller, const OfferTileView& view, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(view) {
   const QString id = QString::number(view.id);
   setObjectName(QStringLiteral("offer-") + id);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  auto* card = new _BzCard(this);
+  auto* card = new BzCard(this);
   frame->addWidget(card);
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(12, 10, 12, 10);
@@ -137,7 +137,7 @@ _OfferTile::_OfferTile(GameController& controller, const OfferTileView& view, QW
 
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  const QPointer<_OfferTile> self(this);
+  const QPointer<OfferTile> self(this);
   if (view.mine) {
     const GameCommand cancel = view.cancel;
     auto* button = new GhostButton({.label = view.actionLabel,
@@ -169,7 +169,7 @@ _OfferTile::_OfferTile(GameController& controller, const OfferTileView& view, QW
   column->addLayout(actions);
 }
 
-void _OfferTile::_confirm() {
+void OfferTile::_confirm() {
   if (!controller_ || controller_->disposed() || !(view_.largest > 0)) return;
   // The bazaar redraws its tiles every game day: the purchase waits on the sheet, not on this tile.
   const QPointer<QWidget> owner(_bvOwner(this));
@@ -184,7 +184,7 @@ void _OfferTile::_confirm() {
 
 // ---- The sell form --------------------------------------------------------------------------------
 
-_SellForm::_SellForm(GameController& controller, bool arms, _SellFormState& state, std::function<void()> listed,
+SellForm::SellForm(GameController& controller, bool arms, SellFormState& state, std::function<void()> listed,
                      QWidget* parent)
     : QWidget(parent), controller_(&controller), arms_(arms), listed_(std::move(listed)), state_(state) {
   setObjectName(QStringLiteral("sell-form"));
@@ -198,7 +198,7 @@ _SellForm::_SellForm(GameController& controller, bool arms, _SellFormState& stat
     column->addWidget(empty);
     return;
   }
-  const QPointer<_SellForm> self(this);
+  const QPointer<SellForm> self(this);
 
   column->addWidget(new SectionTitle(QStringLiteral("ماذا تبيع؟"), iconNamed("inventory_2"), nullptr,
                                      argb(Kit::teal), this));
@@ -257,8 +257,8 @@ _SellForm::_SellForm(GameController& controller, bool arms, _SellFormState& stat
   column->addWidget(button_);
 }
 
-QScrollArea* _SellForm::itemStrip_(const SellFormView& view) {
-  const QPointer<_SellForm> self(this);
+QScrollArea* SellForm::itemStrip_(const SellFormView& view) {
+  const QPointer<SellForm> self(this);
   auto* strip = new QScrollArea(this);
   strip->setObjectName(QStringLiteral("sell-list"));
   strip->setFrameShape(QFrame::NoFrame);
@@ -290,7 +290,7 @@ QScrollArea* _SellForm::itemStrip_(const SellFormView& view) {
         std::max(kItemWidth, std::max(name->sizeHint().width(), available->sizeHint().width()) + 2 * kItemPadding);
     tile->setFixedSize(width, kStripHeight);
     if (item.selected) {
-      auto* mark = new _BzCard(tile, argb(Kit::teal), withAlpha(Kit::teal, 0.22));
+      auto* mark = new BzCard(tile, argb(Kit::teal), withAlpha(Kit::teal, 0.22));
       mark->setAttribute(Qt::WA_TransparentForMouseEvents);
       mark->setGeometry(0, 0, width, kStripHeight);
       mark->setObjectName(QStringLiteral("sell-item-selected"));
@@ -309,12 +309,12 @@ QScrollArea* _SellForm::itemStrip_(const SellFormView& view) {
   return strip;
 }
 
-void _SellForm::rebuildSoon_() {
+void SellForm::rebuildSoon_() {
   for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-    if (auto* bazaar = qobject_cast<_Bazaar*>(w)) return bazaar->_update();
+    if (auto* bazaar = qobject_cast<Bazaar*>(w)) return bazaar->_update();
 }
 
-void _SellForm::follow_() {
+void SellForm::follow_() {
   if (!controller_ || controller_->disposed() || !amountLine_) return;
   const SellFormView view = sellFormView(*controller_, arms_, state_);
   amountLine_->setText(view.amountLine);
@@ -325,7 +325,7 @@ void _SellForm::follow_() {
   button_->updateGeometry();
 }
 
-void _SellForm::list_() {
+void SellForm::list_() {
   if (!controller_ || controller_->disposed()) return;
   const SellFormView view = sellFormView(*controller_, arms_, state_);
   if (view.empty || view.blocked) return;
@@ -335,13 +335,13 @@ void _SellForm::list_() {
   });
 }
 
-void _SellForm::typeAmount_() {
+void SellForm::typeAmount_() {
   if (!controller_ || controller_->disposed()) return;
   const SellFormView view = sellFormView(*controller_, arms_, state_);
   if (view.empty) return;
   const QPointer<QWidget> owner(_bvOwner(this));
-  const QPointer<_SellForm> self(this);
-  _SellFormState* state = &state_;
+  const QPointer<SellForm> self(this);
+  SellFormState* state = &state_;
   const double available = view.available;
   askAmount(this, *controller_, view.key, QStringLiteral("تم"), QStringLiteral("كم تعرض للبيع؟"), view.typedMaximum,
             view.unitPrice, [owner, state, available, self](std::optional<double> amount) {
@@ -353,7 +353,7 @@ void _SellForm::typeAmount_() {
 
 // ---- The sheet ------------------------------------------------------------------------------------
 
-_Bazaar::_Bazaar(GameController& controller, bool arms, bool lands, QWidget* parent)
+Bazaar::Bazaar(GameController& controller, bool arms, bool lands, QWidget* parent)
     : QWidget(parent), controller_(&controller), arms_(arms), lands_(lands) {
   setObjectName(arms ? QStringLiteral("bazaar-arms") : QStringLiteral("bazaar-goods"));
   auto* column = new QVBoxLayout(this);
@@ -381,19 +381,19 @@ _Bazaar::_Bazaar(GameController& controller, bool arms, bool lands, QWidget* par
   column->addWidget(page_, 1);
 
   state_.tab = openingTab(arms_, lands_);
-  connect(&controller, &GameController::changed, this, &_Bazaar::_update);
+  connect(&controller, &GameController::changed, this, &Bazaar::_update);
   _update();
 }
 
-void _Bazaar::showTab(_Tab tab) {
-  if (arms_ && tab == _Tab::lands) return;
-  if (tab == _Tab::sell && state_.tab != _Tab::sell) sell_ = {};
+void Bazaar::showTab(BazaarSheetTab tab) {
+  if (arms_ && tab == BazaarSheetTab::lands) return;
+  if (tab == BazaarSheetTab::sell && state_.tab != BazaarSheetTab::sell) sell_ = {};
   state_.tab = tab;
   _update();
 }
 
-QScrollArea* _Bazaar::kindChips_(const BrowseView& view, QWidget* page) {
-  const QPointer<_Bazaar> self(this);
+QScrollArea* Bazaar::kindChips_(const BrowseView& view, QWidget* page) {
+  const QPointer<Bazaar> self(this);
   auto* chips = new QScrollArea(page);
   chips->setObjectName(QStringLiteral("bazaar-kinds"));
   chips->setFrameShape(QFrame::NoFrame);
@@ -407,7 +407,7 @@ QScrollArea* _Bazaar::kindChips_(const BrowseView& view, QWidget* page) {
   across->setSpacing(6);
   static constexpr const char* kKindKeys[] = {"all", "energy", "metals", "food", "industry", "weapons"};
   for (const KindChipView& k : view.kinds) {
-    const _Kind kind = k.kind;
+    const BazaarSheetKind kind = k.kind;
     auto* chip = new ChoiceChip({.label = k.label,
                                  .selected = k.selected,
                                  .onTap =
@@ -427,11 +427,11 @@ QScrollArea* _Bazaar::kindChips_(const BrowseView& view, QWidget* page) {
   return chips;
 }
 
-void _Bazaar::_update() {
+void Bazaar::_update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   if (!state_.tab) state_.tab = openingTab(arms_, lands_);
-  const _Tab tab = *state_.tab;
+  const BazaarSheetTab tab = *state_.tab;
   tabViews_ = bazaarTabs(controller, arms_);
   for (std::size_t i = 0; i < tabs_.size() && i < tabViews_.size(); ++i) {
     tabs_[i]->setLabel(tabViews_[i].label);
@@ -443,11 +443,11 @@ void _Bazaar::_update() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(8);
-  const QPointer<_Bazaar> self(this);
+  const QPointer<Bazaar> self(this);
 
-  if (tab == _Tab::browse) {
+  if (tab == BazaarSheetTab::browse) {
     const BrowseView view = _browse(controller, arms_, state_.kind);
-    auto* rules = new _BzCard(page, withAlpha(Kit::teal, 0.4), withAlpha(Kit::teal, 0.08));
+    auto* rules = new BzCard(page, withAlpha(Kit::teal, 0.4), withAlpha(Kit::teal, 0.08));
     rules->setObjectName(QStringLiteral("bazaar-rules"));
     auto* inside = new QVBoxLayout(rules);
     inside->setContentsMargins(12, 10, 12, 10);
@@ -459,21 +459,21 @@ void _Bazaar::_update() {
       empty->setObjectName(QStringLiteral("bazaar-empty"));
       column->addWidget(empty);
     }
-    for (const OfferTileView& offer : view.offers) column->addWidget(new _OfferTile(controller, offer, page));
-  } else if (tab == _Tab::sell) {
-    column->addWidget(new _SellForm(controller, arms_, sell_,
+    for (const OfferTileView& offer : view.offers) column->addWidget(new OfferTile(controller, offer, page));
+  } else if (tab == BazaarSheetTab::sell) {
+    column->addWidget(new SellForm(controller, arms_, sell_,
                                     [self] {
-                                      if (self) self->showTab(_Tab::mine);
+                                      if (self) self->showTab(BazaarSheetTab::mine);
                                     },
                                     page));
-  } else if (tab == _Tab::mine) {
+  } else if (tab == BazaarSheetTab::mine) {
     const MineView view = _mine(controller, arms_);
     if (view.offers.empty()) {
       auto* empty = new EmptyHint(view.empty, iconNamed("sell"), page);
       empty->setObjectName(QStringLiteral("bazaar-mine-empty"));
       column->addWidget(empty);
     }
-    for (const OfferTileView& offer : view.offers) column->addWidget(new _OfferTile(controller, offer, page));
+    for (const OfferTileView& offer : view.offers) column->addWidget(new OfferTile(controller, offer, page));
   } else {
     column->addWidget(new LandMarket(controller, page));
   }
@@ -489,7 +489,7 @@ void showBazaar(QWidget* context, GameController& controller, bool arms, bool la
                               {.title = bazaarTitle(arms),
                                .icon = iconNamed(arms ? "military_tech" : "storefront"),
                                .iconColor = argb(Kit::teal),
-                               .child = new _Bazaar(controller, arms, lands)});
+                               .child = new Bazaar(controller, arms, lands)});
       },
       std::move(done));
 }

@@ -70,7 +70,7 @@ QString _bmKey(const char* prefix, qint64 id) { return QString::fromLatin1(prefi
 
 // ---- The panel ---------------------------------------------------------------------------------
 
-_Manager::_Manager(GameController& controller, std::string blocId, QWidget* parent)
+Manager::Manager(GameController& controller, std::string blocId, QWidget* parent)
     : QWidget(parent), controller_(&controller), blocId_(std::move(blocId)) {
   setObjectName(QStringLiteral("bloc-manager"));
   auto* column = new QVBoxLayout(this);
@@ -81,14 +81,14 @@ _Manager::_Manager(GameController& controller, std::string blocId, QWidget* pare
   rebuild();
 }
 
-void _Manager::switchTo(int tab) {
+void Manager::switchTo(int tab) {
   if (tab == tab_) return;
   tab_ = tab;
   scrollAt_ = 0;
   rebuild();
 }
 
-void _Manager::rebuild() {
+void Manager::rebuild() {
   if (!controller_) return;
   const BlocManagerView view = blocManagerView(*controller_, blocId_);
   if (tab_ < 0 || tab_ >= static_cast<int>(view.tabs.size())) tab_ = kBlocTabOverview;
@@ -166,7 +166,7 @@ void _Manager::rebuild() {
   }
 }
 
-QWidget* _Manager::tabContent_(const BlocManagerView& view, QWidget* page) {
+QWidget* Manager::tabContent_(const BlocManagerView& view, QWidget* page) {
   switch (tab_) {
     case kBlocTabMembers:
       return members_(view, page);
@@ -181,15 +181,15 @@ QWidget* _Manager::tabContent_(const BlocManagerView& view, QWidget* page) {
 
 // ---- Flows -------------------------------------------------------------------------------------
 
-void _Manager::send_(const GameCommand& command, std::function<void(bool)> after) {
+void Manager::send_(const GameCommand& command, std::function<void(bool)> after) {
   if (!controller_) return;
-  const QPointer<_Manager> self(this);
+  const QPointer<Manager> self(this);
   runAct(this, *controller_, command).then(this, [self, after = std::move(after)](bool ok) {
     if (self && after) after(ok);
   });
 }
 
-void _Manager::_leave() {
+void Manager::_leave() {
   if (!controller_) return;
   const Bloc* bloc = blocById(controller_->state(), blocId_);
   if (!bloc || !blocAccess(*bloc, controller_->state().player).member) return;
@@ -202,12 +202,12 @@ void _Manager::_leave() {
   }));
 }
 
-void _Manager::_openMember(int member) {
+void Manager::_openMember(int member) {
   if (!controller_) return;
   const Bloc* bloc = blocById(controller_->state(), blocId_);
   if (!bloc) return;
   const BlocMemberSheetView view = blocMemberSheetView(*controller_, *bloc, member);
-  const QPointer<_Manager> self(this);
+  const QPointer<Manager> self(this);
   showGameSheet(
       this,
       [self, view, member](SheetRoute& route) -> QWidget* {
@@ -218,7 +218,7 @@ void _Manager::_openMember(int member) {
         column->setSpacing(8);
         QPointer<SheetRoute> sheet(&route);
         // Each choice closes this sheet first, then acts from the manager while it is still shown.
-        auto then = [self, sheet](std::function<void(_Manager&)> step) {
+        auto then = [self, sheet](std::function<void(Manager&)> step) {
           return [self, sheet, step = std::move(step)] {
             if (sheet) sheet->close();
             if (self && self->isVisible()) step(*self);
@@ -228,7 +228,7 @@ void _Manager::_openMember(int member) {
           column->addWidget(new SectionTitle(QStringLiteral("المنصب"), iconNamed("badge"), nullptr, {}, body));
           for (const BlocRoleOption& option : view.options) {
             const std::optional<std::int64_t> role = option.role;
-            auto* row = new EraCardButton(then([member, role](_Manager& m) {
+            auto* row = new EraCardButton(then([member, role](Manager& m) {
                                             m.send_(GameCommand::blocAssign(m.blocId(), member, role));
                                           }),
                                           body);
@@ -250,7 +250,7 @@ void _Manager::_openMember(int member) {
         }
         if (view.handOver) {
           auto* lead = new PrimaryButton({.label = QStringLiteral("تسليم قيادة التكتل لها"),
-                                          .action = then([member](_Manager& m) { m.send_(GameCommand::blocLead(m.blocId(), member)); }),
+                                          .action = then([member](Manager& m) { m.send_(GameCommand::blocLead(m.blocId(), member)); }),
                                           .icon = iconNamed("military_tech"),
                                           .color = argb(Kit::amber),
                                           .expand = true},
@@ -260,7 +260,7 @@ void _Manager::_openMember(int member) {
         }
         if (view.kick) {
           auto* kick = new PrimaryButton({.label = QStringLiteral("طرد من التكتل"),
-                                          .action = then([member](_Manager& m) { m.kick_(member); }),
+                                          .action = then([member](Manager& m) { m.kick_(member); }),
                                           .icon = iconNamed("person_remove"),
                                           .color = argb(Kit::red),
                                           .expand = true},
@@ -274,7 +274,7 @@ void _Manager::_openMember(int member) {
       0.6);
 }
 
-void _Manager::kick_(int member) {
+void Manager::kick_(int member) {
   if (!controller_) return;
   const Bloc* bloc = blocById(controller_->state(), blocId_);
   if (!bloc) return;
@@ -283,7 +283,7 @@ void _Manager::kick_(int member) {
   }));
 }
 
-void _Manager::donate_() {
+void Manager::donate_() {
   if (!controller_) return;
   const GameState& s = controller_->state();
   const Bloc* bloc = blocById(s, blocId_);
@@ -296,7 +296,7 @@ void _Manager::donate_() {
   }));
 }
 
-void _Manager::_support() {
+void Manager::_support() {
   if (!controller_) return;
   const GameState& s = controller_->state();
   const Bloc* bloc = blocById(s, blocId_);
@@ -326,7 +326,7 @@ void _Manager::_support() {
   }));
 }
 
-void _Manager::_blocWar() {
+void Manager::_blocWar() {
   if (!controller_) return;
   const GameState& s = controller_->state();
   const Bloc* bloc = blocById(s, blocId_);
@@ -361,7 +361,7 @@ void _Manager::_blocWar() {
   }));
 }
 
-void _Manager::rename_() {
+void Manager::rename_() {
   if (!controller_) return;
   const Bloc* bloc = blocById(controller_->state(), blocId_);
   if (!bloc) return;
@@ -370,7 +370,7 @@ void _Manager::rename_() {
   }));
 }
 
-void _Manager::announce_() {
+void Manager::announce_() {
   const QString text = state_.announcement;
   send_(GameCommand::blocAnnounce(blocId_, text.toStdString()), [this](bool ok) {
     // A refusal keeps the text to mend it.
@@ -380,7 +380,7 @@ void _Manager::announce_() {
   });
 }
 
-void _Manager::editRole_(std::optional<std::int64_t> role) {
+void Manager::editRole_(std::optional<std::int64_t> role) {
   if (!controller_) return;
   const Bloc* bloc = blocById(controller_->state(), blocId_);
   if (!bloc) return;
@@ -397,7 +397,7 @@ void _Manager::editRole_(std::optional<std::int64_t> role) {
 void showBlocManager(QWidget* context, GameController& controller, const std::string& blocId, std::function<void()> done) {
   showPanelSheet(
       context, controller, 0.94,
-      [blocId](GameController& controller) -> QWidget* { return new _Manager(controller, blocId); },
+      [blocId](GameController& controller) -> QWidget* { return new Manager(controller, blocId); },
       std::move(done));
 }
 

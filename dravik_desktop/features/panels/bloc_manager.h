@@ -236,7 +236,7 @@ void askBlocName(QWidget* context, const QString& current, std::function<void(st
 QString _bmKey(const char* prefix, qint64 id);
 
 /// What the panel keeps while it is open: the announcement being typed.
-struct _ManagerState {
+struct ManagerState {
   QString announcement;
 };
 
@@ -245,16 +245,16 @@ inline constexpr int kBlocTabMembers = 1;
 inline constexpr int kBlocTabTreasury = 2;
 inline constexpr int kBlocTabWars = 3;
 
-class _Manager : public QWidget {
+class Manager : public QWidget {
   Q_OBJECT
 
  public:
-  _Manager(GameController& controller, std::string blocId, QWidget* parent = nullptr);
+  Manager(GameController& controller, std::string blocId, QWidget* parent = nullptr);
 
   const std::string& blocId() const { return blocId_; }
   int tab() const { return tab_; }
   void switchTo(int tab);
-  const _ManagerState& state() const { return state_; }
+  const ManagerState& state() const { return state_; }
   /// Builds again from the world.
   void rebuild();
   /// The sheet stands at its cap whatever the tab holds, so a switch of tabs never resizes it.
@@ -285,7 +285,7 @@ class _Manager : public QWidget {
 
   QPointer<GameController> controller_;
   std::string blocId_;
-  _ManagerState state_;
+  ManagerState state_;
   int tab_ = kBlocTabOverview;
   QWidget* frame_ = nullptr;
   QPlainTextEdit* announceBox_ = nullptr;

@@ -71,9 +71,9 @@ QHBoxLayout* _bmFlagRow(const QString& flag, const QString& key, const QString& 
 }
 
 /// A member's row: a tappable card with a trailing three-dot mark, or an inert one.
-class _BlocMemberRow : public EraCardButton {
+class BlocManagerTabsBlocMemberRow : public EraCardButton {
  public:
-  _BlocMemberRow(const BlocMemberRow& row, std::function<void()> tap, QWidget* parent)
+  BlocManagerTabsBlocMemberRow(const BlocMemberRow& row, std::function<void()> tap, QWidget* parent)
       : EraCardButton(row.tappable ? std::move(tap) : [] {}, parent) {
     setText(row.name);
     // An inert row takes no tap; its labels keep their colours.
@@ -92,7 +92,7 @@ class _BlocMemberRow : public EraCardButton {
 
 // ---- The tabs ----------------------------------------------------------------------------------
 
-QWidget* _Manager::overview_(const BlocManagerView& view, QWidget* parent) {
+QWidget* Manager::overview_(const BlocManagerView& view, QWidget* parent) {
   auto* tab = new QWidget(parent);
   tab->setObjectName(QStringLiteral("bloc-overview"));
   auto* column = new QVBoxLayout(tab);
@@ -165,7 +165,7 @@ QWidget* _Manager::overview_(const BlocManagerView& view, QWidget* parent) {
   return tab;
 }
 
-QWidget* _Manager::members_(const BlocManagerView& view, QWidget* parent) {
+QWidget* Manager::members_(const BlocManagerView& view, QWidget* parent) {
   auto* tab = new QWidget(parent);
   tab->setObjectName(QStringLiteral("bloc-members"));
   auto* column = new QVBoxLayout(tab);
@@ -198,7 +198,7 @@ QWidget* _Manager::members_(const BlocManagerView& view, QWidget* parent) {
   column->addWidget(new SectionTitle(m.membersTitle, iconNamed("groups"), nullptr, argb(view.color), tab));
   for (const BlocMemberRow& r : m.members) {
     const int country = r.country;
-    auto* row = new _BlocMemberRow(r, [this, country] { _openMember(country); }, tab);
+    auto* row = new BlocManagerTabsBlocMemberRow(r, [this, country] { _openMember(country); }, tab);
     row->setObjectName(_bmKey("bloc-member-", country));
     column->addWidget(row);
   }
@@ -237,7 +237,7 @@ QWidget* _Manager::members_(const BlocManagerView& view, QWidget* parent) {
   return tab;
 }
 
-QWidget* _Manager::treasury_(const BlocManagerView& view, QWidget* parent) {
+QWidget* Manager::treasury_(const BlocManagerView& view, QWidget* parent) {
   auto* tab = new QWidget(parent);
   tab->setObjectName(QStringLiteral("bloc-treasury"));
   auto* column = new QVBoxLayout(tab);
@@ -275,7 +275,7 @@ QWidget* _Manager::treasury_(const BlocManagerView& view, QWidget* parent) {
   return tab;
 }
 
-QWidget* _Manager::wars_(const BlocManagerView& view, QWidget* parent) {
+QWidget* Manager::wars_(const BlocManagerView& view, QWidget* parent) {
   auto* tab = new QWidget(parent);
   tab->setObjectName(QStringLiteral("bloc-wars"));
   auto* column = new QVBoxLayout(tab);
@@ -341,7 +341,7 @@ QWidget* _Manager::wars_(const BlocManagerView& view, QWidget* parent) {
 }
 
 /// A member's ask to go to war: its flag and line, with approve and refuse.
-QWidget* _Manager::askCard_(const BlocWarAskCard& ask, QWidget* parent) {
+QWidget* Manager::askCard_(const BlocWarAskCard& ask, QWidget* parent) {
   auto* inner = new QWidget;
   auto* row = new QHBoxLayout(inner);
   row->setContentsMargins(0, 0, 0, 0);
@@ -362,7 +362,7 @@ QWidget* _Manager::askCard_(const BlocWarAskCard& ask, QWidget* parent) {
 }
 
 /// A non-aggression pact with another bloc, with its button when there is something to do.
-QWidget* _Manager::pactCard_(const BlocPactCard& pact, QWidget* parent) {
+QWidget* Manager::pactCard_(const BlocPactCard& pact, QWidget* parent) {
   auto* inner = new QWidget;
   auto* row = new QHBoxLayout(inner);
   row->setContentsMargins(0, 0, 0, 0);

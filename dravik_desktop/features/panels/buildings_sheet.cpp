@@ -90,7 +90,7 @@ QString buildingSummary(const BuildingDef& def, double levels) {
 
 // ---- The state ----------------------------------------------------------------------------------
 
-_BuildingsState::_BuildingsState(GameController& controller, std::optional<BuildingCategory> filter,
+BuildingsState::BuildingsState(GameController& controller, std::optional<BuildingCategory> filter,
                                  BuildCheckFn check)
     : controller_(&controller), filter_(filter), check_(std::move(check)) {
   if (!check_) {
@@ -101,12 +101,12 @@ _BuildingsState::_BuildingsState(GameController& controller, std::optional<Build
   }
 }
 
-std::vector<BuildingCategory> _BuildingsState::cats() const {
+std::vector<BuildingCategory> BuildingsState::cats() const {
   if (filter_) return {*filter_};
   return eraBuildingCategories();
 }
 
-std::vector<int> _BuildingsState::ours() const {
+std::vector<int> BuildingsState::ours() const {
   const GameState& state = controller_->state();
   const int player = state.player;
   std::vector<int> out;
@@ -117,7 +117,7 @@ std::vector<int> _BuildingsState::ours() const {
   return out;
 }
 
-std::array<QString, kBuildingsTabCount> _BuildingsState::tabLabels() const {
+std::array<QString, kBuildingsTabCount> BuildingsState::tabLabels() const {
   const GameState& state = controller_->state();
   const auto projects = state.countries[static_cast<std::size_t>(state.player)].construction.size();
   QString ours = QStringLiteral("منشآتنا");
@@ -125,7 +125,7 @@ std::array<QString, kBuildingsTabCount> _BuildingsState::tabLabels() const {
   return {ours, QStringLiteral("حسب المدينة"), QStringLiteral("ابنِ جديداً")};
 }
 
-std::vector<BuildingsChipView> _BuildingsState::chips() const {
+std::vector<BuildingsChipView> BuildingsState::chips() const {
   std::vector<BuildingsChipView> out;
   out.push_back({.category = std::nullopt,
                  .key = QStringLiteral("all"),
@@ -238,7 +238,7 @@ TypeGroupView _bldGroup(const GameController& controller, const CountryState& co
 
 }  // namespace
 
-OursTabView _BuildingsState::oursTab() const {
+OursTabView BuildingsState::oursTab() const {
   const GameController& controller = *controller_;
   GameState& state = controller.state();
   Sim& sim = controller.sim();
@@ -286,7 +286,7 @@ OursTabView _BuildingsState::oursTab() const {
   return view;
 }
 
-bool _BuildingsState::showsProject(int province, BuildingType type) const {
+bool BuildingsState::showsProject(int province, BuildingType type) const {
   if (!controller_ || controller_->disposed()) return false;
   const GameState& state = controller_->state();
   const auto& projects = state.countries[static_cast<std::size_t>(state.player)].construction;
@@ -295,7 +295,7 @@ bool _BuildingsState::showsProject(int province, BuildingType type) const {
                      [&](const ConstructionProject& p) { return p.province == province && p.type == type; });
 }
 
-CitiesTabView _BuildingsState::citiesTab() const {
+CitiesTabView BuildingsState::citiesTab() const {
   const GameController& controller = *controller_;
   const GameState& state = controller.state();
   const auto& projects = state.countries[static_cast<std::size_t>(state.player)].construction;
@@ -346,11 +346,11 @@ CitiesTabView _BuildingsState::citiesTab() const {
 
 // ---- The build-new tab --------------------------------------------------------------------------
 
-BuildCheck _BuildingsState::check(int province, BuildingType type) {
+BuildCheck BuildingsState::check(int province, BuildingType type) {
   return check_(controller_->state().player, province, type);
 }
 
-const BuildWhere& _BuildingsState::where(BuildingType type) {
+const BuildWhere& BuildingsState::where(BuildingType type) {
   const std::int64_t today = controller_->state().day;
   if (cacheDay_ != today) {
     cache_.clear();
@@ -376,7 +376,7 @@ const BuildWhere& _BuildingsState::where(BuildingType type) {
   return cache_.emplace(type, std::move(answer)).first->second;
 }
 
-NewCardView _BuildingsState::_card(BuildingType type, const BuildWhere& where, int owned) {
+NewCardView BuildingsState::_card(BuildingType type, const BuildWhere& where, int owned) {
   GameController& controller = *controller_;
   const GameState& state = controller.state();
   EconomySystem& economy = controller.sim().economy();
@@ -418,7 +418,7 @@ NewCardView _BuildingsState::_card(BuildingType type, const BuildWhere& where, i
   return card;
 }
 
-NewTabView _BuildingsState::newTab() {
+NewTabView BuildingsState::newTab() {
   GameController& controller = *controller_;
   const int player = controller.state().player;
   Sim& sim = controller.sim();
@@ -443,7 +443,7 @@ NewTabView _BuildingsState::newTab() {
   return view;
 }
 
-std::vector<BuildPlaceView> _BuildingsState::places(const std::vector<int>& candidates, BuildingType type) {
+std::vector<BuildPlaceView> BuildingsState::places(const std::vector<int>& candidates, BuildingType type) {
   const GameState& state = controller_->state();
   const WorldAtlas& atlas = controller_->sim().atlas();
   std::vector<BuildPlaceView> out;
@@ -459,7 +459,7 @@ std::vector<BuildPlaceView> _BuildingsState::places(const std::vector<int>& cand
   return out;
 }
 
-std::pair<GameCommand, QString> _BuildingsState::start(int province, BuildingType type) const {
+std::pair<GameCommand, QString> BuildingsState::start(int province, BuildingType type) const {
   return {GameCommand::build(province, type), QStringLiteral("بدأ بناء ") + qtext(buildingDef(type).name) +
                                                   QStringLiteral(" في ") + _bldProvinceName(*controller_, province)};
 }

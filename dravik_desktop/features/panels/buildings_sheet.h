@@ -175,9 +175,9 @@ struct BuildWhere {
 
 /// The sheet's state: the category filter and the day's availability cache; everything else is read
 /// from the controller when asked.
-class _BuildingsState {
+class BuildingsState {
  public:
-  _BuildingsState(GameController& controller, std::optional<BuildingCategory> filter, BuildCheckFn check = {});
+  BuildingsState(GameController& controller, std::optional<BuildingCategory> filter, BuildCheckFn check = {});
 
   std::optional<BuildingCategory> filter() const { return filter_; }
   void setFilter(std::optional<BuildingCategory> filter) { filter_ = filter; }
@@ -219,17 +219,17 @@ class _BuildingsState {
 /// The sheet's body. Each change of the game redraws the tab bar, the chips and the tab on screen; the
 /// other tabs are redrawn when they are shown. The choice of open groups lives across redraws. A page
 /// builds its groups or cards as the reader scrolls towards them.
-class _Buildings : public QWidget {
+class BuildingsSheet : public QWidget {
   Q_OBJECT
 
  public:
-  _Buildings(GameController& controller, int firstTab, std::optional<BuildingCategory> category,
+  BuildingsSheet(GameController& controller, int firstTab, std::optional<BuildingCategory> category,
              BuildCheckFn check = {}, QWidget* parent = nullptr);
 
   int current() const { return lazy_.current(); }
   void switchTo(int index);
   void setFilter(std::optional<BuildingCategory> filter);
-  _BuildingsState& state() { return state_; }
+  BuildingsState& state() { return state_; }
 
   /// Opens the province list of a card; a chosen province starts the building while the sheet stands.
   void _pick(BuildingType type, const std::vector<int>& candidates);
@@ -274,7 +274,7 @@ class _Buildings : public QWidget {
   QWidget* answerPlace_();
 
   QPointer<GameController> controller_;
-  _BuildingsState state_;
+  BuildingsState state_;
   LazyTabs lazy_{kBuildingsTabCount, [this](int index) { build_(index); }};
   std::array<QAbstractButton*, kBuildingsTabCount> tabs_{};
   std::array<LivePage*, kBuildingsTabCount> pages_{};

@@ -63,12 +63,12 @@ QHBoxLayout* _bvCostLine(const NewCardView& card, const QString& key, QWidget* f
 }
 
 /// Build in the best province, and the choice of another when there is one.
-QHBoxLayout* _bvBuildActions(_Buildings* sheet, const NewCardView& card, const QString& key, QWidget* frame) {
+QHBoxLayout* _bvBuildActions(BuildingsSheet* sheet, const NewCardView& card, const QString& key, QWidget* frame) {
   const BuildingType type = card.type;
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
   const int best = card.candidates.front();
-  QPointer<_Buildings> owner(sheet);
+  QPointer<BuildingsSheet> owner(sheet);
   auto* build = new PrimaryButton({.label = card.buildLabel.value_or(QString()),
                                    .action = [owner, best, type] {
                                      if (owner) owner->_build(best, type);
@@ -95,10 +95,10 @@ QHBoxLayout* _bvBuildActions(_Buildings* sheet, const NewCardView& card, const Q
   return actions;
 }
 
-QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCardView& card, QWidget* parent) {
+QWidget* _bvNewCard(BuildingsSheet* sheet, GameController& controller, const NewCardView& card, QWidget* parent) {
   const QString key = _bvKey(card.type);
   const bool can = card.available();
-  auto* frame = new _BuildingsBox({}, can ? withAlpha(Kit::teal, 0.4) : QColor(), parent);
+  auto* frame = new BuildingsBox({}, can ? withAlpha(Kit::teal, 0.4) : QColor(), parent);
   frame->setObjectName(QStringLiteral("new-card-") + key);
   if (!can) {
     auto* faded = new QGraphicsOpacityEffect(frame);
@@ -160,7 +160,7 @@ QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCard
 
 }  // namespace
 
-QWidget* _Buildings::newPage_(QWidget* place) {
+QWidget* BuildingsSheet::newPage_(QWidget* place) {
   // Shared with the pieces built later.
   const auto view = std::make_shared<NewTabView>(state_.newTab());
   QVBoxLayout* column = nullptr;
@@ -186,7 +186,7 @@ QWidget* _Buildings::newPage_(QWidget* place) {
   return body;
 }
 
-void _Buildings::unavailable_(NewSectionView& section, QVBoxLayout* column, QWidget* body) {
+void BuildingsSheet::unavailable_(NewSectionView& section, QVBoxLayout* column, QWidget* body) {
   const QString key = _bvKey(section.category);
   auto* cards = new QWidget(body);
   cards->setObjectName(QStringLiteral("new-unavailable-") + key);
@@ -195,7 +195,7 @@ void _Buildings::unavailable_(NewSectionView& section, QVBoxLayout* column, QWid
   list->setSpacing(10);
   const BuildingCategory category = section.category;
   const auto chosen = closedOpen_.find(category);
-  auto* fold = new _BuildingsFold(
+  auto* fold = new BuildingsFold(
       cards, chosen != closedOpen_.end() && chosen->second,
       [this, cards, list, unavailable = std::move(section.unavailable)] {
         if (!controller_) return;

@@ -43,7 +43,7 @@ namespace dravik {
 
 // ---- The first tab ------------------------------------------------------------------------------
 
-QWidget* _Buildings::oursPage_(QWidget* place) {
+QWidget* BuildingsSheet::oursPage_(QWidget* place) {
   GameController& controller = *controller_;
   // Shared with the pieces built later.
   const auto view = std::make_shared<OursTabView>(state_.oursTab());
@@ -59,7 +59,7 @@ QWidget* _Buildings::oursPage_(QWidget* place) {
   }
   for (const ProjectRowView& project : view->projects) {
     const QString key = QString::number(project.province) + u'-' + _bvKey(project.type);
-    auto* card = new _BuildingsBox(withAlpha(Kit::amber, 0.08), withAlpha(Kit::amber, 0.35), body);
+    auto* card = new BuildingsBox(withAlpha(Kit::amber, 0.08), withAlpha(Kit::amber, 0.35), body);
     card->setObjectName(QStringLiteral("project-") + key);
     auto* inside = new QVBoxLayout(card);
     inside->setContentsMargins(12, 10, 12, 10);
@@ -100,11 +100,11 @@ QWidget* _Buildings::oursPage_(QWidget* place) {
   return body;
 }
 
-QWidget* _Buildings::groupCard_(TypeGroupView& group, QWidget* body) {
+QWidget* BuildingsSheet::groupCard_(TypeGroupView& group, QWidget* body) {
   Sim* sim = &controller_->sim();
   const int player = controller_->state().player;
   const QString key = _bvKey(group.type);
-  auto* card = new _BuildingsBox({}, {}, body);
+  auto* card = new BuildingsBox({}, {}, body);
   card->setObjectName(QStringLiteral("building-group-") + key);
   auto* inside = new QVBoxLayout(card);
   inside->setContentsMargins(12, 10, 12, 10);
@@ -114,7 +114,7 @@ QWidget* _Buildings::groupCard_(TypeGroupView& group, QWidget* body) {
   const BuildingType type = group.type;
   const auto chosen = groupsOpen_.find(type);
   const bool open = chosen != groupsOpen_.end() ? chosen->second : group.open;
-  auto* fold = new _BuildingsFold(
+  auto* fold = new BuildingsFold(
       rows, open, [this, rows, list = std::move(group.rows)] { fillRows_(rows, list); },
       [this, type](bool now) { groupsOpen_[type] = now; }, card);
   fold->setObjectName(QStringLiteral("building-fold-") + key);
@@ -147,7 +147,7 @@ QWidget* _Buildings::groupCard_(TypeGroupView& group, QWidget* body) {
   return card;
 }
 
-void _Buildings::fillRows_(QWidget* rows, const std::vector<BuildingRowView>& list) {
+void BuildingsSheet::fillRows_(QWidget* rows, const std::vector<BuildingRowView>& list) {
   auto* column = new QVBoxLayout(rows);
   column->setContentsMargins(0, 4, 0, 0);
   column->setSpacing(8);

@@ -40,9 +40,9 @@ inline QLabel* _bvLabel(const QString& text, double size, int weight, const QCol
 }
 
 /// A category chip: icon and label; the chosen one filled teal with both in black.
-class _BuildingsChip : public QAbstractButton {
+class BuildingsChip : public QAbstractButton {
  public:
-  _BuildingsChip(const BuildingsChipView& chip, QWidget* parent)
+  BuildingsChip(const BuildingsChipView& chip, QWidget* parent)
       : QAbstractButton(parent),
         icon_(chip.category ? capacityCategoryIcon(*chip.category) : iconNamed("grid_view")),
         selected_(chip.selected) {
@@ -83,9 +83,9 @@ class _BuildingsChip : public QAbstractButton {
 };
 
 /// A rounded box tinted with a colour, around its layout.
-class _BuildingsBox : public QWidget {
+class BuildingsBox : public QWidget {
  public:
-  _BuildingsBox(QColor fill, QColor border, QWidget* parent)
+  BuildingsBox(QColor fill, QColor border, QWidget* parent)
       : QWidget(parent), fill_(std::move(fill)), border_(std::move(border)) {}
 
  protected:
@@ -105,9 +105,9 @@ class _BuildingsBox : public QWidget {
 /// A header that folds its body in and out, with a chevron at the end. The body is filled by `fill` when
 /// it first opens, so a folded group of a large country builds none of its rows. The header's content is
 /// filled in place (`content()`), not built elsewhere and moved in: a move restyles the moved tree again.
-class _BuildingsFold : public QAbstractButton {
+class BuildingsFold : public QAbstractButton {
  public:
-  _BuildingsFold(QWidget* body, bool open, std::function<void()> fill, std::function<void(bool)> toggled,
+  BuildingsFold(QWidget* body, bool open, std::function<void()> fill, std::function<void(bool)> toggled,
                  QWidget* parent)
       : QAbstractButton(parent), body_(body), open_(open), fill_(std::move(fill)), toggled_(std::move(toggled)) {
     // A button's own policy would make its full width its least: the header must shrink with the sheet.
@@ -151,9 +151,9 @@ class _BuildingsFold : public QAbstractButton {
 };
 
 /// A small chip of a city card: the type's icon and its text.
-class _CityChip : public QWidget {
+class CityChip : public QWidget {
  public:
-  _CityChip(int province, const CityChipView& chip, QWidget* parent)
+  CityChip(int province, const CityChipView& chip, QWidget* parent)
       : QWidget(parent), icon_(buildingIcon(chip.type)), text_(chip.text) {
     setObjectName(QStringLiteral("city-chip-") + QString::number(province) + u'-' + _bvKey(chip.type));
   }

@@ -54,7 +54,7 @@ constexpr int kBuiltMore = 8;
 
 // ---- The frame ----------------------------------------------------------------------------------
 
-_Buildings::_Buildings(GameController& controller, int firstTab, std::optional<BuildingCategory> category,
+BuildingsSheet::BuildingsSheet(GameController& controller, int firstTab, std::optional<BuildingCategory> category,
                        BuildCheckFn check, QWidget* parent)
     : QWidget(parent), controller_(&controller), state_(controller, category, std::move(check)) {
   setObjectName(QStringLiteral("buildings"));
@@ -111,38 +111,38 @@ _Buildings::_Buildings(GameController& controller, int firstTab, std::optional<B
   switchTo(std::clamp(firstTab, 0, kBuildingsTabCount - 1));
 }
 
-void _Buildings::switchTo(int index) {
+void BuildingsSheet::switchTo(int index) {
   if (index < 0 || index >= kBuildingsTabCount) return;
   lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kBuildingsTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
-void _Buildings::setFilter(std::optional<BuildingCategory> filter) {
+void BuildingsSheet::setFilter(std::optional<BuildingCategory> filter) {
   state_.setFilter(filter);
   redraw_();
 }
 
-void _Buildings::redraw_() {
+void BuildingsSheet::redraw_() {
   drawBar_();
   drawChips_();
   lazy_.changed();
 }
 
-void _Buildings::drawBar_() {
+void BuildingsSheet::drawBar_() {
   const auto labels = state_.tabLabels();
   for (int i = 0; i < kBuildingsTabCount; ++i)
     static_cast<UnderlinedTab*>(tabs_[static_cast<std::size_t>(i)])->setLabel(labels[static_cast<std::size_t>(i)]);
 }
 
-void _Buildings::drawChips_() {
+void BuildingsSheet::drawChips_() {
   auto* row = new QWidget;
   row->setAutoFillBackground(false);
   auto* across = new QHBoxLayout(row);
   across->setContentsMargins(12, 4, 12, 6);
   across->setSpacing(6);
   for (const BuildingsChipView& chip : state_.chips()) {
-    auto* button = new _BuildingsChip(chip, row);
+    auto* button = new BuildingsChip(chip, row);
     const std::optional<BuildingCategory> category = chip.category;
     // Queued: the chip that was tapped goes with the row it stands in.
     connect(button, &QAbstractButton::clicked, this, [this, category] {
@@ -162,7 +162,7 @@ void _Buildings::drawChips_() {
   chipRow_ = row;
 }
 
-void _Buildings::build_(int index) {
+void BuildingsSheet::build_(int index) {
   if (!controller_) return;
   const auto at = static_cast<std::size_t>(index);
   lazy_.drawn(index);
@@ -172,7 +172,7 @@ void _Buildings::build_(int index) {
                                                      : newPage_(place));
 }
 
-void _Buildings::lay_(int index, QWidget* page, std::vector<Piece> pieces) {
+void BuildingsSheet::lay_(int index, QWidget* page, std::vector<Piece> pieces) {
   const auto at = static_cast<std::size_t>(index);
   Later& later = later_[at];
   later = {.page = page, .pieces = std::move(pieces)};
@@ -186,7 +186,7 @@ void _Buildings::lay_(int index, QWidget* page, std::vector<Piece> pieces) {
   built_[at] = later.next;
 }
 
-void _Buildings::more_(int index) {
+void BuildingsSheet::more_(int index) {
   const auto at = static_cast<std::size_t>(index);
   Later& later = later_[at];
   if (!later.page || !controller_ || controller_->disposed()) return;
@@ -198,13 +198,13 @@ void _Buildings::more_(int index) {
   built_[at] = later.next;
 }
 
-void _Buildings::nearEnd_(int index) {
+void BuildingsSheet::nearEnd_(int index) {
   const auto at = static_cast<std::size_t>(index);
   const Later& later = later_[at];
   if (later.page && later.next < later.pieces.size()) more_(index);
 }
 
-_Buildings::Piece _Buildings::header_(BuildingCategory category, QVBoxLayout* column, QWidget* body) {
+BuildingsSheet::Piece BuildingsSheet::header_(BuildingCategory category, QVBoxLayout* column, QWidget* body) {
   return {.add =
               [this, category, column, body] {
                 if (controller_) _bvAdd(column, new CapacityHeader(*controller_, category, body));
@@ -212,22 +212,22 @@ _Buildings::Piece _Buildings::header_(BuildingCategory category, QVBoxLayout* co
           .weight = 0};
 }
 
-QWidget* _Buildings::answerPlace_() {
+QWidget* BuildingsSheet::answerPlace_() {
   if (SheetRoute* sheet = SheetRoute::of(this)) return sheet;
   return window();
 }
 
-void _Buildings::_upgrade(const BuildingRowView& row) {
+void BuildingsSheet::_upgrade(const BuildingRowView& row) {
   if (controller_) runAct(answerPlace_(), *controller_, row.upgrade, {.success = row.upgradeSuccess});
 }
 
-void _Buildings::_build(int province, BuildingType type) {
+void BuildingsSheet::_build(int province, BuildingType type) {
   if (!controller_) return;
   const auto [command, success] = state_.start(province, type);
   runAct(answerPlace_(), *controller_, command, {.success = success});
 }
 
-void _Buildings::_cancel(const ProjectRowView& row) {
+void BuildingsSheet::_cancel(const ProjectRowView& row) {
   const int province = row.province;
   const BuildingType type = row.type;
   const GameCommand command = row.cancel;
@@ -237,7 +237,7 @@ void _Buildings::_cancel(const ProjectRowView& row) {
                                    }));
 }
 
-void _Buildings::_pick(BuildingType type, const std::vector<int>& candidates) {
+void BuildingsSheet::_pick(BuildingType type, const std::vector<int>& candidates) {
   const std::vector<BuildPlaceView> places = state_.places(candidates, type);
   const QString title = QStringLiteral("أين تبني ") + qtext(buildingDef(type).name) + QStringLiteral("؟");
   showGameSheet(
@@ -281,7 +281,7 @@ void _Buildings::_pick(BuildingType type, const std::vector<int>& candidates) {
 
 // ---- The second tab -----------------------------------------------------------------------------
 
-QWidget* _Buildings::citiesPage_(QWidget* place) {
+QWidget* BuildingsSheet::citiesPage_(QWidget* place) {
   const CitiesTabView view = state_.citiesTab();
   QVBoxLayout* column = nullptr;
   QWidget* body = livePageColumn(QStringLiteral("buildings-cities"), column, place);
@@ -304,7 +304,7 @@ QWidget* _Buildings::citiesPage_(QWidget* place) {
     head->addWidget(count);
     inside->addLayout(head);
     auto* chips = new ChipWrap(6, card);
-    for (const CityChipView& chip : city.chips) new _CityChip(province, chip, chips);
+    for (const CityChipView& chip : city.chips) new CityChip(province, chip, chips);
     inside->addWidget(chips);
     column->addWidget(card);
   }
@@ -325,7 +325,7 @@ void showBuildings(QWidget* context, GameController& controller, int tab, std::o
                               {.title = QStringLiteral("المنشآت"),
                                .icon = iconNamed("apartment"),
                                .iconColor = argb(Kit::teal),
-                               .child = new _Buildings(controller, first, category)});
+                               .child = new BuildingsSheet(controller, first, category)});
       },
       std::move(done));
 }

@@ -134,10 +134,10 @@ QLabel* _capLabel(const QString& text, double size, int weight, const QColor& co
 }
 
 /// A text-only button: the label alone in its colour.
-class _CapTextButton : public _TapButton {
+class CapTextButton : public TapButton {
  public:
-  _CapTextButton(const ButtonOptions& options, QWidget* parent)
-      : _TapButton(options, argb(Kit::red), parent) {}
+  CapTextButton(const ButtonOptions& options, QWidget* parent)
+      : TapButton(options, argb(Kit::red), parent) {}
 
  protected:
   Look look() const override {
@@ -150,9 +150,9 @@ class _CapTextButton : public _TapButton {
 };
 
 /// A rounded box tinted with a colour, around its layout.
-class _CapBox : public QWidget {
+class CapBox : public QWidget {
  public:
-  _CapBox(QColor color, QWidget* parent) : QWidget(parent), color_(std::move(color)) {}
+  CapBox(QColor color, QWidget* parent) : QWidget(parent), color_(std::move(color)) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -368,7 +368,7 @@ CapacityResearch::CapacityResearch(GameController& controller, QWidget* parent)
   column->addWidget(_capLabel(view_.rules, 12, 500, argb(Kit::grey), QStringLiteral("capacity-rules"), this));
 
   if (view_.smallCountry) {
-    auto* box = new _CapBox(argb(Kit::amber), this);
+    auto* box = new CapBox(argb(Kit::amber), this);
     box->setObjectName(QStringLiteral("capacity-small-box"));
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(12, 10, 12, 10);
@@ -380,7 +380,7 @@ CapacityResearch::CapacityResearch(GameController& controller, QWidget* parent)
   QPointer<GameController> target(&controller);
   for (const CapacityRunningView& running : view_.running) {
     const QString name = _capName(running.category);
-    auto* box = new _CapBox(argb(Kit::violet), this);
+    auto* box = new CapBox(argb(Kit::violet), this);
     box->setObjectName(QStringLiteral("capacity-running-") + name);
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(12, 10, 12, 10);
@@ -392,7 +392,7 @@ CapacityResearch::CapacityResearch(GameController& controller, QWidget* parent)
     const QPointer<QWidget> context(box);
     const GameCommand command = running.cancel;
     auto* cancel =
-        new _CapTextButton({.label = QStringLiteral("إلغاء"),
+        new CapTextButton({.label = QStringLiteral("إلغاء"),
                             .action = [context, target, command] { _capSend(context, target, command); }},
                            box);
     cancel->setObjectName(QStringLiteral("capacity-cancel-") + name);

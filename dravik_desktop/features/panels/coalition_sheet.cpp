@@ -100,14 +100,14 @@ QString _delayLine(int delay, int minimum) {
          QString::number(minimum) + QStringLiteral(")");
 }
 
-struct _JoinState {
+struct JoinState {
   std::vector<std::int64_t> chosen;
 };
 
 /// The join sheet's body, rebuilt on every change of the chosen armies.
-class _Join : public QWidget {
+class CoalitionSheetJoin : public QWidget {
  public:
-  _Join(GameController& controller, CoalitionOperation op, SheetRoute& route)
+  CoalitionSheetJoin(GameController& controller, CoalitionOperation op, SheetRoute& route)
       : QWidget(nullptr), controller_(&controller), op_(std::move(op)), route_(&route) {
     setObjectName(QStringLiteral("coalition-join"));
     auto* frame = new QVBoxLayout(this);
@@ -123,10 +123,10 @@ class _Join : public QWidget {
     QWidget* body = _freshColumn(content_, column, this);
     column->addWidget(wrappedLabel(view.organizerLine, 14, 800, 0xFFFFFFFF, QStringLiteral("join-organizer"), body));
     column->addWidget(wrappedLabel(view.alliesLine, 12.5, 500, Kit::grey, QStringLiteral("join-allies"), body));
-    QPointer<_Join> self(this);
+    QPointer<CoalitionSheetJoin> self(this);
     if (view.inWar) {
       column->addWidget(new SectionTitle(QStringLiteral("اختر جيوشنا"), iconNamed("shield"), nullptr, {}, body));
-      column->addWidget(new _ArmyPicker(
+      column->addWidget(new ArmyPicker(
           controller, op_.target, state_.chosen,
           [self](std::vector<std::int64_t> chosen) {
             if (!self) return;
@@ -166,7 +166,7 @@ class _Join : public QWidget {
  private:
   void join_() {
     if (!controller_) return;
-    QPointer<_Join> self(this);
+    QPointer<CoalitionSheetJoin> self(this);
     runAct(answerContext(this), *controller_, GameCommand::joinOperation(op_.id, state_.chosen))
         .then(QCoreApplication::instance(), [self](bool ok) {
           if (ok && self && self->route_) self->route_->close();
@@ -175,7 +175,7 @@ class _Join : public QWidget {
 
   void enter_() {
     if (!controller_) return;
-    QPointer<_Join> self(this);
+    QPointer<CoalitionSheetJoin> self(this);
     runAct(answerContext(this), *controller_, GameCommand::joinOperation(op_.id, {}))
         .then(QCoreApplication::instance(), [self](bool) {
           if (self && self->isVisible()) self->rebuild();
@@ -185,19 +185,19 @@ class _Join : public QWidget {
   QPointer<GameController> controller_;
   CoalitionOperation op_;
   QPointer<SheetRoute> route_;
-  _JoinState state_;
+  JoinState state_;
   QWidget* content_ = nullptr;
 };
 
-struct _PlannerState {
+struct PlannerState {
   int delay = 7;
   std::vector<std::int64_t> chosen;
 };
 
 /// The planner's body: rebuilt when the armies change; the day slider only rewrites its line.
-class _Planner : public QWidget {
+class Planner : public QWidget {
  public:
-  _Planner(GameController& controller, War war, int target, SheetRoute& route)
+  Planner(GameController& controller, War war, int target, SheetRoute& route)
       : QWidget(nullptr), controller_(&controller), war_(std::move(war)), target_(target), route_(&route) {
     setObjectName(QStringLiteral("coalition-planner"));
     auto* frame = new QVBoxLayout(this);
@@ -216,8 +216,8 @@ class _Planner : public QWidget {
                        "وكل دولة تدفع نقل جيشها ووقوده وغذاءه وذخيرته كأي حملة."),
         12.5, 500, Kit::grey, QStringLiteral("planner-help"), body));
     column->addWidget(new SectionTitle(QStringLiteral("جيوشنا"), iconNamed("shield"), nullptr, {}, body));
-    QPointer<_Planner> self(this);
-    column->addWidget(new _ArmyPicker(
+    QPointer<Planner> self(this);
+    column->addWidget(new ArmyPicker(
         controller, target_, state_.chosen,
         [self](std::vector<std::int64_t> chosen) {
           if (!self) return;
@@ -264,7 +264,7 @@ class _Planner : public QWidget {
   void launch_() {
     if (!controller_) return;
     const PlannerView view = plannerView(*controller_, war_, target_, state_.delay, state_.chosen);
-    QPointer<_Planner> self(this);
+    QPointer<Planner> self(this);
     runAct(answerContext(this), *controller_, GameCommand::operation(war_.id, target_, view.armies, view.delay))
         .then(QCoreApplication::instance(), [self](bool ok) {
           if (ok && self && self->route_) self->route_->close();
@@ -275,7 +275,7 @@ class _Planner : public QWidget {
   War war_;
   int target_;
   QPointer<SheetRoute> route_;
-  _PlannerState state_;
+  PlannerState state_;
   int minimum_ = kMinDelay;
   QWidget* content_ = nullptr;
   QLabel* delayLine_ = nullptr;
@@ -347,7 +347,7 @@ std::vector<std::int64_t> pickToggled(std::vector<std::int64_t> chosen, std::int
   return chosen;
 }
 
-_ArmyPicker::_ArmyPicker(GameController& controller, int target, const std::vector<std::int64_t>& chosen,
+ArmyPicker::ArmyPicker(GameController& controller, int target, const std::vector<std::int64_t>& chosen,
                          std::function<void(std::vector<std::int64_t>)> changed, std::optional<int> attackDay,
                          QWidget* parent)
     : QWidget(parent), rows_(armyPickRows(controller, target, chosen, attackDay)) {
@@ -462,7 +462,7 @@ void showCoalitionJoin(QWidget* context, GameController& controller, const Propo
                               {.title = title,
                                .icon = iconNamed("groups"),
                                .iconColor = argb(Kit::red),
-                               .child = new _Join(*target, record, route)});
+                               .child = new CoalitionSheetJoin(*target, record, route)});
       },
       0.9, std::move(done));
 }
@@ -479,7 +479,7 @@ void showCoalitionPlanner(QWidget* context, GameController& controller, const Wa
                               {.title = title,
                                .icon = iconNamed("groups"),
                                .iconColor = argb(Kit::red),
-                               .child = new _Planner(*target, war, province, route)});
+                               .child = new Planner(*target, war, province, route)});
       },
       0.92, std::move(done));
 }

@@ -40,11 +40,11 @@ std::vector<ArmyPickRow> armyPickRows(const GameController& controller, int targ
 /// The chosen set after one row's box changed; ticking adds at the end.
 std::vector<std::int64_t> pickToggled(std::vector<std::int64_t> chosen, std::int64_t army, bool on);
 
-class _ArmyPicker : public QWidget {
+class ArmyPicker : public QWidget {
   Q_OBJECT
 
  public:
-  _ArmyPicker(GameController& controller, int target, const std::vector<std::int64_t>& chosen,
+  ArmyPicker(GameController& controller, int target, const std::vector<std::int64_t>& chosen,
               std::function<void(std::vector<std::int64_t>)> changed, std::optional<int> attackDay = std::nullopt,
               QWidget* parent = nullptr);
 

@@ -195,11 +195,11 @@ void _pickMeasures(QWidget* context, const QString& targetName,
                    std::function<void(std::optional<std::vector<std::string>>)> done);
 
 /// The body of the sheet: built when it opens, rebuilt after its own answered commands.
-class _Council : public QWidget {
+class CouncilSheet : public QWidget {
   Q_OBJECT
 
  public:
-  _Council(GameController& controller, QWidget* parent = nullptr);
+  CouncilSheet(GameController& controller, QWidget* parent = nullptr);
 
   int tab() const { return tab_; }
   void switchTo(int tab);

@@ -74,9 +74,9 @@ QWidget* _councilTargetRow(const CouncilTargetRow& r, std::function<void()> choo
 }
 
 /// A row of the proposal section: the type's name and a forward chevron.
-class _CouncilTypeRow : public EraCardButton {
+class CouncilTypeRow : public EraCardButton {
  public:
-  _CouncilTypeRow(const QString& name, std::function<void()> tap, QWidget* parent)
+  CouncilTypeRow(const QString& name, std::function<void()> tap, QWidget* parent)
       : EraCardButton(std::move(tap), parent) {
     setText(name);
     setCursor(Qt::PointingHandCursor);
@@ -109,7 +109,7 @@ GlassPanel* _councilCard(QWidget* inner, unsigned int tint, double share, const 
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_Council::_Council(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+CouncilSheet::CouncilSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("council"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -117,14 +117,14 @@ _Council::_Council(GameController& controller, QWidget* parent) : QWidget(parent
   rebuild();
 }
 
-void _Council::switchTo(int tab) {
+void CouncilSheet::switchTo(int tab) {
   if (tab < 0 || tab > 2) return;
   tab_ = tab;
   if (stack_) stack_->setCurrentIndex(tab);
   for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->setSelected(static_cast<int>(i) == tab);
 }
 
-void _Council::rebuild() {
+void CouncilSheet::rebuild() {
   if (!controller_) return;
   const CouncilView view = councilView(*controller_);
   auto* frame = static_cast<QVBoxLayout*>(layout());
@@ -172,7 +172,7 @@ void _Council::rebuild() {
   }
 }
 
-QWidget* _Council::decisions_(const CouncilView& view) {
+QWidget* CouncilSheet::decisions_(const CouncilView& view) {
   QVBoxLayout* column = nullptr;
   QWidget* page = _councilTabPage(QStringLiteral("council-decisions"), column);
   QWidget* body = column->parentWidget();
@@ -229,7 +229,7 @@ QWidget* _Council::decisions_(const CouncilView& view) {
   return page;
 }
 
-QWidget* _Council::_pendingCard(const PendingCardView& card, QWidget* parent) {
+QWidget* CouncilSheet::_pendingCard(const PendingCardView& card, QWidget* parent) {
   const QString name = QStringLiteral("council-pending-") + QString::number(card.id);
   auto* inner = new QWidget;
   auto* column = new QVBoxLayout(inner);
@@ -281,7 +281,7 @@ QWidget* _Council::_pendingCard(const PendingCardView& card, QWidget* parent) {
   return _councilCard(inner, Kit::violet, card.lift ? 0.12 : 0.0, name, parent);
 }
 
-QWidget* _Council::presidentCard_(const PresidentCardView& card, QWidget* parent) {
+QWidget* CouncilSheet::presidentCard_(const PresidentCardView& card, QWidget* parent) {
   auto* inner = new QWidget;
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
@@ -327,7 +327,7 @@ QWidget* _Council::presidentCard_(const PresidentCardView& card, QWidget* parent
                                     .action =
                                         [this] {
                                           if (!controller_) return;
-                                          const QPointer<_Council> self(this);
+                                          const QPointer<CouncilSheet> self(this);
                                           runAct(this, *controller_, GameCommand::councilAnnounce(statement_.toStdString()))
                                               .then(QCoreApplication::instance(), [self](bool ok) {
                                                 if (!self || !ok) return;
@@ -347,7 +347,7 @@ QWidget* _Council::presidentCard_(const PresidentCardView& card, QWidget* parent
   return _councilCard(inner, Kit::amber, card.own ? 0.3 : 0.14, QStringLiteral("council-president"), parent);
 }
 
-void _Council::_propose(const ProposalSectionView& section, QWidget* parent, QVBoxLayout* column) {
+void CouncilSheet::_propose(const ProposalSectionView& section, QWidget* parent, QVBoxLayout* column) {
   auto* title = new SectionTitle(section.title, iconNamed("edit_note"), nullptr, argb(Kit::violet), parent);
   title->setObjectName(QStringLiteral("council-propose-title"));
   column->addWidget(title);
@@ -356,13 +356,13 @@ void _Council::_propose(const ProposalSectionView& section, QWidget* parent, QVB
                                    section.hintAmber ? Kit::amber : Kit::grey, QStringLiteral("council-propose-hint"),
                                    parent));
   for (ResolutionType type : section.types) {
-    auto* row = new _CouncilTypeRow(qtext(resolutionTypeName(type)), [this, type] { _pickTarget(type); }, parent);
+    auto* row = new CouncilTypeRow(qtext(resolutionTypeName(type)), [this, type] { _pickTarget(type); }, parent);
     row->setObjectName(QStringLiteral("council-propose-") + _councilTypeKey(type));
     column->addWidget(row);
   }
 }
 
-QWidget* _Council::violations_(const CouncilView& view) {
+QWidget* CouncilSheet::violations_(const CouncilView& view) {
   QVBoxLayout* column = nullptr;
   QWidget* page = _councilTabPage(QStringLiteral("council-violations"), column);
   QWidget* body = column->parentWidget();
@@ -375,7 +375,7 @@ QWidget* _Council::violations_(const CouncilView& view) {
   return page;
 }
 
-QWidget* _Council::_violationCard(const ViolationCardView& card, QWidget* parent) {
+QWidget* CouncilSheet::_violationCard(const ViolationCardView& card, QWidget* parent) {
   const QString name = QStringLiteral("council-violation-") + QString::number(card.id);
   auto* inner = new QWidget;
   auto* column = new QVBoxLayout(inner);
@@ -418,7 +418,7 @@ QWidget* _Council::_violationCard(const ViolationCardView& card, QWidget* parent
   return _councilCard(inner, Kit::red, 0.14, name, parent);
 }
 
-QWidget* _Council::third_(const CouncilView& view) {
+QWidget* CouncilSheet::third_(const CouncilView& view) {
   QVBoxLayout* column = nullptr;
   QWidget* page = _councilTabPage(QStringLiteral("council-third"), column);
   QWidget* body = column->parentWidget();
@@ -441,7 +441,7 @@ QWidget* _Council::third_(const CouncilView& view) {
   return page;
 }
 
-QWidget* _Council::_members(const CouncilMembersView& members, QWidget* parent) {
+QWidget* CouncilSheet::_members(const CouncilMembersView& members, QWidget* parent) {
   auto* block = new QWidget(parent);
   block->setObjectName(QStringLiteral("council-members"));
   auto* column = new QVBoxLayout(block);
@@ -481,19 +481,19 @@ QWidget* _Council::_members(const CouncilMembersView& members, QWidget* parent) 
   return block;
 }
 
-void _Council::send_(const GameCommand& command, bool rebuild, std::optional<QString> success) {
+void CouncilSheet::send_(const GameCommand& command, bool rebuild, std::optional<QString> success) {
   if (!controller_) return;
-  const QPointer<_Council> self(this);
+  const QPointer<CouncilSheet> self(this);
   // The answer may come after the sheet is gone: the continuation runs on the application.
   runAct(this, *controller_, command, {.success = std::move(success)}).then(QCoreApplication::instance(), [self, rebuild](bool) {
     if (self && rebuild) self->rebuild();
   });
 }
 
-void _Council::_pickTarget(ResolutionType type) {
+void CouncilSheet::_pickTarget(ResolutionType type) {
   if (!controller_) return;
   const QPointer<GameController> target(controller_);
-  const QPointer<_Council> self(this);
+  const QPointer<CouncilSheet> self(this);
   const QString title = qtext(resolutionTypeName(type)) + QStringLiteral(": الدولة المستهدفة");
   showGameSheet(
       this,
@@ -520,9 +520,9 @@ void _Council::_pickTarget(ResolutionType type) {
       });
 }
 
-void _Council::_submit(ResolutionType type, int target, std::optional<std::int64_t> violation) {
+void CouncilSheet::_submit(ResolutionType type, int target, std::optional<std::int64_t> violation) {
   if (!controller_) return;
-  const QPointer<_Council> self(this);
+  const QPointer<CouncilSheet> self(this);
   const auto sendWith = [self, type, target, violation](std::vector<std::string> measures, double amount) {
     // The sheet may have closed while a dialog was open.
     if (!stillShown(QPointer<QWidget>(self.data())) || !self->controller_) return;
@@ -548,7 +548,7 @@ void _Council::_submit(ResolutionType type, int target, std::optional<std::int64
   sendWith({}, 0);
 }
 
-void _Council::_hold(const CouncilViolation& violation, ResolutionType type) {
+void CouncilSheet::_hold(const CouncilViolation& violation, ResolutionType type) {
   _submit(type, static_cast<int>(violation.violator), violation.id);
 }
 
@@ -558,7 +558,7 @@ void showCouncilSheet(QWidget* context, GameController& controller, std::functio
       context, controller, 0.9,
       [](GameController& controller) -> QWidget* {
         const QPointer<GameController> target(&controller);
-        auto* council = new _Council(*target);
+        auto* council = new CouncilSheet(*target);
         const bool online = _councilOnline(*target);
         auto* talk = new IconButton(iconNamed(online ? "report_problem" : "forum"), 22);
         talk->setObjectName(online ? QStringLiteral("council-complaint") : QStringLiteral("council-hall"));

@@ -150,7 +150,7 @@ std::vector<ArmyChoiceView> armyChoices(const GameController& controller) {
 
 // ---- The tile ------------------------------------------------------------------------------------
 
-_ActionTile::_ActionTile(const ActionTileView& tile, std::function<void()> tap, QWidget* parent)
+CountryActionsActionTile::CountryActionsActionTile(const ActionTileView& tile, std::function<void()> tap, QWidget* parent)
     : QAbstractButton(parent), tile_(tile) {
   setText(tile.label);
   setCursor(Qt::PointingHandCursor);
@@ -161,11 +161,11 @@ _ActionTile::_ActionTile(const ActionTileView& tile, std::function<void()> tap, 
   });
 }
 
-int _ActionTile::heightForWidth(int width) const { return static_cast<int>(std::round(width / kTileAspect)); }
+int CountryActionsActionTile::heightForWidth(int width) const { return static_cast<int>(std::round(width / kTileAspect)); }
 
-QSize _ActionTile::sizeHint() const { return {120, heightForWidth(120)}; }
+QSize CountryActionsActionTile::sizeHint() const { return {120, heightForWidth(120)}; }
 
-void _ActionTile::paintEvent(QPaintEvent*) {
+void CountryActionsActionTile::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -195,7 +195,7 @@ void _ActionTile::paintEvent(QPaintEvent*) {
 
 // ---- The sheet -----------------------------------------------------------------------------------
 
-_Actions::_Actions(GameController& controller, int country, bool inThread, QWidget* parent)
+CountryActionsActions::CountryActionsActions(GameController& controller, int country, bool inThread, QWidget* parent)
     : QWidget(parent), controller_(&controller), country_(country), view_(countryActionsView(controller, country, inThread)) {
   setObjectName(QStringLiteral("country-actions-body"));
   auto* column = new QVBoxLayout(this);
@@ -208,7 +208,7 @@ _Actions::_Actions(GameController& controller, int country, bool inThread, QWidg
   grid->setSpacing(8);
   for (std::size_t i = 0; i < view_.tiles.size(); ++i) {
     const ActionTile tile = view_.tiles[i].tile;
-    auto* t = new _ActionTile(view_.tiles[i], [this, tile] { go_(tile); }, this);
+    auto* t = new CountryActionsActionTile(view_.tiles[i], [this, tile] { go_(tile); }, this);
     t->setObjectName(QStringLiteral("action-tile-") + QString::number(i));
     grid->addWidget(t, static_cast<int>(i / 3), static_cast<int>(i % 3));
   }
@@ -217,7 +217,7 @@ _Actions::_Actions(GameController& controller, int country, bool inThread, QWidg
   column->addStretch(1);
 }
 
-void _Actions::go_(ActionTile tile) {
+void CountryActionsActions::go_(ActionTile tile) {
   if (!controller_) return;
   GameController* controller = controller_.data();
   QWidget* window = this->window();
@@ -326,7 +326,7 @@ void showCountryActions(QWidget* context, GameController& controller, int countr
   showPanelSheet(
       context, controller, 0.62,
       [country, inThread](GameController& controller) -> QWidget* {
-        auto* body = new _Actions(controller, country, inThread);
+        auto* body = new CountryActionsActions(controller, country, inThread);
         return namedGameSheet(QStringLiteral("country-actions"),
                               {.title = body->view().title, .flagOf = body->view().flag, .child = body});
       },

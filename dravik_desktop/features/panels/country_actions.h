@@ -53,11 +53,11 @@ CountryActionsView countryActionsView(const GameController& controller, int coun
 std::vector<ArmyChoiceView> armyChoices(const GameController& controller);
 
 /// One tile: the icon above the label on a tint of its colour.
-class _ActionTile : public QAbstractButton {
+class CountryActionsActionTile : public QAbstractButton {
   Q_OBJECT
 
  public:
-  _ActionTile(const ActionTileView& tile, std::function<void()> tap, QWidget* parent = nullptr);
+  CountryActionsActionTile(const ActionTileView& tile, std::function<void()> tap, QWidget* parent = nullptr);
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
@@ -70,11 +70,11 @@ class _ActionTile : public QAbstractButton {
   ActionTileView tile_;
 };
 
-class _Actions : public QWidget {
+class CountryActionsActions : public QWidget {
   Q_OBJECT
 
  public:
-  _Actions(GameController& controller, int country, bool inThread, QWidget* parent = nullptr);
+  CountryActionsActions(GameController& controller, int country, bool inThread, QWidget* parent = nullptr);
 
   const CountryActionsView& view() const { return view_; }
 

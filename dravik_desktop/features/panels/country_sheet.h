@@ -166,11 +166,11 @@ DeclareView declareView(const GameController& controller, int country);
 CountrySheetView countrySheetView(const GameController& controller, int country);
 
 /// The dossier's body, rebuilt on every change of the controller.
-class _CountrySheet : public QWidget {
+class CountrySheet : public QWidget {
   Q_OBJECT
 
  public:
-  _CountrySheet(GameController& controller, int country, QWidget* parent = nullptr);
+  CountrySheet(GameController& controller, int country, QWidget* parent = nullptr);
 
   int country() const { return country_; }
   void _rebuild();

@@ -45,9 +45,9 @@ namespace dravik {
 namespace {
 
 /// A trait: its icon and label in a rounded outline, the effect as its tooltip.
-class _TraitChip : public QWidget {
+class TraitChip : public QWidget {
  public:
-  _TraitChip(const DossierTraitView& trait, QWidget* parent) : QWidget(parent), color_(trait.negative ? Kit::red : Kit::amber) {
+  TraitChip(const DossierTraitView& trait, QWidget* parent) : QWidget(parent), color_(trait.negative ? Kit::red : Kit::amber) {
     setToolTip(trait.tooltip);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(9, 5, 9, 5);
@@ -121,7 +121,7 @@ void _csChipSections(const CountrySheetView& v, QVBoxLayout* column, QWidget* pa
                                        argb(Kit::amber), page));
     auto* wrap = _wrap(QStringLiteral("country-traits"), page);
     for (std::size_t i = 0; i < v.traits->size(); ++i)
-      (new _TraitChip((*v.traits)[i], wrap))->setObjectName(QStringLiteral("country-trait-") + QString::number(i));
+      (new TraitChip((*v.traits)[i], wrap))->setObjectName(QStringLiteral("country-trait-") + QString::number(i));
     column->addWidget(wrap);
   }
 
@@ -147,7 +147,7 @@ void _csChipSections(const CountrySheetView& v, QVBoxLayout* column, QWidget* pa
 
 }  // namespace
 
-_CountrySheet::_CountrySheet(GameController& controller, int country, QWidget* parent)
+CountrySheet::CountrySheet(GameController& controller, int country, QWidget* parent)
     : QWidget(parent), controller_(&controller), country_(country) {
   setObjectName(QStringLiteral("country"));
   auto* frame = new QVBoxLayout(this);
@@ -155,11 +155,11 @@ _CountrySheet::_CountrySheet(GameController& controller, int country, QWidget* p
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("country-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_CountrySheet::_rebuild);
+  connect(&controller, &GameController::changed, this, &CountrySheet::_rebuild);
   _rebuild();
 }
 
-void _CountrySheet::_rebuild() {
+void CountrySheet::_rebuild() {
   if (!controller_ || controller_->disposed()) return;
   const CountrySheetView v = countrySheetView(*controller_, country_);
   auto* page = new QWidget(scroll_->place());
@@ -226,7 +226,7 @@ void _CountrySheet::_rebuild() {
   scroll_->setPage(page);
 }
 
-void _CountrySheet::_bio(QWidget* page, QVBoxLayout* column, const DossierBioView& bio) {
+void CountrySheet::_bio(QWidget* page, QVBoxLayout* column, const DossierBioView& bio) {
   auto* box = new QWidget(page);
   auto* inside = new QVBoxLayout(box);
   inside->setContentsMargins(0, 0, 0, 0);
@@ -248,7 +248,7 @@ void _CountrySheet::_bio(QWidget* page, QVBoxLayout* column, const DossierBioVie
   column->addWidget(panel);
 }
 
-void _CountrySheet::_treaties(QWidget* page, QVBoxLayout* column, const std::vector<DossierTreatyView>& treaties) {
+void CountrySheet::_treaties(QWidget* page, QVBoxLayout* column, const std::vector<DossierTreatyView>& treaties) {
   column->addWidget(new SectionTitle(QStringLiteral("المعاهدات معنا"), iconNamed("handshake"), nullptr,
                                      argb(Kit::violet), page));
   for (const DossierTreatyView& t : treaties) {
@@ -274,7 +274,7 @@ void _CountrySheet::_treaties(QWidget* page, QVBoxLayout* column, const std::vec
   }
 }
 
-void _CountrySheet::_actions(QWidget* page, QVBoxLayout* column, const DossierActionsView& actions) {
+void CountrySheet::_actions(QWidget* page, QVBoxLayout* column, const DossierActionsView& actions) {
   column->addWidget(
       new SectionTitle(QStringLiteral("الدبلوماسية"), iconNamed("handshake"), nullptr, argb(Kit::violet), page));
   auto* buttons = _wrap(QStringLiteral("country-diplomacy"), page);
@@ -318,12 +318,12 @@ void _CountrySheet::_actions(QWidget* page, QVBoxLayout* column, const DossierAc
   column->addWidget(button);
 }
 
-void _CountrySheet::_send(const GameCommand& command, std::optional<QString> success) {
+void CountrySheet::_send(const GameCommand& command, std::optional<QString> success) {
   if (!controller_) return;
   runAct(this, *controller_, command, {.success = std::move(success)});
 }
 
-void _CountrySheet::_press(const DossierButtonView& button) {
+void CountrySheet::_press(const DossierButtonView& button) {
   if (!controller_) return;
   GameController& controller = *controller_;
   const std::int64_t c = country_;
@@ -351,7 +351,7 @@ void _CountrySheet::_press(const DossierButtonView& button) {
   }
 }
 
-void _CountrySheet::_confirmOp(const DossierIntelView& op) {
+void CountrySheet::_confirmOp(const DossierIntelView& op) {
   if (!controller_) return;
   const QPointer<GameController> target(controller_);
   const int country = country_;
@@ -367,7 +367,7 @@ void _CountrySheet::_confirmOp(const DossierIntelView& op) {
       }));
 }
 
-void _CountrySheet::_declare() {
+void CountrySheet::_declare() {
   if (!controller_) return;
   GameController& controller = *controller_;
   if (std::optional<std::string> refusal = controller.sim().war().canDeclare(controller.state().player, country_)) {
@@ -426,7 +426,7 @@ void _CountrySheet::_declare() {
   showDialogRoute(this, route);
 }
 
-void _CountrySheet::_editBio() {
+void CountrySheet::_editBio() {
   if (!controller_) return;
   const GameState& s = controller_->state();
   const QString current = qtext(s.countries.at(static_cast<std::size_t>(s.player)).bio);
@@ -484,7 +484,7 @@ void showCountrySheet(QWidget* context, GameController& controller, int country,
                                     ? &s.atlasRef().countries[static_cast<std::size_t>(country)]
                                     : nullptr;
         if (!def) return new QWidget;
-        auto* body = new _CountrySheet(*target, country);
+        auto* body = new CountrySheet(*target, country);
         std::vector<QWidget*> actions;
         if (country != s.player) {
           const std::int64_t c = country;

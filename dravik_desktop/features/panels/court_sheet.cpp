@@ -262,7 +262,7 @@ CourtView courtView(const GameController& controller) {
 
 // ---- The widgets ---------------------------------------------------------------------------------
 
-_Note::_Note(const QString& text, QWidget* parent) : QLabel(text, parent) {
+Note::Note(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
   setFont(kitFont(12, 500));
@@ -287,22 +287,22 @@ QLabel* _courtScript(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-_CourtSheet::_CourtSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+CourtSheet::CourtSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("court"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("court-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_CourtSheet::_tick);
+  connect(&controller, &GameController::changed, this, &CourtSheet::_tick);
   _tick();
 }
 
-void _CourtSheet::_send(const GameCommand& command) {
+void CourtSheet::_send(const GameCommand& command) {
   if (controller_) runAct(this, *controller_, command);
 }
 
-QWidget* _CourtSheet::_crown(const CrownView& crown, QWidget* parent) {
+QWidget* CourtSheet::_crown(const CrownView& crown, QWidget* parent) {
   auto* inside = new QWidget;
   auto* line = new QHBoxLayout(inside);
   line->setContentsMargins(0, 0, 0, 0);
@@ -327,7 +327,7 @@ QWidget* _CourtSheet::_crown(const CrownView& crown, QWidget* parent) {
   return wood;
 }
 
-QWidget* _CourtSheet::_row(const CourtRowView& r, const QString& name, QWidget* parent) {
+QWidget* CourtSheet::_row(const CourtRowView& r, const QString& name, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(name);
   auto* line = new QHBoxLayout(row);
@@ -347,7 +347,7 @@ QWidget* _CourtSheet::_row(const CourtRowView& r, const QString& name, QWidget* 
     return row;
   }
   line->addWidget(new IconView(iconNamed(r.icon), 18, argb(r.color), row));
-  const QPointer<_CourtSheet> self(this);
+  const QPointer<CourtSheet> self(this);
   std::function<void()> tap;
   QString control;
   switch (r.action) {
@@ -400,7 +400,7 @@ QWidget* _courtSiegeCard(const SiegeView& s, QWidget* page) {
 
 }  // namespace
 
-void _CourtSheet::_tick() {
+void CourtSheet::_tick() {
   if (!controller_ || controller_->disposed()) return;
   const CourtView view = courtView(*controller_);
   auto* page = new QWidget(scroll_->place());
@@ -411,7 +411,7 @@ void _CourtSheet::_tick() {
 
   if (view.crown) column->addWidget(_crown(*view.crown, page));
 
-  const QPointer<_CourtSheet> self(this);
+  const QPointer<CourtSheet> self(this);
   auto* marry = new GhostButton({.label = QStringLiteral("اطلب مصاهرة"),
                                  .action =
                                      [self] {
@@ -423,7 +423,7 @@ void _CourtSheet::_tick() {
   marry->setObjectName(QStringLiteral("court-marry"));
   column->addWidget(new SectionTitle(QStringLiteral("المصاهرات"), iconNamed("favorite"), marry, argb(Kit::gold), page));
   if (view.noMarriage) {
-    auto* note = new _Note(*view.noMarriage, page);
+    auto* note = new Note(*view.noMarriage, page);
     note->setObjectName(QStringLiteral("court-no-marriage"));
     column->addWidget(note);
   }
@@ -434,7 +434,7 @@ void _CourtSheet::_tick() {
 
   column->addWidget(
       new SectionTitle(QStringLiteral("التبعية والجزية"), iconNamed("account_balance"), nullptr, argb(Kit::gold), page));
-  column->addWidget(new _Note(QStringLiteral("التابع يدفع لسيده جزية يومية (نحو عُشر خراجه) والسيد يحميه في الحرب. اطلب "
+  column->addWidget(new Note(QStringLiteral("التابع يدفع لسيده جزية يومية (نحو عُشر خراجه) والسيد يحميه في الحرب. اطلب "
                                              "الطاعة من جار أضعف منك بثلاثة أضعاف، أو انتزعها في الصلح بعد نصر كبير."),
                               page));
   if (view.overlord) {
@@ -450,7 +450,7 @@ void _CourtSheet::_tick() {
     column->addWidget(row);
   }
   if (view.noFealty) {
-    auto* note = new _Note(*view.noFealty, page);
+    auto* note = new Note(*view.noFealty, page);
     note->setObjectName(QStringLiteral("court-no-fealty"));
     column->addWidget(note);
   }
@@ -470,10 +470,10 @@ void _CourtSheet::_tick() {
   scroll_->setPage(page);
 }
 
-void _CourtSheet::_pickBride() {
+void CourtSheet::_pickBride() {
   if (!controller_) return;
   const std::vector<BrideRowView> rows = brideRows(*controller_);
-  const QPointer<_CourtSheet> self(this);
+  const QPointer<CourtSheet> self(this);
   auto* route = new DialogRoute(true, [self](const QVariant& value) {
     if (!value.isValid() || !stillShown(self.data())) return;
     self->_send(GameCommand::marry(value.toInt()));
@@ -494,7 +494,7 @@ void _CourtSheet::_pickBride() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   if (rows.empty()) {
-    auto* none = new _Note(qtext(kNoBrideText), inner);
+    auto* none = new Note(qtext(kNoBrideText), inner);
     none->setObjectName(QStringLiteral("court-brides-none"));
     column->addWidget(none);
   }
@@ -528,8 +528,8 @@ void _CourtSheet::_pickBride() {
   showDialogRoute(this, route);
 }
 
-void _CourtSheet::_revolt(std::int64_t treaty, const QString& overlord) {
-  const QPointer<_CourtSheet> self(this);
+void CourtSheet::_revolt(std::int64_t treaty, const QString& overlord) {
+  const QPointer<CourtSheet> self(this);
   DialogService::current().confirm(
       this,
       {.title = QStringLiteral("خلع الطاعة"),
@@ -551,7 +551,7 @@ void showCourtSheet(QWidget* context, GameController& controller, std::function<
         return namedGameSheet(QStringLiteral("court-sheet"), {.title = QStringLiteral("البلاط والسلالة"),
                                                               .icon = iconNamed("castle"),
                                                               .iconColor = argb(Kit::gold),
-                                                              .child = new _CourtSheet(controller)});
+                                                              .child = new CourtSheet(controller)});
       },
       std::move(done));
 }

@@ -97,19 +97,19 @@ struct BrideRowView {
 std::vector<BrideRowView> brideRows(const GameController& controller);
 
 /// A grey explanatory line.
-class _Note : public QLabel {
+class Note : public QLabel {
   Q_OBJECT
 
  public:
-  explicit _Note(const QString& text, QWidget* parent = nullptr);
+  explicit Note(const QString& text, QWidget* parent = nullptr);
 };
 
 /// The sheet's body, rebuilt on every change of the controller.
-class _CourtSheet : public QWidget {
+class CourtSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _CourtSheet(GameController& controller, QWidget* parent = nullptr);
+  explicit CourtSheet(GameController& controller, QWidget* parent = nullptr);
 
   void _tick();
   /// The choice of a house; the chosen one is asked while the sheet is still shown.

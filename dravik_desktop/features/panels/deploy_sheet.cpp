@@ -42,9 +42,9 @@ namespace {
 QString _deployCountryName(const GameState& state, int country) { return qtext(state.nameOf(country)); }
 
 /// One box of the step bar: the current one in amber, a done one with a check and tappable, a later one dimmed.
-class _DeployStepBox : public QAbstractButton {
+class DeployStepBox : public QAbstractButton {
  public:
-  _DeployStepBox(int step, int current, QWidget* parent) : QAbstractButton(parent), step_(step), current_(current) {
+  DeployStepBox(int step, int current, QWidget* parent) : QAbstractButton(parent), step_(step), current_(current) {
     static const char* const kLabels[] = {"الدولة", "المدينة", "الطريقة"};
     setText(QString::number(step + 1) + QStringLiteral(". ") + QString::fromUtf8(kLabels[step]));
     setObjectName(QStringLiteral("deploy-step-") + QString::number(step));
@@ -92,14 +92,14 @@ class _DeployStepBox : public QAbstractButton {
   int current_;
 };
 
-QWidget* _deployStepBar(const _Steps& steps, QWidget* parent) {
+QWidget* _deployStepBar(const DeploySheetSteps& steps, QWidget* parent) {
   auto* bar = new QWidget(parent);
   bar->setObjectName(QStringLiteral("deploy-steps"));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
   for (int step = 0; step < 3; ++step) {
-    auto* box = new _DeployStepBox(step, steps.current, bar);
+    auto* box = new DeployStepBox(step, steps.current, bar);
     QObject::connect(box, &QAbstractButton::clicked, bar, [back = steps.back, step] {
       if (back) back(step);
     });
@@ -120,9 +120,9 @@ Icon _deployModeIcon(DeployMode mode) {
 }
 
 /// A rounded card in the plan's colour; the fastest one has the thicker border.
-class _DeployPlanFrame : public QWidget {
+class DeployPlanFrame : public QWidget {
  public:
-  _DeployPlanFrame(QColor color, bool strong, QWidget* parent) : QWidget(parent), color_(color), strong_(strong) {}
+  DeployPlanFrame(QColor color, bool strong, QWidget* parent) : QWidget(parent), color_(color), strong_(strong) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -139,9 +139,9 @@ class _DeployPlanFrame : public QWidget {
   bool strong_;
 };
 
-QWidget* _deployPlanCard(const _PlanCard& card, std::function<void()> go, QWidget* parent) {
+QWidget* _deployPlanCard(const PlanCard& card, std::function<void()> go, QWidget* parent) {
   const QString key = QStringLiteral("deploy-plan-") + qtext(toName(card.plan.mode));
-  auto* frame = new _DeployPlanFrame(card.color, card.fastest, parent);
+  auto* frame = new DeployPlanFrame(card.color, card.fastest, parent);
   frame->setObjectName(key);
   auto* row = new QHBoxLayout(frame);
   row->setContentsMargins(12, 12, 12, 12);
@@ -229,7 +229,7 @@ EraCardButton* _deployRow(QWidget* lead, const QString& name, const QString& lin
 
 // ---- The planner ----------------------------------------------------------------------------------
 
-_DeployState::_DeployState(_Deploy deploy, SheetRoute* route, QWidget* parent)
+DeployState::DeployState(Deploy deploy, SheetRoute* route, QWidget* parent)
     : QWidget(parent), deploy_(std::move(deploy)), route_(route) {
   setObjectName(QStringLiteral("deploy-sheet"));
   frame_ = new QVBoxLayout(this);
@@ -250,31 +250,31 @@ _DeployState::_DeployState(_Deploy deploy, SheetRoute* route, QWidget* parent)
   rebuild();
 }
 
-int _DeployState::step() const { return destination_ ? 2 : country_ >= 0 ? 1 : 0; }
+int DeployState::step() const { return destination_ ? 2 : country_ >= 0 ? 1 : 0; }
 
-const Army* _DeployState::_army() const {
+const Army* DeployState::_army() const {
   return deploy_.controller ? deploy_.controller->sim().index.armyById(deploy_.army) : nullptr;
 }
 
-void _DeployState::chooseCountry(int country) {
+void DeployState::chooseCountry(int country) {
   country_ = country;
   destination_.reset();
   rebuild();
 }
 
-void _DeployState::chooseDestination(int province) {
+void DeployState::chooseDestination(int province) {
   destination_ = province;
   rebuild();
 }
 
-void _DeployState::back(int step) {
+void DeployState::back(int step) {
   if (step >= this->step()) return;
   if (step == 0) country_ = -1;
   destination_.reset();
   rebuild();
 }
 
-void _DeployState::setSearch(const QString& text) {
+void DeployState::setSearch(const QString& text) {
   search_ = text.trimmed();
   if (const Army* army = _army(); army && countryList_ && step() == 0)
     _fillCountries(*army);
@@ -282,9 +282,9 @@ void _DeployState::setSearch(const QString& text) {
     rebuild();
 }
 
-QSize _DeployState::sizeHint() const { return {QWidget::sizeHint().width(), 4000}; }
+QSize DeployState::sizeHint() const { return {QWidget::sizeHint().width(), 4000}; }
 
-void _DeployState::rebuild() {
+void DeployState::rebuild() {
   if (!deploy_.controller) return;
   // A game day may arrive while the player types: the new field takes the focus back.
   auto* typing = qobject_cast<QLineEdit*>(focusWidget());
@@ -311,7 +311,7 @@ void _DeployState::rebuild() {
     whereLine->setObjectName(QStringLiteral("deploy-where"));
     where->addWidget(whereLine, 1);
     column->addLayout(where);
-    QPointer<_DeployState> self(this);
+    QPointer<DeployState> self(this);
     column->addWidget(_deployStepBar({.current = step(), .back = [self](int s) {
                                   if (self) self->back(s);
                                 }},
@@ -333,7 +333,7 @@ void _DeployState::rebuild() {
     }
 }
 
-QWidget* _DeployState::_countries(const Army& army) {
+QWidget* DeployState::_countries(const Army& army) {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("deploy-countries"));
   auto* column = new QVBoxLayout(page);
@@ -342,7 +342,7 @@ QWidget* _DeployState::_countries(const Army& army) {
   QLineEdit* field = addSearchBox(column, page, QStringLiteral("deploy-search-box"), QStringLiteral("deploy-search"),
                                   QStringLiteral("ابحث عن دولة"));
   field->setText(search_);
-  QPointer<_DeployState> self(this);
+  QPointer<DeployState> self(this);
   connect(field, &QLineEdit::textChanged, this, [self](const QString& text) {
     if (self) self->setSearch(text);
   });
@@ -356,7 +356,7 @@ QWidget* _DeployState::_countries(const Army& army) {
   return page;
 }
 
-void _DeployState::_fillCountries(const Army& army) {
+void DeployState::_fillCountries(const Army& army) {
   QVBoxLayout* list = countryList_;
   QWidget* inner = list->parentWidget();
   while (QLayoutItem* item = list->takeAt(0)) {
@@ -366,7 +366,7 @@ void _DeployState::_fillCountries(const Army& army) {
     }
     delete item;
   }
-  QPointer<_DeployState> self(this);
+  QPointer<DeployState> self(this);
   for (const DeployCountryRow& row : deployCountryRows(*deploy_.controller, army, search_)) {
     if (row.header) {
       QLabel* header = plainLabel(*row.header, 12.5, 800, argb(Kit::grey), inner);
@@ -388,7 +388,7 @@ void _DeployState::_fillCountries(const Army& army) {
   list->addStretch(1);
 }
 
-QWidget* _DeployState::_cities(const Army& army) {
+QWidget* DeployState::_cities(const Army& army) {
   const GameState& state = deploy_.controller->state();
   const int country = country_;
   auto* page = new QWidget;
@@ -399,7 +399,7 @@ QWidget* _DeployState::_cities(const Army& army) {
   QLabel* title = plainLabel(QStringLiteral("اختر المدينة في ") + _deployCountryName(state, country), 15, 800, Qt::white, page);
   title->setObjectName(QStringLiteral("deploy-places-title"));
   column->addWidget(title);
-  QPointer<_DeployState> self(this);
+  QPointer<DeployState> self(this);
   auto* fromMap = new GhostButton({.label = QStringLiteral("اختر من الخريطة"),
                                    .action = [self, country] {
                                      if (self) self->_pickOnMap(country);
@@ -430,7 +430,7 @@ QWidget* _DeployState::_cities(const Army& army) {
   return page;
 }
 
-QWidget* _DeployState::_options(const Army& army) {
+QWidget* DeployState::_options(const Army& army) {
   const int destination = *destination_;
   const DeployWays ways = deployWays(*deploy_.controller, army, destination);
   QVBoxLayout* column = nullptr;
@@ -443,9 +443,9 @@ QWidget* _DeployState::_options(const Army& army) {
   line->setObjectName(QStringLiteral("deploy-destination"));
   column->addWidget(line);
   if (ways.assessStrength) column->addWidget(new AssessmentBox(*deploy_.controller, destination, *ways.assessStrength, inner));
-  QPointer<_DeployState> self(this);
+  QPointer<DeployState> self(this);
   const std::int64_t armyId = army.id;
-  for (const _PlanCard& card : ways.cards) {
+  for (const PlanCard& card : ways.cards) {
     const DeployMode mode = card.plan.mode;
     column->addWidget(_deployPlanCard(card,
                                     [self, armyId, destination, mode] {
@@ -484,10 +484,10 @@ QWidget* _DeployState::_options(const Army& army) {
   return scroll;
 }
 
-void _DeployState::_go(const Army& army, int destination, DeployMode mode) {
+void DeployState::_go(const Army& army, int destination, DeployMode mode) {
   if (!deploy_.controller) return;
   haptic(Haptic::medium);
-  QPointer<_DeployState> self(this);
+  QPointer<DeployState> self(this);
   QPointer<SheetRoute> route = route_;
   // No success text of ours: the engine's "… تتحرك …" or its refusal is the toast.
   runAct(this, *deploy_.controller, GameCommand::deploy(army.id, destination, mode))
@@ -496,15 +496,15 @@ void _DeployState::_go(const Army& army, int destination, DeployMode mode) {
       });
 }
 
-void _DeployState::_ask(int country) {
+void DeployState::_ask(int country) {
   if (!deploy_.controller) return;
-  QPointer<_DeployState> self(this);
+  QPointer<DeployState> self(this);
   requestAccess(this, *deploy_.controller, country).then(this, [self](bool) {
     if (self && self->isVisible()) self->rebuild();
   });
 }
 
-void _DeployState::_pickOnMap(int country) {
+void DeployState::_pickOnMap(int country) {
   if (!deploy_.controller) return;
   const GameState& state = deploy_.controller->state();
   const CountryDef& def = state.atlasRef().countries.at(static_cast<std::size_t>(country));
@@ -521,7 +521,7 @@ void _DeployState::_pickOnMap(int country) {
                .confirmLabel = QStringLiteral("هنا")};
   // The map is a page below the sheet: the planner steps aside while it is open and comes back as it was.
   QPointer<SheetRoute> route(route_);
-  QPointer<_DeployState> self(this);
+  QPointer<DeployState> self(this);
   if (route) route->hide();
   QWidget* from = deploy_.context ? deploy_.context.data() : this;
   navigate(from, deploy_.controller.data(), OpenMap{.province = def.capitalProvince, .zoom = 3, .pick = std::move(pick)},
@@ -535,12 +535,12 @@ void _DeployState::_pickOnMap(int country) {
 
 void showDeploySheet(QWidget* context, GameController& controller, std::int64_t army, std::optional<std::int64_t> dest,
                      std::function<void()> done) {
-  _Deploy deploy{.controller = &controller,
+  Deploy deploy{.controller = &controller,
                  .army = army,
                  .dest = dest ? std::optional<int>(static_cast<int>(*dest)) : std::nullopt,
                  .context = context};
   showGameSheetThen(
-      context, [deploy](SheetRoute& sheet) -> QWidget* { return new _DeployState(deploy, &sheet); }, 0.92,
+      context, [deploy](SheetRoute& sheet) -> QWidget* { return new DeployState(deploy, &sheet); }, 0.92,
       std::move(done));
 }
 

@@ -80,7 +80,7 @@ struct DeployPlaceRow {
 std::vector<DeployPlaceRow> deployPlaceRows(const GameController& controller, const Army& army, int country);
 
 /// One way to the destination, as its card shows it.
-struct _PlanCard {
+struct PlanCard {
   DeployPlan plan;
   bool fastest = false;
   GoodMap supplies;  // empty for a blocked plan
@@ -96,7 +96,7 @@ struct _PlanCard {
 /// The plan with the fewest days among those without a blocker; on equal days the earlier one.
 std::optional<std::size_t> fastestPlan(const std::vector<DeployPlan>& plans);
 /// The card of one plan of the army to the destination.
-_PlanCard deployPlanCard(const GameController& controller, const Army& army, int destination, const DeployPlan& plan,
+PlanCard deployPlanCard(const GameController& controller, const Army& army, int destination, const DeployPlan& plan,
                          bool fastest);
 
 /// A request button of "افتح الطريق".
@@ -109,13 +109,13 @@ struct DeployAccessRow {
 struct DeployWays {
   QString destinationLine;
   std::optional<double> assessStrength;  // set: at war with the holder, the AssessmentBox with this strength
-  std::vector<_PlanCard> cards;          // land, sea, air
+  std::vector<PlanCard> cards;          // land, sea, air
   std::vector<DeployAccessRow> access;   // each barring country once, in the order first met
 };
 DeployWays deployWays(const GameController& controller, const Army& army, int destination);
 
 /// The step bar: the step shown (0 … 2); earlier boxes go back, later ones are dead.
-struct _Steps {
+struct DeploySheetSteps {
   int current = 0;
   std::function<void(int step)> back;
 };
@@ -123,7 +123,7 @@ struct _Steps {
 // ---- The planner ----------------------------------------------------------------------------------
 
 /// What the caller opens the planner with.
-struct _Deploy {
+struct Deploy {
   QPointer<GameController> controller;
   std::int64_t army = 0;
   std::optional<int> dest;
@@ -131,11 +131,11 @@ struct _Deploy {
 };
 
 /// The planner's body: its choices survive every rebuild on the game's notifications.
-class _DeployState : public QWidget {
+class DeployState : public QWidget {
   Q_OBJECT
 
  public:
-  _DeployState(_Deploy deploy, SheetRoute* route, QWidget* parent = nullptr);
+  DeployState(Deploy deploy, SheetRoute* route, QWidget* parent = nullptr);
 
   int country() const { return country_; }
   std::optional<int> destination() const { return destination_; }
@@ -164,7 +164,7 @@ class _DeployState : public QWidget {
   void _pickOnMap(int country);
   void _ask(int country);
 
-  _Deploy deploy_;
+  Deploy deploy_;
   QPointer<SheetRoute> route_;
   int country_ = -1;
   std::optional<int> destination_;

@@ -174,10 +174,10 @@ std::optional<std::size_t> fastestPlan(const std::vector<DeployPlan>& plans) {
   return fastest;
 }
 
-_PlanCard deployPlanCard(const GameController& controller, const Army& army, int destination, const DeployPlan& plan,
+PlanCard deployPlanCard(const GameController& controller, const Army& army, int destination, const DeployPlan& plan,
                          bool fastest) {
   const DeploySystem& deploy = controller.sim().deploy();
-  _PlanCard card;
+  PlanCard card;
   card.plan = plan;
   card.fastest = fastest && !plan.blocker;
   card.label = _deployModeLabel(plan.mode);

@@ -136,7 +136,7 @@ DipInboxView dipInboxView(const GameController& controller) {
 
 // ---- Relations -------------------------------------------------------------------------------
 
-std::vector<RelationRowView> relationRows(const GameController& controller, const _RelationsState& state) {
+std::vector<RelationRowView> relationRows(const GameController& controller, const RelationsState& state) {
   const GameState& s = controller.state();
   const WorldAtlas& atlas = s.atlasRef();
   const int player = s.player;
@@ -280,7 +280,7 @@ BlocsTabView blocsTabView(const GameController& controller) {
   return v;
 }
 
-DiplomacyView diplomacyView(const GameController& controller, const _RelationsState& relations) {
+DiplomacyView diplomacyView(const GameController& controller, const RelationsState& relations) {
   return {.shortcuts = shortcutsView(controller),
           .inbox = dipInboxView(controller),
           .relations = relationRows(controller, relations),

@@ -109,7 +109,7 @@ struct DipInboxView {
 DipInboxView dipInboxView(const GameController& controller);
 
 /// The relations tab's own state: kept across tabs and redraws, new at each opening.
-struct _RelationsState {
+struct RelationsState {
   QString search;  // trimmed
   int filter = kRelFriends;
 };
@@ -127,7 +127,7 @@ struct RelationRowView {
   friend bool operator==(const RelationRowView&, const RelationRowView&) = default;
 };
 /// Every living country but the player, searched and then ordered or narrowed by the filter.
-std::vector<RelationRowView> relationRows(const GameController& controller, const _RelationsState& state);
+std::vector<RelationRowView> relationRows(const GameController& controller, const RelationsState& state);
 
 struct TreatyRowView {
   std::int64_t id = 0;
@@ -167,7 +167,7 @@ struct DiplomacyView {
   BlocsTabView blocs;
 };
 /// The whole sheet at once, as a redraw reads it.
-DiplomacyView diplomacyView(const GameController& controller, const _RelationsState& relations);
+DiplomacyView diplomacyView(const GameController& controller, const RelationsState& relations);
 
 // ---- The widgets -----------------------------------------------------------------------------
 
@@ -175,11 +175,11 @@ DiplomacyView diplomacyView(const GameController& controller, const _RelationsSt
 QLabel* _dipLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent);
 
 /// A shortcut tile: the whole tile is the tap target; a red badge on its top end corner.
-class _Tile : public QAbstractButton {
+class DiplomacySheetTile : public QAbstractButton {
   Q_OBJECT
 
  public:
-  _Tile(const TileView& view, std::function<void()> tap, QWidget* parent = nullptr);
+  DiplomacySheetTile(const TileView& view, std::function<void()> tap, QWidget* parent = nullptr);
 
   const TileView& view() const { return view_; }
   void setView(const TileView& view);
@@ -193,34 +193,34 @@ class _Tile : public QAbstractButton {
   TileView view_;
 };
 
-class _DiplomacySheet;
+class DiplomacySheet;
 
 /// Listens to the controller while the sheet lives and redraws it while it is shown.
-class _DiplomacySheetState : public QObject {
+class DiplomacySheetState : public QObject {
   Q_OBJECT
 
  public:
-  _DiplomacySheetState(GameController& controller, _DiplomacySheet& sheet);
-  ~_DiplomacySheetState() override;
+  DiplomacySheetState(GameController& controller, DiplomacySheet& sheet);
+  ~DiplomacySheetState() override;
 
   void _u();
 
  private:
   QPointer<GameController> controller_;
-  _DiplomacySheet& sheet_;
+  DiplomacySheet& sheet_;
 };
 
 /// The sheet's body: the shortcut row, the tab bar and the tabs.
-class _DiplomacySheet : public QWidget {
+class DiplomacySheet : public QWidget {
   Q_OBJECT
 
  public:
-  _DiplomacySheet(GameController& controller, int tab, QWidget* parent = nullptr);
-  ~_DiplomacySheet() override;
+  DiplomacySheet(GameController& controller, int tab, QWidget* parent = nullptr);
+  ~DiplomacySheet() override;
 
   int tab() const { return tab_; }
   void switchTo(int tab);
-  const _RelationsState& relations() const { return relations_; }
+  const RelationsState& relations() const { return relations_; }
   void setSearch(const QString& text);
   void setFilter(int filter);
   /// Everything again from the world; the relations list changes its rows in place.
@@ -244,8 +244,8 @@ class _DiplomacySheet : public QWidget {
 
   QPointer<GameController> controller_;
   int tab_ = kDipTabRelations;
-  _RelationsState relations_;
-  std::array<_Tile*, 3> tiles_{};
+  RelationsState relations_;
+  std::array<DiplomacySheetTile*, 3> tiles_{};
   std::array<QAbstractButton*, kDipTabCount> tabs_{};
   std::array<QWidget*, kDipTabCount> pages_{};
   std::array<bool, kDipTabCount> stale_{};
@@ -254,7 +254,7 @@ class _DiplomacySheet : public QWidget {
   RelationsModel* model_ = nullptr;
   QListView* list_ = nullptr;
   QLineEdit* search_ = nullptr;
-  _DiplomacySheetState* listener_ = nullptr;
+  DiplomacySheetState* listener_ = nullptr;
 };
 
 /// Records the visit "diplomacy" and opens the sheet on `tab` at 0.92 of the window; `done` when it closes.

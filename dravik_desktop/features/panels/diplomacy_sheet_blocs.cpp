@@ -45,9 +45,9 @@ namespace dravik {
 namespace {
 
 /// A bloc's card: the era's card with a stripe of the bloc's colour on its start side.
-class _BlocCard : public QWidget {
+class BlocCard : public QWidget {
  public:
-  _BlocCard(unsigned int color, QWidget* parent) : QWidget(parent), color_(argb(color)) {}
+  BlocCard(unsigned int color, QWidget* parent) : QWidget(parent), color_(argb(color)) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -68,7 +68,7 @@ class _BlocCard : public QWidget {
 
 // ---- Blocs ---------------------------------------------------------------------------------------
 
-QWidget* _DiplomacySheet::blocs_(QWidget* place) {
+QWidget* DiplomacySheet::blocs_(QWidget* place) {
   const BlocsTabView view = blocsTabView(*controller_);
   QVBoxLayout* column = nullptr;
   QWidget* body = livePageColumn(QStringLiteral("dip-blocs"), column, place);
@@ -97,9 +97,9 @@ QWidget* _DiplomacySheet::blocs_(QWidget* place) {
   return body;
 }
 
-QWidget* _DiplomacySheet::blocCard_(const BlocCardView& b, QWidget* body) {
+QWidget* DiplomacySheet::blocCard_(const BlocCardView& b, QWidget* body) {
   const QString key = qtext(b.id);
-  auto* card = new _BlocCard(b.color, body);
+  auto* card = new BlocCard(b.color, body);
   card->setObjectName(QStringLiteral("dip-bloc-card-") + key);
   auto* inner = new QVBoxLayout(card);
   inner->setContentsMargins(18, 12, 18, 12);
@@ -158,7 +158,7 @@ QWidget* _DiplomacySheet::blocCard_(const BlocCardView& b, QWidget* body) {
   return card;
 }
 
-void _DiplomacySheet::_create() {
+void DiplomacySheet::_create() {
   if (!controller_) return;
   auto kind = std::make_shared<std::string>(blocKindChoices().front().kind);
   auto* route = new DialogRoute(true, whenShown(this, [this, kind](const QVariant& value) {
@@ -207,7 +207,7 @@ void _DiplomacySheet::_create() {
   if (showDialogRoute(this, route)) field->setFocus();
 }
 
-void _DiplomacySheet::_found(const QString& name, const std::string& kind) {
+void DiplomacySheet::_found(const QString& name, const std::string& kind) {
   if (!controller_) return;
   send_(blocFoundingCommand(controller_->state(), name, kind), QStringLiteral("تأسس التكتل! ادعُ الدول من ملفاتها."));
 }

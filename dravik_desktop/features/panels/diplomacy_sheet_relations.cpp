@@ -90,9 +90,9 @@ constexpr int kDipRowHeight = 58;
 constexpr int kDipRowGap = 6;
 
 /// One country: flag, name over its standing, and the relation's meter and number at the end.
-class _RelationRow : public QStyledItemDelegate {
+class RelationRow : public QStyledItemDelegate {
  public:
-  _RelationRow(const RelationsModel& model, QWidget* list) : QStyledItemDelegate(list), model_(model) {}
+  RelationRow(const RelationsModel& model, QWidget* list) : QStyledItemDelegate(list), model_(model) {}
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, kDipRowHeight + kDipRowGap}; }
 
@@ -159,7 +159,7 @@ class _RelationRow : public QStyledItemDelegate {
 
 // ---- Relations -----------------------------------------------------------------------------------
 
-QWidget* _DiplomacySheet::relationsPage_() {
+QWidget* DiplomacySheet::relationsPage_() {
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(14, 6, 14, 8);
@@ -200,7 +200,7 @@ QWidget* _DiplomacySheet::relationsPage_() {
   auto* list = new CardList(kDipRowHeight + kDipRowGap, body);
   list->setObjectName(QStringLiteral("dip-relations"));
   list->setModel(model_);
-  list->setItemDelegate(new _RelationRow(*model_, list));
+  list->setItemDelegate(new RelationRow(*model_, list));
   const RelationsModel* model = model_;
   connect(list, &QListView::clicked, this, [this, model](const QModelIndex& index) {
     if (!controller_ || !index.isValid()) return;
@@ -212,7 +212,7 @@ QWidget* _DiplomacySheet::relationsPage_() {
   return body;
 }
 
-void _DiplomacySheet::refilter_() {
+void DiplomacySheet::refilter_() {
   if (controller_ && model_) model_->setRows(relationRows(*controller_, relations_));
 }
 

@@ -57,7 +57,7 @@ QLabel* _dipLabel(const QString& text, double size, int weight, unsigned int col
 
 // ---- A tile --------------------------------------------------------------------------------------
 
-_Tile::_Tile(const TileView& view, std::function<void()> tap, QWidget* parent) : QAbstractButton(parent), view_(view) {
+DiplomacySheetTile::DiplomacySheetTile(const TileView& view, std::function<void()> tap, QWidget* parent) : QAbstractButton(parent), view_(view) {
   setObjectName(view.key);
   setCursor(Qt::PointingHandCursor);
   setText(view.title);
@@ -68,16 +68,16 @@ _Tile::_Tile(const TileView& view, std::function<void()> tap, QWidget* parent) :
   });
 }
 
-void _Tile::setView(const TileView& view) {
+void DiplomacySheetTile::setView(const TileView& view) {
   view_ = view;
   setText(view.title);
   update();
 }
 
-QSize _Tile::sizeHint() const { return {120, 64}; }
-QSize _Tile::minimumSizeHint() const { return {60, 64}; }
+QSize DiplomacySheetTile::sizeHint() const { return {120, 64}; }
+QSize DiplomacySheetTile::minimumSizeHint() const { return {60, 64}; }
 
-void _Tile::paintEvent(QPaintEvent*) {
+void DiplomacySheetTile::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor color = argb(view_.color);
@@ -128,22 +128,22 @@ void _Tile::paintEvent(QPaintEvent*) {
 
 // ---- Listening -----------------------------------------------------------------------------------
 
-_DiplomacySheetState::_DiplomacySheetState(GameController& controller, _DiplomacySheet& sheet)
+DiplomacySheetState::DiplomacySheetState(GameController& controller, DiplomacySheet& sheet)
     : QObject(&sheet), controller_(&controller), sheet_(sheet) {
-  connect(&controller, &GameController::changed, this, &_DiplomacySheetState::_u);
+  connect(&controller, &GameController::changed, this, &DiplomacySheetState::_u);
 }
 
-_DiplomacySheetState::~_DiplomacySheetState() {
+DiplomacySheetState::~DiplomacySheetState() {
   if (controller_) disconnect(controller_, nullptr, this, nullptr);
 }
 
-void _DiplomacySheetState::_u() {
+void DiplomacySheetState::_u() {
   if (controller_ && !controller_->disposed() && sheet_.isVisible()) sheet_.redraw();
 }
 
 // ---- The sheet -----------------------------------------------------------------------------------
 
-_DiplomacySheet::_DiplomacySheet(GameController& controller, int tab, QWidget* parent)
+DiplomacySheet::DiplomacySheet(GameController& controller, int tab, QWidget* parent)
     : QWidget(parent), controller_(&controller), tab_(tab >= 0 && tab < kDipTabCount ? tab : kDipTabRelations) {
   setObjectName(QStringLiteral("diplomacy"));
   auto* column = new QVBoxLayout(this);
@@ -156,7 +156,7 @@ _DiplomacySheet::_DiplomacySheet(GameController& controller, int tab, QWidget* p
   tiles->setSpacing(6);
   const TileView* views[] = {&shortcuts.council, &shortcuts.bloc, &shortcuts.treaty};
   for (std::size_t i = 0; i < tiles_.size(); ++i) {
-    auto* tile = new _Tile(*views[i], {}, this);
+    auto* tile = new DiplomacySheetTile(*views[i], {}, this);
     // The tile's current view decides what a tap does.
     connect(tile, &QAbstractButton::clicked, this, [this, tile] { _tap(tile->view()); });
     tiles_[i] = tile;
@@ -202,17 +202,17 @@ _DiplomacySheet::_DiplomacySheet(GameController& controller, int tab, QWidget* p
   }
   column->addWidget(stack_, 1);
 
-  listener_ = new _DiplomacySheetState(controller, *this);
+  listener_ = new DiplomacySheetState(controller, *this);
   redraw();
   switchTo(tab_);
 }
 
-_DiplomacySheet::~_DiplomacySheet() {
+DiplomacySheet::~DiplomacySheet() {
   // Stops listening before the pages go.
   delete listener_;
 }
 
-void _DiplomacySheet::switchTo(int tab) {
+void DiplomacySheet::switchTo(int tab) {
   if (tab < 0 || tab >= kDipTabCount) return;
   tab_ = tab;
   if (stale_[static_cast<std::size_t>(tab)]) build_(tab);
@@ -220,21 +220,21 @@ void _DiplomacySheet::switchTo(int tab) {
   for (int i = 0; i < kDipTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == tab);
 }
 
-void _DiplomacySheet::setSearch(const QString& text) {
+void DiplomacySheet::setSearch(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed == relations_.search) return;
   relations_.search = trimmed;
   refilter_();
 }
 
-void _DiplomacySheet::setFilter(int filter) {
+void DiplomacySheet::setFilter(int filter) {
   if (filter < 0 || filter >= static_cast<int>(chips_.size())) return;
   relations_.filter = filter;
   for (std::size_t i = 0; i < chips_.size(); ++i) chips_[i]->setSelected(static_cast<int>(i) == filter);
   refilter_();
 }
 
-void _DiplomacySheet::redraw() {
+void DiplomacySheet::redraw() {
   if (!controller_) return;
   const ShortcutsView shortcuts = shortcutsView(*controller_);
   tiles_[0]->setView(shortcuts.council);
@@ -250,7 +250,7 @@ void _DiplomacySheet::redraw() {
   if (tab_ != kDipTabRelations) build_(tab_);
 }
 
-void _DiplomacySheet::build_(int tab) {
+void DiplomacySheet::build_(int tab) {
   if (!controller_ || tab == kDipTabRelations) return;
   stale_[static_cast<std::size_t>(tab)] = false;
   auto* page = static_cast<LivePage*>(pages_[static_cast<std::size_t>(tab)]);
@@ -258,13 +258,13 @@ void _DiplomacySheet::build_(int tab) {
   page->setPage(tab == kDipTabInbox ? inbox_(place) : tab == kDipTabTreaties ? treaties_(place) : blocs_(place));
 }
 
-void _DiplomacySheet::send_(const GameCommand& command, std::optional<QString> success) {
+void DiplomacySheet::send_(const GameCommand& command, std::optional<QString> success) {
   if (!controller_) return;
   QWidget* place = SheetRoute::of(this);
   runAct(place ? place : window(), *controller_, command, {.success = std::move(success)});
 }
 
-void _DiplomacySheet::_tap(const TileView& tile) {
+void DiplomacySheet::_tap(const TileView& tile) {
   if (!controller_) return;
   switch (tile.action) {
     case TileAction::council:
@@ -289,7 +289,7 @@ void _DiplomacySheet::_tap(const TileView& tile) {
 
 // ---- The inbox -----------------------------------------------------------------------------------
 
-QWidget* _DiplomacySheet::inbox_(QWidget* place) {
+QWidget* DiplomacySheet::inbox_(QWidget* place) {
   const DipInboxView view = dipInboxView(*controller_);
   QVBoxLayout* column = nullptr;
   QWidget* body = livePageColumn(QStringLiteral("dip-inbox"), column, place);
@@ -324,7 +324,7 @@ QWidget* _DiplomacySheet::inbox_(QWidget* place) {
     column->addWidget(hint);
   }
   for (const Proposal& p : view.proposals) {
-    auto* card = new _ProposalCard(*controller_, p, body);
+    auto* card = new ProposalCard(*controller_, p, body);
     card->setObjectName(QStringLiteral("dip-proposal-") + QString::number(p.id));
     column->addWidget(card);
   }
@@ -334,7 +334,7 @@ QWidget* _DiplomacySheet::inbox_(QWidget* place) {
 
 // ---- Treaties ------------------------------------------------------------------------------------
 
-QWidget* _DiplomacySheet::treaties_(QWidget* place) {
+QWidget* DiplomacySheet::treaties_(QWidget* place) {
   const std::vector<TreatyRowView> rows = treatyRows(*controller_);
   QVBoxLayout* column = nullptr;
   QWidget* body = livePageColumn(QStringLiteral("dip-treaties"), column, place);
@@ -380,7 +380,7 @@ void showDiplomacySheet(QWidget* context, GameController& controller, int tab, s
   showPanelSheet(
       context, controller, 0.92,
       [tab](GameController& controller) -> QWidget* {
-        auto* body = new _DiplomacySheet(controller, tab);
+        auto* body = new DiplomacySheet(controller, tab);
         auto* help = new HelpButton(QStringLiteral("relations"));
         help->setObjectName(QStringLiteral("dip-help"));
         return namedGameSheet(QStringLiteral("diplomacy-sheet"), {.title = QStringLiteral("الدبلوماسية"),

@@ -34,25 +34,25 @@ constexpr double kShortageShown = 0.02;
 constexpr double kRepayLeast = 1;
 constexpr double kRemainderShown = 0.5;
 
-struct _Line {
+struct GuideSheetLine {
   BudgetLine line;
   const char* label;
   double maximum;
 };
 // The sheet's own ceilings; the floors are the engine's.
-constexpr _Line kLines[] = {
+constexpr GuideSheetLine kLines[] = {
     {BudgetLine::defense, "الدفاع", 0.15},          {BudgetLine::health, "الصحة", 0.10},
     {BudgetLine::education, "التعليم", 0.10},       {BudgetLine::infrastructure, "البنية التحتية", 0.10},
     {BudgetLine::security, "الأمن الداخلي", 0.10},  {BudgetLine::social, "الدعم الاجتماعي", 0.25},
     {BudgetLine::research, "البحث العلمي", 0.10},   {BudgetLine::intelligence, "الاستخبارات", 0.10},
 };
 
-struct _Key {
+struct EconomySheetKey {
   const char* key;
   const char* label;
   bool always;
 };
-constexpr _Key kLedger[] = {
+constexpr EconomySheetKey kLedger[] = {
     {"taxes", "الضرائب", true},
     {"exports", "الصادرات", true},
     {"imports", "الواردات", true},
@@ -76,7 +76,7 @@ QString _ecNum(std::int64_t n) {
 /// The sum over the ledger's named keys; whatever else the day moved is the remainder.
 double _shown(const OrderedMap<std::string, double>& ledger) {
   double sum = 0;
-  for (const _Key& k : kLedger) sum += ledger.valueOr(k.key, 0);
+  for (const EconomySheetKey& k : kLedger) sum += ledger.valueOr(k.key, 0);
   return sum;
 }
 
@@ -99,11 +99,11 @@ QString _ecAmount(Good good, double value) {
 
 // ---- The overview ---------------------------------------------------------------------------------
 
-QString _LedgerRow::text() const {
+QString LedgerRow::text() const {
   return Fmt::money(amount, true);
 }
 
-unsigned int _LedgerRow::color() const {
+unsigned int LedgerRow::color() const {
   return amount >= 0 ? Kit::green : Kit::red;
 }
 
@@ -118,7 +118,7 @@ double budgetBase(double gdp, double builtGdp) {
 }
 
 BudgetSliderView budgetSlider(BudgetLine line, double share, double base) {
-  const _Line* row = std::find_if(std::begin(kLines), std::end(kLines), [line](const _Line& l) { return l.line == line; });
+  const GuideSheetLine* row = std::find_if(std::begin(kLines), std::end(kLines), [line](const GuideSheetLine& l) { return l.line == line; });
   BudgetSliderView view{.line = line,
                         .label = qtext(row->label),
                         .share = share,
@@ -186,7 +186,7 @@ OverviewView economyOverview(const GameController& controller) {
     }
   }
 
-  for (const _Key& k : kLedger) {
+  for (const EconomySheetKey& k : kLedger) {
     const double amount = c.ledger.valueOr(k.key, 0);
     if (k.always || amount != 0) view.ledger.push_back({qtext(k.label), amount});
   }
@@ -199,7 +199,7 @@ OverviewView economyOverview(const GameController& controller) {
   view.budgetBase = budgetBase(c.gdp, static_cast<std::size_t>(state.player) < built.size()
                                             ? built[static_cast<std::size_t>(state.player)]
                                             : 0);
-  for (const _Line& l : kLines) view.budget.push_back(budgetSlider(l.line, c.budget.valueOr(l.line, 0), view.budgetBase));
+  for (const GuideSheetLine& l : kLines) view.budget.push_back(budgetSlider(l.line, c.budget.valueOr(l.line, 0), view.budgetBase));
   return view;
 }
 

@@ -57,7 +57,7 @@ struct RepayButtonView {
 };
 
 /// One line of the day's ledger.
-struct _LedgerRow {
+struct LedgerRow {
   QString label;
   double amount = 0;
   bool bold = false;
@@ -100,8 +100,8 @@ struct OverviewView {
   std::vector<double> gdpHistory;        // empty: no chart
   bool debt = false;                     // the repayment section shows
   std::vector<RepayButtonView> repay;
-  std::vector<_LedgerRow> ledger;  // the rows before the net, the remainder last when shown
-  _LedgerRow net;
+  std::vector<LedgerRow> ledger;  // the rows before the net, the remainder last when shown
+  LedgerRow net;
   std::vector<BudgetSliderView> budget;
   double budgetBase = 0;  // what a dragged line's cost per day is counted from
 };
@@ -179,11 +179,11 @@ std::vector<ProvincePickView> economyPickRows(const GameController& controller);
 
 /// One budget line: its label and figures, the two steps and the slider. A drag moves only the
 /// figures; the released value is sent.
-class _BudgetSlider : public QWidget {
+class BudgetSlider : public QWidget {
   Q_OBJECT
 
  public:
-  _BudgetSlider(GameController& controller, BudgetSliderView view, double base, QWidget* parent = nullptr);
+  BudgetSlider(GameController& controller, BudgetSliderView view, double base, QWidget* parent = nullptr);
 
   bool dragging() const;
   const BudgetSliderView& view() const { return view_; }
@@ -205,11 +205,11 @@ class _BudgetSlider : public QWidget {
 };
 
 /// A tab of the sheet: its scrolling page, rebuilt by `redraw`.
-class _EconomyTab : public QWidget {
+class EconomyTab : public QWidget {
   Q_OBJECT
 
  public:
-  _EconomyTab(GameController& controller, const QString& name, QWidget* parent = nullptr);
+  EconomyTab(GameController& controller, const QString& name, QWidget* parent = nullptr);
   virtual void redraw() = 0;
 
  protected:
@@ -217,33 +217,33 @@ class _EconomyTab : public QWidget {
   LivePage* live_ = nullptr;
 };
 
-class _Overview : public _EconomyTab {
+class EconomySheetOverview : public EconomyTab {
   Q_OBJECT
 
  public:
-  explicit _Overview(GameController& controller, QWidget* parent = nullptr);
+  explicit EconomySheetOverview(GameController& controller, QWidget* parent = nullptr);
   /// Waits for a dragged slider to be let go: a rebuild under the thumb would drop the drag.
   void redraw() override;
 
  private:
   QWidget* page_();
-  std::vector<QPointer<_BudgetSlider>> sliders_;
+  std::vector<QPointer<BudgetSlider>> sliders_;
   bool pending_ = false;
 };
 
-class _Resources : public _EconomyTab {
+class Resources : public EconomyTab {
   Q_OBJECT
 
  public:
-  explicit _Resources(GameController& controller, QWidget* parent = nullptr);
+  explicit Resources(GameController& controller, QWidget* parent = nullptr);
   void redraw() override;
 };
 
-class _Projects : public _EconomyTab {
+class EconomySheetProjects : public EconomyTab {
   Q_OBJECT
 
  public:
-  explicit _Projects(GameController& controller, QWidget* parent = nullptr);
+  explicit EconomySheetProjects(GameController& controller, QWidget* parent = nullptr);
   void redraw() override;
 
   /// The chips of the most frequent buildings.
@@ -258,11 +258,11 @@ class _Projects : public _EconomyTab {
 };
 
 /// The sheet's body: the tab bar over the three tabs.
-class _EconomySheet : public QWidget {
+class EconomySheet : public QWidget {
   Q_OBJECT
 
  public:
-  _EconomySheet(GameController& controller, int tab, QWidget* parent = nullptr);
+  EconomySheet(GameController& controller, int tab, QWidget* parent = nullptr);
 
   int current() const { return lazy_.current(); }
   void switchTo(int index);
@@ -275,7 +275,7 @@ class _EconomySheet : public QWidget {
   QPointer<GameController> controller_;
   LazyTabs lazy_{kEconomyTabCount, [this](int index) { build_(index); }};
   std::array<QAbstractButton*, kEconomyTabCount> tabs_{};
-  std::array<_EconomyTab*, kEconomyTabCount> pages_{};
+  std::array<EconomyTab*, kEconomyTabCount> pages_{};
   std::array<int, kEconomyTabCount> draws_{};
   QStackedWidget* stack_ = nullptr;
 };

@@ -43,10 +43,10 @@ namespace dravik {
 
 // ---- The projects tab ---------------------------------------------------------------------------
 
-_Projects::_Projects(GameController& controller, QWidget* parent)
-    : _EconomyTab(controller, QStringLiteral("economy-projects"), parent) {}
+EconomySheetProjects::EconomySheetProjects(GameController& controller, QWidget* parent)
+    : EconomyTab(controller, QStringLiteral("economy-projects"), parent) {}
 
-std::vector<QWidget*> _Projects::_topBuildings(const ProjectsView& view, QWidget* parent) {
+std::vector<QWidget*> EconomySheetProjects::_topBuildings(const ProjectsView& view, QWidget* parent) {
   std::vector<QWidget*> chips;
   for (const TopBuildingView& top : view.top) {
     auto* chip = new BorderedEraCard(withAlpha(Kit::teal, 0.35), parent);
@@ -61,7 +61,7 @@ std::vector<QWidget*> _Projects::_topBuildings(const ProjectsView& view, QWidget
   return chips;
 }
 
-void _Projects::redraw() {
+void EconomySheetProjects::redraw() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const ProjectsView view = economyProjects(controller);
@@ -130,7 +130,7 @@ void _Projects::redraw() {
   live_->setPage(body);
 }
 
-void _Projects::_cancel(const EconomyProjectView& project) {
+void EconomySheetProjects::_cancel(const EconomyProjectView& project) {
   const GameCommand command = project.cancel;
   const QPointer<GameController> target(controller_);
   DialogService::current().confirm(this, project.cancelAsk, whenShown(this, [this, target, command](bool yes) {
@@ -139,12 +139,12 @@ void _Projects::_cancel(const EconomyProjectView& project) {
                                    }));
 }
 
-void _Projects::openBuild_(int province) {
+void EconomySheetProjects::openBuild_(int province) {
   if (controller_) navigate(this, controller_.data(), ShowProvinceSheet{.province = province, .openBuild = true});
 }
 
-void _Projects::fromMap_() {
-  const QPointer<_Projects> self(this);
+void EconomySheetProjects::fromMap_() {
+  const QPointer<EconomySheetProjects> self(this);
   if (!controller_) return;
   navigate(this, controller_.data(), PickOwnProvince{}, [self](std::optional<std::int64_t> province) {
     // The tab may have closed with its sheet while the map was open.
@@ -153,7 +153,7 @@ void _Projects::fromMap_() {
   });
 }
 
-void _Projects::_pickProvince(QWidget* context) {
+void EconomySheetProjects::_pickProvince(QWidget* context) {
   if (!controller_ || controller_->disposed()) return;
   const std::vector<ProvincePickView> rows = economyPickRows(*controller_);
   constexpr int kMap = -1;
@@ -195,7 +195,7 @@ void _Projects::_pickProvince(QWidget* context) {
                                                                .iconColor = argb(Kit::teal),
                                                                .child = scroll});
       },
-      0.75, [self = QPointer<_Projects>(this)](std::optional<QVariant> chosen) {
+      0.75, [self = QPointer<EconomySheetProjects>(this)](std::optional<QVariant> chosen) {
         if (!self || !chosen || !chosen->isValid()) return;
         const int value = chosen->toInt();
         if (value == kMap)

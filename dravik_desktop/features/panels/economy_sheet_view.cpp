@@ -44,7 +44,7 @@
 namespace dravik {
 namespace {
 
-QWidget* _evLedgerRow(const _LedgerRow& row, const QString& name, QWidget* parent) {
+QWidget* _evLedgerRow(const LedgerRow& row, const QString& name, QWidget* parent) {
   auto* line = new QWidget(parent);
   line->setObjectName(name);
   auto* across = new QHBoxLayout(line);
@@ -63,7 +63,7 @@ QWidget* _evLedgerRow(const _LedgerRow& row, const QString& name, QWidget* paren
 
 // ---- One budget line ------------------------------------------------------------------------------
 
-_BudgetSlider::_BudgetSlider(GameController& controller, BudgetSliderView view, double base, QWidget* parent)
+BudgetSlider::BudgetSlider(GameController& controller, BudgetSliderView view, double base, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(std::move(view)), base_(base) {
   const QString key = _evName(view_.line);
   setObjectName(QStringLiteral("budget-row-") + key);
@@ -102,11 +102,11 @@ _BudgetSlider::_BudgetSlider(GameController& controller, BudgetSliderView view, 
   });
 }
 
-bool _BudgetSlider::dragging() const {
+bool BudgetSlider::dragging() const {
   return slider_->isSliderDown();
 }
 
-QAbstractButton* _BudgetSlider::_step(const char* icon, const BudgetStepView& step, const QString& name) {
+QAbstractButton* BudgetSlider::_step(const char* icon, const BudgetStepView& step, const QString& name) {
   IconButton* button = tintedIconButton(icon, step.tooltip, argb(view_.color), this);
   button->setObjectName(name);
   button->setEnabled(step.enabled);
@@ -117,19 +117,19 @@ QAbstractButton* _BudgetSlider::_step(const char* icon, const BudgetStepView& st
   return button;
 }
 
-void _BudgetSlider::preview_(int position) {
+void BudgetSlider::preview_(int position) {
   // Only the figures follow the thumb; the world changes once the value is sent.
   const BudgetSliderView moved = budgetSlider(view_.line, view_.shareAt(position), base_);
   text_->setText(moved.text);
 }
 
-void _BudgetSlider::send_(double share) {
+void BudgetSlider::send_(double share) {
   if (controller_ && !controller_->disposed()) controller_->act(GameCommand::budget(view_.line, share));
 }
 
 // ---- The tabs -------------------------------------------------------------------------------------
 
-_EconomyTab::_EconomyTab(GameController& controller, const QString& name, QWidget* parent)
+EconomyTab::EconomyTab(GameController& controller, const QString& name, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(name);
   auto* column = new QVBoxLayout(this);
@@ -139,12 +139,12 @@ _EconomyTab::_EconomyTab(GameController& controller, const QString& name, QWidge
   column->addWidget(live_);
 }
 
-_Overview::_Overview(GameController& controller, QWidget* parent)
-    : _EconomyTab(controller, QStringLiteral("economy-overview"), parent) {}
+EconomySheetOverview::EconomySheetOverview(GameController& controller, QWidget* parent)
+    : EconomyTab(controller, QStringLiteral("economy-overview"), parent) {}
 
-void _Overview::redraw() {
+void EconomySheetOverview::redraw() {
   if (!controller_ || controller_->disposed()) return;
-  for (const QPointer<_BudgetSlider>& s : sliders_) {
+  for (const QPointer<BudgetSlider>& s : sliders_) {
     if (s && s->dragging()) {
       pending_ = true;
       return;
@@ -212,7 +212,7 @@ void _evRepay(const OverviewView& view, const QPointer<QWidget>& from, const QPo
 
 }  // namespace
 
-QWidget* _Overview::page_() {
+QWidget* EconomySheetOverview::page_() {
   GameController& controller = *controller_;
   const OverviewView view = economyOverview(controller);
   QVBoxLayout* column = nullptr;
@@ -260,8 +260,8 @@ QWidget* _Overview::page_() {
       12, 500, Kit::grey, QStringLiteral("budget-note"), body));
   sliders_.clear();
   for (const BudgetSliderView& line : view.budget) {
-    auto* slider = new _BudgetSlider(controller, line, view.budgetBase, body);
-    connect(slider, &_BudgetSlider::released, this, [this] {
+    auto* slider = new BudgetSlider(controller, line, view.budgetBase, body);
+    connect(slider, &BudgetSlider::released, this, [this] {
       if (pending_) QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
     });
     sliders_.emplace_back(slider);
@@ -271,10 +271,10 @@ QWidget* _Overview::page_() {
   return body;
 }
 
-_Resources::_Resources(GameController& controller, QWidget* parent)
-    : _EconomyTab(controller, QStringLiteral("economy-resources"), parent) {}
+Resources::Resources(GameController& controller, QWidget* parent)
+    : EconomyTab(controller, QStringLiteral("economy-resources"), parent) {}
 
-void _Resources::redraw() {
+void Resources::redraw() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const ResourcesView view = economyResources(controller);
@@ -338,7 +338,7 @@ void _Resources::redraw() {
 
 // ---- The frame ------------------------------------------------------------------------------------
 
-_EconomySheet::_EconomySheet(GameController& controller, int tab, QWidget* parent)
+EconomySheet::EconomySheet(GameController& controller, int tab, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("economy"));
   auto* column = new QVBoxLayout(this);
@@ -360,8 +360,8 @@ _EconomySheet::_EconomySheet(GameController& controller, int tab, QWidget* paren
   column->addWidget(bar);
 
   stack_ = new QStackedWidget(this);
-  pages_ = {new _Overview(controller), new _Resources(controller), new _Projects(controller)};
-  for (_EconomyTab* page : pages_) stack_->addWidget(page);
+  pages_ = {new EconomySheetOverview(controller), new Resources(controller), new EconomySheetProjects(controller)};
+  for (EconomyTab* page : pages_) stack_->addWidget(page);
   column->addWidget(stack_, 1);
 
   // Every change marks all tabs out of date and redraws only the one on screen.
@@ -372,14 +372,14 @@ _EconomySheet::_EconomySheet(GameController& controller, int tab, QWidget* paren
   switchTo(std::clamp(tab, 0, kEconomyTabCount - 1));
 }
 
-void _EconomySheet::switchTo(int index) {
+void EconomySheet::switchTo(int index) {
   if (index < 0 || index >= kEconomyTabCount) return;
   lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kEconomyTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
-void _EconomySheet::build_(int index) {
+void EconomySheet::build_(int index) {
   if (!controller_) return;
   lazy_.drawn(index);
   ++draws_[static_cast<std::size_t>(index)];
@@ -398,7 +398,7 @@ void showEconomySheet(QWidget* context, GameController& controller, int tab, std
         return namedGameSheet(QStringLiteral("economy-sheet"), {.title = QStringLiteral("الاقتصاد الوطني"),
                                                                 .icon = iconNamed("bar_chart"),
                                                                 .iconColor = argb(Kit::amber),
-                                                                .child = new _EconomySheet(controller, tab),
+                                                                .child = new EconomySheet(controller, tab),
                                                                 .actions = {help}});
       },
       std::move(done));

@@ -53,9 +53,9 @@ constexpr std::array<CategoryRow, 8> kCategories = {{
 }};
 
 /// The event's icon on a disc of its category's colour.
-class _Badge : public QWidget {
+class Badge : public QWidget {
  public:
-  _Badge(Icon icon, QColor color, QWidget* parent) : QWidget(parent), color_(color) {
+  Badge(Icon icon, QColor color, QWidget* parent) : QWidget(parent), color_(color) {
     setFixedSize(64, 64);
     auto* glyph = new IconView(icon, 32, color, this);
     glyph->setGeometry(16, 16, 32, 32);
@@ -77,7 +77,7 @@ class _Badge : public QWidget {
 };
 
 /// A scroll area as tall as its content, so the dialog box takes the whole card until the window is too small.
-class _FitScroll : public QScrollArea {
+class FitScroll : public QScrollArea {
  public:
   using QScrollArea::QScrollArea;
   QSize sizeHint() const override {
@@ -127,7 +127,7 @@ std::optional<EventDialogView> eventDialogView(Sim& sim, const PendingEvent& pen
   return view;
 }
 
-_ChoiceButton::_ChoiceButton(const EventChoiceView& choice, QColor color, bool medieval, std::function<void()> action,
+ChoiceButton::ChoiceButton(const EventChoiceView& choice, QColor color, bool medieval, std::function<void()> action,
                              QWidget* parent)
     : QAbstractButton(parent), color_(color), medieval_(medieval) {
   setCursor(Qt::PointingHandCursor);
@@ -159,11 +159,11 @@ _ChoiceButton::_ChoiceButton(const EventChoiceView& choice, QColor color, bool m
   });
 }
 
-QSize _ChoiceButton::sizeHint() const { return layout()->sizeHint(); }
+QSize ChoiceButton::sizeHint() const { return layout()->sizeHint(); }
 
-int _ChoiceButton::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
+int ChoiceButton::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
-void _ChoiceButton::paintEvent(QPaintEvent*) {
+void ChoiceButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QColor fill = medieval_ ? argb(kMedievalBrown) : eraCardColor();
@@ -197,7 +197,7 @@ void showEventDialog(QWidget* context, GameController& controller, const Pending
   QWidget* box = route->box();
   const QColor color = argb(view->category.color);
 
-  auto* scroll = new _FitScroll(box);
+  auto* scroll = new FitScroll(box);
   makeClearScroll(scroll);
   auto* card = new QWidget;
   card->setObjectName(QStringLiteral("event-card"));
@@ -205,7 +205,7 @@ void showEventDialog(QWidget* context, GameController& controller, const Pending
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(new _Badge(view->icon, color, card), 0, Qt::AlignHCenter);
+  column->addWidget(new Badge(view->icon, color, card), 0, Qt::AlignHCenter);
   column->addSpacing(10);
   column->addWidget(centredText(view->category.label, 12, 800, color, "event-category", card));
   column->addSpacing(4);
@@ -215,7 +215,7 @@ void showEventDialog(QWidget* context, GameController& controller, const Pending
   column->addSpacing(16);
   for (std::size_t i = 0; i < view->choices.size(); ++i) {
     const int choice = static_cast<int>(i);
-    auto* button = new _ChoiceButton(
+    auto* button = new ChoiceButton(
         view->choices[i], color, view->medieval,
         [route, answer, choice] {
           if (route->closed()) return;

@@ -53,13 +53,13 @@ inline constexpr const char* kEventAckText = "حسناً";
 std::optional<EventDialogView> eventDialogView(Sim& sim, const PendingEvent& pending);
 
 /// One choice of the card: its label and, under it, one chip per effect line.
-class _ChoiceButton : public QAbstractButton {
+class ChoiceButton : public QAbstractButton {
   Q_OBJECT
 
  public:
   static constexpr unsigned int kMedievalBrown = 0xFF4A3320;
 
-  _ChoiceButton(const EventChoiceView& choice, QColor color, bool medieval, std::function<void()> action,
+  ChoiceButton(const EventChoiceView& choice, QColor color, bool medieval, std::function<void()> action,
                 QWidget* parent = nullptr);
   QSize sizeHint() const override;
   bool hasHeightForWidth() const override { return true; }

@@ -116,9 +116,9 @@ BankLoanCardView bankLoanCard(const GameController& controller, const Loan& loan
   return card;
 }
 
-_BankState::_BankState(GameController& controller) : controller_(&controller) {}
+BankState::BankState(GameController& controller) : controller_(&controller) {}
 
-std::vector<PledgeView> _BankState::candidates() const {
+std::vector<PledgeView> BankState::candidates() const {
   const GameController& controller = *controller_;
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
@@ -137,7 +137,7 @@ std::vector<PledgeView> _BankState::candidates() const {
   return out;
 }
 
-BankTabView _BankState::view() const {
+BankTabView BankState::view() const {
   const GameController& controller = *controller_;
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
@@ -192,7 +192,7 @@ BankTabView _BankState::view() const {
   return view;
 }
 
-_BankState::BorrowAsk _BankState::borrowAsk(int province, double amount, double monthly) const {
+BankState::BorrowAsk BankState::borrowAsk(int province, double amount, double monthly) const {
   const GameController& controller = *controller_;
   const QString place = _finPlace(controller, province);
   const QString money = Fmt::money(amount);

@@ -106,9 +106,9 @@ struct BankTabView {
 BankLoanCardView bankLoanCard(const GameController& controller, const Loan& loan);
 
 /// The player's choices for a new loan while the bank tab lives.
-class _BankState {
+class BankState {
  public:
-  explicit _BankState(GameController& controller);
+  explicit BankState(GameController& controller);
 
   double amount = 0;  // 0: the least, 50
   int months = 12;
@@ -232,13 +232,13 @@ void showTransferDialog(QWidget* context, GameController& controller, int recipi
 // ---- The sheet ------------------------------------------------------------------------------------
 
 /// The bank tab: rebuilt from the state on every redraw, its choices kept.
-class _Bank : public QWidget {
+class FinanceSheetBank : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Bank(GameController& controller, QWidget* parent = nullptr);
+  explicit FinanceSheetBank(GameController& controller, QWidget* parent = nullptr);
 
-  _BankState& state() { return state_; }
+  BankState& state() { return state_; }
   void redraw();
   /// Asks for the typed confirmation, then sends the loan while the tab stands.
   void _borrow(int province, double amount, double monthly);
@@ -249,16 +249,16 @@ class _Bank : public QWidget {
   void loanForm_(const BankTabView& view, QVBoxLayout* column, QWidget* body);
 
   QPointer<GameController> controller_;
-  _BankState state_;
+  BankState state_;
   LivePage* live_ = nullptr;
 };
 
 /// The sheet's body: the tab bar over the three tabs; each change of the game redraws the tab on screen.
-class _FinanceSheet : public QWidget {
+class FinanceSheet : public QWidget {
   Q_OBJECT
 
  public:
-  _FinanceSheet(GameController& controller, int tab, QWidget* parent = nullptr);
+  FinanceSheet(GameController& controller, int tab, QWidget* parent = nullptr);
 
   int current() const { return lazy_.current(); }
   void switchTo(int index);
@@ -271,7 +271,7 @@ class _FinanceSheet : public QWidget {
   QPointer<GameController> controller_;
   LazyTabs lazy_{kFinanceTabCount, [this](int index) { build_(index); }};
   std::array<QAbstractButton*, kFinanceTabCount> tabs_{};
-  _Bank* bank_ = nullptr;
+  FinanceSheetBank* bank_ = nullptr;
   LivePage* debts_ = nullptr;
   LivePage* transfers_ = nullptr;
   QStackedWidget* stack_ = nullptr;

@@ -79,7 +79,7 @@ GhostButton* _fvRepayButton(const QString& label, bool enabled, const GameComman
 
 // ---- The bank tab ---------------------------------------------------------------------------------
 
-_Bank::_Bank(GameController& controller, QWidget* parent)
+FinanceSheetBank::FinanceSheetBank(GameController& controller, QWidget* parent)
     : QWidget(parent), controller_(&controller), state_(controller) {
   setObjectName(QStringLiteral("finance-bank"));
   auto* column = new QVBoxLayout(this);
@@ -90,7 +90,7 @@ _Bank::_Bank(GameController& controller, QWidget* parent)
   redraw();
 }
 
-void _Bank::redraw() {
+void FinanceSheetBank::redraw() {
   if (controller_ && !controller_->disposed()) live_->setPage(page_());
 }
 
@@ -130,7 +130,7 @@ QWidget* _fvLoanCard(GameController& controller, const BankLoanCardView& card, Q
 
 }  // namespace
 
-QWidget* _Bank::page_() {
+QWidget* FinanceSheetBank::page_() {
   GameController& controller = *controller_;
   const BankTabView view = state_.view();
   QVBoxLayout* column = nullptr;
@@ -179,7 +179,7 @@ QWidget* _Bank::page_() {
   return body;
 }
 
-void _Bank::loanForm_(const BankTabView& view, QVBoxLayout* column, QWidget* body) {
+void FinanceSheetBank::loanForm_(const BankTabView& view, QVBoxLayout* column, QWidget* body) {
   column->addWidget(plainLabel(QStringLiteral("الإقليم المرهون للبنك"), 12.5, 700, argb(Kit::grey), body));
   auto* pledge = new QComboBox(body);
   pledge->setObjectName(QStringLiteral("bank-pledge"));
@@ -246,8 +246,8 @@ void _Bank::loanForm_(const BankTabView& view, QVBoxLayout* column, QWidget* bod
   column->addWidget(borrow);
 }
 
-void _Bank::_borrow(int province, double amount, double monthly) {
-  const _BankState::BorrowAsk ask = state_.borrowAsk(province, amount, monthly);
+void FinanceSheetBank::_borrow(int province, double amount, double monthly) {
+  const BankState::BorrowAsk ask = state_.borrowAsk(province, amount, monthly);
   const GameCommand command = GameCommand::bankLoan(state_.months, province, amount);
   DialogService::current().confirmTyped(this, ask.lines, ask.title, whenShown(this, [this, command](bool yes) {
                                           if (!yes || !controller_ || controller_->disposed()) return;
@@ -345,7 +345,7 @@ PrimaryButton* _fvPickButton(const QString& name, const QString& label, const ch
 
 }  // namespace
 
-QWidget* _FinanceSheet::debtsPage_() {
+QWidget* FinanceSheet::debtsPage_() {
   GameController& controller = *controller_;
   const DebtsTabView view = debtsTab(controller);
   QVBoxLayout* column = nullptr;
@@ -366,7 +366,7 @@ QWidget* _FinanceSheet::debtsPage_() {
   return body;
 }
 
-QWidget* _FinanceSheet::transfersPage_() {
+QWidget* FinanceSheet::transfersPage_() {
   GameController& controller = *controller_;
   const TransfersTabView view = transfersTab(controller);
   QVBoxLayout* column = nullptr;
@@ -400,7 +400,7 @@ QWidget* _FinanceSheet::transfersPage_() {
 
 // ---- The frame ------------------------------------------------------------------------------------
 
-_FinanceSheet::_FinanceSheet(GameController& controller, int tab, QWidget* parent)
+FinanceSheet::FinanceSheet(GameController& controller, int tab, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("finance"));
   auto* column = new QVBoxLayout(this);
@@ -422,7 +422,7 @@ _FinanceSheet::_FinanceSheet(GameController& controller, int tab, QWidget* paren
   column->addWidget(bar);
 
   stack_ = new QStackedWidget(this);
-  bank_ = new _Bank(controller, stack_);
+  bank_ = new FinanceSheetBank(controller, stack_);
   stack_->addWidget(bank_);
   debts_ = new LivePage(stack_);
   debts_->setObjectName(QStringLiteral("finance-page-1"));
@@ -440,14 +440,14 @@ _FinanceSheet::_FinanceSheet(GameController& controller, int tab, QWidget* paren
   switchTo(std::clamp(tab, 0, kFinanceTabCount - 1));
 }
 
-void _FinanceSheet::switchTo(int index) {
+void FinanceSheet::switchTo(int index) {
   if (index < 0 || index >= kFinanceTabCount) return;
   lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kFinanceTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
-void _FinanceSheet::build_(int index) {
+void FinanceSheet::build_(int index) {
   if (!controller_) return;
   lazy_.drawn(index);
   if (index == kFinanceTabBank)
@@ -471,7 +471,7 @@ void showFinanceSheet(QWidget* context, GameController& controller, int tab, std
                               {.title = QStringLiteral("البنك والقروض والتحويلات"),
                                .icon = iconNamed("account_balance"),
                                .iconColor = argb(Kit::amber),
-                               .child = new _FinanceSheet(controller, tab),
+                               .child = new FinanceSheet(controller, tab),
                                .actions = {help}});
       },
       std::move(done));

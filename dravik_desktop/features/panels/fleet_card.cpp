@@ -185,7 +185,7 @@ std::vector<StraitRowView> straitRows(const GameController& controller) {
 
 // ---- The card -----------------------------------------------------------------------------------
 
-_FleetCard::_FleetCard(GameController& controller, const Fleet& fleet, QWidget* parent)
+FleetCard::FleetCard(GameController& controller, const Fleet& fleet, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(forcesFleetView(controller, fleet)) {
   const QString id = QString::number(view_.fleet);
   const QString key = QStringLiteral("formation-fleet-") + id;
@@ -199,7 +199,7 @@ _FleetCard::_FleetCard(GameController& controller, const Fleet& fleet, QWidget* 
                                                 .detailSuffix = QStringLiteral("-ships")});
   column->addWidget(wrappedLabel(view_.mission, 12.5, 700, Kit::amber, key + QStringLiteral("-mission"), this));
 
-  QPointer<_FleetCard> self(this);
+  QPointer<FleetCard> self(this);
   const QPointer<GameController> target(&controller);
   const std::int64_t fleetId = view_.fleet;
   auto* chips = new ChipWrap(6, this);
@@ -238,7 +238,7 @@ _FleetCard::_FleetCard(GameController& controller, const Fleet& fleet, QWidget* 
   column->addWidget(chips);
 }
 
-void _FleetCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
+void FleetCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
 
 namespace {
 
@@ -308,7 +308,7 @@ QWidget* _straitBox(const StraitRowView& row, const QPointer<SheetRoute>& route,
 
 }  // namespace
 
-void _FleetCard::_strait(QWidget* context) {
+void FleetCard::_strait(QWidget* context) {
   if (!controller_) return;
   auto rows = std::make_shared<std::vector<StraitRowView>>(straitRows(*controller_));
   const QPointer<GameController> target(controller_);

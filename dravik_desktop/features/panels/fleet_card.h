@@ -56,11 +56,11 @@ std::vector<StraitRowView> straitRows(const GameController& controller);
 /// A strait fee as written on the sheet: whole numbers bare, others with one decimal.
 QString straitFeeText(double percent);
 
-class _FleetCard : public QWidget {
+class FleetCard : public QWidget {
   Q_OBJECT
 
  public:
-  _FleetCard(GameController& controller, const Fleet& fleet, QWidget* parent = nullptr);
+  FleetCard(GameController& controller, const Fleet& fleet, QWidget* parent = nullptr);
 
   const ForcesFleetView& view() const { return view_; }
   /// Opens the strategic straits sheet for this fleet.

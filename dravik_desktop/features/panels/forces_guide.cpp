@@ -13,7 +13,7 @@ namespace dravik {
 namespace {
 
 /// The guide's title row: a press folds or unfolds it.
-class _GuideHead : public QAbstractButton {
+class GuideHead : public QAbstractButton {
  public:
   using QAbstractButton::QAbstractButton;
   QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint(); }
@@ -44,7 +44,7 @@ ForcesGuide::ForcesGuide(QWidget* parent) : EraCard(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(10);
-  auto* head = new _GuideHead(this);
+  auto* head = new GuideHead(this);
   head->setObjectName(QStringLiteral("forces-guide-head"));
   head->setText(QStringLiteral("دليل قيادة القوات: كيف تستخدم كل شيء"));
   head->setCursor(Qt::PointingHandCursor);

@@ -33,7 +33,7 @@ namespace {
 
 using U = UnitType;
 
-struct _Group {
+struct ForcesTabsGroup {
   const char* key;
   const char* modern;
   const char* medieval;  // nullptr: not shown in the medieval era
@@ -42,8 +42,8 @@ struct _Group {
   std::vector<UnitType> medievalTypes;
 };
 
-const std::vector<_Group>& _groups() {
-  static const std::vector<_Group> groups = {
+const std::vector<ForcesTabsGroup>& _groups() {
+  static const std::vector<ForcesTabsGroup> groups = {
       {"land", "القوات البرية", "الجيوش البرية", "shield", formationLandTypes(false), formationLandTypes(true)},
       {"air", "القوات الجوية", nullptr, "flight",
        {U::fighterGen4, U::fighterGen45, U::fighterGen5, U::groundAttack, U::bomber, U::awacs, U::tanker,
@@ -135,7 +135,7 @@ ForcesView forcesView(const GameController& controller) {
   }
 
   const std::optional<std::string> blocker = sim.geo().navyBlocker(player);
-  for (const _Group& group : _groups()) {
+  for (const ForcesTabsGroup& group : _groups()) {
     if (medieval && !group.medieval) continue;
     if (blocker && std::string_view(group.key) == "navy") {
       view.navyBlocker = qtext(*blocker);
@@ -182,7 +182,7 @@ DevelopmentView developmentView(const GameController& controller) {
 
 // ---- The tabs -----------------------------------------------------------------------------------
 
-_Forces::_Forces(GameController& controller, QWidget* parent) : QWidget(parent), view_(forcesView(controller)) {
+ForcesTabs::ForcesTabs(GameController& controller, QWidget* parent) : QWidget(parent), view_(forcesView(controller)) {
   setObjectName(QStringLiteral("military-forces"));
   LivePage* scroll = nullptr;
   QWidget* page = nullptr;
@@ -250,7 +250,7 @@ _Forces::_Forces(GameController& controller, QWidget* parent) : QWidget(parent),
   scroll->setPage(page);
 }
 
-_Development::_Development(GameController& controller, QWidget* parent)
+Development::Development(GameController& controller, QWidget* parent)
     : QWidget(parent), view_(developmentView(controller)) {
   setObjectName(QStringLiteral("military-develop"));
   LivePage* scroll = nullptr;

@@ -66,11 +66,11 @@ struct DevelopmentView {
 DevelopmentView developmentView(const GameController& controller);
 
 /// The first tab; rebuilt whole on every change of the game by the sheet.
-class _Forces : public QWidget {
+class ForcesTabs : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Forces(GameController& controller, QWidget* parent = nullptr);
+  explicit ForcesTabs(GameController& controller, QWidget* parent = nullptr);
   const ForcesView& view() const { return view_; }
 
  private:
@@ -78,11 +78,11 @@ class _Forces : public QWidget {
 };
 
 /// The fifth tab.
-class _Development : public QWidget {
+class Development : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Development(GameController& controller, QWidget* parent = nullptr);
+  explicit Development(GameController& controller, QWidget* parent = nullptr);
   const DevelopmentView& view() const { return view_; }
 
  private:

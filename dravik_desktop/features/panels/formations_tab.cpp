@@ -171,8 +171,8 @@ void formArmy(QWidget* context, GameController& controller, const UnitMap& units
 
 // ---- The forming dialog -------------------------------------------------------------------------
 
-_FormArmyDialogState _FormArmyDialogState::of(const UnitMap& reserves) {
-  _FormArmyDialogState s;
+FormArmyDialogState FormArmyDialogState::of(const UnitMap& reserves) {
+  FormArmyDialogState s;
   s.maxN = std::max<std::int64_t>(reserves.valueOr(UnitType::infantry, 0), 0);
   s.n = s.maxN;
   s._text = QString::number(s.n);
@@ -181,17 +181,17 @@ _FormArmyDialogState _FormArmyDialogState::of(const UnitMap& reserves) {
   return s;
 }
 
-void _FormArmyDialogState::_set(std::int64_t value) {
+void FormArmyDialogState::_set(std::int64_t value) {
   n = std::clamp<std::int64_t>(value, 0, maxN);
   _text = QString::number(n);
 }
 
-void _FormArmyDialogState::edit(const QString& text) {
+void FormArmyDialogState::edit(const QString& text) {
   _text = text;
   n = readCount(text, maxN).value_or(0);
 }
 
-UnitMap _FormArmyDialogState::result() const {
+UnitMap FormArmyDialogState::result() const {
   UnitMap out;
   if (n > 0) out.insertOrAssign(UnitType::infantry, n);
   if (heavy)
@@ -200,9 +200,9 @@ UnitMap _FormArmyDialogState::result() const {
   return out;
 }
 
-_FormArmyDialog::_FormArmyDialog(const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done,
+FormArmyDialog::FormArmyDialog(const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done,
                                  QWidget* parent)
-    : QWidget(parent), state_(_FormArmyDialogState::of(reserves)) {
+    : QWidget(parent), state_(FormArmyDialogState::of(reserves)) {
   setObjectName(QStringLiteral("form-army-dialog"));
   QVBoxLayout* column = dialogColumn(this, QStringLiteral("تشكيل جيش جديد"), QStringLiteral("form-army-title"));
   column->addWidget(_formLine(QStringLiteral("في الاحتياط ") + Fmt::people(static_cast<double>(state_.maxN)) +
@@ -274,7 +274,7 @@ _FormArmyDialog::_FormArmyDialog(const UnitMap& reserves, std::function<void(std
   show_();
 }
 
-void _FormArmyDialog::_set(std::int64_t value) {
+void FormArmyDialog::_set(std::int64_t value) {
   state_._set(value);
   if (field_) {
     field_->setText(state_._text);
@@ -283,7 +283,7 @@ void _FormArmyDialog::_set(std::int64_t value) {
   show_();
 }
 
-void _FormArmyDialog::show_() { form_->setEnabled(!state_.result().empty()); }
+void FormArmyDialog::show_() { form_->setEnabled(!state_.result().empty()); }
 
 void showFormArmyDialog(QWidget* context, const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done) {
   auto chosen = std::make_shared<std::optional<UnitMap>>();
@@ -291,7 +291,7 @@ void showFormArmyDialog(QWidget* context, const UnitMap& reserves, std::function
     if (done) done(*chosen);
   });
   const QPointer<DialogRoute> guard(route);
-  auto* dialog = new _FormArmyDialog(reserves,
+  auto* dialog = new FormArmyDialog(reserves,
                                      [guard, chosen](std::optional<UnitMap> units) {
                                        *chosen = std::move(units);
                                        if (guard) guard->close(QVariant(chosen->has_value()));
@@ -307,7 +307,7 @@ void showFormArmyDialog(QWidget* context, const UnitMap& reserves, std::function
 
 // ---- The tab ------------------------------------------------------------------------------------
 
-_Formations::_Formations(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+Formations::Formations(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("military-formations"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -317,21 +317,21 @@ _Formations::_Formations(GameController& controller, QWidget* parent) : QWidget(
   rebuild();
 }
 
-void _Formations::rebuild() {
+void Formations::rebuild() {
   if (!controller_ || controller_->disposed()) return;
   scroll_->setPage(build_());
 }
 
 /// A tap that opens a navigator entry while the tab is alive.
 template <typename Entry>
-std::function<void()> _Formations::go_(Entry entry) {
-  QPointer<_Formations> self(this);
+std::function<void()> Formations::go_(Entry entry) {
+  QPointer<Formations> self(this);
   return [self, entry] {
     if (self && self->controller_) navigate(self, self->controller_.data(), entry);
   };
 }
 
-QWidget* _Formations::build_() {
+QWidget* Formations::build_() {
   GameController& controller = *controller_;
   view_ = formationsView(controller);
   auto* page = new QWidget(scroll_->place());
@@ -379,8 +379,8 @@ QWidget* _Formations::build_() {
 }
 
 /// The reserves in the depots, with the way to form an army of them.
-void _Formations::addReserves_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Formations> self(this);
+void Formations::addReserves_(QVBoxLayout* column, QWidget* page) {
+  QPointer<Formations> self(this);
   if (!view_.reserves.empty()) {
     auto* inner = new QWidget;
     auto* box = new QVBoxLayout(inner);
@@ -412,7 +412,7 @@ void _Formations::addReserves_(QVBoxLayout* column, QWidget* page) {
   }
 }
 
-void _Formations::addWings_(QVBoxLayout* column, QWidget* page) {
+void Formations::addWings_(QVBoxLayout* column, QWidget* page) {
   GameController& controller = *controller_;
   const GameState& state = controller.state();
   if (!isMedieval()) {
@@ -425,12 +425,12 @@ void _Formations::addWings_(QVBoxLayout* column, QWidget* page) {
                                   QStringLiteral("formations-wings-empty"), page));
     for (std::int64_t id : view_.wings) {
       auto it = std::find_if(state.airWings.begin(), state.airWings.end(), [id](const AirWing& w) { return w.id == id; });
-      if (it != state.airWings.end()) column->addWidget(new _WingCard(controller, *it, page));
+      if (it != state.airWings.end()) column->addWidget(new WingCard(controller, *it, page));
     }
   }
 }
 
-void _Formations::addFleets_(QVBoxLayout* column, QWidget* page) {
+void Formations::addFleets_(QVBoxLayout* column, QWidget* page) {
   GameController& controller = *controller_;
   const GameState& state = controller.state();
   auto* fleetsTitle = new SectionTitle(view_.fleetsTitle, iconNamed("sailing"), nullptr, argb(Kit::teal), page);
@@ -446,13 +446,13 @@ void _Formations::addFleets_(QVBoxLayout* column, QWidget* page) {
                                  "formations-sea"));
     for (std::int64_t id : view_.fleets) {
       auto it = std::find_if(state.fleets.begin(), state.fleets.end(), [id](const Fleet& f) { return f.id == id; });
-      if (it != state.fleets.end()) column->addWidget(new _FleetCard(controller, *it, page));
+      if (it != state.fleets.end()) column->addWidget(new FleetCard(controller, *it, page));
     }
   }
 }
 
 /// An army's card: its name and line, opening its sheet, with the way to it on the map.
-QWidget* _Formations::armyCard_(const FormationArmyView& army, QWidget* page) {
+QWidget* Formations::armyCard_(const FormationArmyView& army, QWidget* page) {
   const QString key = QStringLiteral("formation-army-") + QString::number(army.army);
   auto* card = new EraCardButton(go_(ShowArmySheet{.army = army.army}), page);
   card->setObjectName(key);

@@ -59,14 +59,14 @@ QString unitEntriesLine(const UnitMap& units);
 std::optional<int> formingProvince(const GameController& controller);
 
 /// The forming dialog's state, made when the dialog opens.
-struct _FormArmyDialogState {
+struct FormArmyDialogState {
   std::int64_t maxN = 0;  // the infantry in reserve
   std::int64_t n = 0;
   QString _text;
   bool heavy = true;
   UnitMap _heavy;  // every other reserve entry, in reserve order
 
-  static _FormArmyDialogState of(const UnitMap& reserves);
+  static FormArmyDialogState of(const UnitMap& reserves);
   /// The count clamped to 0 … maxN, its digits in the field.
   void _set(std::int64_t value);
   /// A typed text: the count follows it clamped (0 when empty), the text stays as typed.
@@ -77,19 +77,19 @@ struct _FormArmyDialogState {
 };
 
 /// The dialog's body; `done` gets the result, or none for "إلغاء".
-class _FormArmyDialog : public QWidget {
+class FormArmyDialog : public QWidget {
   Q_OBJECT
 
  public:
-  _FormArmyDialog(const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done, QWidget* parent = nullptr);
+  FormArmyDialog(const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done, QWidget* parent = nullptr);
 
-  const _FormArmyDialogState& state() const { return state_; }
+  const FormArmyDialogState& state() const { return state_; }
   void _set(std::int64_t value);
 
  private:
   void show_();
 
-  _FormArmyDialogState state_;
+  FormArmyDialogState state_;
   QLineEdit* field_ = nullptr;
   PrimaryButton* form_ = nullptr;
 };
@@ -117,11 +117,11 @@ QVBoxLayout* formationCardTop(QWidget* card, const FormationCardTop& top);
 
 /// The third tab of the armed forces sheet. One widget for the tab's life; `rebuild` reads the
 /// world again into a new page at the same scroll position.
-class _Formations : public QWidget {
+class Formations : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Formations(GameController& controller, QWidget* parent = nullptr);
+  explicit Formations(GameController& controller, QWidget* parent = nullptr);
   const FormationsView& view() const { return view_; }
   void rebuild();
 

@@ -88,7 +88,7 @@ std::vector<GoodProducerView> _gsProducers(Sim& sim, int player, Good good) {
 
 }  // namespace
 
-GoodSheetView goodSheetView(const GameController& controller, Good good, const _GoodSheetState& state) {
+GoodSheetView goodSheetView(const GameController& controller, Good good, const GoodSheetState& state) {
   Sim& sim = controller.sim();
   const GameState& world = controller.state();
   const int player = world.player;
@@ -160,7 +160,7 @@ GoodSheetView goodSheetView(const GameController& controller, Good good, const _
   return view;
 }
 
-FuturesBoxView futuresBoxView(const GameController& controller, Good good, const _FuturesBoxState& state) {
+FuturesBoxView futuresBoxView(const GameController& controller, Good good, const FuturesBoxState& state) {
   Sim& sim = controller.sim();
   const GameState& world = controller.state();
   const int player = world.player;

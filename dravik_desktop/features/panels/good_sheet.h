@@ -88,11 +88,11 @@ struct GoodSheetView {
 };
 
 /// The player's pending purchase while the sheet is open; none means the first preset.
-struct _GoodSheetState {
+struct GoodSheetState {
   std::optional<double> amount;
 };
 
-GoodSheetView goodSheetView(const GameController& controller, Good good, const _GoodSheetState& state);
+GoodSheetView goodSheetView(const GameController& controller, Good good, const GoodSheetState& state);
 
 struct FuturesContractView {
   std::int64_t id = 0;
@@ -117,7 +117,7 @@ struct FuturesBoxView {
 };
 
 /// The futures form's choices while the sheet is open.
-struct _FuturesBoxState {
+struct FuturesBoxState {
   bool sell = true;
   double share = 0.5;  // of the daily limit, 0.1 … 1
   int hours = 72;      // 24, 72 or 168 real hours
@@ -125,16 +125,16 @@ struct _FuturesBoxState {
 
 inline constexpr int kFuturesHours[] = {24, 72, 168};
 
-FuturesBoxView futuresBoxView(const GameController& controller, Good good, const _FuturesBoxState& state);
+FuturesBoxView futuresBoxView(const GameController& controller, Good good, const FuturesBoxState& state);
 
-class _GoodSheet;
+class GoodSheet;
 
 /// The contract form and the running contracts on the good, built afresh with its sheet.
-class _FuturesBox : public QWidget {
+class FuturesBox : public QWidget {
   Q_OBJECT
 
  public:
-  _FuturesBox(GameController& controller, Good good, _GoodSheet& sheet, QWidget* parent = nullptr);
+  FuturesBox(GameController& controller, Good good, GoodSheet& sheet, QWidget* parent = nullptr);
 
  private:
   /// Follows the share slider without a rebuild, which would drop the slider from under the pointer.
@@ -142,21 +142,21 @@ class _FuturesBox : public QWidget {
 
   QPointer<GameController> controller_;
   Good good_;
-  _GoodSheet& sheet_;
+  GoodSheet& sheet_;
   QLabel* line_ = nullptr;
   PrimaryButton* sign_ = nullptr;
 };
 
 /// The sheet's body; rebuilt on every change of the game, the player's choices kept.
-class _GoodSheet : public QWidget {
+class GoodSheet : public QWidget {
   Q_OBJECT
 
  public:
-  _GoodSheet(GameController& controller, Good good, QWidget* parent = nullptr);
+  GoodSheet(GameController& controller, Good good, QWidget* parent = nullptr);
 
   Good good() const { return good_; }
-  _GoodSheetState& state() { return state_; }
-  _FuturesBoxState& futures() { return futures_; }
+  GoodSheetState& state() { return state_; }
+  FuturesBoxState& futures() { return futures_; }
   void _update();
   /// Follows the amount slider without a rebuild.
   void _follow();
@@ -171,8 +171,8 @@ class _GoodSheet : public QWidget {
 
   QPointer<GameController> controller_;
   Good good_;
-  _GoodSheetState state_;
-  _FuturesBoxState futures_;
+  GoodSheetState state_;
+  FuturesBoxState futures_;
   LivePage* page_ = nullptr;
   // The purchase controls the amount slider updates in place.
   QLabel* amountLine_ = nullptr;

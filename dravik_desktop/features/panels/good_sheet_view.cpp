@@ -63,7 +63,7 @@ QWidget* _gvProducerRow(const GoodProducerView& p, QWidget* page) {
 }
 
 /// A contract we hold: what it is, until when, and its cancel button.
-QWidget* _gvContractCard(const FuturesContractView& contract, const QPointer<_GoodSheet>& owner, QWidget* parent) {
+QWidget* _gvContractCard(const FuturesContractView& contract, const QPointer<GoodSheet>& owner, QWidget* parent) {
   auto* card = new EraCard(parent);
   card->setObjectName(QStringLiteral("futures-contract-") + QString::number(contract.id));
   auto* across = new QHBoxLayout(card);
@@ -87,7 +87,7 @@ QWidget* _gvContractCard(const FuturesContractView& contract, const QPointer<_Go
 }
 
 /// The contract's horizons: a day, three days, a week.
-ChipWrap* _gvHorizonChips(int chosen, const QPointer<_GoodSheet>& owner, QWidget* parent) {
+ChipWrap* _gvHorizonChips(int chosen, const QPointer<GoodSheet>& owner, QWidget* parent) {
   auto* horizons = new ChipWrap(6, parent);
   for (const int hours : kFuturesHours) {
     const QString label = hours == 24 ? QStringLiteral("يوم") : hours == 72 ? QStringLiteral("3 أيام") : QStringLiteral("أسبوع");
@@ -110,7 +110,7 @@ ChipWrap* _gvHorizonChips(int chosen, const QPointer<_GoodSheet>& owner, QWidget
 
 // ---- The futures box ------------------------------------------------------------------------------
 
-_FuturesBox::_FuturesBox(GameController& controller, Good good, _GoodSheet& sheet, QWidget* parent)
+FuturesBox::FuturesBox(GameController& controller, Good good, GoodSheet& sheet, QWidget* parent)
     : QWidget(parent), controller_(&controller), good_(good), sheet_(sheet) {
   setObjectName(QStringLiteral("futures"));
   const FuturesBoxView view = futuresBoxView(controller, good, sheet.futures());
@@ -121,7 +121,7 @@ _FuturesBox::_FuturesBox(GameController& controller, Good good, _GoodSheet& shee
                                      argb(Kit::sky), this));
   column->addWidget(wrappedLabel(view.explanation, 12, 500, Kit::grey, QStringLiteral("futures-note"), this));
 
-  const QPointer<_GoodSheet> owner(&sheet);
+  const QPointer<GoodSheet> owner(&sheet);
   for (const FuturesContractView& contract : view.contracts) column->addWidget(_gvContractCard(contract, owner, this));
 
   auto* sides = new ChipWrap(6, this);
@@ -177,7 +177,7 @@ _FuturesBox::_FuturesBox(GameController& controller, Good good, _GoodSheet& shee
   });
 }
 
-void _FuturesBox::follow_() {
+void FuturesBox::follow_() {
   if (!controller_ || controller_->disposed() || !line_) return;
   const FuturesBoxView view = futuresBoxView(*controller_, good_, sheet_.futures());
   line_->setText(view.line);
@@ -186,7 +186,7 @@ void _FuturesBox::follow_() {
 
 // ---- The sheet ------------------------------------------------------------------------------------
 
-_GoodSheet::_GoodSheet(GameController& controller, Good good, QWidget* parent)
+GoodSheet::GoodSheet(GameController& controller, Good good, QWidget* parent)
     : QWidget(parent), controller_(&controller), good_(good) {
   setObjectName(QStringLiteral("good"));
   auto* frame = new QVBoxLayout(this);
@@ -194,11 +194,11 @@ _GoodSheet::_GoodSheet(GameController& controller, Good good, QWidget* parent)
   page_ = new LivePage(this);
   page_->setObjectName(QStringLiteral("good-scroll"));
   frame->addWidget(page_);
-  connect(&controller, &GameController::changed, this, &_GoodSheet::_update);
+  connect(&controller, &GameController::changed, this, &GoodSheet::_update);
   _update();
 }
 
-void _GoodSheet::_update() {
+void GoodSheet::_update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const GoodSheetView view = goodSheetView(controller, good_, state_);
@@ -224,7 +224,7 @@ void _GoodSheet::_update() {
   column->addWidget(wrappedLabel(view.buyNote, 12, 500, Kit::grey, QStringLiteral("good-note"), page));
   column->addWidget(wrappedLabel(view.priceLine, 13.5, 800, 0xFFFFFFFF, QStringLiteral("good-price"), page));
 
-  const QPointer<_GoodSheet> self(this);
+  const QPointer<GoodSheet> self(this);
   presets_.clear();
   amountLine_ = nullptr;
   buyButton_ = nullptr;
@@ -234,7 +234,7 @@ void _GoodSheet::_update() {
     buyControls_(view, column, page);
   }
 
-  column->addWidget(new _FuturesBox(controller, good_, *this, page));
+  column->addWidget(new FuturesBox(controller, good_, *this, page));
 
   if (!view.producers.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("منشآت تنتجه"), iconNamed("factory"), nullptr, argb(Kit::teal), page));
@@ -257,8 +257,8 @@ void _GoodSheet::_update() {
   page_->setPage(page);
 }
 
-void _GoodSheet::buyControls_(const GoodSheetView& view, QVBoxLayout* column, QWidget* page) {
-  const QPointer<_GoodSheet> self(this);
+void GoodSheet::buyControls_(const GoodSheetView& view, QVBoxLayout* column, QWidget* page) {
+  const QPointer<GoodSheet> self(this);
   auto* chips = new ChipWrap(6, page);
   for (std::size_t i = 0; i < view.presets.size(); ++i) {
     const double amount = view.presets[i].amount;
@@ -306,7 +306,7 @@ void _GoodSheet::buyControls_(const GoodSheetView& view, QVBoxLayout* column, QW
   column->addWidget(buyButton_);
 }
 
-void _GoodSheet::_follow() {
+void GoodSheet::_follow() {
   if (!controller_ || controller_->disposed() || !amountLine_) return;
   const GoodSheetView view = goodSheetView(*controller_, good_, state_);
   amountLine_->setText(view.amountLine);
@@ -317,11 +317,11 @@ void _GoodSheet::_follow() {
     presets_[i]->setSelected(view.presets[i].selected);
 }
 
-void _GoodSheet::_buy() {
+void GoodSheet::_buy() {
   if (!controller_ || controller_->disposed()) return;
   const GoodSheetView view = goodSheetView(*controller_, good_, state_);
   if (!view.buyEnabled) return;
-  const QPointer<_GoodSheet> self(this);
+  const QPointer<GoodSheet> self(this);
   runAct(this, *controller_, view.buy).then(this, [self](bool) {
     if (!self) return;
     self->state_.amount.reset();
@@ -329,7 +329,7 @@ void _GoodSheet::_buy() {
   });
 }
 
-void _GoodSheet::_sendFutures(const GameCommand& command) {
+void GoodSheet::_sendFutures(const GameCommand& command) {
   if (!controller_ || controller_->disposed()) return;
   runAct(this, *controller_, command);
 }
@@ -341,7 +341,7 @@ void showGoodSheet(QWidget* context, GameController& controller, Good good, std:
         return namedGameSheet(QStringLiteral("good-sheet"), {.title = qtext(goodDef(good).name),
                                                              .icon = iconFor(goodDef(good).icon),
                                                              .iconColor = argb(Kit::amber),
-                                                             .child = new _GoodSheet(controller, good)});
+                                                             .child = new GoodSheet(controller, good)});
       },
       std::move(done));
 }

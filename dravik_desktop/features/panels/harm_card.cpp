@@ -88,7 +88,7 @@ QString growthLossText(double p) {
 namespace {
 
 /// Collects the harms as they are found.
-struct _HarmList {
+struct HarmList {
   std::vector<Harm>& out;
   void operator()(const char* icon, QString title, QString effect, QString advice, const char* label,
                   Harm::Action action, double weight) const {
@@ -98,7 +98,7 @@ struct _HarmList {
 };
 
 /// Power, food and fuel short of the need.
-void _supplyHarms(const CountryState& c, const _HarmList& add) {
+void _supplyHarms(const CountryState& c, const HarmList& add) {
   // 1. Power.
   if (c.powerRatio < 0.99) {
     const double p = (1 - c.powerRatio) * 0.15;
@@ -128,7 +128,7 @@ void _supplyHarms(const CountryState& c, const _HarmList& add) {
 }
 
 /// Weak trade, with the way out that fits its cause: sanctions, a blockade, or too few agreements.
-void _tradeHarm(Sim& sim, int player, const CountryState& c, const _HarmList& add) {
+void _tradeHarm(Sim& sim, int player, const CountryState& c, const HarmList& add) {
   const GameState& state = sim.state;
   if (!(c.tradeEfficiency < 0.97)) return;
   const double p = (1 - std::clamp(c.tradeEfficiency, 0.0, 1.0)) * 0.05;
@@ -154,7 +154,7 @@ void _tradeHarm(Sim& sim, int player, const CountryState& c, const _HarmList& ad
 }
 
 /// War exhaustion, inflation, low stability and an empty treasury with the debt at its limit.
-void _stateHarms(Sim& sim, int player, const CountryState& c, const _HarmList& add) {
+void _stateHarms(Sim& sim, int player, const CountryState& c, const HarmList& add) {
   // 5. War exhaustion.
   if (c.exhaustion > 15)
     add("local_fire_department",
@@ -183,7 +183,7 @@ void _stateHarms(Sim& sim, int player, const CountryState& c, const _HarmList& a
 }
 
 /// The heaviest daily costs while in deficit.
-void _costHarms(const CountryState& c, const _HarmList& add) {
+void _costHarms(const CountryState& c, const HarmList& add) {
   if (!(c.lastDayBalance < 0)) return;
   struct Cost {
     const char* label;
@@ -233,7 +233,7 @@ std::vector<Harm> harmsFor(const GameController& controller) {
   if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return out;
   const int player = state.player;
   const CountryState& c = state.countries[static_cast<std::size_t>(player)];
-  const _HarmList add{out};
+  const HarmList add{out};
   _supplyHarms(c, add);
   _tradeHarm(sim, player, c, add);
   _stateHarms(sim, player, c, add);

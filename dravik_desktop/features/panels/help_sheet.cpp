@@ -64,7 +64,7 @@ class HelpCardHead : public QWidget {
 
 }  // namespace
 
-_HelpCard::_HelpCard(const HelpEntry& entry, bool unfolded, QWidget* parent)
+HelpCard::HelpCard(const HelpEntry& entry, bool unfolded, QWidget* parent)
     : QWidget(parent), entry_(&entry), unfolded_(false) {
   setObjectName(QStringLiteral("help-card-") + entry.key);
   auto* column = new QVBoxLayout(this);
@@ -89,7 +89,7 @@ _HelpCard::_HelpCard(const HelpEntry& entry, bool unfolded, QWidget* parent)
   setUnfolded(unfolded);
 }
 
-void _HelpCard::setUnfolded(bool unfolded) {
+void HelpCard::setUnfolded(bool unfolded) {
   unfolded_ = unfolded;
   // The body is laid out when first unfolded: the sheet lists every entry and opens with all but one folded.
   if (unfolded && !body_) {
@@ -100,13 +100,13 @@ void _HelpCard::setUnfolded(bool unfolded) {
   chevron_->setIcon(iconNamed(unfolded ? "expand_less" : "expand_more"));
 }
 
-void _HelpCard::paintEvent(QPaintEvent*) {
+void HelpCard::paintEvent(QPaintEvent*) {
   paintThemeCard(this);
 }
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_HelpSheet::_HelpSheet(std::optional<QString> topic, QWidget* parent)
+HelpSheet::HelpSheet(std::optional<QString> topic, QWidget* parent)
     : QWidget(parent), topic_(std::move(topic)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 4, 14, 12);
@@ -127,7 +127,7 @@ _HelpSheet::_HelpSheet(std::optional<QString> topic, QWidget* parent)
   rebuild_();
 }
 
-void _HelpSheet::rebuild_() {
+void HelpSheet::rebuild_() {
   if (QWidget* old = scroll_->takeWidget()) {
     old->hide();
     old->deleteLater();
@@ -150,13 +150,13 @@ void _HelpSheet::rebuild_() {
   scroll_->setWidget(list_);
 }
 
-void _HelpSheet::add_(int cards) {
+void HelpSheet::add_(int cards) {
   auto* column = static_cast<QVBoxLayout*>(list_->layout());
   for (; next_ < lines_.size() && cards > 0; ++next_) {
     const HelpLine& line = lines_[next_];
     QWidget* row = nullptr;
     if (line.entry) {
-      row = new _HelpCard(*line.entry, line.unfolded, list_);
+      row = new HelpCard(*line.entry, line.unfolded, list_);
       --cards;
     } else {
       row = new SectionTitle(line.heading, iconNamed("bookmark"), nullptr, {}, list_);
@@ -182,7 +182,7 @@ void showHelpSheet(QWidget* context, std::optional<QString> topic, std::function
         return new GameSheet({.title = QStringLiteral("دليل اللعبة"),
                               .icon = iconNamed("menu_book"),
                               .iconColor = QColor::fromRgba(Kit::amber),
-                              .child = new _HelpSheet(topic)});
+                              .child = new HelpSheet(topic)});
       },
       0.92, std::move(done));
 }

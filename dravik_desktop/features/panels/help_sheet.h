@@ -47,11 +47,11 @@ struct HelpLine {
 std::vector<HelpLine> helpLines(const QString& search, const std::optional<QString>& topic);
 
 /// The sheet's body: the search field and the list, rebuilt on every change of the text.
-class _HelpSheet : public QWidget {
+class HelpSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _HelpSheet(std::optional<QString> topic, QWidget* parent = nullptr);
+  explicit HelpSheet(std::optional<QString> topic, QWidget* parent = nullptr);
 
   const QString& search() const { return search_; }
 
@@ -72,11 +72,11 @@ class _HelpSheet : public QWidget {
 };
 
 /// One entry: its icon and bold title, unfolding to its body on a press.
-class _HelpCard : public QWidget {
+class HelpCard : public QWidget {
   Q_OBJECT
 
  public:
-  _HelpCard(const HelpEntry& entry, bool unfolded, QWidget* parent = nullptr);
+  HelpCard(const HelpEntry& entry, bool unfolded, QWidget* parent = nullptr);
 
   bool unfolded() const { return unfolded_; }
   void setUnfolded(bool unfolded);

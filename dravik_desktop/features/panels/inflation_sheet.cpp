@@ -92,7 +92,7 @@ InflationSheetView inflationSheetView(const GameController& controller) {
 
 // ---- The panel --------------------------------------------------------------------------------------
 
-_InflationSheet::_InflationSheet(GameController& controller, QWidget* parent)
+InflationSheet::InflationSheet(GameController& controller, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("inflation"));
   auto* frame = new QVBoxLayout(this);
@@ -100,11 +100,11 @@ _InflationSheet::_InflationSheet(GameController& controller, QWidget* parent)
   page_ = new LivePage(this);
   page_->setObjectName(QStringLiteral("inflation-scroll"));
   frame->addWidget(page_);
-  connect(&controller, &GameController::changed, this, &_InflationSheet::rebuild_);
+  connect(&controller, &GameController::changed, this, &InflationSheet::rebuild_);
   rebuild_();
 }
 
-QWidget* _InflationSheet::_action(const InflationActionView& view, std::function<void()> action, const QString& name,
+QWidget* InflationSheet::_action(const InflationActionView& view, std::function<void()> action, const QString& name,
                                   QWidget* parent) {
   auto* box = new EraCard(parent);
   box->setObjectName(name + QStringLiteral("-box"));
@@ -121,11 +121,11 @@ QWidget* _InflationSheet::_action(const InflationActionView& view, std::function
   return box;
 }
 
-QWidget* _InflationSheet::_cause(QWidget* context, const InflationCauseView& cause) {
+QWidget* InflationSheet::_cause(QWidget* context, const InflationCauseView& cause) {
   const QString name = QStringLiteral("inflation-cause-") + cause.key;
   std::function<void()> onTap;
   if (cause.opens != CauseOpens::nothing) {
-    const QPointer<_InflationSheet> self(this);
+    const QPointer<InflationSheet> self(this);
     const CauseOpens opens = cause.opens;
     onTap = [self, opens] {
       if (!self || !self->controller_) return;
@@ -151,7 +151,7 @@ QWidget* _InflationSheet::_cause(QWidget* context, const InflationCauseView& cau
                    context);
 }
 
-void _InflationSheet::rebuild_() {
+void InflationSheet::rebuild_() {
   if (!controller_ || controller_->disposed()) return;
   const InflationSheetView view = inflationSheetView(*controller_);
   auto* page = new QWidget(page_->place());
@@ -181,7 +181,7 @@ void _InflationSheet::rebuild_() {
   for (const InflationCauseView& cause : view.causes) column->addWidget(_cause(page, cause));
 
   column->addWidget(new SectionTitle(QStringLiteral("إجراءات مباشرة"), iconNamed("healing"), nullptr, argb(Kit::green), page));
-  const QPointer<_InflationSheet> self(this);
+  const QPointer<InflationSheet> self(this);
   const auto send = [self](const GameCommand& command) {
     return [self, command] {
       if (self && self->controller_ && !self->controller_->disposed()) runAct(self, *self->controller_, command);
@@ -207,7 +207,7 @@ void showInflationSheet(QWidget* context, GameController& controller, std::funct
         return namedGameSheet(QStringLiteral("inflation-sheet"), {.title = QStringLiteral("التضخم"),
                                                                   .icon = iconNamed("trending_up"),
                                                                   .iconColor = argb(Kit::amber),
-                                                                  .child = new _InflationSheet(controller)});
+                                                                  .child = new InflationSheet(controller)});
       },
       std::move(done));
 }

@@ -64,11 +64,11 @@ struct InflationSheetView {
 
 InflationSheetView inflationSheetView(const GameController& controller);
 
-class _InflationSheet : public QWidget {
+class InflationSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _InflationSheet(GameController& controller, QWidget* parent = nullptr);
+  explicit InflationSheet(GameController& controller, QWidget* parent = nullptr);
 
   /// One measure box, `name` + "-box"; its button `name` is disabled without an action.
   static QWidget* _action(const InflationActionView& view, std::function<void()> action, const QString& name,

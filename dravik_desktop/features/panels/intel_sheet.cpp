@@ -39,9 +39,9 @@ constexpr int kMaxOps = 4;
 QString _oneDecimal(double x) { return QString::number(x, 'f', 1); }
 
 /// One watched country: flag, name and the knowledge bar with its share.
-class _IntelRow : public EraCardButton {
+class IntelRow : public EraCardButton {
  public:
-  _IntelRow(const IntelCountryRowView& row, std::function<void()> open, QWidget* parent)
+  IntelRow(const IntelCountryRowView& row, std::function<void()> open, QWidget* parent)
       : EraCardButton(std::move(open), parent) {
     setObjectName(QStringLiteral("intel-country-") + QString::number(row.country));
     setText(row.name);
@@ -131,7 +131,7 @@ IntelView intelView(const GameController& controller) {
   return view;
 }
 
-_Intel::_Intel(GameController& controller, QWidget* parent) : QWidget(parent), view_(intelView(controller)) {
+IntelSheet::IntelSheet(GameController& controller, QWidget* parent) : QWidget(parent), view_(intelView(controller)) {
   setObjectName(QStringLiteral("intel"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -184,7 +184,7 @@ _Intel::_Intel(GameController& controller, QWidget* parent) : QWidget(parent), v
   const QPointer<GameController> target(&controller);
   for (const IntelCountryRowView& row : view_.watched) {
     const std::int64_t country = row.country;
-    column->addWidget(new _IntelRow(
+    column->addWidget(new IntelRow(
         row, [self, target, country] { navigate(self, target.data(), ShowCountrySheet{.country = country}); }, body));
   }
   column->addStretch(1);
@@ -201,7 +201,7 @@ void showIntelSheet(QWidget* context, GameController& controller, std::function<
         return namedGameSheet(QStringLiteral("intel-sheet"), {.title = QStringLiteral("الاستخبارات"),
                                                               .icon = iconNamed("visibility"),
                                                               .iconColor = argb(Kit::teal),
-                                                              .child = new _Intel(controller),
+                                                              .child = new IntelSheet(controller),
                                                               .actions = {help}});
       },
       std::move(done));

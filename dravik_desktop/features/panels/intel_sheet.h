@@ -50,11 +50,11 @@ std::vector<int> watchedCountries(const GameController& controller);
 
 IntelView intelView(const GameController& controller);
 
-class _Intel : public QWidget {
+class IntelSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Intel(GameController& controller, QWidget* parent = nullptr);
+  explicit IntelSheet(GameController& controller, QWidget* parent = nullptr);
 
   const IntelView& view() const { return view_; }
 

@@ -54,7 +54,7 @@ double ratioAt(int step) {
   return kLowestRatio + std::clamp(step, 0, kRatioSteps) / 10.0;
 }
 
-LandSaleView landSaleView(const GameController& controller, int province, const _LandSaleState& state) {
+LandSaleView landSaleView(const GameController& controller, int province, const LandSaleState& state) {
   const GameState& s = controller.state();
   const LandSystem& lands = controller.sim().lands();
   const QString name = _lsPlace(s, province);

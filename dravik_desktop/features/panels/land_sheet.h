@@ -35,7 +35,7 @@ QString truceSpan(const GameController& controller);
 
 // ---- The selling view -----------------------------------------------------------------------------
 
-struct _LandSaleState {
+struct LandSaleState {
   double ratio = 1.2;  // of the value, where the auction opens
 };
 
@@ -63,15 +63,15 @@ struct LandSaleView {
   GameCommand list;
 };
 
-LandSaleView landSaleView(const GameController& controller, int province, const _LandSaleState& state);
+LandSaleView landSaleView(const GameController& controller, int province, const LandSaleState& state);
 
-class _LandSale : public QWidget {
+class LandSheetLandSale : public QWidget {
   Q_OBJECT
 
  public:
-  _LandSale(GameController& controller, int province, QWidget* parent = nullptr);
+  LandSheetLandSale(GameController& controller, int province, QWidget* parent = nullptr);
 
-  _LandSaleState& state() { return state_; }
+  LandSaleState& state() { return state_; }
   void rebuild();
 
  private:
@@ -82,7 +82,7 @@ class _LandSale : public QWidget {
 
   QPointer<GameController> controller_;
   int province_;
-  _LandSaleState state_;
+  LandSaleState state_;
   QWidget* page_ = nullptr;
 };
 

@@ -53,7 +53,7 @@ void _confirm(QWidget* context, const QString& title, const QString& text, std::
 
 // ---- The selling view -----------------------------------------------------------------------------
 
-_LandSale::_LandSale(GameController& controller, int province, QWidget* parent)
+LandSheetLandSale::LandSheetLandSale(GameController& controller, int province, QWidget* parent)
     : QWidget(parent), controller_(&controller), province_(province) {
   setObjectName(QStringLiteral("land-sale"));
   auto* frame = new QVBoxLayout(this);
@@ -65,7 +65,7 @@ _LandSale::_LandSale(GameController& controller, int province, QWidget* parent)
   rebuild();
 }
 
-void _LandSale::rebuild() {
+void LandSheetLandSale::rebuild() {
   if (!controller_ || controller_->disposed()) return;
   const LandSaleView view = landSaleView(*controller_, province_, state_);
   auto* page = new QWidget(static_cast<LivePage*>(page_)->place());
@@ -77,7 +77,7 @@ void _LandSale::rebuild() {
   column->addWidget(new SectionTitle(QStringLiteral("للبنك الدولي (فوراً)"), iconNamed("account_balance"), nullptr,
                                      argb(Kit::sky), page));
   column->addWidget(wrappedLabel(view.bankLine, 13, 600, 0xFFFFFFFF, QStringLiteral("land-sale-bank-line"), page));
-  const QPointer<_LandSale> self(this);
+  const QPointer<LandSheetLandSale> self(this);
   auto* bank = new PrimaryButton({.label = view.bankButton,
                                   .action =
                                       [self] {
@@ -125,19 +125,19 @@ void _LandSale::rebuild() {
   static_cast<LivePage*>(page_)->setPage(page);
 }
 
-void _LandSale::sellToBank_() {
+void LandSheetLandSale::sellToBank_() {
   if (!controller_ || controller_->disposed()) return;
   const LandSaleView view = landSaleView(*controller_, province_, state_);
   confirmThenRun_(view.bankConfirmTitle, view.bankConfirm, view.sellToBank);
 }
 
-void _LandSale::auction_() {
+void LandSheetLandSale::auction_() {
   if (!controller_ || controller_->disposed()) return;
   const LandSaleView view = landSaleView(*controller_, province_, state_);
   confirmThenRun_(view.auctionConfirmTitle, view.auctionConfirm, view.list);
 }
 
-void _LandSale::confirmThenRun_(const QString& title, const QStringList& lines, const GameCommand& command) {
+void LandSheetLandSale::confirmThenRun_(const QString& title, const QStringList& lines, const GameCommand& command) {
   const QPointer<QWidget> self(this);
   const QPointer<GameController> target(controller_);
   DialogService::current().confirmTyped(this, lines, title, [self, target, command](bool yes) {
@@ -159,7 +159,7 @@ void showLandSale(QWidget* context, GameController& controller, int province, st
         return namedGameSheet(QStringLiteral("land-sale-sheet"), {.title = title,
                                                                   .icon = iconNamed("sell"),
                                                                   .iconColor = argb(Kit::amber),
-                                                                  .child = new _LandSale(*target, province)});
+                                                                  .child = new LandSheetLandSale(*target, province)});
       },
       0.75, std::move(done));
 }

@@ -61,7 +61,7 @@ AdminThreadView adminThreadView(const GameController& controller) {
 
 // ---- The inbox row -------------------------------------------------------------------------------
 
-_AdminMailRow::_AdminMailRow(GameController& controller, const AdminRowView& view, QWidget* parent)
+AdminMailRow::AdminMailRow(GameController& controller, const AdminRowView& view, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("admin-row-box"));
   auto* frame = new QVBoxLayout(this);
@@ -97,7 +97,7 @@ _AdminMailRow::_AdminMailRow(GameController& controller, const AdminRowView& vie
 
 // ---- The mail view -------------------------------------------------------------------------------
 
-_AdminThread::_AdminThread(GameController& controller, QWidget* parent)
+AdminThread::AdminThread(GameController& controller, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("admin-thread"));
   auto* column = new QVBoxLayout(this);
@@ -128,11 +128,11 @@ _AdminThread::_AdminThread(GameController& controller, QWidget* parent)
     column->addWidget(inputRow_);
   }
 
-  connect(&controller, &GameController::changed, this, &_AdminThread::rebuild_);
+  connect(&controller, &GameController::changed, this, &AdminThread::rebuild_);
   rebuild_();
 }
 
-void _AdminThread::rebuild_() {
+void AdminThread::rebuild_() {
   if (!controller_) return;
   GameController& c = *controller_;
   // What the view shows is seen; the badges elsewhere hear of it after this notification.
@@ -198,12 +198,12 @@ void _AdminThread::rebuild_() {
   scrollToEndSoon(scroll_);
 }
 
-void _AdminThread::setSending_(bool sending) {
+void AdminThread::setSending_(bool sending) {
   state_.sending = sending;
   if (send_) send_->setEnabled(!sending);
 }
 
-void _AdminThread::_send() {
+void AdminThread::_send() {
   if (!controller_ || !field_) return;
   const QString text = field_->toPlainText().trimmed();
   if (text.isEmpty() || state_.sending) return;
@@ -222,7 +222,7 @@ void showAdminMail(QWidget* context, GameController& controller, std::function<v
         return new GameSheet({.title = qtext(kAdminTitle),
                               .icon = iconNamed("verified"),
                               .iconColor = QColor::fromRgba(Kit::amber),
-                              .child = new _AdminThread(controller)});
+                              .child = new AdminThread(controller)});
       },
       std::move(done));
 }

@@ -85,7 +85,7 @@ QWidget* _pickerRow(const PickerRowView& r, std::function<void()> choose, QWidge
   head->setSpacing(6);
   head->addWidget(new LineText(r.name, kitFont(14, 800), Qt::white, row));
   if (r.playerTag) {
-    auto* tag = new _PlayerTag(row);
+    auto* tag = new PlayerTag(row);
     tag->setObjectName(row->objectName() + QStringLiteral("-player"));
     head->addWidget(tag);
   }
@@ -103,7 +103,7 @@ QWidget* _pickerRow(const PickerRowView& r, std::function<void()> choose, QWidge
 
 }  // namespace
 
-_CountryPicker::_CountryPicker(GameController& controller, SheetRoute& route, QWidget* parent)
+CountryPicker::CountryPicker(GameController& controller, SheetRoute& route, QWidget* parent)
     : QWidget(parent), controller_(&controller), route_(&route) {
   setObjectName(QStringLiteral("country-picker"));
   auto* column = new QVBoxLayout(this);
@@ -129,7 +129,7 @@ _CountryPicker::_CountryPicker(GameController& controller, SheetRoute& route, QW
   rebuild_();
 }
 
-void _CountryPicker::rebuild_() {
+void CountryPicker::rebuild_() {
   rows_ = controller_ ? pickerRows(*controller_, state_.query) : std::vector<PickerRowView>{};
   shown_ = 0;
   if (QWidget* old = scroll_->takeWidget()) {
@@ -146,7 +146,7 @@ void _CountryPicker::rebuild_() {
   more_();
 }
 
-void _CountryPicker::more_() {
+void CountryPicker::more_() {
   if (!list_ || shown_ >= rows_.size()) return;
   QWidget* list = scroll_->widget();
   const std::size_t end = std::min(rows_.size(), shown_ + kBatch);
@@ -172,7 +172,7 @@ void pickCountry(QWidget* context, GameController& controller, const QString& ti
         return new GameSheet({.title = title,
                               .icon = iconNamed("flag"),
                               .iconColor = QColor::fromRgba(Kit::violet),
-                              .child = new _CountryPicker(*target, sheet)});
+                              .child = new CountryPicker(*target, sheet)});
       },
       0.85, [done](std::optional<QVariant> value) {
         std::optional<std::int64_t> chosen;

@@ -152,14 +152,14 @@ void clearConversation(QWidget* context, GameController& controller, int country
 
 // ---- The inbox's widgets -------------------------------------------------------------------------
 
-_PlayerTag::_PlayerTag(QWidget* parent) : QWidget(parent) {
+PlayerTag::PlayerTag(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(6, 1, 6, 1);
   row->addWidget(plainLabel(QStringLiteral("لاعب"), 10, 800, QColor::fromRgba(kLettersLightBlue), this));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void _PlayerTag::paintEvent(QPaintEvent*) {
+void PlayerTag::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
@@ -197,7 +197,7 @@ QWidget* _lettersChevron(QWidget* parent) {
 
 }  // namespace
 
-_WorldRow::_WorldRow(GameController& controller, const InboxView& view, QWidget* parent)
+WorldRow::WorldRow(GameController& controller, const InboxView& view, QWidget* parent)
     : HoldCard({}, {}, {}, parent) {
   tap_ = [self = QPointer<QWidget>(this), target = QPointer<GameController>(&controller)] {
     if (self && target) navigate(self, target, ShowWorldChat{});
@@ -217,7 +217,7 @@ _WorldRow::_WorldRow(GameController& controller, const InboxView& view, QWidget*
   }
 }
 
-_InboxRow::_InboxRow(GameController& controller, const InboxRowView& r, QWidget* parent)
+InboxRow::InboxRow(GameController& controller, const InboxRowView& r, QWidget* parent)
     : HoldCard({}, {}, {}, parent), country_(r.country) {
   const QPointer<QWidget> self(this);
   const QPointer<GameController> target(&controller);
@@ -243,7 +243,7 @@ _InboxRow::_InboxRow(GameController& controller, const InboxRowView& r, QWidget*
   title->setObjectName(name + QStringLiteral("-name"));
   head->addWidget(title, 0);
   if (r.playerTag) {
-    auto* tag = new _PlayerTag(this);
+    auto* tag = new PlayerTag(this);
     tag->setObjectName(name + QStringLiteral("-player"));
     head->addWidget(tag);
   }
@@ -265,7 +265,7 @@ _InboxRow::_InboxRow(GameController& controller, const InboxRowView& r, QWidget*
   }
 }
 
-_Inbox::_Inbox(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+LettersSheetInbox::LettersSheetInbox(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("letters-inbox"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 4, 14, 12);
@@ -273,14 +273,14 @@ _Inbox::_Inbox(GameController& controller, QWidget* parent) : QWidget(parent), c
   scroll_->setObjectName(QStringLiteral("letters-scroll"));
   makeClearScroll(scroll_);
   column->addWidget(scroll_, 1);
-  connect(&controller, &GameController::changed, this, &_Inbox::rebuild_);
+  connect(&controller, &GameController::changed, this, &LettersSheetInbox::rebuild_);
   rebuild_();
 }
 
 namespace {
 
 /// A bloc's conversation: its name over the last line, and the unread count or a chevron.
-QWidget* _lettersBlocRow(const BlocRowView& b, const QPointer<_Inbox>& self, const QPointer<GameController>& target,
+QWidget* _lettersBlocRow(const BlocRowView& b, const QPointer<LettersSheetInbox>& self, const QPointer<GameController>& target,
                          QWidget* list) {
   const std::string bloc = b.bloc;
   auto* row = new HoldCard(
@@ -308,11 +308,11 @@ QWidget* _lettersBlocRow(const BlocRowView& b, const QPointer<_Inbox>& self, con
 
 }  // namespace
 
-void _Inbox::rebuild_() {
+void LettersSheetInbox::rebuild_() {
   if (!controller_) return;
   GameController& c = *controller_;
   const InboxView view = inboxView(c);
-  const QPointer<_Inbox> self(this);
+  const QPointer<LettersSheetInbox> self(this);
   const QPointer<GameController> target(&c);
 
   const int kept = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
@@ -345,7 +345,7 @@ void _Inbox::rebuild_() {
   compose->setObjectName(QStringLiteral("letters-new"));
   column->addWidget(compose);
 
-  column->addWidget(new _WorldRow(c, view, list));
+  column->addWidget(new WorldRow(c, view, list));
 
   for (const BlocRowView& b : view.blocs) column->addWidget(_lettersBlocRow(b, self, target, list));
 
@@ -366,7 +366,7 @@ void _Inbox::rebuild_() {
     column->addLayout(line);
   }
 
-  if (view.admin) column->addWidget(new _AdminMailRow(c, *view.admin, list));
+  if (view.admin) column->addWidget(new AdminMailRow(c, *view.admin, list));
 
   if (view.hint) {
     auto* hint = new EmptyHint(qtext(kLettersHint), iconNamed("forum"), list);
@@ -374,7 +374,7 @@ void _Inbox::rebuild_() {
     column->addWidget(hint);
   }
 
-  for (const InboxRowView& r : view.rows) column->addWidget(new _InboxRow(c, r, list));
+  for (const InboxRowView& r : view.rows) column->addWidget(new InboxRow(c, r, list));
   column->addStretch(1);
   scroll_->setWidget(list);
   if (scroll_->verticalScrollBar()) scroll_->verticalScrollBar()->setValue(kept);
@@ -406,7 +406,7 @@ void showLetters(QWidget* context, GameController& controller, std::optional<std
         if (bloc || country) {
           const std::int64_t id = bloc ? kBlocConversation : *country;
           const ThreadHead head = threadHead(controller, id, bloc);
-          auto* thread = new _Thread(controller, id, bloc);
+          auto* thread = new Thread(controller, id, bloc);
           return new GameSheet({.title = head.title,
                                 .icon = iconNamed(head.icon),
                                 .iconColor = QColor::fromRgba(head.color),
@@ -416,7 +416,7 @@ void showLetters(QWidget* context, GameController& controller, std::optional<std
         return new GameSheet({.title = QStringLiteral("الرسائل"),
                               .icon = iconNamed("forum"),
                               .iconColor = QColor::fromRgba(Kit::violet),
-                              .child = new _Inbox(controller)});
+                              .child = new LettersSheetInbox(controller)});
       },
       std::move(done));
 }

@@ -86,41 +86,41 @@ void clearConversation(QWidget* context, GameController& controller, int country
                        std::function<void(bool)> done = {});
 
 /// The small "لاعب" tag beside a country a person plays in an online round.
-class _PlayerTag : public QWidget {
+class PlayerTag : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _PlayerTag(QWidget* parent = nullptr);
+  explicit PlayerTag(QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
 /// The world forum's row: the newest post of a sender not muted and the unread badge.
-class _WorldRow : public HoldCard {
+class WorldRow : public HoldCard {
   Q_OBJECT
 
  public:
-  _WorldRow(GameController& controller, const InboxView& view, QWidget* parent = nullptr);
+  WorldRow(GameController& controller, const InboxView& view, QWidget* parent = nullptr);
 };
 
 /// One conversation's row: a tap opens it, a long press clears it.
-class _InboxRow : public HoldCard {
+class InboxRow : public HoldCard {
   Q_OBJECT
 
  public:
-  _InboxRow(GameController& controller, const InboxRowView& row, QWidget* parent = nullptr);
+  InboxRow(GameController& controller, const InboxRowView& row, QWidget* parent = nullptr);
   int country() const { return country_; }
 
  private:
   int country_;
 };
 
-class _Inbox : public QWidget {
+class LettersSheetInbox : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Inbox(GameController& controller, QWidget* parent = nullptr);
+  explicit LettersSheetInbox(GameController& controller, QWidget* parent = nullptr);
 
  private:
   void rebuild_();
@@ -166,25 +166,25 @@ struct AdminThreadView {
 AdminThreadView adminThreadView(const GameController& controller);
 
 /// The inbox row of the administration mail; a tap marks its letters seen and opens the mail.
-class _AdminMailRow : public QWidget {
+class AdminMailRow : public QWidget {
   Q_OBJECT
 
  public:
-  _AdminMailRow(GameController& controller, const AdminRowView& view, QWidget* parent = nullptr);
+  AdminMailRow(GameController& controller, const AdminRowView& view, QWidget* parent = nullptr);
 };
 
-struct _AdminThreadState {
+struct AdminThreadState {
   QString input;
   bool sending = false;
 };
 
-class _AdminThread : public QWidget {
+class AdminThread : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _AdminThread(GameController& controller, QWidget* parent = nullptr);
+  explicit AdminThread(GameController& controller, QWidget* parent = nullptr);
 
-  const _AdminThreadState& state() const { return state_; }
+  const AdminThreadState& state() const { return state_; }
   /// Sends the field's text, trimmed, as the player's letter to the administration.
   void _send();
 
@@ -193,7 +193,7 @@ class _AdminThread : public QWidget {
   void setSending_(bool sending);
 
   QPointer<GameController> controller_;
-  _AdminThreadState state_;
+  AdminThreadState state_;
   QScrollArea* scroll_ = nullptr;
   QWidget* inputRow_ = nullptr;
   QPlainTextEdit* field_ = nullptr;
@@ -219,19 +219,19 @@ struct PickerRowView {
 /// each group by rank (unranked last, equal ranks in atlas order).
 std::vector<PickerRowView> pickerRows(const GameController& controller, const QString& query);
 
-struct _CountryPickerState {
+struct CountryPickerState {
   QString query;
 };
 
-class _CountryPicker : public QWidget {
+class CountryPicker : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kBatch = 40;
 
-  _CountryPicker(GameController& controller, SheetRoute& route, QWidget* parent = nullptr);
+  CountryPicker(GameController& controller, SheetRoute& route, QWidget* parent = nullptr);
 
-  const _CountryPickerState& state() const { return state_; }
+  const CountryPickerState& state() const { return state_; }
 
  private:
   void rebuild_();
@@ -239,7 +239,7 @@ class _CountryPicker : public QWidget {
 
   QPointer<GameController> controller_;
   QPointer<SheetRoute> route_;
-  _CountryPickerState state_;
+  CountryPickerState state_;
   std::vector<PickerRowView> rows_;
   std::size_t shown_ = 0;
   QScrollArea* scroll_ = nullptr;

@@ -44,21 +44,21 @@ namespace {
 constexpr unsigned int kThreadLightBlue = 0xFF7DD3FC;
 
 /// The list under the information line; it holds each bubble to its share of the width.
-class _BubbleList : public QWidget {
+class BubbleList : public QWidget {
  public:
   using QWidget::QWidget;
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
-    const int most = static_cast<int>(width() * _Bubble::kWidthShare);
-    for (_Bubble* b : findChildren<_Bubble*>(Qt::FindDirectChildrenOnly))
+    const int most = static_cast<int>(width() * Bubble::kWidthShare);
+    for (Bubble* b : findChildren<Bubble*>(Qt::FindDirectChildrenOnly))
       if (b->maximumWidth() != most) b->setMaximumWidth(most);
   }
 };
 
 /// The post being answered, above the input row: a light blue bar on its start side.
-class _ReplyBox : public QWidget {
+class ReplyBox : public QWidget {
  public:
   using QWidget::QWidget;
 
@@ -75,9 +75,9 @@ class _ReplyBox : public QWidget {
 };
 
 /// A tappable line of the leader's title and name with the violet "· خيارات" at its end.
-class _LeaderLine : public QAbstractButton {
+class LeaderLine : public QAbstractButton {
  public:
-  _LeaderLine(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+  LeaderLine(const QString& text, QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
@@ -164,7 +164,7 @@ ThreadView threadView(const GameController& controller, std::int64_t conversatio
 
 // ---- The view ------------------------------------------------------------------------------------
 
-_Thread::_Thread(GameController& controller, std::int64_t conversation, std::optional<std::string> bloc,
+Thread::Thread(GameController& controller, std::int64_t conversation, std::optional<std::string> bloc,
                  QWidget* parent)
     : QWidget(parent), controller_(&controller), conversation_(conversation), bloc_(std::move(bloc)) {
   setObjectName(QStringLiteral("letters-thread"));
@@ -176,7 +176,7 @@ _Thread::_Thread(GameController& controller, std::int64_t conversation, std::opt
   auto* clear = tintedIconButton("cleaning_services", QStringLiteral("حذف المحادثة"), QColor::fromRgba(Kit::red), this);
   clear->setObjectName(QStringLiteral("thread-clear"));
   clear->hide();
-  connect(clear, &QAbstractButton::clicked, this, &_Thread::clearAsked_);
+  connect(clear, &QAbstractButton::clicked, this, &Thread::clearAsked_);
   clear_ = clear;
 
   headBox_ = new QVBoxLayout;
@@ -212,13 +212,13 @@ _Thread::_Thread(GameController& controller, std::int64_t conversation, std::opt
   send_->setObjectName(QStringLiteral("letter-send"));
   column->addWidget(inputRow_);
 
-  connect(&controller, &GameController::changed, this, &_Thread::rebuild_);
+  connect(&controller, &GameController::changed, this, &Thread::rebuild_);
   rebuild_();
 }
 
-std::string _Thread::_seenKey() const { return bloc_ ? blocSeenKey(*bloc_) : seenKey(conversation_); }
+std::string Thread::_seenKey() const { return bloc_ ? blocSeenKey(*bloc_) : seenKey(conversation_); }
 
-void _Thread::_markRead(const std::vector<LeaderMessage>& shown) {
+void Thread::_markRead(const std::vector<LeaderMessage>& shown) {
   if (!controller_) return;
   const int player = controller_->state().player;
   const bool group = _isGroup();
@@ -230,7 +230,7 @@ void _Thread::_markRead(const std::vector<LeaderMessage>& shown) {
     controller_->setOwnStat(key, static_cast<double>(newest));
 }
 
-bool _Thread::eventFilter(QObject* watched, QEvent* event) {
+bool Thread::eventFilter(QObject* watched, QEvent* event) {
   // Enter sends, as a phone keyboard's send key does; Shift+Enter breaks the line.
   if (watched == field_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -242,7 +242,7 @@ bool _Thread::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void _Thread::rebuild_() {
+void Thread::rebuild_() {
   if (!controller_) return;
   GameController& c = *controller_;
   const ThreadView view = threadView(c, conversation_, bloc_);
@@ -264,7 +264,7 @@ void _Thread::rebuild_() {
   inputRow_->setVisible(view.input);
 }
 
-void _Thread::rebuildHead_(const ThreadView& view) {
+void Thread::rebuildHead_(const ThreadView& view) {
   while (QLayoutItem* item = headBox_->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();
@@ -284,7 +284,7 @@ void _Thread::rebuildHead_(const ThreadView& view) {
   auto* line = new QHBoxLayout(box);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(8);
-  auto* options = new _LeaderLine(l.text, box);
+  auto* options = new LeaderLine(l.text, box);
   options->setObjectName(QStringLiteral("thread-options"));
   const QPointer<QWidget> self(this);
   const QPointer<GameController> target(controller_);
@@ -304,7 +304,7 @@ void _Thread::rebuildHead_(const ThreadView& view) {
   headBox_->addWidget(box);
 }
 
-void _Thread::rebuildList_(const ThreadView& view, std::vector<BubbleView> bubbles) {
+void Thread::rebuildList_(const ThreadView& view, std::vector<BubbleView> bubbles) {
   shownBubbles_ = std::move(bubbles);
   if (QWidget* old = scroll_->takeWidget()) {
     old->hide();
@@ -316,20 +316,20 @@ void _Thread::rebuildList_(const ThreadView& view, std::vector<BubbleView> bubbl
     scroll_->setWidget(hint);
     return;
   }
-  auto* list = new _BubbleList;
+  auto* list = new BubbleList;
   list->setObjectName(QStringLiteral("thread-list"));
   auto* column = new QVBoxLayout(list);
   column->setContentsMargins(0, 4, 0, 4);
   column->setSpacing(10);
   column->addStretch(1);
-  const QPointer<_Thread> self(this);
+  const QPointer<Thread> self(this);
   std::function<void(const LeaderMessage&)> reply;
   if (_isWorld())
     reply = [self](const LeaderMessage& m) {
       if (self) self->setReplyTo(m);
     };
   for (const LeaderMessage& m : view.messages) {
-    auto* bubble = new _Bubble(*controller_, m, view.group, reply, list);
+    auto* bubble = new Bubble(*controller_, m, view.group, reply, list);
     auto* line = new QHBoxLayout;
     line->setSpacing(0);
     // The player's own on the start side, the rest on the end side.
@@ -344,7 +344,7 @@ void _Thread::rebuildList_(const ThreadView& view, std::vector<BubbleView> bubbl
   scrollToEndSoon(scroll_);
 }
 
-void _Thread::rebuildChips_(const ThreadView& view) {
+void Thread::rebuildChips_(const ThreadView& view) {
   while (QLayoutItem* item = chipBox_->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();
@@ -380,7 +380,7 @@ void _Thread::rebuildChips_(const ThreadView& view) {
   chipBox_->addWidget(holder);
 }
 
-void _Thread::rebuildPreview_() {
+void Thread::rebuildPreview_() {
   while (QLayoutItem* item = previewBox_->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();
@@ -389,7 +389,7 @@ void _Thread::rebuildPreview_() {
     delete item;
   }
   if (!state_.replyTo || !controller_) return;
-  auto* box = new _ReplyBox(this);
+  auto* box = new ReplyBox(this);
   box->setObjectName(QStringLiteral("thread-reply"));
   auto* line = new QHBoxLayout(box);
   line->setContentsMargins(12, 6, 6, 6);
@@ -406,28 +406,28 @@ void _Thread::rebuildPreview_() {
   line->addLayout(texts, 1);
   auto* close = tintedIconButton("close", QStringLiteral("إلغاء الرد"), QColor::fromRgba(Kit::grey), box);
   close->setObjectName(QStringLiteral("reply-close"));
-  connect(close, &QAbstractButton::clicked, this, &_Thread::clearReply);
+  connect(close, &QAbstractButton::clicked, this, &Thread::clearReply);
   line->addWidget(close, 0, Qt::AlignVCenter);
   previewBox_->addWidget(box);
 }
 
-void _Thread::setReplyTo(const LeaderMessage& message) {
+void Thread::setReplyTo(const LeaderMessage& message) {
   state_.replyTo = message;
   rebuildPreview_();
   if (field_) field_->setFocus();
 }
 
-void _Thread::clearReply() {
+void Thread::clearReply() {
   state_.replyTo.reset();
   rebuildPreview_();
 }
 
-void _Thread::setSending_(bool sending) {
+void Thread::setSending_(bool sending) {
   state_.sending = sending;
   if (send_) send_->setEnabled(!sending);
 }
 
-void _Thread::_send() {
+void Thread::_send() {
   if (!controller_ || !field_) return;
   const std::string text = MessageSystem::clean(field_->toPlainText().toStdString());
   if (text.empty() || state_.sending) return;
@@ -450,9 +450,9 @@ void _Thread::_send() {
   });
 }
 
-void _Thread::clearAsked_() {
+void Thread::clearAsked_() {
   if (!controller_) return;
-  const QPointer<_Thread> self(this);
+  const QPointer<Thread> self(this);
   const QPointer<GameController> target(controller_);
   const int country = static_cast<int>(conversation_);
   clearConversation(this, *controller_, country, [self, target, country](bool) {

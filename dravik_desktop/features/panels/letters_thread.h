@@ -77,16 +77,16 @@ struct BubbleView {
 BubbleView bubbleView(const GameController& controller, const LeaderMessage& message, bool group, bool replyable);
 
 /// One message. A press held for `kHoldMs` (or the context menu) runs `_menu`.
-class _Bubble : public QWidget {
+class Bubble : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kHoldMs = 500;
   static constexpr double kWidthShare = 0.78;
 
-  _Bubble(GameController& controller, LeaderMessage message, bool group,
+  Bubble(GameController& controller, LeaderMessage message, bool group,
           std::function<void(const LeaderMessage&)> reply = {}, QWidget* parent = nullptr);
-  ~_Bubble() override;
+  ~Bubble() override;
 
   const BubbleView& view() const { return view_; }
   const LeaderMessage& message() const { return message_; }
@@ -158,20 +158,20 @@ struct ThreadView {
 ThreadView threadView(const GameController& controller, std::int64_t conversation,
                       const std::optional<std::string>& bloc);
 
-struct _ThreadState {
+struct ThreadState {
   QString input;
   bool sending = false;
   std::optional<LeaderMessage> replyTo;
 };
 
-class _Thread : public QWidget {
+class Thread : public QWidget {
   Q_OBJECT
 
  public:
-  _Thread(GameController& controller, std::int64_t conversation, std::optional<std::string> bloc,
+  Thread(GameController& controller, std::int64_t conversation, std::optional<std::string> bloc,
           QWidget* parent = nullptr);
 
-  const _ThreadState& state() const { return state_; }
+  const ThreadState& state() const { return state_; }
   /// A conversation takes all the height its sheet allows.
   QSize sizeHint() const override { return {QWidget::sizeHint().width(), 4000}; }
   bool hasHeightForWidth() const override { return false; }
@@ -208,7 +208,7 @@ class _Thread : public QWidget {
   QPointer<GameController> controller_;
   std::int64_t conversation_;
   std::optional<std::string> bloc_;
-  _ThreadState state_;
+  ThreadState state_;
 
   QWidget* clear_ = nullptr;
   QVBoxLayout* headBox_ = nullptr;

@@ -62,9 +62,9 @@ QString _atlasId(const GameState& s, std::int64_t country) {
 /// Wrapped text with a line height of 1.5 times its font; its own line breaks are kept. The text is a
 /// writer's: each paragraph is isolated as the other quoted words are, so a Latin "hello?" keeps its "?"
 /// at its end, on the sheet's leading side.
-class _BubbleText : public QWidget {
+class BubbleText : public QWidget {
  public:
-  _BubbleText(QString text, QFont font, QColor color, QWidget* parent)
+  BubbleText(QString text, QFont font, QColor color, QWidget* parent)
       : QWidget(parent), text_(std::move(text)), font_(std::move(font)), color_(std::move(color)) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -124,9 +124,9 @@ class _BubbleText : public QWidget {
 };
 
 /// The excerpt of an answered post: a light blue bar on its start side, the sender and two lines.
-class _QuoteBox : public QWidget {
+class QuoteBox : public QWidget {
  public:
-  _QuoteBox(const QuoteView& quote, QWidget* parent) : QWidget(parent) {
+  QuoteBox(const QuoteView& quote, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 6, 8, 6);
     column->setSpacing(2);
@@ -148,9 +148,9 @@ class _QuoteBox : public QWidget {
 };
 
 /// The sender line of another country's post: a tap opens the actions on the country.
-class _SenderLine : public QAbstractButton {
+class SenderLine : public QAbstractButton {
  public:
-  _SenderLine(const BubbleView& v, QColor color, QWidget* parent) : QAbstractButton(parent) {
+  SenderLine(const BubbleView& v, QColor color, QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
@@ -278,7 +278,7 @@ BubbleView bubbleView(const GameController& controller, const LeaderMessage& m, 
 
 // ---- The bubble ----------------------------------------------------------------------------------
 
-_Bubble::_Bubble(GameController& controller, LeaderMessage message, bool group,
+Bubble::Bubble(GameController& controller, LeaderMessage message, bool group,
                  std::function<void(const LeaderMessage&)> reply, QWidget* parent)
     : QWidget(parent), controller_(&controller), message_(std::move(message)), group_(group), reply_(std::move(reply)) {
   view_ = bubbleView(controller, message_, group_, static_cast<bool>(reply_));
@@ -314,7 +314,7 @@ _Bubble::_Bubble(GameController& controller, LeaderMessage message, bool group,
     const QColor color = v.supporter ? QColor::fromRgba(Kit::amber)
                          : def       ? GamePalette::country(*def)
                                      : QColor::fromRgba(Kit::grey);
-    auto* line = new _SenderLine(v, color, this);
+    auto* line = new SenderLine(v, color, this);
     line->setObjectName(QStringLiteral("bubble-sender-") + QString::number(v.id));
     const QPointer<QWidget> self(this);
     const QPointer<GameController> target(&controller);
@@ -324,11 +324,11 @@ _Bubble::_Bubble(GameController& controller, LeaderMessage message, bool group,
     column->addWidget(line);
   }
   if (v.quote) {
-    auto* quote = new _QuoteBox(*v.quote, this);
+    auto* quote = new QuoteBox(*v.quote, this);
     quote->setObjectName(QStringLiteral("bubble-quote-") + QString::number(v.id));
     column->addWidget(quote);
   }
-  auto* text = new _BubbleText(v.text, kitFont(14, 500), Qt::white, this);
+  auto* text = new BubbleText(v.text, kitFont(14, 500), Qt::white, this);
   text->setObjectName(QStringLiteral("bubble-text-") + QString::number(v.id));
   column->addWidget(text);
   if (v.owner) column->addWidget(new LinkCopyButtons(v.text, this));
@@ -337,9 +337,9 @@ _Bubble::_Bubble(GameController& controller, LeaderMessage message, bool group,
   column->addWidget(date);
 }
 
-_Bubble::~_Bubble() = default;
+Bubble::~Bubble() = default;
 
-void _Bubble::paintEvent(QPaintEvent*) {
+void Bubble::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QColor fill, edge;
@@ -379,25 +379,25 @@ void _Bubble::paintEvent(QPaintEvent*) {
   p.drawPath(path);
 }
 
-void _Bubble::mousePressEvent(QMouseEvent* event) {
+void Bubble::mousePressEvent(QMouseEvent* event) {
   held_ = false;
   if (event->button() == Qt::LeftButton && view_.hold) timer_->start(kHoldMs);
   QWidget::mousePressEvent(event);
 }
 
-void _Bubble::mouseReleaseEvent(QMouseEvent* event) {
+void Bubble::mouseReleaseEvent(QMouseEvent* event) {
   timer_->stop();
   held_ = false;
   QWidget::mouseReleaseEvent(event);
 }
 
-void _Bubble::contextMenuEvent(QContextMenuEvent* event) {
+void Bubble::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   timer_->stop();
   if (view_.hold) _menu();
 }
 
-void _Bubble::_menu() {
+void Bubble::_menu() {
   if (!view_.hold || !controller_) return;
   if (!reply_) {
     if (view_.canMute) _mute();
@@ -445,7 +445,7 @@ void _Bubble::_menu() {
       });
 }
 
-void _Bubble::_mute() {
+void Bubble::_mute() {
   if (!controller_ || message_.from < 0) return;
   _askMute(this, _bubblePlace(this), *controller_, message_.from);
 }

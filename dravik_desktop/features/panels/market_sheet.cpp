@@ -155,7 +155,7 @@ QString ArmsPurchase::line(const GameController& controller) const {
 
 // ---- The panel ------------------------------------------------------------------------------------
 
-_Market::_Market(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+MarketSheet::MarketSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("market"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -187,25 +187,25 @@ _Market::_Market(GameController& controller, QWidget* parent) : QWidget(parent),
   across->addStretch(1);
   column->addWidget(bar);
   column->addWidget(stack_, 1);
-  connect(&controller, &GameController::changed, this, &_Market::rebuild_);
+  connect(&controller, &GameController::changed, this, &MarketSheet::rebuild_);
   rebuild_();
   switchTo(kMarketTabGoods);
 }
 
-void _Market::switchTo(int index) {
+void MarketSheet::switchTo(int index) {
   if (index < 0 || index > 1) return;
   current_ = index;
   stack_->setCurrentIndex(index);
   for (int i = 0; i < 2; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
-void _Market::rebuild_() {
+void MarketSheet::rebuild_() {
   if (!controller_ || controller_->disposed()) return;
   pages_[kMarketTabGoods]->setPage(_goods(this));
   pages_[kMarketTabArms]->setPage(_arms(this));
 }
 
-QWidget* _Market::_goods(QWidget* context) {
+QWidget* MarketSheet::_goods(QWidget* context) {
   auto* page = new QWidget(pages_[kMarketTabGoods]->place());
   page->setObjectName(QStringLiteral("market-goods"));
   if (!controller_) return page;
@@ -243,7 +243,7 @@ QWidget* _Market::_goods(QWidget* context) {
   return page;
 }
 
-QWidget* _Market::_arms(QWidget* context) {
+QWidget* MarketSheet::_arms(QWidget* context) {
   auto* page = new QWidget(pages_[kMarketTabArms]->place());
   page->setObjectName(QStringLiteral("market-arms"));
   if (!controller_) return page;
@@ -252,7 +252,7 @@ QWidget* _Market::_arms(QWidget* context) {
   column->setContentsMargins(14, 6, 14, 18);
   column->setSpacing(8);
   column->addWidget(wrappedLabel(view.note, 12.5, 500, Kit::grey, QStringLiteral("market-arms-note"), page));
-  const QPointer<_Market> self(this);
+  const QPointer<MarketSheet> self(this);
   const QPointer<QWidget> from(context);
   for (const MarketArmsRow& r : view.rows) {
     QWidget* row = _mkRow(QStringLiteral("market-arms-row-") + _mkName(toName(r.type)), {}, page);
@@ -282,7 +282,7 @@ QWidget* _Market::_arms(QWidget* context) {
   return page;
 }
 
-void _Market::_buyArms(QWidget* context, UnitType type) {
+void MarketSheet::_buyArms(QWidget* context, UnitType type) {
   if (!controller_ || controller_->disposed()) return;
   const std::optional<ArmsPurchase> start = ArmsPurchase::start(*controller_, type);
   if (!start) {
@@ -333,7 +333,7 @@ GameSheet* _marketFrame(GameController& controller) {
   return namedGameSheet(QStringLiteral("market-sheet"), {.title = QStringLiteral("سوق اللعبة"),
                                                          .icon = iconNamed("storefront"),
                                                          .iconColor = argb(Kit::amber),
-                                                         .child = new _Market(controller)});
+                                                         .child = new MarketSheet(controller)});
 }
 
 void showMarket(QWidget* context, GameController& controller, std::function<void()> done) {

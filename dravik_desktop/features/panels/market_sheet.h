@@ -79,11 +79,11 @@ inline constexpr int kMarketTabGoods = 0;
 inline constexpr int kMarketTabArms = 1;
 
 /// The market's body: the two tabs, both rebuilt on every change of the game.
-class _Market : public QWidget {
+class MarketSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Market(GameController& controller, QWidget* parent = nullptr);
+  explicit MarketSheet(GameController& controller, QWidget* parent = nullptr);
 
   int current() const { return current_; }
   void switchTo(int index);

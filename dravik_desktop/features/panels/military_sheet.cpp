@@ -68,7 +68,7 @@ const std::array<MilitaryTabView, kMilitaryTabCount>& militaryTabs() {
   return tabs;
 }
 
-_MilitarySheet::_MilitarySheet(GameController& controller, int firstTab, QWidget* parent)
+MilitarySheet::MilitarySheet(GameController& controller, int firstTab, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("military-sheet"));
   auto* column = new QVBoxLayout(this);
@@ -91,37 +91,37 @@ _MilitarySheet::_MilitarySheet(GameController& controller, int firstTab, QWidget
   addEmptyPages(stack_, kMilitaryTabCount);
   column->addWidget(stack_, 1);
 
-  connect(&controller, &GameController::changed, this, &_MilitarySheet::onChange_);
+  connect(&controller, &GameController::changed, this, &MilitarySheet::onChange_);
   switchTo(first);
 }
 
-bool _MilitarySheet::stale(int index) const {
+bool MilitarySheet::stale(int index) const {
   return lazy_.stale(index);
 }
 
-void _MilitarySheet::switchTo(int index) {
+void MilitarySheet::switchTo(int index) {
   if (index < 0 || index >= kMilitaryTabCount || !militaryTabShown(index)) return;
   lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kMilitaryTabCount; ++i) buttons_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
-void _MilitarySheet::onChange_() {
+void MilitarySheet::onChange_() {
   if (!controller_ || controller_->disposed()) return;
   lazy_.changed();
 }
 
-void _MilitarySheet::build_(int index) {
+void MilitarySheet::build_(int index) {
   if (!controller_) return;
   const auto at = static_cast<std::size_t>(index);
   lazy_.drawn(index);
   // The production tab stays one widget: its chosen branch and the cards' counts live in it.
-  if (auto* production = qobject_cast<_Production*>(pages_[at])) {
+  if (auto* production = qobject_cast<MilitarySheetProduction*>(pages_[at])) {
     production->rebuild();
     return;
   }
   // The formations tab keeps its scroll position across the game's days.
-  if (auto* formations = qobject_cast<_Formations*>(pages_[at])) {
+  if (auto* formations = qobject_cast<Formations*>(pages_[at])) {
     formations->rebuild();
     return;
   }
@@ -139,22 +139,22 @@ void _MilitarySheet::build_(int index) {
   slot->layout()->addWidget(pages_[at]);
 }
 
-QWidget* _MilitarySheet::make_(int index, QWidget* slot) {
+QWidget* MilitarySheet::make_(int index, QWidget* slot) {
   GameController& controller = *controller_;
   switch (index) {
     case kMilitaryTabForces:
-      return new _Forces(controller, slot);
+      return new ForcesTabs(controller, slot);
     case kMilitaryTabProduction:
-      return new _Production(controller, slot);
+      return new MilitarySheetProduction(controller, slot);
     case kMilitaryTabFormations:
-      return new _Formations(controller, slot);
+      return new Formations(controller, slot);
     case kMilitaryTabStrikes: {
       auto* strikes = new StrikesPanel(controller, slot);
       strikes->setObjectName(QStringLiteral("military-strikes-later"));
       return strikes;
     }
     default:
-      return new _Development(controller, slot);
+      return new Development(controller, slot);
   }
 }
 
@@ -164,8 +164,8 @@ void showMilitarySheet(QWidget* context, GameController& controller, int tab, st
       context, controller, 0.94,
       [tab](GameController& controller) -> QWidget* {
         const QPointer<GameController> target(&controller);
-        auto* body = new _MilitarySheet(*target, tab);
-        QPointer<_MilitarySheet> self(body);
+        auto* body = new MilitarySheet(*target, tab);
+        QPointer<MilitarySheet> self(body);
         auto* room = new TextButton({.label = QStringLiteral("غرفة الحرب"),
                                      .action =
                                          [self, target] {

@@ -101,7 +101,7 @@ struct ProductionView {
 };
 
 /// The production tab's choices, kept while the tab lives.
-struct _ProductionState {
+struct ProductionState {
   ArmyBranch branch = ArmyBranch::infantry;
 
   /// The subtitle of a production order: the time left at the whole capacity of its factory type.
@@ -111,11 +111,11 @@ struct _ProductionState {
 ProductionView productionView(const GameController& controller, ArmyBranch chosen);
 
 /// The production tab. One widget for the tab's life; `rebuild` reads the world again.
-class _Production : public QWidget {
+class MilitarySheetProduction : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Production(GameController& controller, QWidget* parent = nullptr);
+  explicit MilitarySheetProduction(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const ProductionView& view() const { return view_; }
@@ -130,7 +130,7 @@ class _Production : public QWidget {
   void addEquipment_(QVBoxLayout* column, QWidget* page);
 
   QPointer<GameController> controller_;
-  _ProductionState state_;
+  ProductionState state_;
   ProductionView view_;
   std::map<UnitType, std::int64_t> counts_;  // the order cards' counts, kept over rebuilds
   LivePage* scroll_ = nullptr;
@@ -138,11 +138,11 @@ class _Production : public QWidget {
 
 /// The sheet's body: the tab bar and the pages. A change of the game rebuilds the tab on screen
 /// and marks the others stale; they are built again when shown.
-class _MilitarySheet : public QWidget {
+class MilitarySheet : public QWidget {
   Q_OBJECT
 
  public:
-  _MilitarySheet(GameController& controller, int firstTab, QWidget* parent = nullptr);
+  MilitarySheet(GameController& controller, int firstTab, QWidget* parent = nullptr);
 
   int current() const { return lazy_.current(); }
   void switchTo(int index);

@@ -56,9 +56,9 @@ const CountryState& _own(const GameController& controller) {
 }
 
 /// A rounded box in the era's tile colour, or tinted with a colour.
-class _ProdBox : public QWidget {
+class ProdBox : public QWidget {
  public:
-  explicit _ProdBox(QWidget* parent, QColor tint = {}) : QWidget(parent), tint_(tint) {}
+  explicit ProdBox(QWidget* parent, QColor tint = {}) : QWidget(parent), tint_(tint) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -78,14 +78,14 @@ class _ProdBox : public QWidget {
   QColor tint_;
 };
 
-struct _BranchLook {
+struct BranchLook {
   ArmyBranch branch;
   const char* icon;
   const char* modern;
   const char* medieval;  // nullptr: not in the medieval era
 };
 
-constexpr _BranchLook kBranches[] = {
+constexpr BranchLook kBranches[] = {
     {ArmyBranch::infantry, "groups", "المشاة", "المشاة والرماة"},
     {ArmyBranch::armor, "shield", "المدرعات والمدفعية", "الفرسان وآلات الحصار"},
     {ArmyBranch::airDefense, "radar", "منظومات الدفاع الجوي", nullptr},
@@ -98,7 +98,7 @@ constexpr _BranchLook kBranches[] = {
 
 /// One row of the queues: the icon, the texts, a thin bar, the rush button below it and a close icon.
 QWidget* _queueRow(const QueueRowView& row, GameController& controller, std::function<void()> cancel, QWidget* parent) {
-  auto* box = new _ProdBox(parent);
+  auto* box = new ProdBox(parent);
   box->setObjectName(row.key);
   auto* line = new QHBoxLayout(box);
   line->setContentsMargins(12, 10, 8, 10);
@@ -125,7 +125,7 @@ QWidget* _queueRow(const QueueRowView& row, GameController& controller, std::fun
 
 /// A capacity chip: the building's icon and its line.
 QWidget* _capacityChip(const CapacityChipView& chip, QWidget* parent) {
-  auto* box = new _ProdBox(parent);
+  auto* box = new ProdBox(parent);
   box->setObjectName(QStringLiteral("capacity-") + qtext(toName(chip.type)));
   auto* line = new QHBoxLayout(box);
   line->setContentsMargins(10, 6, 10, 6);
@@ -141,7 +141,7 @@ QWidget* _capacityChip(const CapacityChipView& chip, QWidget* parent) {
 
 // ---- The production tab's view model -----------------------------------------------------------
 
-QString _ProductionState::_eta(const GameController& controller, UnitType type, std::int64_t remaining,
+QString ProductionState::_eta(const GameController& controller, UnitType type, std::int64_t remaining,
                                double progress) {
   const GameState& state = controller.state();
   const UnitDef& def = unitDef(type);
@@ -207,7 +207,7 @@ std::vector<QueueRowView> _productionQueue(const GameController& controller) {
                           .icon = unitIcon(order.unit),
                           .title = qtext(def.plural) + QStringLiteral(": ") + QString::number(order.total - order.remaining) +
                                    QStringLiteral("/") + QString::number(order.total),
-                          .subtitle = _ProductionState::_eta(controller, order.unit, order.remaining, order.progress),
+                          .subtitle = ProductionState::_eta(controller, order.unit, order.remaining, order.progress),
                           .progress = def.buildDays > 0 ? std::clamp(order.progress / def.buildDays, 0.0, 1.0) : 0.0,
                           .cancel = GameCommand::cancelOrder(order.unit),
                           .rushKey = online ? QStringLiteral("rush:prod:") + name : QString()});
@@ -260,7 +260,7 @@ ProductionView productionView(const GameController& controller, ArmyBranch chose
                             .success = QStringLiteral("بدأ تدريب ") + countedSoldiers(n)});
   }
 
-  for (const _BranchLook& look : kBranches) {
+  for (const BranchLook& look : kBranches) {
     if (medieval && !look.medieval) continue;
     view.branches.push_back({.branch = look.branch,
                              .key = QStringLiteral("branch-") + qtext(toName(look.branch)),
@@ -281,7 +281,7 @@ ProductionView productionView(const GameController& controller, ArmyBranch chose
 
 // ---- The production tab ------------------------------------------------------------------------
 
-_Production::_Production(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+MilitarySheetProduction::MilitarySheetProduction(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("military-production"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -291,12 +291,12 @@ _Production::_Production(GameController& controller, QWidget* parent) : QWidget(
   rebuild();
 }
 
-void _Production::rebuild() {
+void MilitarySheetProduction::rebuild() {
   if (!controller_) return;
   scroll_->setPage(build_());
 }
 
-void _Production::choose(ArmyBranch branch) {
+void MilitarySheetProduction::choose(ArmyBranch branch) {
   if (branch == state_.branch) return;
   state_.branch = branch;
   // A card's count lives while the card is shown.
@@ -305,14 +305,14 @@ void _Production::choose(ArmyBranch branch) {
 }
 
 /// A tap that sends the command while the tab is alive.
-std::function<void()> _Production::send_(GameCommand command, std::optional<QString> success) {
-  QPointer<_Production> self(this);
+std::function<void()> MilitarySheetProduction::send_(GameCommand command, std::optional<QString> success) {
+  QPointer<MilitarySheetProduction> self(this);
   return [self, command = std::move(command), success] {
     if (self && self->controller_) runAct(answerContext(self), *self->controller_, command, {.success = success});
   };
 }
 
-QWidget* _Production::build_() {
+QWidget* MilitarySheetProduction::build_() {
   GameController& controller = *controller_;
   view_ = productionView(controller, state_.branch);
   auto* page = new QWidget(scroll_->place());
@@ -355,10 +355,10 @@ QWidget* _Production::build_() {
 }
 
 /// The national arms industry: its level, and the programme that raises it.
-void _Production::addIndustry_(QVBoxLayout* column, QWidget* page) {
+void MilitarySheetProduction::addIndustry_(QVBoxLayout* column, QWidget* page) {
   if (view_.industry) {
     const ArmsIndustryView& industry = *view_.industry;
-    auto* box = new _ProdBox(page);
+    auto* box = new ProdBox(page);
     box->setObjectName(QStringLiteral("arms-industry"));
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(14, 12, 14, 12);
@@ -387,8 +387,8 @@ void _Production::addIndustry_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// Recruitment: a button for each preset count, and one for another count.
-void _Production::addRecruits_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Production> self(this);
+void MilitarySheetProduction::addRecruits_(QVBoxLayout* column, QWidget* page) {
+  QPointer<MilitarySheetProduction> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("تدريب الجنود"), iconNamed("groups"), nullptr, argb(Kit::green), page));
   column->addWidget(wrappedLabel(view_.recruitLine, 12.5, 500, Kit::grey, QStringLiteral("recruit-line"), page));
   auto* presets = new ChipWrap(6, page);
@@ -416,8 +416,8 @@ void _Production::addRecruits_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// Equipment: the branch chips, then an order card for each type of the chosen branch.
-void _Production::addEquipment_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Production> self(this);
+void MilitarySheetProduction::addEquipment_(QVBoxLayout* column, QWidget* page) {
+  QPointer<MilitarySheetProduction> self(this);
   GameController& controller = *controller_;
   column->addWidget(new SectionTitle(QStringLiteral("إنتاج وشراء المعدات"), iconNamed("precision_manufacturing"), nullptr,
                                      argb(Kit::red), page));
@@ -438,7 +438,7 @@ void _Production::addEquipment_(QVBoxLayout* column, QWidget* page) {
   column->addWidget(branches);
   for (UnitType type : view_.cards) {
     const auto kept = counts_.find(type);
-    column->addWidget(new _UnitOrderCard(controller, type,
+    column->addWidget(new UnitOrderCard(controller, type,
                                          kept == counts_.end() ? std::nullopt : std::optional<std::int64_t>(kept->second),
                                          [self, type](std::int64_t count) {
                                            if (self) self->counts_[type] = count;

@@ -35,7 +35,7 @@ namespace {
 
 constexpr std::size_t kLogShown = 20;
 
-struct _MinisterRow {
+struct MinisterRow {
   const char* area;
   const char* title;
   const char* description;
@@ -43,7 +43,7 @@ struct _MinisterRow {
   unsigned int color;
 };
 
-constexpr _MinisterRow kMinisterRows[] = {
+constexpr MinisterRow kMinisterRows[] = {
     {"economy", "وزير الاقتصاد",
      "يضبط الميزانية، ويشتري الغذاء والوقود فوراً حين ينقصان، ويبني محطات الكهرباء والمصانع والمزارع والمناجم "
      "(حتى 4 مشاريع كل مرة)، ويسدّد جزءاً من الدين العام حين يكون في الخزينة فائض.",
@@ -62,9 +62,9 @@ const CountryState& _minOwn(const GameController& controller) {
 }
 
 /// A tile with the minister's colour on its border while the area is delegated.
-class _MinisterTile : public QWidget {
+class MinisterTile : public QWidget {
  public:
-  _MinisterTile(unsigned int color, bool on, QWidget* parent) : QWidget(parent), color_(color), on_(on) {}
+  MinisterTile(unsigned int color, bool on, QWidget* parent) : QWidget(parent), color_(color), on_(on) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -104,7 +104,7 @@ MinistersView ministersView(const GameController& controller) {
       view.vicePresident = vp;
     }
   }
-  for (const _MinisterRow& row : kMinisterRows)
+  for (const MinisterRow& row : kMinisterRows)
     view.ministers.push_back(
         {.area = QString::fromLatin1(row.area),
          .title = qtext(row.title),
@@ -146,7 +146,7 @@ ConfirmAsk vicePresidentAsk(std::int64_t gold) {
 
 // ---- The vice president --------------------------------------------------------------------------
 
-_VicePresident::_VicePresident(GameController& controller, const VicePresidentView& view, QWidget* answers,
+VicePresident::VicePresident(GameController& controller, const VicePresidentView& view, QWidget* answers,
                                QWidget* parent)
     : QWidget(parent), controller_(&controller), answers_(answers), serving_(view.serving) {
   setObjectName(QStringLiteral("vp-card"));
@@ -168,7 +168,7 @@ _VicePresident::_VicePresident(GameController& controller, const VicePresidentVi
                                                 "والدفاع الجوي. لا يعمل وأنت في اللعبة."),
                                  12.5, 500, Kit::grey, QStringLiteral("vp-description"), this));
   if (view.buy) {
-    const QPointer<_VicePresident> self(this);
+    const QPointer<VicePresident> self(this);
     auto* buy = new PrimaryButton({.label = *view.buy,
                                    .action =
                                        [self] {
@@ -183,7 +183,7 @@ _VicePresident::_VicePresident(GameController& controller, const VicePresidentVi
   }
 }
 
-void _VicePresident::_buy() {
+void VicePresident::_buy() {
   if (!controller_ || !controller_->session()) return;
   const QPointer<GameController> target = controller_;
   const QPointer<QWidget> answers = answers_;
@@ -207,7 +207,7 @@ void _VicePresident::_buy() {
       });
 }
 
-void _VicePresident::paintEvent(QPaintEvent*) {
+void VicePresident::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(withAlpha(Kit::amber, serving_ ? 0.9 : 0.3), serving_ ? 2 : 1));
@@ -217,18 +217,18 @@ void _VicePresident::paintEvent(QPaintEvent*) {
 
 // ---- The sheet's body ----------------------------------------------------------------------------
 
-_Ministers::_Ministers(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+Ministers::Ministers(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("ministers"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("ministers-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_Ministers::rebuild);
+  connect(&controller, &GameController::changed, this, &Ministers::rebuild);
   rebuild();
 }
 
-void _Ministers::rebuild() {
+void Ministers::rebuild() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const MinistersView view = ministersView(controller);
@@ -239,12 +239,12 @@ void _Ministers::rebuild() {
   column->setSpacing(10);
   column->addWidget(wrappedLabel(view.intro, 13, 500, Kit::grey, QStringLiteral("ministers-intro"), page));
 
-  if (view.vicePresident) column->addWidget(new _VicePresident(controller, *view.vicePresident, this, page));
+  if (view.vicePresident) column->addWidget(new VicePresident(controller, *view.vicePresident, this, page));
 
   const QPointer<QWidget> place(this);
   const QPointer<GameController> target(&controller);
   for (const MinisterView& m : view.ministers) {
-    auto* tile = new _MinisterTile(m.color, m.on, page);
+    auto* tile = new MinisterTile(m.color, m.on, page);
     tile->setObjectName(QStringLiteral("minister-") + m.area);
     auto* inside = new QVBoxLayout(tile);
     inside->setContentsMargins(12, 6, 4, 10);
@@ -309,7 +309,7 @@ void showMinisters(QWidget* context, GameController& controller, std::function<v
         return namedGameSheet(QStringLiteral("ministers-sheet"), {.title = QStringLiteral("الوزراء"),
                                                                   .icon = iconNamed("account_tree"),
                                                                   .iconColor = argb(Kit::sky),
-                                                                  .child = new _Ministers(controller)});
+                                                                  .child = new Ministers(controller)});
       },
       std::move(done));
 }

@@ -59,11 +59,11 @@ ConfirmAsk vicePresidentAsk(std::int64_t gold);
 inline constexpr const char* kVicePresidentBought = "صار لدولتك نائب رئيس: يتولى الدولة كلها حين تغيب";
 
 /// The vice-president card.
-class _VicePresident : public QWidget {
+class VicePresident : public QWidget {
   Q_OBJECT
 
  public:
-  _VicePresident(GameController& controller, const VicePresidentView& view, QWidget* answers,
+  VicePresident(GameController& controller, const VicePresidentView& view, QWidget* answers,
                  QWidget* parent = nullptr);
 
   /// Asks, then uses the item "vp"; each step acts only while the sheet's body is still shown.
@@ -79,11 +79,11 @@ class _VicePresident : public QWidget {
 };
 
 /// The sheet's body, rebuilt on every change of the controller.
-class _Ministers : public QWidget {
+class Ministers : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Ministers(GameController& controller, QWidget* parent = nullptr);
+  explicit Ministers(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
 

@@ -36,9 +36,9 @@ MoreTile::Action opens(E entry) {
 }
 
 /// One tile: the icon (a wax seal in 1200) above the label.
-class _MoreTile : public QAbstractButton {
+class MoreMenuMoreTile : public QAbstractButton {
  public:
-  _MoreTile(const MoreTile& tile, bool medieval, QWidget* parent) : QAbstractButton(parent) {
+  MoreMenuMoreTile(const MoreTile& tile, bool medieval, QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setText(tile.label);
     setMinimumHeight(84);
@@ -69,7 +69,7 @@ class _MoreTile : public QAbstractButton {
 };
 
 /// As tall as the grid, so the sheet grows to its cap before the grid scrolls.
-class _GridScroll : public QScrollArea {
+class GridScroll : public QScrollArea {
  public:
   using QScrollArea::QScrollArea;
   QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
@@ -87,7 +87,7 @@ QWidget* moreGrid(GameController& controller, const QPointer<QWidget>& opener, S
   const QPointer<SheetRoute> route(&sheet);
   int i = 0;
   for (const MoreTile& tile : moreMenuTiles(controller)) {
-    auto* view = new _MoreTile(tile, medieval, body);
+    auto* view = new MoreMenuMoreTile(tile, medieval, body);
     view->setObjectName(QStringLiteral("more-tile-%1").arg(tile.number));
     QObject::connect(view, &QAbstractButton::clicked, body, [route, target, opener, action = tile.action] {
       if (route) route->close();
@@ -97,7 +97,7 @@ QWidget* moreGrid(GameController& controller, const QPointer<QWidget>& opener, S
     ++i;
   }
   for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
-  auto* scroll = new _GridScroll;
+  auto* scroll = new GridScroll;
   scroll->setObjectName(QStringLiteral("more-scroll"));
   makeClearScroll(scroll);
   scroll->setWidget(body);

@@ -51,11 +51,11 @@ std::vector<SettingSwitch> settingSwitches(const GameController& controller);
 void changeSetting(GameController& controller, const QString& key, bool on);
 
 /// The settings sheet's body: one switch row per setting ("setting-" + key), redrawn after each change.
-class _SettingsBody : public QWidget {
+class SettingsBody : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _SettingsBody(GameController& controller, QWidget* parent = nullptr);
+  explicit SettingsBody(GameController& controller, QWidget* parent = nullptr);
 
  private:
   void rebuild_();

@@ -46,7 +46,7 @@ void changeSetting(GameController& controller, const QString& key, bool on) {
   controller.act(settingCommand(key.toStdString(), on));
 }
 
-_SettingsBody::_SettingsBody(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+SettingsBody::SettingsBody(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("settings-body"));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(14, 4, 14, 14);
@@ -55,7 +55,7 @@ _SettingsBody::_SettingsBody(GameController& controller, QWidget* parent) : QWid
   rebuild_();
 }
 
-void _SettingsBody::rebuild_() {
+void SettingsBody::rebuild_() {
   if (!controller_) return;
   for (QWidget* row : rows_) {
     row->hide();
@@ -89,7 +89,7 @@ void showSettingsSheet(QWidget* context, GameController& controller, std::functi
         return new GameSheet({.title = QStringLiteral("الإعدادات"),
                               .icon = iconNamed("settings"),
                               .iconColor = argb(Kit::grey),
-                              .child = new _SettingsBody(controller)});
+                              .child = new SettingsBody(controller)});
       },
       std::move(done));
 }

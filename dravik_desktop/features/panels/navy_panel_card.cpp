@@ -58,9 +58,9 @@ namespace dravik {
 namespace {
 
 /// One order of the card: a tap row with its title and explanation, faded and deaf when not available.
-class _NavyOrderRow : public QAbstractButton {
+class NavyOrderRow : public QAbstractButton {
  public:
-  _NavyOrderRow(const FleetOrderView& order, std::function<void()> tap, QWidget* parent)
+  NavyOrderRow(const FleetOrderView& order, std::function<void()> tap, QWidget* parent)
       : QAbstractButton(parent), color_(argb(order.color)) {
     setText(order.title);
     setCursor(Qt::PointingHandCursor);
@@ -102,7 +102,7 @@ class _NavyOrderRow : public QAbstractButton {
 
 namespace {
 
-struct _NavyFlow {
+struct NavyFlow {
   QPointer<QWidget> guard;
   QPointer<GameController> controller;
   std::int64_t fleet = 0;
@@ -120,15 +120,15 @@ struct _NavyFlow {
 
 /// A sheet of tap rows at `height` of the window; `done` gets the id of the row chosen, none when it
 /// closes without one.
-struct _NavyPickRow {
+struct NavyPickRow {
   std::int64_t id = 0;
   QString title;
   QString line;
 };
 void _navyPickSheet(QWidget* context, const QString& name, const QString& title, const QString& intro,
-                    std::vector<_NavyPickRow> rows, double height, const char* icon, unsigned int color,
+                    std::vector<NavyPickRow> rows, double height, const char* icon, unsigned int color,
                     std::function<void(std::optional<std::int64_t>)> done) {
-  auto shared = std::make_shared<std::vector<_NavyPickRow>>(std::move(rows));
+  auto shared = std::make_shared<std::vector<NavyPickRow>>(std::move(rows));
   SheetRoute* route = showGameSheet(
       context,
       [shared, name, title, intro, icon, color](SheetRoute& sheet) -> QWidget* {
@@ -139,7 +139,7 @@ void _navyPickSheet(QWidget* context, const QString& name, const QString& title,
         QWidget* body = column->parentWidget();
         if (!intro.isEmpty()) column->addWidget(wrappedLabel(intro, 12.5, 500, Kit::grey, name + QStringLiteral("-intro"), body));
         QPointer<SheetRoute> close(&sheet);
-        for (const _NavyPickRow& row : *shared) {
+        for (const NavyPickRow& row : *shared) {
           const std::int64_t id = row.id;
           auto* button = new EraCardButton(
               [close, id] {
@@ -186,7 +186,7 @@ void _navyPickOnMap(QWidget* context, GameController& controller, int province, 
            });
 }
 
-void _navyMoveShips(const _NavyFlow& flow, const Fleet& partner) {
+void _navyMoveShips(const NavyFlow& flow, const Fleet& partner) {
   const Fleet* fleet = flow.find();
   if (!fleet) return;
   const std::int64_t to = partner.id;
@@ -205,13 +205,13 @@ void _navyMoveShips(const _NavyFlow& flow, const Fleet& partner) {
 
 /// The strike dialog over the weapons in range; nullptr without an overlay.
 /// What a fleet's strike dialog has chosen so far.
-struct _NavyStrikeChoice {
+struct NavyStrikeChoice {
   StrikeTarget kind = StrikeTarget::military;
   UnitMap counts;
 };
 
 /// The kinds of target, one chip each; the chosen one is marked.
-QWidget* _navyKindChips(const std::shared_ptr<_NavyStrikeChoice>& choice, QWidget* box) {
+QWidget* _navyKindChips(const std::shared_ptr<NavyStrikeChoice>& choice, QWidget* box) {
   auto* chips = new ChipWrap(6, box);
   auto kindChips = std::make_shared<std::vector<std::pair<StrikeTarget, QPointer<ChoiceChip>>>>();
   for (StrikeTarget kind : {StrikeTarget::infrastructure, StrikeTarget::military, StrikeTarget::airBase,
@@ -234,7 +234,7 @@ QWidget* _navyKindChips(const std::shared_ptr<_NavyStrikeChoice>& choice, QWidge
 }
 
 /// One weapon type's count in the salvo, out of what the fleet carries.
-void _navySalvoRow(QBoxLayout* content, QWidget* box, const std::shared_ptr<_NavyStrikeChoice>& choice,
+void _navySalvoRow(QBoxLayout* content, QWidget* box, const std::shared_ptr<NavyStrikeChoice>& choice,
                    const FleetSalvoRow& row, const std::function<void()>& refresh) {
   const UnitType type = row.type;
   const QString key = QStringLiteral("navy-salvo-") + qtext(toName(type));
@@ -265,8 +265,8 @@ void _navySalvoRow(QBoxLayout* content, QWidget* box, const std::shared_ptr<_Nav
   }
 }
 
-DialogRoute* _navyStrikeDialog(const _NavyFlow& flow, int province, const FleetStrikeView& view) {
-  auto choice = std::make_shared<_NavyStrikeChoice>();
+DialogRoute* _navyStrikeDialog(const NavyFlow& flow, int province, const FleetStrikeView& view) {
+  auto choice = std::make_shared<NavyStrikeChoice>();
   choice->kind = view.kind;
   for (const FleetSalvoRow& row : view.rows) choice->counts.insertOrAssign(row.type, row.first);
 
@@ -356,7 +356,7 @@ FleetCommandCard::FleetCommandCard(GameController& controller, const Fleet& flee
   QPointer<FleetCommandCard> self(this);
   for (const FleetOrderView& order : view_.orders) {
     const QString which = order.key;
-    auto* row = new _NavyOrderRow(
+    auto* row = new NavyOrderRow(
         order,
         [self, which] {
           if (!self) return;
@@ -407,13 +407,13 @@ QWidget* FleetCommandCard::guard_() {
 }
 
 void FleetCommandCard::send_(const GameCommand& command, std::optional<QString> success) {
-  _NavyFlow{guard_(), controller_, id_}.send(command, std::move(success));
+  NavyFlow{guard_(), controller_, id_}.send(command, std::move(success));
 }
 
 void FleetCommandCard::_sail() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
-  const _NavyFlow flow{guard_(), controller_, id_};
+  const NavyFlow flow{guard_(), controller_, id_};
   QPointer<GameController> target(controller_);
   const std::int64_t id = id_;
   MapPick pick{.prompt = QStringLiteral("إلى أين يبحر الأسطول؟ اختر ساحلاً"),
@@ -440,7 +440,7 @@ void FleetCommandCard::_sail() {
 void FleetCommandCard::_split() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
-  const _NavyFlow flow{guard_(), controller_, id_};
+  const NavyFlow flow{guard_(), controller_, id_};
   navigate(flow.guard, controller_.data(),
            PickUnits{.available = fleet->units,
                      .confirmLabel = QStringLiteral("شكّل الأسطول"),
@@ -457,9 +457,9 @@ void FleetCommandCard::_split() {
 void FleetCommandCard::_transfer() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
-  const _NavyFlow flow{guard_(), controller_, id_};
+  const NavyFlow flow{guard_(), controller_, id_};
   const GameState& state = controller_->state();
-  std::vector<_NavyPickRow> rows;
+  std::vector<NavyPickRow> rows;
   for (const Fleet* partner : transferPartners(state, *fleet))
     rows.push_back({partner->id,
                     QStringLiteral("أسطول ") + _navyProvince(state, partner->base) + QStringLiteral(" (") +
@@ -486,7 +486,7 @@ void FleetCommandCard::_transfer() {
 void FleetCommandCard::_embark() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
-  const _NavyFlow flow{guard_(), controller_, id_};
+  const NavyFlow flow{guard_(), controller_, id_};
   const EmbarkOffer offer = embarkOffer(*controller_, *fleet);
   if (offer.offers.empty()) return flow.refuse(offer.refusal);
   navigate(flow.guard, controller_.data(),
@@ -508,7 +508,7 @@ void FleetCommandCard::_land() {
 void FleetCommandCard::_strike() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
-  const _NavyFlow flow{guard_(), controller_, id_};
+  const NavyFlow flow{guard_(), controller_, id_};
   const FleetArsenal arsenal = fleetArsenal(*controller_, *fleet);
   if (arsenal.weapons.empty()) return flow.refuse(arsenal.refusal);
   QPointer<GameController> target(controller_);
@@ -535,19 +535,19 @@ DialogRoute* showFleetStrike(QWidget* context, GameController& controller, std::
   if (!f) return nullptr;
   const FleetArsenal arsenal = fleetArsenal(controller, *f);
   if (arsenal.weapons.empty()) return nullptr;
-  return _navyStrikeDialog(_NavyFlow{context, &controller, fleet}, province,
+  return _navyStrikeDialog(NavyFlow{context, &controller, fleet}, province,
                            fleetStrikeView(controller, *f, arsenal, province));
 }
 
 void FleetCommandCard::_attack() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
-  const _NavyFlow flow{guard_(), controller_, id_};
+  const NavyFlow flow{guard_(), controller_, id_};
   AttackView view = attackView(*controller_, *fleet);
   if (view.rows.empty())
     return flow.refuse(QStringLiteral("لا يوجد أسطول معادٍ على بعد أقل من ") + _navyWhole(kNavyAttackKm) +
                        QStringLiteral(" كم: أبحر نحوه أولاً"));
-  std::vector<_NavyPickRow> rows;
+  std::vector<NavyPickRow> rows;
   for (AttackRowView& r : view.rows) rows.push_back({r.enemy, std::move(r.title), std::move(r.line)});
   _navyPickSheet(flow.guard, QStringLiteral("navy-enemy"), QStringLiteral("أي أسطول معادٍ نهاجم؟"), view.intro,
                  std::move(rows), 0.6, "sailing", Kit::red, [flow](std::optional<std::int64_t> enemy) {

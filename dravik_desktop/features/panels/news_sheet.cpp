@@ -118,7 +118,7 @@ class NewsCardView : public QWidget {
 
 }  // namespace
 
-_News::_News(GameController& controller, bool breaking, QWidget* parent)
+NewsSheet::NewsSheet(GameController& controller, bool breaking, QWidget* parent)
     : QWidget(parent), controller_(&controller), breaking_(breaking) {
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(14, 4, 14, 12);
@@ -130,7 +130,7 @@ _News::_News(GameController& controller, bool breaking, QWidget* parent)
   rebuild_();
 }
 
-void _News::rebuild_() {
+void NewsSheet::rebuild_() {
   if (!controller_) return;
   const NewsView view = newsView(controller_->state(), breaking_, ownOnly_, importantOnly_);
   if (chips_) {
@@ -198,7 +198,7 @@ void showNewsSheet(QWidget* context, GameController& controller, bool breaking, 
             {.title = breaking ? QStringLiteral("الأخبار العاجلة") : QStringLiteral("الأخبار العالمية"),
              .icon = iconNamed("newspaper"),
              .iconColor = QColor::fromRgba(Kit::sky),
-             .child = new _News(controller, breaking)});
+             .child = new NewsSheet(controller, breaking)});
       },
       std::move(done));
 }

@@ -42,11 +42,11 @@ NewsView newsView(const GameState& state, bool breaking, bool ownOnly, bool impo
 
 inline constexpr const char* kNoNewsText = "لا أخبار بعد";
 
-class _News : public QWidget {
+class NewsSheet : public QWidget {
   Q_OBJECT
 
  public:
-  _News(GameController& controller, bool breaking, QWidget* parent = nullptr);
+  NewsSheet(GameController& controller, bool breaking, QWidget* parent = nullptr);
 
   bool ownOnly() const { return ownOnly_; }
   bool importantOnly() const { return importantOnly_; }

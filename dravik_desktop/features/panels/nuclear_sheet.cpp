@@ -89,7 +89,7 @@ void _refusal(QWidget* context, const QString& text) {
                     .iconColor = Kit::amber,
                     .title = QStringLiteral("لا يمكن استهداف هذا الهدف بالنووي"),
                     .titleSize = 16,
-                    .fill = _Nuclear::kWarningFill},
+                    .fill = NuclearSheet::kWarningFill},
                    text);
 }
 
@@ -144,7 +144,7 @@ NuclearView nuclearView(const GameController& controller) {
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_Nuclear::_Nuclear(GameController& controller, QWidget* context, QWidget* parent)
+NuclearSheet::NuclearSheet(GameController& controller, QWidget* context, QWidget* parent)
     : QWidget(parent), controller_(&controller), context_(context) {
   setObjectName(QStringLiteral("nuclear"));
   auto* frame = new QVBoxLayout(this);
@@ -152,23 +152,23 @@ _Nuclear::_Nuclear(GameController& controller, QWidget* context, QWidget* parent
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("nuclear-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_Nuclear::rebuild);
+  connect(&controller, &GameController::changed, this, &NuclearSheet::rebuild);
   rebuild();
 }
 
-void _Nuclear::rebuild() {
+void NuclearSheet::rebuild() {
   if (!controller_) return;
   view_ = nuclearView(*controller_);
   scroll_->setPage(build_());
 }
 
-QWidget* _Nuclear::build_() {
+QWidget* NuclearSheet::build_() {
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("nuclear-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
-  QPointer<_Nuclear> self(this);
+  QPointer<NuclearSheet> self(this);
 
   auto* status = new QWidget;
   auto* lines = new QVBoxLayout(status);
@@ -231,10 +231,10 @@ QWidget* _Nuclear::build_() {
   return page;
 }
 
-void _Nuclear::_start() {
+void NuclearSheet::_start() {
   if (!controller_) return;
   GameController& controller = *controller_;
-  QPointer<_Nuclear> self(this);
+  QPointer<NuclearSheet> self(this);
   auto send = [self] {
     if (self && self->controller_) runAct(answerContext(self), *self->controller_, GameCommand::nukeProgram);
   };
@@ -259,9 +259,9 @@ void _Nuclear::_start() {
       }));
 }
 
-void _Nuclear::_strike() {
+void NuclearSheet::_strike() {
   if (!controller_) return;
-  QPointer<_Nuclear> self(this);
+  QPointer<NuclearSheet> self(this);
   QWidget* from = context_ ? context_.data() : this;
   navigate(from, controller_.data(), PickStrikeTarget{.title = QStringLiteral("هدف الضربة النووية")},
            whenShown(this, [self](std::optional<StrikeAim> place) {
@@ -301,7 +301,7 @@ void showNuclearSheet(QWidget* context, GameController& controller, std::functio
         return namedGameSheet(QStringLiteral("nuclear-sheet"), {.title = QStringLiteral("البرنامج النووي"),
                                                                 .icon = iconNamed("warning"),
                                                                 .iconColor = QColor::fromRgba(kYellow),
-                                                                .child = new _Nuclear(controller, from)});
+                                                                .child = new NuclearSheet(controller, from)});
       },
       std::move(done));
 }

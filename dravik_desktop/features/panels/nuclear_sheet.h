@@ -36,7 +36,7 @@ struct NuclearView {
 };
 NuclearView nuclearView(const GameController& controller);
 
-class _Nuclear : public QWidget {
+class NuclearSheet : public QWidget {
   Q_OBJECT
 
  public:
@@ -45,7 +45,7 @@ class _Nuclear : public QWidget {
   static constexpr unsigned int kWarningFill = 0xFF4A1414;
 
   /// `context`: where the sheet was opened from; the strike's picker opens over it.
-  _Nuclear(GameController& controller, QWidget* context, QWidget* parent = nullptr);
+  NuclearSheet(GameController& controller, QWidget* context, QWidget* parent = nullptr);
 
   void rebuild();
   const NuclearView& view() const { return view_; }

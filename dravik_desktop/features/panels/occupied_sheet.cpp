@@ -90,7 +90,7 @@ OccupiedView occupiedView(const GameController& controller) {
   return view;
 }
 
-_OccupiedSheet::_OccupiedSheet(GameController& controller, QWidget* parent)
+OccupiedSheet::OccupiedSheet(GameController& controller, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("occupied-sheet"));
   auto* frame = new QVBoxLayout(this);
@@ -101,7 +101,7 @@ _OccupiedSheet::_OccupiedSheet(GameController& controller, QWidget* parent)
   rebuild();
 }
 
-void _OccupiedSheet::rebuild() {
+void OccupiedSheet::rebuild() {
   if (!controller_) return;
   if (content_) {
     content_->hide();
@@ -146,11 +146,11 @@ void _OccupiedSheet::rebuild() {
   layout()->addWidget(scroll);
 }
 
-QWidget* _OccupiedSheet::_row(const HeldProvinceRow& row, QWidget* parent) {
+QWidget* OccupiedSheet::_row(const HeldProvinceRow& row, QWidget* parent) {
   EraCardButton* card = _card(this, *controller_, row.province, row.occupied ? "flag" : "account_balance",
                               row.occupied ? Kit::amber : Kit::sky, row.name, row.line, parent);
   card->setObjectName(QStringLiteral("occupied-held-") + QString::number(row.province));
-  QPointer<_OccupiedSheet> self(this);
+  QPointer<OccupiedSheet> self(this);
   const int province = row.province;
   const int rightful = row.rightful;
   auto* give = new TextButton({.label = QStringLiteral("أعدها"),
@@ -165,7 +165,7 @@ QWidget* _OccupiedSheet::_row(const HeldProvinceRow& row, QWidget* parent) {
   return card;
 }
 
-void _OccupiedSheet::_give(int province, int rightful) {
+void OccupiedSheet::_give(int province, int rightful) {
   if (!controller_) return;
   const GameState& state = controller_->state();
   const QString name = _name(state, province);
@@ -200,7 +200,7 @@ void showOccupiedSheet(QWidget* context, GameController& controller, std::functi
                               {.title = QStringLiteral("الأقاليم المحتلة"),
                                .icon = iconNamed("flag"),
                                .iconColor = argb(Kit::amber),
-                               .child = new _OccupiedSheet(controller)});
+                               .child = new OccupiedSheet(controller)});
       },
       std::move(done));
 }

@@ -37,11 +37,11 @@ struct OccupiedView {
 OccupiedView occupiedView(const GameController& controller);
 
 /// The sheet's body: follows every change of the game.
-class _OccupiedSheet : public QWidget {
+class OccupiedSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _OccupiedSheet(GameController& controller, QWidget* parent = nullptr);
+  explicit OccupiedSheet(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const OccupiedView& view() const { return view_; }

@@ -44,13 +44,13 @@ constexpr double kHostileKnownAbove = 30;
 constexpr int kOpMapZoom = 4;
 constexpr std::size_t kReportLog = 4;
 
-struct _PhaseLook {
+struct PhaseLook {
   const char* label;
   const char* icon;
   unsigned int color;
 };
 
-_PhaseLook _phaseLook(OpPhase phase) {
+PhaseLook _phaseLook(OpPhase phase) {
   switch (phase) {
     case OpPhase::cyber:
       return {"الهجوم السيبراني", "memory", Kit::violet};
@@ -87,9 +87,9 @@ QString _placeOf(const GameController& controller, int province) {
 }
 
 /// One chip of the timeline: its icon (a check once done) and its text, filled in its colour.
-class _PhaseChip : public QWidget {
+class PhaseChip : public QWidget {
  public:
-  _PhaseChip(PhaseChipView chip, QWidget* parent) : QWidget(parent), chip_(std::move(chip)) {
+  PhaseChip(PhaseChipView chip, QWidget* parent) : QWidget(parent), chip_(std::move(chip)) {
     setAccessibleName(chip_.text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
@@ -197,7 +197,7 @@ QWidget* _opButtons(GameController& controller, const OperationCardView& view, c
 std::vector<PhaseChipView> phaseChips(const std::vector<PhaseDef>& phases, int current) {
   std::vector<PhaseChipView> chips;
   for (std::size_t i = 0; i < phases.size(); ++i) {
-    const _PhaseLook look = _phaseLook(phases[i].phase);
+    const PhaseLook look = _phaseLook(phases[i].phase);
     PhaseChipView chip;
     chip.text = qtext(look.label);
     if (phases[i].days >= 1) chip.text += QStringLiteral(" ") + QString::number(phases[i].days) + QStringLiteral(" ي");
@@ -219,7 +219,7 @@ PhaseTimeline::PhaseTimeline(const std::vector<PhaseDef>& phases, int current, Q
   auto* wrap = new ChipWrap(4, this);
   for (std::size_t i = 0; i < chips_.size(); ++i) {
     if (i > 0) new IconView(iconNamed("chevron_left"), 14, argb(Kit::grey), wrap);
-    auto* chip = new _PhaseChip(chips_[i], wrap);
+    auto* chip = new PhaseChip(chips_[i], wrap);
     chip->setObjectName(name + QStringLiteral("-") + QString::number(i));
   }
   frame->addWidget(wrap);
@@ -350,23 +350,23 @@ OperationsSheetView operationsSheetView(const GameController& controller) {
   return view;
 }
 
-_Operations::_Operations(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+OperationSheetOperations::OperationSheetOperations(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("operations"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("operations-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_Operations::rebuild);
+  connect(&controller, &GameController::changed, this, &OperationSheetOperations::rebuild);
   rebuild();
 }
 
-void _Operations::rebuild() {
+void OperationSheetOperations::rebuild() {
   if (!controller_) return;
   scroll_->setPage(build_());
 }
 
-QWidget* _Operations::build_() {
+QWidget* OperationSheetOperations::build_() {
   GameController& controller = *controller_;
   const OperationsSheetView view = operationsSheetView(controller);
   auto* page = new QWidget(scroll_->place());
@@ -422,7 +422,7 @@ void showOperations(QWidget* context, GameController& controller, std::function<
                               {.title = QStringLiteral("العمليات العسكرية"),
                                .icon = iconNamed("military_tech"),
                                .iconColor = argb(Kit::red),
-                               .child = new _Operations(controller)});
+                               .child = new OperationSheetOperations(controller)});
       },
       std::move(done));
 }

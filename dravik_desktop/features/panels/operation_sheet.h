@@ -116,11 +116,11 @@ struct OperationsSheetView {
 OperationsSheetView operationsSheetView(const GameController& controller);
 
 /// The sheet's body; redrawn on every change of the controller.
-class _Operations : public QWidget {
+class OperationSheetOperations : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Operations(GameController& controller, QWidget* parent = nullptr);
+  explicit OperationSheetOperations(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
 
@@ -215,7 +215,7 @@ struct EstimateBarView {
 };
 
 namespace op_planner {
-struct _PlannerState;
+struct PlannerState;
 }
 
 struct OpPlannerView {
@@ -233,7 +233,7 @@ struct OpPlannerView {
   std::vector<MissileRowView> missiles;
   std::optional<EstimateBarView> estimate;
 };
-OpPlannerView opPlannerView(const GameController& controller, const op_planner::_PlannerState& plan);
+OpPlannerView opPlannerView(const GameController& controller, const op_planner::PlannerState& plan);
 /// The odds' colour: amber in secret mode, else green from 0.65, amber from 0.4, red below.
 unsigned int plannerOddsColor(double odds, bool secret);
 
@@ -244,7 +244,7 @@ inline constexpr UnitType kPlannerMissiles[] = {UnitType::cruiseMissile, UnitTyp
 namespace op_planner {
 
 /// The plan being composed; ids in the order they were added.
-struct _PlannerState {
+struct PlannerState {
   std::optional<StrikeAim> _target;
   Doctrine _doctrine = Doctrine::shockAndAwe;
   std::vector<std::int64_t> _pickedArmies;
@@ -253,21 +253,21 @@ struct _PlannerState {
   UnitMap _pickedMissiles;
 };
 
-class _Planner : public QWidget {
+class Planner : public QWidget {
   Q_OBJECT
 
  public:
-  _Planner(GameController& controller, SheetRoute* route, QWidget* parent = nullptr);
+  Planner(GameController& controller, SheetRoute* route, QWidget* parent = nullptr);
 
   /// The player's armies with units and in no active operation; with a target, nearest first.
-  static std::vector<const Army*> _myArmies(const GameController& controller, const _PlannerState& plan);
+  static std::vector<const Army*> _myArmies(const GameController& controller, const PlannerState& plan);
   static std::vector<const AirWing*> _myWings(const GameController& controller);
   static std::vector<const Fleet*> _myFleets(const GameController& controller);
-  static bool _wingInRange(const GameController& controller, const _PlannerState& plan, const AirWing& wing);
+  static bool _wingInRange(const GameController& controller, const PlannerState& plan, const AirWing& wing);
   /// Replaces every force choice with the proposal for the target and doctrine; nothing without a target.
-  static void _suggest(const GameController& controller, _PlannerState& plan);
+  static void _suggest(const GameController& controller, PlannerState& plan);
 
-  const _PlannerState& plan() const { return plan_; }
+  const PlannerState& plan() const { return plan_; }
   /// A tap on a doctrine card that is not dimmed.
   void chooseDoctrine(Doctrine doctrine);
   void _pickTarget();
@@ -284,7 +284,7 @@ class _Planner : public QWidget {
 
   QPointer<GameController> controller_;
   QPointer<SheetRoute> route_;
-  _PlannerState plan_;
+  PlannerState plan_;
   QWidget* content_ = nullptr;
 };
 

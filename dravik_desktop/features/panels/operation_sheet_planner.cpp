@@ -61,9 +61,9 @@ void _fade(QWidget* widget, double opacity) {
 }
 
 /// A ring of stroke 5 filled to the value, the share or "سري" in its middle, the label under it.
-class _RingGauge : public QWidget {
+class RingGauge : public QWidget {
  public:
-  _RingGauge(std::optional<double> value, unsigned int color, QString label, QWidget* parent)
+  RingGauge(std::optional<double> value, unsigned int color, QString label, QWidget* parent)
       : QWidget(parent), value_(value), color_(color), label_(std::move(label)) {
     setFixedSize(72, 46 + 18);
     setAccessibleName(value_ ? QString::number(std::lround(*value_ * 100)) + QStringLiteral("%") : QStringLiteral("سري"));
@@ -96,9 +96,9 @@ class _RingGauge : public QWidget {
 };
 
 /// The section's number in a small red circle.
-class _SectionNumber : public QWidget {
+class SectionNumber : public QWidget {
  public:
-  _SectionNumber(QString number, QWidget* parent) : QWidget(parent), number_(std::move(number)) { setFixedSize(22, 22); }
+  SectionNumber(QString number, QWidget* parent) : QWidget(parent), number_(std::move(number)) { setFixedSize(22, 22); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -123,7 +123,7 @@ QWidget* _sectionMarker(const QString& number, const QString& title, QWidget* pa
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 6, 0, 2);
   line->setSpacing(8);
-  line->addWidget(new _SectionNumber(number, row));
+  line->addWidget(new SectionNumber(number, row));
   line->addWidget(new LineText(title, kitFont(16, 900), Qt::white, row), 1);
   return row;
 }
@@ -141,9 +141,9 @@ QWidget* _subHeading(const QString& text, const char* icon, const QString& name,
 }
 
 /// One doctrine: its name, the check when chosen, the preview of its phases and, chosen, its texts.
-class _DoctrineCard : public QAbstractButton {
+class DoctrineCard : public QAbstractButton {
  public:
-  _DoctrineCard(const DoctrineCardView& view, std::function<void()> choose, QWidget* parent)
+  DoctrineCard(const DoctrineCardView& view, std::function<void()> choose, QWidget* parent)
       : QAbstractButton(parent), chosen_(view.chosen) {
     setObjectName(QStringLiteral("doctrine-") + qtext(toName(view.doctrine)));
     setText(view.name);
@@ -206,7 +206,7 @@ class _DoctrineCard : public QAbstractButton {
 
 namespace op_planner {
 
-_Planner::_Planner(GameController& controller, SheetRoute* route, QWidget* parent)
+Planner::Planner(GameController& controller, SheetRoute* route, QWidget* parent)
     : QWidget(parent), controller_(&controller), route_(route) {
   setObjectName(QStringLiteral("operation-planner"));
   auto* frame = new QVBoxLayout(this);
@@ -215,28 +215,28 @@ _Planner::_Planner(GameController& controller, SheetRoute* route, QWidget* paren
   rebuild();
 }
 
-void _Planner::chooseDoctrine(Doctrine doctrine) {
+void Planner::chooseDoctrine(Doctrine doctrine) {
   if (!controller_) return;
   plan_._doctrine = doctrine;
   _suggest(*controller_, plan_);
   rebuild();
 }
 
-void _Planner::toggle_(std::vector<std::int64_t>& ids, std::int64_t id, bool on) {
+void Planner::toggle_(std::vector<std::int64_t>& ids, std::int64_t id, bool on) {
   const auto at = std::find(ids.begin(), ids.end(), id);
   if (on && at == ids.end()) ids.push_back(id);
   if (!on && at != ids.end()) ids.erase(at);
   rebuild();
 }
 
-void _Planner::setMissiles_(UnitType type, std::int64_t count) {
+void Planner::setMissiles_(UnitType type, std::int64_t count) {
   plan_._pickedMissiles.insertOrAssign(type, std::max<std::int64_t>(0, count));
   rebuild();
 }
 
-void _Planner::_pickTarget() {
+void Planner::_pickTarget() {
   if (!controller_) return;
-  const QPointer<_Planner> self(this);
+  const QPointer<Planner> self(this);
   navigate(this, controller_.data(), PickStrikeTarget{.title = QStringLiteral("هدف العملية")},
            NavDone<PickStrikeTarget>([self](std::optional<StrikeAim> aim) {
              if (!aim || !stillShown(QPointer<QWidget>(self.data())) || !self->controller_) return;
@@ -246,20 +246,20 @@ void _Planner::_pickTarget() {
            }));
 }
 
-void _Planner::_launch() {
+void Planner::_launch() {
   if (!controller_ || !plan_._target) return;
   haptic(Haptic::heavy);
   sfx(Sfx::launch);
   const GameCommand command =
       GameCommand::launchOp(static_cast<int>(plan_._target->province), plan_._doctrine, plan_._pickedArmies,
                             plan_._pickedFleets, plan_._pickedMissiles, plan_._pickedWings);
-  const QPointer<_Planner> self(this);
+  const QPointer<Planner> self(this);
   runAct(answerContext(this), *controller_, command).then(QCoreApplication::instance(), [self](bool ok) {
     if (ok && stillShown(QPointer<QWidget>(self.data())) && self->route_) self->route_->close();
   });
 }
 
-void _Planner::rebuild() {
+void Planner::rebuild() {
   if (!controller_) return;
   if (content_) {
     content_->hide();
@@ -278,7 +278,7 @@ void _Planner::rebuild() {
   scroll->setObjectName(QStringLiteral("planner-scroll"));
   column->setSpacing(8);
   QWidget* body = column->parentWidget();
-  const QPointer<_Planner> self(this);
+  const QPointer<Planner> self(this);
 
   column->addWidget(_sectionMarker(QStringLiteral("1"), QStringLiteral("الهدف"), body));
   if (!view.hasTarget) {
@@ -323,7 +323,7 @@ void _Planner::rebuild() {
   column->addWidget(_sectionMarker(QStringLiteral("2"), QStringLiteral("الخطة"), body));
   for (const DoctrineCardView& card : view.doctrines) {
     const Doctrine doctrine = card.doctrine;
-    column->addWidget(new _DoctrineCard(
+    column->addWidget(new DoctrineCard(
         card,
         [self, doctrine] {
           if (self) self->chooseDoctrine(doctrine);
@@ -337,8 +337,8 @@ void _Planner::rebuild() {
   layout()->addWidget(content_);
 }
 
-void _Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerView& view) {
-  const QPointer<_Planner> self(this);
+void Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerView& view) {
+  const QPointer<Planner> self(this);
   column->addWidget(_sectionMarker(QStringLiteral("3"), QStringLiteral("القوات"), body));
   auto empty = [&](const QString& text, const char* name) {
     column->addWidget(wrappedLabel(text, 12.5, 500, Kit::grey, QString::fromUtf8(name), body));
@@ -348,7 +348,7 @@ void _Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerVie
     if (view.armies.empty()) empty(QStringLiteral("لا جيوش متاحة. شكّل جيشاً من شاشة الجيش."), "planner-no-armies");
     for (const ArmyTileView& tile : view.armies) column->addWidget(armyTile_(tile, body));
   }
-  auto forceTiles = [&](const std::vector<ForceTileView>& tiles, std::vector<std::int64_t> _PlannerState::*picked,
+  auto forceTiles = [&](const std::vector<ForceTileView>& tiles, std::vector<std::int64_t> PlannerState::*picked,
                         const char* prefix) {
     for (const ForceTileView& tile : tiles) {
       const std::int64_t id = tile.id;
@@ -369,12 +369,12 @@ void _Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerVie
   if (view.wingsBlock) {
     column->addWidget(_subHeading(QStringLiteral("الأسراب الجوية"), "flight", QStringLiteral("planner-wings"), body));
     if (view.wings.empty()) empty(QStringLiteral("لا أسراب جوية."), "planner-no-wings");
-    forceTiles(view.wings, &_PlannerState::_pickedWings, "plan-wing-");
+    forceTiles(view.wings, &PlannerState::_pickedWings, "plan-wing-");
   }
   if (view.fleetsBlock) {
     column->addWidget(_subHeading(QStringLiteral("الأساطيل"), "directions_boat", QStringLiteral("planner-fleets"), body));
     if (view.fleets.empty()) empty(QStringLiteral("لا أساطيل."), "planner-no-fleets");
-    forceTiles(view.fleets, &_PlannerState::_pickedFleets, "plan-fleet-");
+    forceTiles(view.fleets, &PlannerState::_pickedFleets, "plan-fleet-");
   }
   if (view.missilesBlock) {
     column->addWidget(_subHeading(QStringLiteral("الصواريخ المخصصة"), "rocket", QStringLiteral("planner-missiles"), body));
@@ -383,8 +383,8 @@ void _Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerVie
 }
 
 /// An army's tile: its check and, under it, the balance of its arms and what it lacks.
-QWidget* _Planner::armyTile_(const ArmyTileView& tile, QWidget* body) {
-  const QPointer<_Planner> self(this);
+QWidget* Planner::armyTile_(const ArmyTileView& tile, QWidget* body) {
+  const QPointer<Planner> self(this);
   const std::int64_t id = tile.id;
   const QString key = QStringLiteral("plan-army-") + QString::number(id);
   auto* box = new QWidget(body);
@@ -417,8 +417,8 @@ QWidget* _Planner::armyTile_(const ArmyTileView& tile, QWidget* body) {
 }
 
 /// A missile type's row: its stock and range, and the count sent with its steps down and up.
-QWidget* _Planner::missileRow_(const MissileRowView& row, QWidget* body) {
-  const QPointer<_Planner> self(this);
+QWidget* Planner::missileRow_(const MissileRowView& row, QWidget* body) {
+  const QPointer<Planner> self(this);
   const QString key = QStringLiteral("plan-missile-") + qtext(toName(row.type));
   const UnitType type = row.type;
   auto* line = new QWidget(body);
@@ -472,7 +472,7 @@ QWidget* _Planner::missileRow_(const MissileRowView& row, QWidget* body) {
   return line;
 }
 
-QWidget* _Planner::estimateBar_(const EstimateBarView& view) {
+QWidget* Planner::estimateBar_(const EstimateBarView& view) {
   auto* bar = new QWidget(content_);
   bar->setObjectName(QStringLiteral("planner-estimate"));
   auto* column = new QVBoxLayout(bar);
@@ -480,10 +480,10 @@ QWidget* _Planner::estimateBar_(const EstimateBarView& view) {
   column->setSpacing(6);
   auto* gauges = new QHBoxLayout;
   gauges->setSpacing(10);
-  auto* odds = new _RingGauge(view.odds, view.oddsColor, view.firstLabel, bar);
+  auto* odds = new RingGauge(view.odds, view.oddsColor, view.firstLabel, bar);
   odds->setObjectName(QStringLiteral("planner-odds"));
   gauges->addWidget(odds);
-  auto* prep = new _RingGauge(view.prep, Kit::sky, QStringLiteral("تمهيد المعركة"), bar);
+  auto* prep = new RingGauge(view.prep, Kit::sky, QStringLiteral("تمهيد المعركة"), bar);
   prep->setObjectName(QStringLiteral("planner-prep"));
   gauges->addWidget(prep);
   auto* duration = new QVBoxLayout;
@@ -498,7 +498,7 @@ QWidget* _Planner::estimateBar_(const EstimateBarView& view) {
   column->addLayout(gauges);
   if (!view.warnings.isEmpty())
     column->addWidget(wrappedLabel(view.warnings, 11, 600, Kit::amber, QStringLiteral("planner-warnings"), bar));
-  const QPointer<_Planner> self(this);
+  const QPointer<Planner> self(this);
   auto* launch = new PrimaryButton({.label = QStringLiteral("ابدأ العملية"),
                                     .action = [self] {
                                       if (self) self->_launch();
@@ -524,7 +524,7 @@ void showOperationPlanner(QWidget* context, GameController& controller, std::fun
                               {.title = QStringLiteral("خطة هجوم"),
                                .icon = iconNamed("military_tech"),
                                .iconColor = argb(Kit::red),
-                               .child = new op_planner::_Planner(*target, &route)});
+                               .child = new op_planner::Planner(*target, &route)});
       },
       0.95, std::move(done));
 }

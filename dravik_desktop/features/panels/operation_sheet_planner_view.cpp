@@ -95,7 +95,7 @@ bool _expendable(UnitType type) {
 
 namespace op_planner {
 
-std::vector<const Army*> _Planner::_myArmies(const GameController& controller, const _PlannerState& plan) {
+std::vector<const Army*> Planner::_myArmies(const GameController& controller, const PlannerState& plan) {
   const GameState& state = controller.state();
   const OperationSystem& ops = controller.sim().ops();
   std::vector<const Army*> armies;
@@ -114,7 +114,7 @@ std::vector<const Army*> _Planner::_myArmies(const GameController& controller, c
   return armies;
 }
 
-std::vector<const AirWing*> _Planner::_myWings(const GameController& controller) {
+std::vector<const AirWing*> Planner::_myWings(const GameController& controller) {
   const GameState& state = controller.state();
   std::vector<const AirWing*> wings;
   for (const AirWing& wing : state.airWings)
@@ -122,7 +122,7 @@ std::vector<const AirWing*> _Planner::_myWings(const GameController& controller)
   return wings;
 }
 
-std::vector<const Fleet*> _Planner::_myFleets(const GameController& controller) {
+std::vector<const Fleet*> Planner::_myFleets(const GameController& controller) {
   const GameState& state = controller.state();
   std::vector<const Fleet*> fleets;
   for (const Fleet& fleet : state.fleets)
@@ -130,12 +130,12 @@ std::vector<const Fleet*> _Planner::_myFleets(const GameController& controller) 
   return fleets;
 }
 
-bool _Planner::_wingInRange(const GameController& controller, const _PlannerState& plan, const AirWing& wing) {
+bool Planner::_wingInRange(const GameController& controller, const PlannerState& plan, const AirWing& wing) {
   return plan._target &&
          controller.state().atlasRef().distanceKm(wing.base, static_cast<int>(plan._target->province)) <= kWingReachKm;
 }
 
-void _Planner::_suggest(const GameController& controller, _PlannerState& plan) {
+void Planner::_suggest(const GameController& controller, PlannerState& plan) {
   if (!plan._target) return;
   const GameState& state = controller.state();
   const int target = static_cast<int>(plan._target->province);
@@ -177,7 +177,7 @@ namespace {
 
 /// The doctrine cards: the chosen one with its description, the ones from the sea dimmed for a target
 /// inland.
-std::vector<DoctrineCardView> _doctrineCards(const op_planner::_PlannerState& plan, bool coastal) {
+std::vector<DoctrineCardView> _doctrineCards(const op_planner::PlannerState& plan, bool coastal) {
   std::vector<DoctrineCardView> cards;
   for (Doctrine doctrine : allValues<Doctrine>()) {
     const DoctrineDef& def = doctrineDef(doctrine);
@@ -216,14 +216,14 @@ QString _targetLine(const GameController& controller, int target) {
          QString::number(std::lround(levelShare * 100)) + QStringLiteral("%) · ") + defenders;
 }
 
-std::vector<ArmyTileView> _armyTiles(const GameController& controller, const op_planner::_PlannerState& plan,
+std::vector<ArmyTileView> _armyTiles(const GameController& controller, const op_planner::PlannerState& plan,
                                      int target) {
-  using op_planner::_Planner;
+  using op_planner::Planner;
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
   const WorldAtlas& atlas = state.atlasRef();
   std::vector<ArmyTileView> tiles;
-  const std::vector<const Army*> armies = _Planner::_myArmies(controller, plan);
+  const std::vector<const Army*> armies = Planner::_myArmies(controller, plan);
   for (std::size_t i = 0; i < armies.size() && i < kArmiesListed; ++i) {
     const Army& army = *armies[i];
     const auto [balance, missing] = sim.military().armsBalance(army);
@@ -249,11 +249,11 @@ std::vector<ArmyTileView> _armyTiles(const GameController& controller, const op_
   return tiles;
 }
 
-std::vector<ForceTileView> _wingTiles(const GameController& controller, const op_planner::_PlannerState& plan) {
-  using op_planner::_Planner;
+std::vector<ForceTileView> _wingTiles(const GameController& controller, const op_planner::PlannerState& plan) {
+  using op_planner::Planner;
   const GameState& state = controller.state();
   std::vector<ForceTileView> tiles;
-  for (const AirWing* wing : _Planner::_myWings(controller)) {
+  for (const AirWing* wing : Planner::_myWings(controller)) {
     std::int64_t aircraft = 0;
     for (const auto& [type, count] : wing->units)
       if (!_expendable(type)) aircraft += count;
@@ -261,7 +261,7 @@ std::vector<ForceTileView> _wingTiles(const GameController& controller, const op
     tile.id = wing->id;
     tile.title = QStringLiteral("سرب ") + _plannerProvince(state, wing->base) + QStringLiteral(" · ") +
                  counted(aircraft, nouns::aircraft);
-    tile.enabled = _Planner::_wingInRange(controller, plan, *wing);
+    tile.enabled = Planner::_wingInRange(controller, plan, *wing);
     tile.sub = tile.enabled ? QStringLiteral("جاهزية ") + QString::number(std::lround(wing->readiness * 100)) + QStringLiteral("%")
                             : QStringLiteral("الهدف خارج المدى");
     tile.subColor = tile.enabled ? Kit::grey : Kit::red;
@@ -271,13 +271,13 @@ std::vector<ForceTileView> _wingTiles(const GameController& controller, const op
   return tiles;
 }
 
-std::vector<ForceTileView> _fleetTiles(const GameController& controller, const op_planner::_PlannerState& plan,
+std::vector<ForceTileView> _fleetTiles(const GameController& controller, const op_planner::PlannerState& plan,
                                        int target) {
-  using op_planner::_Planner;
+  using op_planner::Planner;
   const GameState& state = controller.state();
   const WorldAtlas& atlas = state.atlasRef();
   std::vector<ForceTileView> tiles;
-  for (const Fleet* fleet : _Planner::_myFleets(controller)) {
+  for (const Fleet* fleet : Planner::_myFleets(controller)) {
     ForceTileView tile;
     tile.id = fleet->id;
     tile.title = QStringLiteral("أسطول ") + _plannerProvince(state, fleet->base) + QStringLiteral(" · ") +
@@ -290,7 +290,7 @@ std::vector<ForceTileView> _fleetTiles(const GameController& controller, const o
   return tiles;
 }
 
-std::vector<MissileRowView> _missileRows(const GameController& controller, const op_planner::_PlannerState& plan,
+std::vector<MissileRowView> _missileRows(const GameController& controller, const op_planner::PlannerState& plan,
                                          int target) {
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
@@ -318,7 +318,7 @@ std::vector<MissileRowView> _missileRows(const GameController& controller, const
 }
 
 /// The engine's running estimate of the plan; in an online round the odds stay secret.
-EstimateBarView _estimateBar(const GameController& controller, const op_planner::_PlannerState& plan, int target) {
+EstimateBarView _estimateBar(const GameController& controller, const op_planner::PlannerState& plan, int target) {
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
   const int player = state.player;
@@ -345,7 +345,7 @@ EstimateBarView _estimateBar(const GameController& controller, const op_planner:
 
 }  // namespace
 
-OpPlannerView opPlannerView(const GameController& controller, const op_planner::_PlannerState& plan) {
+OpPlannerView opPlannerView(const GameController& controller, const op_planner::PlannerState& plan) {
   const GameState& state = controller.state();
   const DoctrineDef& chosen = doctrineDef(plan._doctrine);
   const std::optional<int> target =

@@ -166,9 +166,9 @@ PoliticsView politicsView(const GameController& controller) {
 namespace {
 
 /// One option of a law: the radio mark, name and effect, the cost and the flame of a war-only option.
-class _LawRow : public QAbstractButton {
+class LawRow : public QAbstractButton {
  public:
-  _LawRow(const LawOptionView& option, QWidget* parent) : QAbstractButton(parent), current_(option.current) {
+  LawRow(const LawOptionView& option, QWidget* parent) : QAbstractButton(parent), current_(option.current) {
     setText(option.name);
     setCursor(option.current ? Qt::ArrowCursor : Qt::PointingHandCursor);
     auto* line = new QHBoxLayout(this);
@@ -220,9 +220,9 @@ class _LawRow : public QAbstractButton {
 };
 
 /// A box with a coloured frame around its column.
-class _PolBox : public QWidget {
+class PolBox : public QWidget {
  public:
-  _PolBox(unsigned int color, double strength, QWidget* parent) : QWidget(parent), color_(color), strength_(strength) {}
+  PolBox(unsigned int color, double strength, QWidget* parent) : QWidget(parent), color_(color), strength_(strength) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -247,7 +247,7 @@ void _polSend(const QPointer<QWidget>& answers, const QPointer<GameController>& 
 
 // ---- The law card --------------------------------------------------------------------------------
 
-_LawCard::_LawCard(GameController& controller, const LawDef& law, QWidget* answers, QWidget* parent)
+LawCard::LawCard(GameController& controller, const LawDef& law, QWidget* answers, QWidget* parent)
     : QWidget(parent) {
   const LawCardView card = lawCardView(controller, law);
   setObjectName(QStringLiteral("law-") + card.law);
@@ -258,7 +258,7 @@ _LawCard::_LawCard(GameController& controller, const LawDef& law, QWidget* answe
   const QPointer<QWidget> place(answers);
   const QPointer<GameController> target(&controller);
   for (const LawOptionView& option : card.options) {
-    auto* row = new _LawRow(option, this);
+    auto* row = new LawRow(option, this);
     row->setObjectName(QStringLiteral("law-") + card.law + u'-' + QString::number(option.index));
     if (option.command) {
       const GameCommand command = *option.command;
@@ -272,14 +272,14 @@ _LawCard::_LawCard(GameController& controller, const LawDef& law, QWidget* answe
 
 // ---- The sheet's body ----------------------------------------------------------------------------
 
-_Politics::_Politics(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+PoliticsSheet::PoliticsSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("politics"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("politics-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_Politics::_u);
+  connect(&controller, &GameController::changed, this, &PoliticsSheet::_u);
   _u();
 }
 
@@ -288,7 +288,7 @@ namespace {
 /// A tinted notice box: the coming election, or the threat of a coup.
 QWidget* _polNotice(const QString& text, unsigned int tint, double share, int weight, unsigned int color,
                     const QString& name, QWidget* page) {
-  auto* box = new _PolBox(tint, share, page);
+  auto* box = new PolBox(tint, share, page);
   box->setObjectName(name);
   auto* inside = new QVBoxLayout(box);
   inside->setContentsMargins(12, 10, 12, 10);
@@ -331,7 +331,7 @@ ChipWrap* _polReforms(const PoliticsView& view, const QPointer<QWidget>& place, 
 
 }  // namespace
 
-void _Politics::_u() {
+void PoliticsSheet::_u() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const PoliticsView view = politicsView(controller);
@@ -374,7 +374,7 @@ void _Politics::_u() {
   lawsTitle->setObjectName(QStringLiteral("politics-laws-title"));
   column->addWidget(lawsTitle);
   for (const LawDef& law : lawDefs()) {
-    auto* card = new _LawCard(controller, law, this, page);
+    auto* card = new LawCard(controller, law, this, page);
     column->addWidget(new GlassPanel(card, {.padding = 0}, page));
   }
 
@@ -396,7 +396,7 @@ void showPoliticsSheet(QWidget* context, GameController& controller, std::functi
         return namedGameSheet(QStringLiteral("politics-sheet"), {.title = QStringLiteral("السياسة الداخلية"),
                                                                  .icon = iconNamed("account_balance"),
                                                                  .iconColor = argb(0xFFF472B6),
-                                                                 .child = new _Politics(controller),
+                                                                 .child = new PoliticsSheet(controller),
                                                                  .actions = {help}});
       },
       std::move(done));

@@ -92,20 +92,20 @@ PoliticsView politicsView(const GameController& controller);
 inline constexpr const char* kReformNote = "تغيير نظام الحكم يكلف 120 نفوذاً ويخفض الاستقرار مؤقتاً.";
 
 /// One law's card: a row per option, "law-<law>-<option>"; the option in force does nothing.
-class _LawCard : public QWidget {
+class LawCard : public QWidget {
   Q_OBJECT
 
  public:
   /// `answers` is where a command's answer is shown: the sheet's body, which outlives the card.
-  _LawCard(GameController& controller, const LawDef& law, QWidget* answers, QWidget* parent = nullptr);
+  LawCard(GameController& controller, const LawDef& law, QWidget* answers, QWidget* parent = nullptr);
 };
 
 /// The sheet's body, rebuilt on every change of the controller.
-class _Politics : public QWidget {
+class PoliticsSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Politics(GameController& controller, QWidget* parent = nullptr);
+  explicit PoliticsSheet(GameController& controller, QWidget* parent = nullptr);
 
   void _u();
 

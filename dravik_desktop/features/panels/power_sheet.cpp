@@ -202,18 +202,18 @@ QWidget* _powerSummary(const PowerSheetView& view, QWidget* page) {
 
 }  // namespace
 
-_PowerSheet::_PowerSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+PowerSheet::PowerSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("power"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   page_ = new LivePage(this);
   page_->setObjectName(QStringLiteral("power-scroll"));
   frame->addWidget(page_);
-  connect(&controller, &GameController::changed, this, &_PowerSheet::_update);
+  connect(&controller, &GameController::changed, this, &PowerSheet::_update);
   _update();
 }
 
-void _PowerSheet::_update() {
+void PowerSheet::_update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const PowerReport report = PowerReport::of(controller.sim(), controller.state().player);
@@ -249,7 +249,7 @@ void _PowerSheet::_update() {
   if (!view.weak.empty()) {
     column->addWidget(
         new SectionTitle(QStringLiteral("محطات لا تعمل بكامل طاقتها"), iconNamed("warning"), nullptr, argb(Kit::red), page));
-    const QPointer<_PowerSheet> self(this);
+    const QPointer<PowerSheet> self(this);
     for (std::size_t i = 0; i < view.weak.size(); ++i) {
       const int province = view.weak[i].province;
       column->addWidget(_row(view.weak[i], QStringLiteral("power-weak-") + QString::number(i),
@@ -266,7 +266,7 @@ void _PowerSheet::_update() {
     column->addWidget(_row(view.uses[i], QStringLiteral("power-use-") + QString::number(i), {}, page));
   if (view.more) column->addWidget(wrappedLabel(*view.more, 12, 500, Kit::grey, QStringLiteral("power-more"), page));
 
-  const QPointer<_PowerSheet> self(this);
+  const QPointer<PowerSheet> self(this);
   auto* build = new PrimaryButton({.label = QStringLiteral("ابنِ محطة كهرباء"),
                                    .action = [self] {
                                      if (self) self->_build();
@@ -286,7 +286,7 @@ void _PowerSheet::_update() {
   shown_ = std::move(view);
 }
 
-bool _PowerSheet::_rewriteFigures(const PowerSheetView& view) {
+bool PowerSheet::_rewriteFigures(const PowerSheetView& view) {
   std::vector<std::pair<QLabel*, const QString*>> edits;
   const auto label = [this, &edits](const QString& name, const QString& text) {
     auto* found = findChild<QLabel*>(name);
@@ -316,7 +316,7 @@ bool _PowerSheet::_rewriteFigures(const PowerSheetView& view) {
   return true;
 }
 
-void _PowerSheet::_build() {
+void PowerSheet::_build() {
   if (!controller_ || controller_->disposed()) return;
   const std::optional<int> province = powerBuildProvince(*controller_);
   if (!province) return;
@@ -331,7 +331,7 @@ void showPowerSheet(QWidget* context, GameController& controller, std::function<
         return namedGameSheet(QStringLiteral("power-sheet"), {.title = QStringLiteral("الكهرباء"),
                                                               .icon = iconNamed("bolt"),
                                                               .iconColor = argb(Kit::amber),
-                                                              .child = new _PowerSheet(controller)});
+                                                              .child = new PowerSheet(controller)});
       },
       std::move(done));
 }

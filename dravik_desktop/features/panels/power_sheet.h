@@ -64,11 +64,11 @@ PowerSheetView powerSheetView(const PowerReport& report, const GameState& state)
 /// Where the build button leads: the player's most populous own province free of occupiers.
 std::optional<int> powerBuildProvince(const GameController& controller);
 
-class _PowerSheet : public QWidget {
+class PowerSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _PowerSheet(GameController& controller, QWidget* parent = nullptr);
+  explicit PowerSheet(GameController& controller, QWidget* parent = nullptr);
 
   void _update();
   /// The build button: the energy category of the build menu of `powerBuildProvince`.

@@ -64,7 +64,7 @@ QString _cardSender(const GameController& controller, const Proposal& p) {
 }
 
 /// The offered supply: the good, its daily quantity and price, and its catalogue unit.
-struct _CardOffer {
+struct CardOffer {
   Good good = Good::oil;
   double qty = 0;
   double price = 0;
@@ -72,8 +72,8 @@ struct _CardOffer {
   QString unit;
 };
 
-_CardOffer _cardOffer(const Proposal& p) {
-  _CardOffer o;
+CardOffer _cardOffer(const Proposal& p) {
+  CardOffer o;
   if (const json::object* t = _cardSupplyTerms(p)) {
     o.good = terms::good(*t).value_or(Good::oil);
     o.qty = terms::real(*t, "qty");
@@ -103,9 +103,9 @@ QWidget* _cardPlace(QWidget* card) {
 }
 
 /// A dialog's answer for one proposal, held to the sheet rather than to the card that opened it.
-class _CardAnswer {
+class CardAnswer {
  public:
-  _CardAnswer(QWidget* card, std::int64_t id)
+  CardAnswer(QWidget* card, std::int64_t id)
       : card_(card), sheet_(SheetRoute::of(card)), inSheet_(!sheet_.isNull()), id_(id) {}
 
   /// The card while it is shown; in a sheet, the sheet while it is shown and still has a card of the
@@ -113,8 +113,8 @@ class _CardAnswer {
   QWidget* place() const {
     if (!inSheet_) return stillShown(card_) ? card_.data() : nullptr;
     if (!stillShown(sheet_)) return nullptr;
-    const QList<_ProposalCard*> cards = sheet_->findChildren<_ProposalCard*>();
-    const bool listed = std::any_of(cards.begin(), cards.end(), [id = id_](const _ProposalCard* c) {
+    const QList<ProposalCard*> cards = sheet_->findChildren<ProposalCard*>();
+    const bool listed = std::any_of(cards.begin(), cards.end(), [id = id_](const ProposalCard* c) {
       return c->proposal().id == id && c->isVisible();
     });
     return listed ? sheet_.data() : nullptr;
@@ -198,7 +198,7 @@ QString _plainNumber(double x) {
 }
 
 UnitPriceView unitPriceView(const GameController& controller, const Proposal& p, const QString& text) {
-  const _CardOffer o = _cardOffer(p);
+  const CardOffer o = _cardOffer(p);
   const double market = controller.sim().economy().price(o.good);
   const QString goodName = qtext(goodDef(o.good).name);
   UnitPriceView view;
@@ -241,7 +241,7 @@ void handleProposal(QWidget* context, GameController& controller, const Proposal
 }
 
 void _priceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal) {
-  const _CardAnswer answer(context, proposal.id);
+  const CardAnswer answer(context, proposal.id);
   const QPointer<GameController> target(&controller);
   const std::int64_t id = proposal.id;
   auto* route = new DialogRoute(true, [answer, target, id](const QVariant& value) {
@@ -273,7 +273,7 @@ void _priceAndAccept(QWidget* context, GameController& controller, const Proposa
 }
 
 void _unitPriceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal) {
-  const _CardAnswer answer(context, proposal.id);
+  const CardAnswer answer(context, proposal.id);
   const QPointer<GameController> target(&controller);
   const std::int64_t id = proposal.id;
   auto* route = new DialogRoute(true, [answer, target, id](const QVariant& value) {
@@ -328,7 +328,7 @@ void _unitPriceAndAccept(QWidget* context, GameController& controller, const Pro
 
 // ---- the card ---------------------------------------------------------------------------------
 
-_ProposalCard::_ProposalCard(GameController& controller, Proposal proposal, QWidget* parent)
+ProposalCard::ProposalCard(GameController& controller, Proposal proposal, QWidget* parent)
     : QWidget(parent), controller_(&controller), proposal_(std::move(proposal)) {
   const ProposalCardView view = proposalCardView(controller, proposal_);
   const QString key = QString::number(proposal_.id);
@@ -384,7 +384,7 @@ _ProposalCard::_ProposalCard(GameController& controller, Proposal proposal, QWid
   }
 }
 
-QHBoxLayout* _ProposalCard::answers_(const ProposalCardView& view) {
+QHBoxLayout* ProposalCard::answers_(const ProposalCardView& view) {
   const QPointer<GameController> target(controller_);
   auto* answers = new QHBoxLayout;
   answers->setSpacing(8);
@@ -426,7 +426,7 @@ QHBoxLayout* _ProposalCard::answers_(const ProposalCardView& view) {
   return answers;
 }
 
-void _ProposalCard::paintEvent(QPaintEvent*) {
+void ProposalCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QColor border = edge_;

@@ -75,11 +75,11 @@ void _priceAndAccept(QWidget* context, GameController& controller, const Proposa
 /// The dialog for the player's unit price of a supply contract; sends the accepting answer with it.
 void _unitPriceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal);
 
-class _ProposalCard : public QWidget {
+class ProposalCard : public QWidget {
   Q_OBJECT
 
  public:
-  _ProposalCard(GameController& controller, Proposal proposal, QWidget* parent = nullptr);
+  ProposalCard(GameController& controller, Proposal proposal, QWidget* parent = nullptr);
 
   const Proposal& proposal() const { return proposal_; }
 

@@ -89,7 +89,7 @@ ProtectionView protectionView(const GameController& controller) {
   return view;
 }
 
-_ProtectionSheet::_ProtectionSheet(GameController& controller, QWidget* parent)
+ProtectionSheet::ProtectionSheet(GameController& controller, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("protection"));
   auto* frame = new QVBoxLayout(this);
@@ -100,7 +100,7 @@ _ProtectionSheet::_ProtectionSheet(GameController& controller, QWidget* parent)
   rebuild();
 }
 
-void _ProtectionSheet::rebuild() {
+void ProtectionSheet::rebuild() {
   if (!controller_) return;
   if (content_) {
     content_->hide();
@@ -131,7 +131,7 @@ void _ProtectionSheet::rebuild() {
   tiles->addWidget(now, 1);
   column->addLayout(tiles);
 
-  QPointer<_ProtectionSheet> self(this);
+  QPointer<ProtectionSheet> self(this);
   auto* buy = new PrimaryButton({.label = view_.buyLabel,
                                  .action =
                                      [self] {
@@ -152,7 +152,7 @@ void _ProtectionSheet::rebuild() {
   layout()->addWidget(scroll);
 }
 
-void _ProtectionSheet::_buy() {
+void ProtectionSheet::_buy() {
   if (!controller_) return;
   QPointer<QWidget> self(this);
   QPointer<GameController> target = controller_;
@@ -181,7 +181,7 @@ void showProtectionSheet(QWidget* context, GameController& controller, std::func
                               {.title = QStringLiteral("شراء حماية"),
                                .icon = iconNamed("shield_moon"),
                                .iconColor = argb(kProtBlue),
-                               .child = new _ProtectionSheet(controller)});
+                               .child = new ProtectionSheet(controller)});
       },
       std::move(done));
 }

@@ -30,11 +30,11 @@ ProtectionView protectionView(const GameController& controller);
 QString protectionLeftText(std::int64_t lastDay, std::int64_t today, double minutesPerDay);
 
 /// The sheet's body, rebuilt whenever the game changes.
-class _ProtectionSheet : public QWidget {
+class ProtectionSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _ProtectionSheet(GameController& controller, QWidget* parent = nullptr);
+  explicit ProtectionSheet(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const ProtectionView& view() const { return view_; }

@@ -155,18 +155,18 @@ std::vector<FacilityRowView> _psFacilities(Sim& sim, const GameState& state, int
 
 // ---- The information tab ---------------------------------------------------------------------------
 
-_ProvinceSheetState::_ProvinceSheetState(GameController& controller, int province)
+ProvinceSheetState::ProvinceSheetState(GameController& controller, int province)
     : controller_(&controller), province_(province) {}
 
-QString _ProvinceSheetState::title() const {
+QString ProvinceSheetState::title() const {
   return _psProvinceName(controller_->state(), province_);
 }
 
-bool _ProvinceSheetState::buildable() const {
+bool ProvinceSheetState::buildable() const {
   return provinceBuildable(controller_->state(), province_);
 }
 
-ProvinceInfoView _ProvinceSheetState::info() const {
+ProvinceInfoView ProvinceSheetState::info() const {
   GameController& controller = *controller_;
   Sim& sim = controller.sim();
   const GameState& state = controller.state();
@@ -245,7 +245,7 @@ ProvinceInfoView _ProvinceSheetState::info() const {
   return view;
 }
 
-UpgradePreviewView _ProvinceSheetState::preview(const BuildingInstance& building) const {
+UpgradePreviewView ProvinceSheetState::preview(const BuildingInstance& building) const {
   GameController& controller = *controller_;
   const BuildingDef& def = buildingDef(building.type);
   const double now = static_cast<double>(building.level);
@@ -275,7 +275,7 @@ UpgradePreviewView _ProvinceSheetState::preview(const BuildingInstance& building
   return view;
 }
 
-std::pair<GameCommand, QString> _ProvinceSheetState::upgrade(int index) const {
+std::pair<GameCommand, QString> ProvinceSheetState::upgrade(int index) const {
   const auto& list = controller_->state().provinces.at(static_cast<std::size_t>(province_)).buildings;
   QString success = QStringLiteral("بدأت ترقية ");
   if (index >= 0 && index < static_cast<int>(list.size()))
@@ -283,7 +283,7 @@ std::pair<GameCommand, QString> _ProvinceSheetState::upgrade(int index) const {
   return {GameCommand::upgrade(province_, index), success};
 }
 
-GameCommand _ProvinceSheetState::demolish(int index) const {
+GameCommand ProvinceSheetState::demolish(int index) const {
   return GameCommand::demolish(province_, index);
 }
 
@@ -297,10 +297,10 @@ BuildingCategory buildMenuStart(std::optional<BuildingCategory> category) {
   return cats.front();
 }
 
-_BuildMenuState::_BuildMenuState(GameController& controller, int province, std::optional<BuildingCategory> category)
+BuildMenuState::BuildMenuState(GameController& controller, int province, std::optional<BuildingCategory> category)
     : controller_(&controller), province_(province), _cat(buildMenuStart(category)) {}
 
-BuildOptionView _BuildMenuState::option(BuildingType type) const {
+BuildOptionView BuildMenuState::option(BuildingType type) const {
   GameController& controller = *controller_;
   const GameState& state = controller.state();
   const BuildingDef& def = buildingDef(type);
@@ -334,7 +334,7 @@ BuildOptionView _BuildMenuState::option(BuildingType type) const {
   return card;
 }
 
-BuildMenuView _BuildMenuState::view() const {
+BuildMenuView BuildMenuState::view() const {
   GameController& controller = *controller_;
   const CountryState& country = _psPlayer(controller.state());
   BuildCommands& build = controller.sim().build();

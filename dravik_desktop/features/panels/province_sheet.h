@@ -132,9 +132,9 @@ struct UpgradePreviewView {
 int facilityIndex(const ProvinceState& province, int shownIndex, const BuildingInstance& shown);
 
 /// The sheet's reading of the world: nothing is kept between two calls.
-class _ProvinceSheetState {
+class ProvinceSheetState {
  public:
-  _ProvinceSheetState(GameController& controller, int province);
+  ProvinceSheetState(GameController& controller, int province);
 
   int province() const { return province_; }
   QString title() const;
@@ -199,9 +199,9 @@ struct BuildMenuView {
 };
 
 /// The menu's one field, the category on show, and its reading of the world.
-class _BuildMenuState {
+class BuildMenuState {
  public:
-  _BuildMenuState(GameController& controller, int province, std::optional<BuildingCategory> category);
+  BuildMenuState(GameController& controller, int province, std::optional<BuildingCategory> category);
 
   BuildingCategory category() const { return _cat; }
   void setCategory(BuildingCategory category) { _cat = category; }
@@ -220,24 +220,24 @@ class _BuildMenuState {
 unsigned int _pvAccent();
 
 /// One card of the build menu; `started` runs after a start the engine accepted.
-class _BuildOption : public QWidget {
+class BuildOption : public QWidget {
   Q_OBJECT
 
  public:
-  _BuildOption(GameController& controller, const BuildOptionView& option, QWidget* answers,
+  BuildOption(GameController& controller, const BuildOptionView& option, QWidget* answers,
                std::function<void()> started, QWidget* parent = nullptr);
 };
 
 /// The menu of one province. Nothing is drawn until the first rebuild; a rebuild then keeps the
 /// chips, the status line and every card whose view did not change, and redraws only the others.
-class _BuildMenu : public QWidget {
+class BuildMenu : public QWidget {
   Q_OBJECT
 
  public:
-  _BuildMenu(GameController& controller, int province, std::optional<BuildingCategory> category,
+  BuildMenu(GameController& controller, int province, std::optional<BuildingCategory> category,
              QWidget* parent = nullptr);
 
-  _BuildMenuState& state() { return state_; }
+  BuildMenuState& state() { return state_; }
   void setCategory(BuildingCategory category);
   void rebuild();
   /// The world changed: the next refresh rebuilds.
@@ -247,7 +247,7 @@ class _BuildMenu : public QWidget {
 
  private:
   QPointer<GameController> controller_;
-  _BuildMenuState state_;
+  BuildMenuState state_;
   LivePage* page_ = nullptr;
   QVBoxLayout* column_ = nullptr;
   QWidget* chips_ = nullptr;
@@ -257,31 +257,31 @@ class _BuildMenu : public QWidget {
   bool stale_ = true;
 };
 
-class _ProvinceSheet;
+class ProvinceSheet;
 
 /// The information tab's page, made anew by its sheet at each rebuild; its row controls call the sheet.
-class _Info : public QWidget {
+class Info : public QWidget {
   Q_OBJECT
 
  public:
-  _Info(GameController& controller, const ProvinceInfoView& view, _ProvinceSheet* sheet, int province,
+  Info(GameController& controller, const ProvinceInfoView& view, ProvinceSheet* sheet, int province,
         QWidget* parent = nullptr);
 };
 
 /// The sheet's body: the tab bar and both tabs for a buildable province, the information alone
 /// otherwise. A change of the controller redraws only the tab on show, and only when what it shows
 /// changed; the other tab is drawn when it is next shown. The tab and the menu's category are kept.
-class _ProvinceSheet : public QWidget {
+class ProvinceSheet : public QWidget {
   Q_OBJECT
 
  public:
-  _ProvinceSheet(GameController& controller, int province, bool openBuild,
+  ProvinceSheet(GameController& controller, int province, bool openBuild,
                  std::optional<BuildingCategory> category, QWidget* parent = nullptr);
 
-  const _ProvinceSheetState& state() const { return state_; }
+  const ProvinceSheetState& state() const { return state_; }
   bool onBuild() const { return onBuild_; }
   /// The build menu while the tab exists.
-  _BuildMenu* menu() const { return menu_; }
+  BuildMenu* menu() const { return menu_; }
   void showTab(bool build);
   void _update();
 
@@ -293,7 +293,7 @@ class _ProvinceSheet : public QWidget {
   void drawInfo_();
 
   QPointer<GameController> controller_;
-  _ProvinceSheetState state_;
+  ProvinceSheetState state_;
   bool onBuild_;
   std::optional<BuildingCategory> category_;  // of the menu, kept across its rebuilds
   QWidget* bar_ = nullptr;
@@ -303,7 +303,7 @@ class _ProvinceSheet : public QWidget {
   std::optional<ProvinceInfoView> infoShown_;  // what the information page was drawn from
   bool infoStale_ = true;
   QStackedWidget* stack_ = nullptr;
-  _BuildMenu* menu_ = nullptr;
+  BuildMenu* menu_ = nullptr;
 };
 
 /// The upgrade dialog of a building; `done` gets true only for "رقِّ المنشأة".

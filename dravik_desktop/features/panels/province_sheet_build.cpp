@@ -49,9 +49,9 @@ namespace dravik {
 namespace {
 
 /// A rounded box with a border, around its layout.
-class _PvBox : public QWidget {
+class PvBox : public QWidget {
  public:
-  _PvBox(QColor border, QWidget* parent) : QWidget(parent), border_(std::move(border)) {}
+  PvBox(QColor border, QWidget* parent) : QWidget(parent), border_(std::move(border)) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -70,14 +70,14 @@ class _PvBox : public QWidget {
 
 // ---- The build menu -------------------------------------------------------------------------------
 
-_BuildOption::_BuildOption(GameController& controller, const BuildOptionView& option, QWidget* answers,
+BuildOption::BuildOption(GameController& controller, const BuildOptionView& option, QWidget* answers,
                            std::function<void()> started, QWidget* parent)
     : QWidget(parent) {
   const QString key = qtext(toName(option.type));
   setObjectName(QStringLiteral("build-card-") + key);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  auto* card = new _PvBox(option.allowed ? withAlpha(_pvAccent(), 0.75) : withAlpha(Kit::grey, 0.25), this);
+  auto* card = new PvBox(option.allowed ? withAlpha(_pvAccent(), 0.75) : withAlpha(Kit::grey, 0.25), this);
   frame->addWidget(card);
   if (!option.allowed) {
     auto* faded = new QGraphicsOpacityEffect(card);
@@ -130,7 +130,7 @@ _BuildOption::_BuildOption(GameController& controller, const BuildOptionView& op
   }
 }
 
-_BuildMenu::_BuildMenu(GameController& controller, int province, std::optional<BuildingCategory> category,
+BuildMenu::BuildMenu(GameController& controller, int province, std::optional<BuildingCategory> category,
                        QWidget* parent)
     : QWidget(parent), controller_(&controller), state_(controller, province, category) {
   setObjectName(QStringLiteral("build-menu"));
@@ -152,12 +152,12 @@ _BuildMenu::_BuildMenu(GameController& controller, int province, std::optional<B
   page_->setPage(page);
 }
 
-void _BuildMenu::setCategory(BuildingCategory category) {
+void BuildMenu::setCategory(BuildingCategory category) {
   state_.setCategory(category);
   rebuild();
 }
 
-void _BuildMenu::refresh() {
+void BuildMenu::refresh() {
   if (stale_) rebuild();
 }
 
@@ -174,7 +174,7 @@ void _pvSwap(QVBoxLayout* column, QWidget* old, QWidget* next) {
 
 }  // namespace
 
-void _BuildMenu::rebuild() {
+void BuildMenu::rebuild() {
   if (!controller_ || controller_->disposed()) return;
   stale_ = false;
   GameController& controller = *controller_;
@@ -185,7 +185,7 @@ void _BuildMenu::rebuild() {
   if (!shown_ || shown_->chips != view.chips) {
     auto* chips = new ChipWrap(6, page);
     chips->setObjectName(QStringLiteral("build-chips"));
-    const QPointer<_BuildMenu> self(this);
+    const QPointer<BuildMenu> self(this);
     for (const BuildChipView& chip : view.chips) {
       const BuildingCategory category = chip.category;
       auto* button = new ChoiceChip({.label = chip.label,
@@ -209,11 +209,11 @@ void _BuildMenu::rebuild() {
   if (status_->text() != view.status) status_->setText(view.status);
 
   // A card stays while its view is the same; a day that only moves the treasury redraws none.
-  const QPointer<_BuildMenu> self(this);
+  const QPointer<BuildMenu> self(this);
   const std::size_t before = cards_.size();
   for (std::size_t i = 0; i < view.options.size(); ++i) {
     if (i < before && shown_->options[i] == view.options[i]) continue;
-    auto* card = new _BuildOption(controller, view.options[i], this, [self] {
+    auto* card = new BuildOption(controller, view.options[i], this, [self] {
       if (self) self->rebuild();
     }, page);
     if (i < before) {

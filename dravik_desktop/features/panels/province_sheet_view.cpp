@@ -62,9 +62,9 @@ QWidget* _pvAnswers(QWidget* from) {
 }
 
 /// A deposit: the good's icon and "name (size)".
-class _DepositChip : public QWidget {
+class DepositChip : public QWidget {
  public:
-  _DepositChip(const DepositChipView& chip, QWidget* parent)
+  DepositChip(const DepositChipView& chip, QWidget* parent)
       : QWidget(parent), icon_(iconFor(chip.icon)), text_(chip.label) {
     setObjectName(QStringLiteral("deposit-") + chip.key);
     setToolTip(chip.label);
@@ -100,9 +100,9 @@ class _DepositChip : public QWidget {
 };
 
 /// The upgrade button of a facility row: "ترقية" over its cost.
-class _UpgradeButton : public QAbstractButton {
+class UpgradeButton : public QAbstractButton {
  public:
-  _UpgradeButton(QString cost, QWidget* parent) : QAbstractButton(parent), cost_(std::move(cost)) {
+  UpgradeButton(QString cost, QWidget* parent) : QAbstractButton(parent), cost_(std::move(cost)) {
     setText(QStringLiteral("ترقية"));
     setAccessibleName(QStringLiteral("ترقية ") + cost_);
     setCursor(Qt::PointingHandCursor);
@@ -147,7 +147,7 @@ Icon _pvTileIcon(const QString& key) {
 /// A facility's row: its icon, the lines that open the building's page, and at the end its upgrade
 /// (or the upgrade's progress) and demolition.
 QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameController>& target,
-                         const QPointer<_ProvinceSheet>& owner, QWidget* parent) {
+                         const QPointer<ProvinceSheet>& owner, QWidget* parent) {
   const QString key = QStringLiteral("facility-") + QString::number(row.index);
   auto* card = new EraCard(parent);
   card->setObjectName(key);
@@ -193,7 +193,7 @@ QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameControll
     two->addWidget(plainLabel(row.progressDays, 11.5, 600, argb(Kit::amber), progress));
     across->addWidget(progress, 0, Qt::AlignVCenter);
   } else if (row.end == FacilityEnd::upgrade) {
-    auto* up = new _UpgradeButton(row.upgradeCost, card);
+    auto* up = new UpgradeButton(row.upgradeCost, card);
     up->setObjectName(key + QStringLiteral("-upgrade"));
     QObject::connect(up, &QAbstractButton::clicked, card, [owner, index] {
       if (owner) owner->_upgrade(index);
@@ -247,7 +247,7 @@ QWidget* _pvArmyCard(const ProvinceArmyView& army, const QPointer<GameController
 
 // ---- The information tab ---------------------------------------------------------------------------
 
-_Info::_Info(GameController& controller, const ProvinceInfoView& view, _ProvinceSheet* sheet, int province,
+Info::Info(GameController& controller, const ProvinceInfoView& view, ProvinceSheet* sheet, int province,
              QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("province-info"));
@@ -282,7 +282,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
                                        argb(_pvAccent()), this));
     auto* chips = new ChipWrap(6, this);
     chips->setObjectName(QStringLiteral("province-deposits"));
-    for (const DepositChipView& chip : view.deposits) new _DepositChip(chip, chips);
+    for (const DepositChipView& chip : view.deposits) new DepositChip(chip, chips);
     column->addWidget(chips);
   }
 
@@ -293,7 +293,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
     column->addWidget(wrappedLabel(*view.limited, 12.5, 600, Kit::grey, QStringLiteral("province-limited"), this));
 
   const QPointer<GameController> target(&controller);
-  const QPointer<_ProvinceSheet> owner(sheet);
+  const QPointer<ProvinceSheet> owner(sheet);
   for (const FacilityRowView& row : view.facilities) column->addWidget(_pvFacilityCard(row, target, owner, this));
 
   if (!view.armies.empty()) {
@@ -354,7 +354,7 @@ void _upgradePreview(QWidget* context, const UpgradePreviewView& preview, std::f
 
 // ---- The frame ------------------------------------------------------------------------------------
 
-_ProvinceSheet::_ProvinceSheet(GameController& controller, int province, bool openBuild,
+ProvinceSheet::ProvinceSheet(GameController& controller, int province, bool openBuild,
                                std::optional<BuildingCategory> category, QWidget* parent)
     : QWidget(parent), controller_(&controller), state_(controller, province), onBuild_(openBuild), category_(category) {
   setObjectName(QStringLiteral("province-sheet"));
@@ -394,11 +394,11 @@ _ProvinceSheet::_ProvinceSheet(GameController& controller, int province, bool op
   stack_->addWidget(info_);
   column->addWidget(stack_, 1);
 
-  connect(&controller, &GameController::changed, this, &_ProvinceSheet::_update);
+  connect(&controller, &GameController::changed, this, &ProvinceSheet::_update);
   _update();
 }
 
-void _ProvinceSheet::showTab(bool build) {
+void ProvinceSheet::showTab(bool build) {
   onBuild_ = build && menu_ != nullptr;
   if (onBuild_)
     menu_->refresh();
@@ -409,21 +409,21 @@ void _ProvinceSheet::showTab(bool build) {
   buildTab_->setChecked(onBuild_);
 }
 
-void _ProvinceSheet::drawInfo_() {
+void ProvinceSheet::drawInfo_() {
   if (!infoStale_ || !controller_ || controller_->disposed()) return;
   infoStale_ = false;
   ProvinceInfoView view = state_.info();
   if (infoShown_ && *infoShown_ == view) return;
-  info_->setPage(new _Info(*controller_, view, this, state_.province(), info_->place()));
+  info_->setPage(new Info(*controller_, view, this, state_.province(), info_->place()));
   infoShown_ = std::move(view);
 }
 
-void _ProvinceSheet::_update() {
+void ProvinceSheet::_update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const bool buildable = state_.buildable();
   if (buildable && !menu_) {
-    menu_ = new _BuildMenu(controller, state_.province(), category_);
+    menu_ = new BuildMenu(controller, state_.province(), category_);
     stack_->addWidget(menu_);
   } else if (!buildable && menu_) {
     // The tab goes with the right to build; its category is forgotten with it.
@@ -439,7 +439,7 @@ void _ProvinceSheet::_update() {
   showTab(onBuild_);
 }
 
-void _ProvinceSheet::_upgrade(int index) {
+void ProvinceSheet::_upgrade(int index) {
   if (!controller_ || controller_->disposed()) return;
   const auto& list = controller_->state().provinces.at(static_cast<std::size_t>(state_.province())).buildings;
   if (index < 0 || index >= static_cast<int>(list.size())) return;
@@ -453,7 +453,7 @@ void _ProvinceSheet::_upgrade(int index) {
                   }));
 }
 
-void _ProvinceSheet::_demolish(int index) {
+void ProvinceSheet::_demolish(int index) {
   if (!controller_ || controller_->disposed()) return;
   const auto& list = controller_->state().provinces.at(static_cast<std::size_t>(state_.province())).buildings;
   if (index < 0 || index >= static_cast<int>(list.size())) return;
@@ -485,7 +485,7 @@ void showProvinceSheet(QWidget* context, GameController& controller, int provinc
   showPanelSheet(
       context, controller, 0.9,
       [province, category, openBuild](GameController& controller) -> QWidget* {
-        auto* body = new _ProvinceSheet(controller, province, openBuild, category);
+        auto* body = new ProvinceSheet(controller, province, openBuild, category);
         auto* help = new HelpButton(QStringLiteral("build"));
         help->setObjectName(QStringLiteral("province-help"));
         return namedGameSheet(QStringLiteral("province-frame"), {.title = body->state().title(),

@@ -35,14 +35,14 @@
 namespace dravik {
 namespace {
 
-struct _KindText {
+struct KindText {
   RaidKind kind;
   const char* title;
   const char* explanation;
   const char* icon;
 };
 
-constexpr _KindText kRaidKinds[] = {
+constexpr KindText kRaidKinds[] = {
     {RaidKind::airBase, "تدمير الطائرات في قاعدتها", "تضرب القاعدة الجوية وتدمر طائرات على الأرض.", "airplanemode_inactive"},
     {RaidKind::airDefense, "تعطيل الرادارات والدفاع الجوي", "يضعف اعتراض العدو للصواريخ والطائرات 15 يوماً.", "radar"},
     {RaidKind::command, "ضرب مركز القيادة", "تنهار معنويات وتنظيم جيوش العدو في المنطقة.", "account_tree"},
@@ -50,7 +50,7 @@ constexpr _KindText kRaidKinds[] = {
 };
 
 const char* _kindIcon(RaidKind kind) {
-  for (const _KindText& k : kRaidKinds)
+  for (const KindText& k : kRaidKinds)
     if (k.kind == kind) return k.icon;
   return "info";
 }
@@ -92,7 +92,7 @@ RaidArmyRow _armyTile(const GameController& controller, const Army& army, const 
   return row;
 }
 
-RaidView raidView(const GameController& controller, const _RaidState& state) {
+RaidView raidView(const GameController& controller, const RaidState& state) {
   const GameState& world = controller.state();
   RaidView view;
   if (state.place) {
@@ -103,7 +103,7 @@ RaidView raidView(const GameController& controller, const _RaidState& state) {
                            : -1;
     view.placeHolder = qtext(world.nameOf(holder));
   }
-  for (const _KindText& k : kRaidKinds)
+  for (const KindText& k : kRaidKinds)
     view.kinds.push_back({k.kind, qtext(k.title), qtext(k.explanation), k.kind == state.kind});
   for (const Army& army : world.armies) {
     if (army.owner != world.player || army.count(UnitType::specialForces) <= 0) continue;
@@ -141,7 +141,7 @@ QWidget* showRaidOutcome(QWidget* context, RaidOutcome outcome, const QString& t
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_Raid::_Raid(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+Raid::Raid(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("raid"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -151,42 +151,42 @@ _Raid::_Raid(GameController& controller, QWidget* parent) : QWidget(parent), con
   rebuild();
 }
 
-void _Raid::rebuild() {
+void Raid::rebuild() {
   if (!controller_) return;
   view_ = raidView(*controller_, state_);
   scroll_->setPage(build_());
 }
 
-void _Raid::choosePlace(const StrikeAim& place) {
+void Raid::choosePlace(const StrikeAim& place) {
   state_.place = place;
   rebuild();
 }
 
-void _Raid::chooseArmy(std::int64_t army) {
+void Raid::chooseArmy(std::int64_t army) {
   state_.army = army;
   rebuild();
 }
 
-void _Raid::chooseKind(RaidKind kind) {
+void Raid::chooseKind(RaidKind kind) {
   state_.kind = kind;
   rebuild();
 }
 
-void _Raid::_pick() {
+void Raid::_pick() {
   if (!controller_) return;
-  QPointer<_Raid> self(this);
+  QPointer<Raid> self(this);
   navigate(this, controller_.data(), PickStrikeTarget{.title = QStringLiteral("هدف الغارة")},
            whenShown(this, [self](std::optional<StrikeAim> place) {
              if (place && self) self->choosePlace(*place);
            }));
 }
 
-void _Raid::_go() {
+void Raid::_go() {
   if (!controller_ || !state_.place || !state_.army || state_.busy) return;
   state_.busy = true;
   rebuild();
   haptic(Haptic::heavy);
-  QPointer<_Raid> self(this);
+  QPointer<Raid> self(this);
   controller_->act(GameCommand::raid(*state_.army, static_cast<int>(state_.place->province), state_.kind))
       .then(QCoreApplication::instance(), whenShown(this, [self](CommandResult result) {
               if (!self) return;
@@ -198,13 +198,13 @@ void _Raid::_go() {
             }));
 }
 
-QWidget* _Raid::build_() {
+QWidget* Raid::build_() {
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("raid-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
-  QPointer<_Raid> self(this);
+  QPointer<Raid> self(this);
 
   column->addWidget(wrappedLabel(QStringLiteral("وحدات نخبة تتسلل خلف خطوط العدو لتضرب هدفاً واحداً بدقة. تحتاج جيشاً فيه 6 أفواج قوات "
                                                 "خاصة على الأقل، على بعد 900 كم من الهدف. بعد كل غارة تستريح القوات 5 أيام."),
@@ -235,8 +235,8 @@ QWidget* _Raid::build_() {
 }
 
 /// The target: the way to pick one, or the one picked with the way to change it.
-void _Raid::addTarget_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Raid> self(this);
+void Raid::addTarget_(QVBoxLayout* column, QWidget* page) {
+  QPointer<Raid> self(this);
   auto pick = [self] {
     if (self) self->_pick();
   };
@@ -269,8 +269,8 @@ void _Raid::addTarget_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// What to strike there, one row each with its icon.
-void _Raid::addKinds_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Raid> self(this);
+void Raid::addKinds_(QVBoxLayout* column, QWidget* page) {
+  QPointer<Raid> self(this);
   for (const RaidKindRow& k : view_.kinds) {
     const RaidKind kind = k.kind;
     auto* row = new CheckRow({.title = k.title,
@@ -290,8 +290,8 @@ void _Raid::addKinds_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// The armies that could raid; the ones refused say why.
-void _Raid::addArmies_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Raid> self(this);
+void Raid::addArmies_(QVBoxLayout* column, QWidget* page) {
+  QPointer<Raid> self(this);
   for (const RaidArmyRow& a : view_.armies) {
     const std::int64_t army = a.army;
     auto* row = new CheckRow({.title = a.title,
@@ -316,7 +316,7 @@ void showRaidSheet(QWidget* context, GameController& controller, std::function<v
         return namedGameSheet(QStringLiteral("raid-sheet"), {.title = QStringLiteral("غارة قوات خاصة"),
                                                              .icon = iconNamed("nightlight"),
                                                              .iconColor = argb(Kit::teal),
-                                                             .child = new _Raid(controller)});
+                                                             .child = new Raid(controller)});
       },
       std::move(done));
 }

@@ -24,7 +24,7 @@ namespace dravik {
 class GameController;
 class LivePage;
 
-struct _RaidState {
+struct RaidState {
   std::optional<StrikeAim> place;
   std::optional<std::int64_t> army;
   RaidKind kind = RaidKind::airDefense;
@@ -55,7 +55,7 @@ struct RaidView {
   QString sendLabel;
   bool sendEnabled = false;
 };
-RaidView raidView(const GameController& controller, const _RaidState& state);
+RaidView raidView(const GameController& controller, const RaidState& state);
 RaidArmyRow _armyTile(const GameController& controller, const Army& army, const std::optional<StrikeAim>& place,
                       bool chosen);
 
@@ -63,13 +63,13 @@ RaidArmyRow _armyTile(const GameController& controller, const Army& army, const 
 enum class RaidOutcome { succeeded, failed, refused };
 RaidOutcome raidOutcome(const CommandResult& result);
 
-class _Raid : public QWidget {
+class Raid : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Raid(GameController& controller, QWidget* parent = nullptr);
+  explicit Raid(GameController& controller, QWidget* parent = nullptr);
 
-  const _RaidState& state() const { return state_; }
+  const RaidState& state() const { return state_; }
   const RaidView& view() const { return view_; }
   void rebuild();
   void _pick();
@@ -85,7 +85,7 @@ class _Raid : public QWidget {
   void addArmies_(QVBoxLayout* column, QWidget* page);
 
   QPointer<GameController> controller_;
-  _RaidState state_;
+  RaidState state_;
   RaidView view_;
   LivePage* scroll_ = nullptr;
 };

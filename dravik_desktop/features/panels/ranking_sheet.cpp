@@ -34,9 +34,9 @@ namespace {
 QString _rankWhole(double x) { return QString::number(std::lround(x)); }
 
 /// A row of the world ranking, tinted when it is the player's.
-class _RankingRow : public EraCardButton {
+class RankingRow : public EraCardButton {
  public:
-  _RankingRow(const RankingRowView& row, std::function<void()> open, QWidget* parent)
+  RankingRow(const RankingRowView& row, std::function<void()> open, QWidget* parent)
       : EraCardButton(std::move(open), parent), own_(row.own) {
     setObjectName(QStringLiteral("ranking-row-") + QString::number(row.country));
     setText(row.name);
@@ -110,7 +110,7 @@ RankingView rankingView(const GameController& controller) {
   return view;
 }
 
-_Ranking::_Ranking(GameController& controller, QWidget* parent) : QWidget(parent), view_(rankingView(controller)) {
+Ranking::Ranking(GameController& controller, QWidget* parent) : QWidget(parent), view_(rankingView(controller)) {
   setObjectName(QStringLiteral("ranking"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -149,7 +149,7 @@ _Ranking::_Ranking(GameController& controller, QWidget* parent) : QWidget(parent
   const QPointer<GameController> target(&controller);
   for (const RankingRowView& row : view_.rows) {
     const std::int64_t country = row.country;
-    auto* line = new _RankingRow(
+    auto* line = new RankingRow(
         row, [self, target, country] { navigate(self, target.data(), ShowCountrySheet{.country = country}); }, body);
     column->addWidget(line);
   }
@@ -171,7 +171,7 @@ void showRankingSheet(QWidget* context, GameController& controller, std::functio
         return namedGameSheet(QStringLiteral("ranking-sheet"), {.title = QStringLiteral("مؤشر القوة الوطنية"),
                                                                 .icon = iconNamed("leaderboard"),
                                                                 .iconColor = argb(Kit::amber),
-                                                                .child = new _Ranking(controller),
+                                                                .child = new Ranking(controller),
                                                                 .actions = {help}});
       },
       std::move(done));

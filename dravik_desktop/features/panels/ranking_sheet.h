@@ -48,11 +48,11 @@ struct RankingView {
 
 RankingView rankingView(const GameController& controller);
 
-class _Ranking : public QWidget {
+class Ranking : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Ranking(GameController& controller, QWidget* parent = nullptr);
+  explicit Ranking(GameController& controller, QWidget* parent = nullptr);
 
   const RankingView& view() const { return view_; }
 

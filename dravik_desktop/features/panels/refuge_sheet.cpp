@@ -102,7 +102,7 @@ RefugeView refugeView(const GameController& controller) {
   return view;
 }
 
-_Counter::_Counter(GameController& controller, int country, QWidget* parent)
+RefugeSheetCounter::RefugeSheetCounter(GameController& controller, int country, QWidget* parent)
     : QWidget(parent), view_(refugeCounterView(controller, country)) {
   setObjectName(QStringLiteral("refuge-counter-") + QString::number(country));
   auto* column = new QVBoxLayout(this);
@@ -138,7 +138,7 @@ _Counter::_Counter(GameController& controller, int country, QWidget* parent)
   }
 }
 
-_Refuge::_Refuge(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+Refuge::Refuge(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("refuge"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -157,7 +157,7 @@ QWidget* _refugeOwnBox(GameController& controller, const QString& text, QWidget*
   lines->setContentsMargins(0, 0, 0, 0);
   lines->setSpacing(10);
   lines->addWidget(wrappedLabel(text, 13, 600, 0xFFFFFFFF, QStringLiteral("refuge-own-text"), inner));
-  lines->addWidget(new _Counter(controller, controller.state().player, inner));
+  lines->addWidget(new RefugeSheetCounter(controller, controller.state().player, inner));
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   QPointer<QWidget> self(from);
@@ -204,7 +204,7 @@ QWidget* _refugeCard(GameController& controller, const RefugeCard& card, QWidget
   sender->setObjectName(QStringLiteral("refuge-sender-") + QString::number(card.country));
   head->addWidget(sender, 1);
   lines->addLayout(head);
-  lines->addWidget(new _Counter(controller, card.country, inner));
+  lines->addWidget(new RefugeSheetCounter(controller, card.country, inner));
   auto* box = new GlassPanel(inner, {.padding = 12, .color = eraCardColor()}, body);
   box->setObjectName(QStringLiteral("refuge-card-") + QString::number(card.country));
   return box;
@@ -212,7 +212,7 @@ QWidget* _refugeCard(GameController& controller, const RefugeCard& card, QWidget
 
 }  // namespace
 
-void _Refuge::rebuild() {
+void Refuge::rebuild() {
   if (!controller_) return;
   if (content_) {
     content_->hide();
@@ -253,7 +253,7 @@ void showRefuge(QWidget* context, GameController& controller, std::function<void
         return namedGameSheet(QStringLiteral("refuge-sheet"), {.title = QStringLiteral("دولة اللجوء السياسي"),
                                                                .icon = iconNamed("night_shelter"),
                                                                .iconColor = argb(Kit::teal),
-                                                               .child = new _Refuge(controller)});
+                                                               .child = new Refuge(controller)});
       },
       std::move(done));
 }

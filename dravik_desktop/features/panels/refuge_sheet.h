@@ -48,11 +48,11 @@ struct RefugeView {
 RefugeView refugeView(const GameController& controller);
 
 /// The liberation counter of one country.
-class _Counter : public QWidget {
+class RefugeSheetCounter : public QWidget {
   Q_OBJECT
 
  public:
-  _Counter(GameController& controller, int country, QWidget* parent = nullptr);
+  RefugeSheetCounter(GameController& controller, int country, QWidget* parent = nullptr);
   const RefugeCounterView& view() const { return view_; }
 
  private:
@@ -60,11 +60,11 @@ class _Counter : public QWidget {
 };
 
 /// The sheet's body, rebuilt whenever the game changes.
-class _Refuge : public QWidget {
+class Refuge : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Refuge(GameController& controller, QWidget* parent = nullptr);
+  explicit Refuge(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const RefugeView& view() const { return view_; }

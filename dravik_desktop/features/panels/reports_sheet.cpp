@@ -189,7 +189,7 @@ std::vector<ReportSection> topNews(const GameState& state) {
 
 // ---- One row ------------------------------------------------------------------------------------
 
-_Row::_Row(const ReportRow& row, std::function<void()> action, QWidget* parent)
+ReportsSheetRow::ReportsSheetRow(const ReportRow& row, std::function<void()> action, QWidget* parent)
     : QWidget(parent), color_(row.color), action_(std::move(action)) {
   if (action_) setCursor(Qt::PointingHandCursor);
   auto* line = new QHBoxLayout(this);
@@ -215,7 +215,7 @@ _Row::_Row(const ReportRow& row, std::function<void()> action, QWidget* parent)
                     Qt::AlignVCenter);
 }
 
-void _Row::paintEvent(QPaintEvent*) {
+void ReportsSheetRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QColor fill = QColor::fromRgba(color_);
@@ -227,7 +227,7 @@ void _Row::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
-void _Row::mouseReleaseEvent(QMouseEvent* event) {
+void ReportsSheetRow::mouseReleaseEvent(QMouseEvent* event) {
   if (!action_) return QWidget::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) action_();
 }
@@ -246,7 +246,7 @@ void reportsDrop(QWidget* old) {
 
 }  // namespace
 
-_Reports::_Reports(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+ReportsSheet::ReportsSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(14, 4, 14, 12);
   column_->setSpacing(10);
@@ -263,7 +263,7 @@ _Reports::_Reports(GameController& controller, QWidget* parent) : QWidget(parent
   rebuild_();
 }
 
-void _Reports::rebuild_() {
+void ReportsSheet::rebuild_() {
   if (!controller_) return;
   reportsDrop(head_);
   head_ = new QWidget(this);
@@ -321,7 +321,7 @@ void _Reports::rebuild_() {
   rebuildList_();
 }
 
-void _Reports::rebuildList_() {
+void ReportsSheet::rebuildList_() {
   if (!controller_) return;
   reportsDrop(scroll_->takeWidget());
   auto* list = new QWidget;
@@ -337,7 +337,7 @@ void _Reports::rebuildList_() {
   scroll_->setWidget(list);
 }
 
-void _Reports::fillOurs_(QVBoxLayout* column, QWidget* list) {
+void ReportsSheet::fillOurs_(QVBoxLayout* column, QWidget* list) {
   const std::vector<ReportRow> rows = ourReports(controller_->state(), controller_->alertLog(), group_);
   if (rows.empty()) {
     auto* hint = new EmptyHint(qtext(kNoReportsText), iconNamed("inbox"), list);
@@ -349,13 +349,13 @@ void _Reports::fillOurs_(QVBoxLayout* column, QWidget* list) {
   for (const ReportRow& r : rows) {
     std::function<void()> go;
     if (r.province) go = [this, p = *r.province] { goTo_(p); };
-    auto* row = new _Row(r, std::move(go), list);
+    auto* row = new ReportsSheetRow(r, std::move(go), list);
     row->setObjectName(QStringLiteral("report-row-") + QString::number(index++));
     column->addWidget(row);
   }
 }
 
-void _Reports::fillWorld_(QVBoxLayout* column, QWidget* list) {
+void ReportsSheet::fillWorld_(QVBoxLayout* column, QWidget* list) {
   int section = 0;
   int index = 0;
   for (const ReportSection& s : topNews(controller_->state())) {
@@ -370,7 +370,7 @@ void _Reports::fillWorld_(QVBoxLayout* column, QWidget* list) {
     for (const ReportRow& r : s.rows) {
       std::function<void()> go;
       if (r.province) go = [this, p = *r.province] { goTo_(p); };
-      auto* row = new _Row(r, std::move(go), list);
+      auto* row = new ReportsSheetRow(r, std::move(go), list);
       row->setObjectName(QStringLiteral("top-row-") + QString::number(index++));
       column->addWidget(row);
     }
@@ -378,7 +378,7 @@ void _Reports::fillWorld_(QVBoxLayout* column, QWidget* list) {
   }
 }
 
-void _Reports::goTo_(int province) {
+void ReportsSheet::goTo_(int province) {
   const QPointer<GameController> target = controller_;
   if (SheetRoute* route = SheetRoute::of(this)) route->close();
   if (!target) return;
@@ -394,7 +394,7 @@ void showReports(QWidget* context, GameController& controller, std::function<voi
         return new GameSheet({.title = QStringLiteral("التقارير"),
                               .icon = iconNamed("description"),
                               .iconColor = QColor::fromRgba(Kit::amber),
-                              .child = new _Reports(controller)});
+                              .child = new ReportsSheet(controller)});
       },
       std::move(done));
 }

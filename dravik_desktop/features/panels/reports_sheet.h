@@ -66,11 +66,11 @@ inline constexpr const char* kNoReportsText = "لا تقارير بعد. كل م
 
 /// One line: icon, text (with copy buttons for the links of a letter of the game's
 /// administration), secondary text, and a place icon when it has an action.
-class _Row : public QWidget {
+class ReportsSheetRow : public QWidget {
   Q_OBJECT
 
  public:
-  _Row(const ReportRow& row, std::function<void()> action, QWidget* parent = nullptr);
+  ReportsSheetRow(const ReportRow& row, std::function<void()> action, QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -82,11 +82,11 @@ class _Row : public QWidget {
 };
 
 /// The sheet's body: the two tabs, the chips of the first and the lists, rebuilt on every change.
-class _Reports : public QWidget {
+class ReportsSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Reports(GameController& controller, QWidget* parent = nullptr);
+  explicit ReportsSheet(GameController& controller, QWidget* parent = nullptr);
 
   const std::optional<QString>& group() const { return group_; }
   bool worldTab() const { return worldTab_; }

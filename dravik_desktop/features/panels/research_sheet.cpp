@@ -58,9 +58,9 @@ QWidget* _rsAnswerPlace(QWidget* card) {
 }
 
 /// A text-only button in its colour.
-class _RsTextButton : public _TapButton {
+class RsTextButton : public TapButton {
  public:
-  _RsTextButton(const ButtonOptions& options, QWidget* parent) : _TapButton(options, argb(Kit::grey), parent) {}
+  RsTextButton(const ButtonOptions& options, QWidget* parent) : TapButton(options, argb(Kit::grey), parent) {}
 
  protected:
   Look look() const override {
@@ -73,9 +73,9 @@ class _RsTextButton : public _TapButton {
 };
 
 /// Five small pips, the first `level` lit.
-class _RsPips : public QWidget {
+class RsPips : public QWidget {
  public:
-  _RsPips(int level, QWidget* parent) : QWidget(parent), level_(level) { setFixedSize(5 * 10, 8); }
+  RsPips(int level, QWidget* parent) : QWidget(parent), level_(level) { setFixedSize(5 * 10, 8); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -165,7 +165,7 @@ ResearchBranchCard::ResearchBranchCard(GameController& controller, ResearchBranc
   auto* name = new LineText(view_.name, 14, 800, Qt::white, this);
   name->setObjectName(QStringLiteral("research-name-") + key);
   head->addWidget(name, 1);
-  auto* pips = new _RsPips(view_.level, this);
+  auto* pips = new RsPips(view_.level, this);
   pips->setObjectName(QStringLiteral("research-pips-") + key);
   head->addWidget(pips, 0, Qt::AlignVCenter);
   column->addLayout(head);
@@ -186,7 +186,7 @@ ResearchBranchCard::ResearchBranchCard(GameController& controller, ResearchBranc
   row->setSpacing(8);
   row->addWidget(wrappedLabel(view_.line, 11.5, 600, Kit::grey, QStringLiteral("research-line-") + key, this), 1);
   if (view_.canStop) {
-    auto* stop = new _RsTextButton({.label = QStringLiteral("إيقاف"),
+    auto* stop = new RsTextButton({.label = QStringLiteral("إيقاف"),
                                     .action =
                                         [self] {
                                           if (self) self->stop_();
@@ -233,7 +233,7 @@ void ResearchBranchCard::paintEvent(QPaintEvent*) {
 
 // ---- The sheet ------------------------------------------------------------------------------------
 
-_Research::_Research(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+ResearchSheet::ResearchSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("research-body"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -244,15 +244,15 @@ _Research::_Research(GameController& controller, QWidget* parent) : QWidget(pare
   build_();
 }
 
-_Research::~_Research() {
+ResearchSheet::~ResearchSheet() {
   disconnect(state_.listener);
 }
 
-void _Research::_u() {
+void ResearchSheet::_u() {
   if (isVisible()) build_();
 }
 
-void _Research::build_() {
+void ResearchSheet::build_() {
   if (!controller_ || controller_->disposed()) return;
   ++builds_;
   const ResearchSheetView view = researchSheetView(*controller_);
@@ -278,7 +278,7 @@ void showResearchSheet(QWidget* context, GameController& controller, std::functi
         return namedGameSheet(QStringLiteral("research-sheet"), {.title = QStringLiteral("البحث والتطوير"),
                                                                  .icon = iconNamed("science"),
                                                                  .iconColor = argb(Kit::sky),
-                                                                 .child = new _Research(controller),
+                                                                 .child = new ResearchSheet(controller),
                                                                  .actions = {help}});
       },
       std::move(done));

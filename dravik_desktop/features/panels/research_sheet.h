@@ -81,17 +81,17 @@ class ResearchBranchCard : public QWidget {
 };
 
 /// What the research sheet keeps while open: only its link to the game.
-struct _ResearchState {
+struct ResearchState {
   QMetaObject::Connection listener;
 };
 
 /// The sheet's body: rebuilt from the game on every change while shown.
-class _Research : public QWidget {
+class ResearchSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Research(GameController& controller, QWidget* parent = nullptr);
-  ~_Research() override;
+  explicit ResearchSheet(GameController& controller, QWidget* parent = nullptr);
+  ~ResearchSheet() override;
 
   /// How many times the body was built, for the tests of what a change rebuilds.
   int builds() const { return builds_; }
@@ -101,7 +101,7 @@ class _Research : public QWidget {
   void build_();
 
   QPointer<GameController> controller_;
-  _ResearchState state_;
+  ResearchState state_;
   LivePage* live_ = nullptr;
   int builds_ = 0;
 };

@@ -66,9 +66,9 @@ const OrderedMap<std::int64_t, double>* _straitOwnRules(const GameState& state, 
 }
 
 /// A card of the list, framed by who holds the strait.
-class _StraitCard : public QWidget {
+class StraitCard : public QWidget {
  public:
-  _StraitCard(StraitHold hold, QWidget* parent) : QWidget(parent), hold_(hold) {}
+  StraitCard(StraitHold hold, QWidget* parent) : QWidget(parent), hold_(hold) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -283,23 +283,23 @@ void askStraitRule(QWidget* context, const QString& title, double current,
 
 // ---- The straits list ---------------------------------------------------------------------------
 
-_Straits::_Straits(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+StraitRulesSheetStraits::StraitRulesSheetStraits(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("straits"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("straits-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_Straits::rebuild);
+  connect(&controller, &GameController::changed, this, &StraitRulesSheetStraits::rebuild);
   rebuild();
 }
 
-void _Straits::rebuild() {
+void StraitRulesSheetStraits::rebuild() {
   if (!controller_ || controller_->disposed()) return;
   scroll_->setPage(build_());
 }
 
-QWidget* _Straits::build_() {
+QWidget* StraitRulesSheetStraits::build_() {
   GameController& controller = *controller_;
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("straits-page"));
@@ -311,10 +311,10 @@ QWidget* _Straits::build_() {
                      "يوم، أو منع، ويستطيع إعفاء أعضاء تكتله. للسيطرة على مضيق: من «الجيش» ← الأساطيل ← مهمة «السيطرة "
                      "على مضيق»، وكن الأقوى فيه."),
       12.5, 500, Kit::grey, QStringLiteral("straits-intro"), page));
-  QPointer<_Straits> self(this);
+  QPointer<StraitRulesSheetStraits> self(this);
   for (const StraitCardView& card : straitsView(controller)) {
     const QString key = QStringLiteral("strait-") + qtext(card.strait);
-    auto* box = new _StraitCard(card.hold, page);
+    auto* box = new StraitCard(card.hold, page);
     box->setObjectName(key);
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(12, 10, 12, 12);
@@ -361,14 +361,14 @@ void showStraits(QWidget* context, GameController& controller, std::function<voi
         return namedGameSheet(QStringLiteral("straits-sheet"), {.title = QStringLiteral("المضائق"),
                                                                 .icon = iconNamed("sailing"),
                                                                 .iconColor = argb(Kit::sky),
-                                                                .child = new _Straits(controller)});
+                                                                .child = new StraitRulesSheetStraits(controller)});
       },
       std::move(done));
 }
 
 // ---- The rules sheet ----------------------------------------------------------------------------
 
-_StraitRules::_StraitRules(GameController& controller, std::string strait, QWidget* parent)
+StraitRules::StraitRules(GameController& controller, std::string strait, QWidget* parent)
     : QWidget(parent), controller_(&controller), strait_(std::move(strait)) {
   setObjectName(QStringLiteral("strait-rules"));
   auto* frame = new QVBoxLayout(this);
@@ -376,16 +376,16 @@ _StraitRules::_StraitRules(GameController& controller, std::string strait, QWidg
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("strait-rules-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_StraitRules::rebuild);
+  connect(&controller, &GameController::changed, this, &StraitRules::rebuild);
   rebuild();
 }
 
-void _StraitRules::rebuild() {
+void StraitRules::rebuild() {
   if (!controller_ || controller_->disposed()) return;
   scroll_->setPage(build_());
 }
 
-QWidget* _StraitRules::build_() {
+QWidget* StraitRules::build_() {
   GameController& controller = *controller_;
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("strait-rules-page"));
@@ -404,7 +404,7 @@ QWidget* _StraitRules::build_() {
     column->addStretch(1);
     return page;
   }
-  QPointer<_StraitRules> self(this);
+  QPointer<StraitRules> self(this);
   const std::string id = strait_;
   if (view.blocSwitch) {
     auto* bloc = new SwitchRow({.title = view.blocTitle,
@@ -459,9 +459,9 @@ QWidget* _StraitRules::build_() {
   return page;
 }
 
-void _StraitRules::ask_(std::optional<int> country, const QString& title, double current) {
+void StraitRules::ask_(std::optional<int> country, const QString& title, double current) {
   if (!controller_) return;
-  QPointer<_StraitRules> self(this);
+  QPointer<StraitRules> self(this);
   const std::string id = strait_;
   askStraitRule(this, title, current, whenShown(this, [self, id, country](std::optional<double> rule) {
                   if (!rule || !self || !self->controller_) return;
@@ -479,7 +479,7 @@ void showStraitRules(QWidget* context, GameController& controller, const StraitD
         return namedGameSheet(QStringLiteral("strait-rules-sheet"), {.title = title,
                                                                      .icon = iconNamed("gavel"),
                                                                      .iconColor = argb(Kit::amber),
-                                                                     .child = new _StraitRules(controller, id)});
+                                                                     .child = new StraitRules(controller, id)});
       },
       std::move(done));
 }

@@ -88,11 +88,11 @@ void showStraitRules(QWidget* context, GameController& controller, const StraitD
                      std::function<void()> done = {});
 
 /// The body of the straits list.
-class _Straits : public QWidget {
+class StraitRulesSheetStraits : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Straits(GameController& controller, QWidget* parent = nullptr);
+  explicit StraitRulesSheetStraits(GameController& controller, QWidget* parent = nullptr);
   void rebuild();
 
  private:
@@ -102,11 +102,11 @@ class _Straits : public QWidget {
 };
 
 /// The body of one strait's rules sheet.
-class _StraitRules : public QWidget {
+class StraitRules : public QWidget {
   Q_OBJECT
 
  public:
-  _StraitRules(GameController& controller, std::string strait, QWidget* parent = nullptr);
+  StraitRules(GameController& controller, std::string strait, QWidget* parent = nullptr);
   void rebuild();
 
  private:

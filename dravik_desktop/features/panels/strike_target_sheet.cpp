@@ -268,7 +268,7 @@ class StrikePlaceModel : public QAbstractListModel {
 
 namespace {
 
-void _strikePaintTag(QPainter& painter, const QRectF& box, const _Tag& tag, Qt::LayoutDirection dir) {
+void _strikePaintTag(QPainter& painter, const QRectF& box, const Tag& tag, Qt::LayoutDirection dir) {
   painter.setPen(QPen(withOpacity(tag.color, 0.40), 1));
   painter.setBrush(withOpacity(tag.color, 0.14));
   painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
@@ -279,12 +279,12 @@ void _strikePaintTag(QPainter& painter, const QRectF& box, const _Tag& tag, Qt::
   painter.drawText(box, tag.text, option);
 }
 
-double _strikeTagWidth(const _Tag& tag) { return QFontMetricsF(kitFont(10.5 * 4 / 3, 700)).horizontalAdvance(tag.text) + 16; }
+double _strikeTagWidth(const Tag& tag) { return QFontMetricsF(kitFont(10.5 * 4 / 3, 700)).horizontalAdvance(tag.text) + 16; }
 
 /// One place: icon, name, province line and tags, and the target mark at the end.
-class _CityTile : public QStyledItemDelegate {
+class CityTile : public QStyledItemDelegate {
  public:
-  _CityTile(const StrikePlaceModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+  CityTile(const StrikePlaceModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
     return {200, kStrikeTileHeight + kStrikeTileGap};
@@ -331,7 +331,7 @@ class _CityTile : public QStyledItemDelegate {
     painter->drawText(visual(QRectF(textLeft, top + 33, textWidth, 20)),
                       QFontMetricsF(subFont).elidedText(tile.provinceLine, Qt::ElideRight, textWidth), lineOption);
     double x = textLeft;
-    for (const _Tag& tag : tile.tags) {
+    for (const Tag& tag : tile.tags) {
       const double w = std::min(_strikeTagWidth(tag), textLeft + textWidth - x);
       if (w <= 16) break;
       _strikePaintTag(*painter, visual(QRectF(x, top + 58, w, 22)), tag, dir);
@@ -371,7 +371,7 @@ class StrikeCountryButton : public EraCardButton {
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_StrikeTargetSheet::_StrikeTargetSheet(GameController& controller, std::optional<std::int64_t> fromProvince,
+StrikeTargetSheet::StrikeTargetSheet(GameController& controller, std::optional<std::int64_t> fromProvince,
                                        QString title, SheetRoute& route, QWidget* parent)
     : QWidget(parent), controller_(&controller), fromProvince_(fromProvince), title_(std::move(title)), route_(&route) {
   setObjectName(QStringLiteral("strike-target-sheet"));
@@ -380,13 +380,13 @@ _StrikeTargetSheet::_StrikeTargetSheet(GameController& controller, std::optional
   rebuild_();
 }
 
-void _StrikeTargetSheet::choose(std::optional<int> country) {
+void StrikeTargetSheet::choose(std::optional<int> country) {
   state_.country = country;
   state_.search.clear();
   rebuild_();
 }
 
-void _StrikeTargetSheet::finish(const StrikeAim& aim) {
+void StrikeTargetSheet::finish(const StrikeAim& aim) {
   if (route_) route_->close(QVariant::fromValue(aim));
 }
 
@@ -401,7 +401,7 @@ void swapStepSheet(QVBoxLayout* frame, QWidget*& shown, QWidget* next, bool visi
   if (visible) next->show();
 }
 
-void _StrikeTargetSheet::rebuild_() {
+void StrikeTargetSheet::rebuild_() {
   if (!controller_) return;
   const StrikeSheetView view = strikeSheetView(*controller_, state_.country, title_);
   state_.country = view.country;
@@ -450,7 +450,7 @@ void _StrikeTargetSheet::rebuild_() {
   }
 }
 
-QWidget* _StrikeTargetSheet::_countries() {
+QWidget* StrikeTargetSheet::_countries() {
   QVBoxLayout* column = nullptr;
   QScrollArea* scroll = scrollingColumn(column, 14);
   scroll->setObjectName(QStringLiteral("strike-country-step"));
@@ -458,7 +458,7 @@ QWidget* _StrikeTargetSheet::_countries() {
   QLabel* step = plainLabel(QStringLiteral("الخطوة 1 من 2: اختر الدولة المعادية"), 13, 600, argb(Kit::grey));
   step->setObjectName(QStringLiteral("strike-step-line"));
   column->addWidget(step);
-  QPointer<_StrikeTargetSheet> self(this);
+  QPointer<StrikeTargetSheet> self(this);
   for (const StrikeCountryRow& row : strikeCountryRows(*controller_)) {
     const int country = row.country;
     column->addWidget(new StrikeCountryButton(row, [self, country] {
@@ -469,7 +469,7 @@ QWidget* _StrikeTargetSheet::_countries() {
   return scroll;
 }
 
-QWidget* _StrikeTargetSheet::_cities(int country) {
+QWidget* StrikeTargetSheet::_cities(int country) {
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("strike-place-step"));
   auto* column = new QVBoxLayout(body);
@@ -483,7 +483,7 @@ QWidget* _StrikeTargetSheet::_cities(int country) {
   QLineEdit* field = addSearchBox(searchColumn, body, QStringLiteral("strike-search-box"), QStringLiteral("strike-search"),
                                   QStringLiteral("ابحث عن مدينة"));
   searchRow->addLayout(searchColumn, 1);
-  QPointer<_StrikeTargetSheet> self(this);
+  QPointer<StrikeTargetSheet> self(this);
   auto* fromMap = new GhostButton({.label = QStringLiteral("من الخريطة"),
                                    .action = [self, country] {
                                      if (self) self->_fromMap(country);
@@ -503,7 +503,7 @@ QWidget* _StrikeTargetSheet::_cities(int country) {
   auto* list = new CardList(kStrikeTileHeight + kStrikeTileGap, body);
   list->setObjectName(QStringLiteral("strike-places"));
   list->setModel(model_);
-  list->setItemDelegate(new _CityTile(*model_, list));
+  list->setItemDelegate(new CityTile(*model_, list));
   StrikePlaceModel* model = model_;
   connect(list, &QListView::clicked, this, [self, model](const QModelIndex& index) {
     if (!self || !index.isValid()) return;
@@ -519,14 +519,14 @@ QWidget* _StrikeTargetSheet::_cities(int country) {
   return body;
 }
 
-void _StrikeTargetSheet::refilter_() {
+void StrikeTargetSheet::refilter_() {
   if (!controller_ || !state_.country || !model_) return;
   StrikePlaceStep step = strikePlaceStep(*controller_, *state_.country, state_.search);
   countLine_->setText(step.countLine);
   model_->reset(std::move(step.places));
 }
 
-void _StrikeTargetSheet::_fromMap(int country) {
+void StrikeTargetSheet::_fromMap(int country) {
   if (!controller_ || !route_) return;
   const GameState& state = controller_->state();
   const CountryDef& def = state.atlasRef().countries.at(static_cast<std::size_t>(country));
@@ -539,7 +539,7 @@ void _StrikeTargetSheet::_fromMap(int country) {
                .confirmLabel = QStringLiteral("استهدف")};
   // The map is a page below the overlay: the sheet steps aside while it is open and comes back as it was.
   QPointer<SheetRoute> route(route_);
-  QPointer<_StrikeTargetSheet> self(this);
+  QPointer<StrikeTargetSheet> self(this);
   route->hide();
   navigate(this, controller_.data(),
            OpenMap{.province = def.capitalProvince, .zoom = 3, .pick = std::move(pick)},
@@ -561,7 +561,7 @@ void pickStrikeTarget(QWidget* context, GameController& controller, std::functio
       context,
       [target, title, fromProvince](SheetRoute& sheet) -> QWidget* {
         if (!target) return new QWidget;
-        return new _StrikeTargetSheet(*target, fromProvince, title, sheet);
+        return new StrikeTargetSheet(*target, fromProvince, title, sheet);
       },
       0.94, [done](std::optional<QVariant> value) {
         std::optional<StrikeAim> chosen;

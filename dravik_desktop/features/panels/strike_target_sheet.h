@@ -65,10 +65,10 @@ StrikePlaceStep strikePlaceStep(const GameController& controller, int country, c
 double _distance(const GameController& controller, std::optional<std::int64_t> fromProvince, int province);
 
 /// A small coloured label of a place row.
-struct _Tag {
+struct Tag {
   QString text;
   QColor color;
-  friend bool operator==(const _Tag&, const _Tag&) = default;
+  friend bool operator==(const Tag&, const Tag&) = default;
 };
 
 /// The air-defence tag's colour: red above 0.5, amber above 0.25, else green.
@@ -79,7 +79,7 @@ struct CityTileModel {
   StrikeAim aim;
   QString title;       // the name, with "  العاصمة" after a capital
   QString provinceLine;  // province, people, buildings
-  std::vector<_Tag> tags;  // distance, air defence, occupation
+  std::vector<Tag> tags;  // distance, air defence, occupation
 };
 CityTileModel cityTileModel(const GameController& controller, const StrikeAim& aim, double km);
 
@@ -89,20 +89,20 @@ std::optional<QString> strikeMapRefusal(const GameState& state, int province);
 /// province itself with population 0.
 StrikeAim strikeAimAt(const GameController& controller, int province);
 
-struct _StrikeTargetSheetState {
+struct StrikeTargetSheetState {
   std::optional<int> country;
   QString search;
 };
 
 /// The picker's body inside its sheet; rebuilt on every change of step.
-class _StrikeTargetSheet : public QWidget {
+class StrikeTargetSheet : public QWidget {
   Q_OBJECT
 
  public:
-  _StrikeTargetSheet(GameController& controller, std::optional<std::int64_t> fromProvince, QString title,
+  StrikeTargetSheet(GameController& controller, std::optional<std::int64_t> fromProvince, QString title,
                      SheetRoute& route, QWidget* parent = nullptr);
 
-  const _StrikeTargetSheetState& state() const { return state_; }
+  const StrikeTargetSheetState& state() const { return state_; }
   /// Chooses a country (none: back to the country step, the search cleared).
   void choose(std::optional<int> country);
   /// Closes the sheet with the place.
@@ -119,7 +119,7 @@ class _StrikeTargetSheet : public QWidget {
   std::optional<std::int64_t> fromProvince_;
   QString title_;
   QPointer<SheetRoute> route_;
-  _StrikeTargetSheetState state_;
+  StrikeTargetSheetState state_;
   QVBoxLayout* frame_;
   QWidget* shown_ = nullptr;
   QLabel* countLine_ = nullptr;

@@ -267,7 +267,7 @@ void StrikesPanel::addAim_(QVBoxLayout* column, QWidget* page) {
   }
 }
 
-QWidget* StrikesPanel::_aimCard(const _AimCard& card, QWidget* parent) {
+QWidget* StrikesPanel::_aimCard(const AimCard& card, QWidget* parent) {
   auto* inner = new QWidget;
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);

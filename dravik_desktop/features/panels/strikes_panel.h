@@ -45,7 +45,7 @@ std::int64_t strikeStep(UnitType type);
 QString strikeTargetLabel(StrikeTarget kind);
 
 /// What the console keeps while it is shown.
-struct _StrikesState {
+struct StrikesState {
   std::optional<StrikeAim> place;
   StrikeTarget kind = StrikeTarget::energy;
   UnitMap salvo;  // weapon -> count; absent reads as 0
@@ -62,7 +62,7 @@ struct StrikeKindChip {
   bool selected = false;
 };
 
-struct _AimCard {
+struct AimCard {
   bool capital = false;
   QString name;
   QString holderLine;  // holder · إقليم province
@@ -82,7 +82,7 @@ struct StrikeSalvoRow {
 struct StrikesView {
   std::vector<StrikeStockChip> stock;
   QString noWarHint;  // set when the player has no enemy: no strike controls
-  std::optional<_AimCard> aim;
+  std::optional<AimCard> aim;
   std::vector<StrikeKindChip> kinds;  // with a place only
   QString noTargets;                  // the amber warning when the kind has no target there
   std::vector<StrikeSalvoRow> salvo;
@@ -95,9 +95,9 @@ struct StrikesView {
 /// The countries on the other side of the player's active wars, ceasefires included.
 std::vector<int> strikeEnemies(const GameState& state);
 /// Drops the place once nobody at war with the player holds it.
-void settleStrikesState(const GameController& controller, _StrikesState& state);
+void settleStrikesState(const GameController& controller, StrikesState& state);
 /// What the console shows for `state` (settle it first).
-StrikesView strikesView(const GameController& controller, const _StrikesState& state);
+StrikesView strikesView(const GameController& controller, const StrikesState& state);
 StrikeSalvoRow _salvoRow(const GameController& controller, const StrikeAim& place, UnitType type, std::int64_t count);
 /// The count after one press of minus or plus, within 0 … the stock.
 std::int64_t salvoStepped(std::int64_t count, std::int64_t step, std::int64_t stock, bool plus);
@@ -148,7 +148,7 @@ class StrikesPanel : public QWidget {
   explicit StrikesPanel(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
-  const _StrikesState& state() const { return state_; }
+  const StrikesState& state() const { return state_; }
   const StrikesView& view() const { return view_; }
 
   void _choose();
@@ -163,12 +163,12 @@ class StrikesPanel : public QWidget {
   QWidget* stockChips_(QWidget* page);
   void addOtherWays_(QVBoxLayout* column, QWidget* page);
   void addAim_(QVBoxLayout* column, QWidget* page);
-  QWidget* _aimCard(const _AimCard& card, QWidget* parent);
+  QWidget* _aimCard(const AimCard& card, QWidget* parent);
   QWidget* _row(const StrikeSalvoRow& row, QWidget* parent);
   void showReport_(const QString& place, const StrikeFigures& figures);
 
   QPointer<GameController> controller_;
-  _StrikesState state_;
+  StrikesState state_;
   StrikesView view_;
   LivePage* scroll_ = nullptr;
 };

@@ -54,7 +54,7 @@ const StrikeReport* _matching(const GameState& state, const std::string& text) {
   return nullptr;
 }
 
-struct _Poll {
+struct Poll {
   QPointer<QWidget> guard;
   QPointer<GameController> controller;
   std::string text;
@@ -62,7 +62,7 @@ struct _Poll {
   std::function<void(StrikeFigures)> done;
 };
 
-void _look(const std::shared_ptr<_Poll>& poll) {
+void _look(const std::shared_ptr<Poll>& poll) {
   if (!stillShown(poll->guard) || !poll->controller) return;
   const QString text = qtext(poll->text);
   if (const StrikeReport* r = _matching(poll->controller->state(), poll->text))
@@ -81,7 +81,7 @@ void _report(QWidget* guard, GameController& controller, const CommandResult& re
       done({.ok = false, .text = msg.empty() ? QStringLiteral("لم تنطلق الضربة") : qtext(msg)});
     return;
   }
-  auto poll = std::make_shared<_Poll>();
+  auto poll = std::make_shared<Poll>();
   poll->guard = guard;
   poll->controller = &controller;
   poll->text = msg;

@@ -103,7 +103,7 @@ std::vector<int> strikeEnemies(const GameState& state) {
   return enemies;
 }
 
-void settleStrikesState(const GameController& controller, _StrikesState& state) {
+void settleStrikesState(const GameController& controller, StrikesState& state) {
   if (!state.place) return;
   const GameState& world = controller.state();
   const int holder = _holder(world, state.place->province);
@@ -134,12 +134,12 @@ StrikeSalvoRow _salvoRow(const GameController& controller, const StrikeAim& plac
 
 namespace {
 
-_AimCard _aimCardOf(const GameController& controller, const StrikeAim& place) {
+AimCard _aimCardOf(const GameController& controller, const StrikeAim& place) {
   const GameState& state = controller.state();
   const StrikeSystem& strikes = controller.sim().strikes();
   const int province = static_cast<int>(place.province);
   const int holder = _holder(state, province);
-  _AimCard card;
+  AimCard card;
   card.capital = place.capital;
   card.name = place.name;
   card.holderLine = qtext(state.nameOf(holder)) + QStringLiteral(" · إقليم ") +
@@ -163,7 +163,7 @@ _AimCard _aimCardOf(const GameController& controller, const StrikeAim& place) {
 
 }  // namespace
 
-StrikesView strikesView(const GameController& controller, const _StrikesState& state) {
+StrikesView strikesView(const GameController& controller, const StrikesState& state) {
   const GameState& world = controller.state();
   StrikesView view;
   for (UnitType type : kStrikeStockTypes)

@@ -50,9 +50,9 @@ std::int64_t _whole(double x) {
 
 // ---- The figures --------------------------------------------------------------------------------
 
-_TrainDialogState _TrainDialogState::make(double perSoldier, double freeManpower, double treasury, double trainingEffect,
+TrainDialogState TrainDialogState::make(double perSoldier, double freeManpower, double treasury, double trainingEffect,
                                           bool byMoney) {
-  _TrainDialogState s;
+  TrainDialogState s;
   s.perSoldier = perSoldier;
   s.byMoney = byMoney;
   s.manpower = _whole(freeManpower);
@@ -64,7 +64,7 @@ _TrainDialogState _TrainDialogState::make(double perSoldier, double freeManpower
   return s;
 }
 
-_TrainDialogState _TrainDialogState::of(const GameController& controller) {
+TrainDialogState TrainDialogState::of(const GameController& controller) {
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
   const int player = state.player;
@@ -74,49 +74,49 @@ _TrainDialogState _TrainDialogState::of(const GameController& controller) {
               own.treasury, sim.economy().countryEffect(player, "training"), military.manpowerByMoney(player));
 }
 
-void _TrainDialogState::_set(double value) {
+void TrainDialogState::_set(double value) {
   count = std::clamp<std::int64_t>(_whole(value), 0, maxN);
   _text = QString::number(count);
 }
 
-void _TrainDialogState::edit(const QString& text) {
+void TrainDialogState::edit(const QString& text) {
   _text = text;
   count = readCount(text, maxN).value_or(0);
 }
 
-int _TrainDialogState::divisions() const {
+int TrainDialogState::divisions() const {
   if (maxN <= 0) return 0;
   return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(maxN / 1000, 1), kMaxDivisions));
 }
 
-std::int64_t _TrainDialogState::atSlider(int position) const {
+std::int64_t TrainDialogState::atSlider(int position) const {
   const int steps = divisions();
   if (steps <= 0) return 0;
   const double value = static_cast<double>(maxN) * std::clamp(position, 0, steps) / steps;
   return _whole(std::round(value / 1000) * 1000);
 }
 
-int _TrainDialogState::sliderPosition() const {
+int TrainDialogState::sliderPosition() const {
   const int steps = divisions();
   if (steps <= 0) return 0;
   return static_cast<int>(std::lround(static_cast<double>(count) * steps / static_cast<double>(maxN)));
 }
 
-std::vector<std::pair<QString, std::int64_t>> _TrainDialogState::chips() const {
+std::vector<std::pair<QString, std::int64_t>> TrainDialogState::chips() const {
   return {{QStringLiteral("ربع"), _whole(static_cast<double>(maxN) * 0.25)},
           {QStringLiteral("نصف"), _whole(static_cast<double>(maxN) * 0.5)},
           {QStringLiteral("الكل"), maxN}};
 }
 
-QString _TrainDialogState::line() const {
+QString TrainDialogState::line() const {
   const QString money = QStringLiteral("تكفي الخزينة لـ ") + Fmt::people(static_cast<double>(affordable));
   if (byMoney) return QStringLiteral("بلا حد سكاني · ") + money;
   return QStringLiteral("المتاح للتجنيد ") + Fmt::people(static_cast<double>(manpower)) + QStringLiteral(" · ") + money;
 }
 
-int _TrainDialogState::days() const { return static_cast<int>(std::lround(speed * kTrainDialogDays)); }
+int TrainDialogState::days() const { return static_cast<int>(std::lround(speed * kTrainDialogDays)); }
 
-QString _TrainDialogState::summary() const {
+QString TrainDialogState::summary() const {
   return countedSoldiers(count) + QStringLiteral(" · التكلفة ") +
          Fmt::money(static_cast<double>(count) * perSoldier) + QStringLiteral(" · يجهزون خلال ") +
          counted(days(), nouns::day, CountCase::after);
@@ -124,7 +124,7 @@ QString _TrainDialogState::summary() const {
 
 // ---- The dialog ---------------------------------------------------------------------------------
 
-_TrainDialog::_TrainDialog(_TrainDialogState state, std::function<void(std::int64_t)> train, QWidget* parent)
+TrainDialog::TrainDialog(TrainDialogState state, std::function<void(std::int64_t)> train, QWidget* parent)
     : QWidget(parent), state_(std::move(state)) {
   setObjectName(QStringLiteral("train-dialog"));
   QVBoxLayout* column = dialogColumn(this, QStringLiteral("تدريب عدد تختاره"), QStringLiteral("train-title"));
@@ -196,14 +196,14 @@ _TrainDialog::_TrainDialog(_TrainDialogState state, std::function<void(std::int6
   show_();
 }
 
-void _TrainDialog::_set(double value) {
+void TrainDialog::_set(double value) {
   state_._set(value);
   field_->setText(state_._text);
   field_->setCursorPosition(static_cast<int>(state_._text.size()));
   show_();
 }
 
-void _TrainDialog::show_() {
+void TrainDialog::show_() {
   summary_->setText(state_.summary());
   train_->setEnabled(state_.canTrain());
   if (slider_) {
@@ -223,7 +223,7 @@ void _trainCustom(QWidget* context, GameController& controller) {
                                          {.success = QStringLiteral("بدأ تدريب ") + countedSoldiers(n)});
                                 }));
   const QPointer<DialogRoute> guard(route);
-  auto* dialog = new _TrainDialog(_TrainDialogState::of(controller),
+  auto* dialog = new TrainDialog(TrainDialogState::of(controller),
                                   [guard](std::int64_t n) {
                                     if (guard) guard->close(n > 0 ? QVariant::fromValue(static_cast<qint64>(n)) : QVariant());
                                   },

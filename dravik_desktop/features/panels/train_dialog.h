@@ -23,7 +23,7 @@ class GameController;
 class PrimaryButton;
 
 /// The dialog's figures, taken once when it opens, and the chosen count.
-struct _TrainDialogState {
+struct TrainDialogState {
   double perSoldier = 0;  // millions
   std::int64_t manpower = 0;
   std::int64_t affordable = 0;
@@ -34,9 +34,9 @@ struct _TrainDialogState {
   std::int64_t count = 0;
 
   /// The figures for a country; the count starts at min(maxN, 200,000).
-  static _TrainDialogState make(double perSoldier, double freeManpower, double treasury, double trainingEffect,
+  static TrainDialogState make(double perSoldier, double freeManpower, double treasury, double trainingEffect,
                                 bool byMoney);
-  static _TrainDialogState of(const GameController& controller);
+  static TrainDialogState of(const GameController& controller);
 
   /// The count clamped to 0 … maxN, its digits in the field.
   void _set(double value);
@@ -57,19 +57,19 @@ struct _TrainDialogState {
 };
 
 /// The dialog's body. It closes its route with the chosen count.
-class _TrainDialog : public QWidget {
+class TrainDialog : public QWidget {
   Q_OBJECT
 
  public:
-  _TrainDialog(_TrainDialogState state, std::function<void(std::int64_t)> train, QWidget* parent = nullptr);
+  TrainDialog(TrainDialogState state, std::function<void(std::int64_t)> train, QWidget* parent = nullptr);
 
-  const _TrainDialogState& state() const { return state_; }
+  const TrainDialogState& state() const { return state_; }
   void _set(double value);
 
  private:
   void show_();
 
-  _TrainDialogState state_;
+  TrainDialogState state_;
   QLineEdit* field_ = nullptr;
   QSlider* slider_ = nullptr;
   QLabel* summary_ = nullptr;

@@ -64,8 +64,8 @@ QLabel* _treatyNamed(QLabel* label, const char* name) {
 
 }  // namespace
 
-_TreatyBuilderState treatyBuilderStart() {
-  _TreatyBuilderState state;
+TreatyBuilderState treatyBuilderStart() {
+  TreatyBuilderState state;
   const std::vector<Good> goods = eraGoods();
   if (!goods.empty() && std::find(goods.begin(), goods.end(), state.good) == goods.end()) state.good = goods.front();
   return state;
@@ -96,7 +96,7 @@ double treatyFeeCeiling(const GameController& controller) {
   return std::clamp(controller.sim().diplomacy().maxFee(s.player), kTreatyLowestCeiling, kTreatyHighestCeiling);
 }
 
-double supplyQuantityCap(const GameController& controller, int partner, const _TreatyBuilderState& state) {
+double supplyQuantityCap(const GameController& controller, int partner, const TreatyBuilderState& state) {
   const GameState& s = controller.state();
   const CountryState& seller = _treatyCountry(s, state.weSell ? s.player : partner);
   return std::max(10.0, 0.8 * seller.produced[enumIndex(state.good)]);
@@ -108,11 +108,11 @@ unsigned int acceptanceColor(double chance) {
   return Kit::red;
 }
 
-void keepSupplyInBounds(const GameController& controller, int partner, _TreatyBuilderState& state) {
+void keepSupplyInBounds(const GameController& controller, int partner, TreatyBuilderState& state) {
   state.quantity = std::clamp(state.quantity, 1.0, supplyQuantityCap(controller, partner, state));
 }
 
-TreatyDraft treatyDraftOf(const GameController& controller, int partner, const _TreatyBuilderState& state) {
+TreatyDraft treatyDraftOf(const GameController& controller, int partner, const TreatyBuilderState& state) {
   const GameState& s = controller.state();
   TreatyDraft draft{.type = state.type, .years = controller.sim().diplomacy().baseYears(state.type, state.years)};
   if (state.type == TreatyType::supplyContract) {
@@ -130,7 +130,7 @@ TreatyDraft treatyDraftOf(const GameController& controller, int partner, const _
 namespace {
 
 /// A supply contract's terms: the good, the daily quantity within its cap, the price against the market's.
-SupplyTermsView _treatySupply(const GameController& controller, int partner, const _TreatyBuilderState& state) {
+SupplyTermsView _treatySupply(const GameController& controller, int partner, const TreatyBuilderState& state) {
   Sim& sim = controller.sim();
   SupplyTermsView supply;
   supply.marketPrice = sim.economy().price(state.good);
@@ -152,7 +152,7 @@ SupplyTermsView _treatySupply(const GameController& controller, int partner, con
 
 }  // namespace
 
-TreatyBuilderView treatyBuilderView(const GameController& controller, int partner, const _TreatyBuilderState& state) {
+TreatyBuilderView treatyBuilderView(const GameController& controller, int partner, const TreatyBuilderState& state) {
   const GameState& s = controller.state();
   Sim& sim = controller.sim();
   const DiplomacySystem& diplomacy = sim.diplomacy();
@@ -196,7 +196,7 @@ TreatyBuilderView treatyBuilderView(const GameController& controller, int partne
         "القاعدة العسكرية 30 سنة على الأقل. وإن ألغتها الدولة المستضيفة قبل موعدها فرض عليها مجلس الأمن عقوبات، "
         "وعادت قوات القاعدة إلى بلدها.");
 
-  _TreatyBuilderState bounded = state;
+  TreatyBuilderState bounded = state;
   if (state.type == TreatyType::supplyContract) keepSupplyInBounds(controller, partner, bounded);
   view.draft = treatyDraftOf(controller, partner, bounded);
 
@@ -220,7 +220,7 @@ TreatyBuilderView treatyBuilderView(const GameController& controller, int partne
 
 // ---- the sheet -------------------------------------------------------------------------------
 
-_TreatyBuilder::_TreatyBuilder(GameController& controller, int partner, QWidget* parent)
+TreatyBuilder::TreatyBuilder(GameController& controller, int partner, QWidget* parent)
     : QWidget(parent), controller_(&controller), partner_(partner), state_(treatyBuilderStart()) {
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
@@ -231,19 +231,19 @@ _TreatyBuilder::_TreatyBuilder(GameController& controller, int partner, QWidget*
   rebuild_();
 }
 
-TreatyDraft _TreatyBuilder::_draft() const {
+TreatyDraft TreatyBuilder::_draft() const {
   if (!controller_) return {};
-  _TreatyBuilderState bounded = state_;
+  TreatyBuilderState bounded = state_;
   if (state_.type == TreatyType::supplyContract) keepSupplyInBounds(*controller_, partner_, bounded);
   return treatyDraftOf(*controller_, partner_, bounded);
 }
 
-void _TreatyBuilder::change(const std::function<void(_TreatyBuilderState&)>& edit) {
+void TreatyBuilder::change(const std::function<void(TreatyBuilderState&)>& edit) {
   edit(state_);
   rebuild_();
 }
 
-void _TreatyBuilder::rebuild_() {
+void TreatyBuilder::rebuild_() {
   if (!controller_) return;
   if (state_.type == TreatyType::supplyContract) keepSupplyInBounds(*controller_, partner_, state_);
   const TreatyBuilderView view = treatyBuilderView(*controller_, partner_, state_);
@@ -266,7 +266,7 @@ void _TreatyBuilder::rebuild_() {
     const TreatyType type = chip.type;
     auto* w = new ChoiceChip({.label = chip.label,
                               .selected = chip.selected,
-                              .onTap = [this, type] { change([type](_TreatyBuilderState& s) { s.type = type; }); },
+                              .onTap = [this, type] { change([type](TreatyBuilderState& s) { s.type = type; }); },
                               .color = argb(Kit::violet)},
                              types);
     w->setObjectName(QStringLiteral("treaty-type-") + QString::fromLatin1(toName(type).data(), toName(type).size()));
@@ -279,7 +279,7 @@ void _TreatyBuilder::rebuild_() {
   if (view.secretSwitch) {
     auto* secret = new SwitchRow({.title = QStringLiteral("معاهدة سرية"),
                                   .on = view.secretOn,
-                                  .onChanged = [this](bool on) { change([on](_TreatyBuilderState& s) { s.secret = on; }); },
+                                  .onChanged = [this](bool on) { change([on](TreatyBuilderState& s) { s.secret = on; }); },
                                   .color = argb(Kit::violet)},
                                  body_);
     secret->setObjectName(QStringLiteral("treaty-secret"));
@@ -300,7 +300,7 @@ void _TreatyBuilder::rebuild_() {
     const int years = chip.years;
     auto* w = new ChoiceChip({.label = chip.label,
                               .selected = chip.selected,
-                              .onTap = [this, years] { change([years](_TreatyBuilderState& s) { s.years = years; }); },
+                              .onTap = [this, years] { change([years](TreatyBuilderState& s) { s.years = years; }); },
                               .color = argb(Kit::violet)},
                              durations);
     w->setObjectName(QStringLiteral("treaty-years-") + QString::number(years));
@@ -324,7 +324,7 @@ void _TreatyBuilder::rebuild_() {
   scroll->verticalScrollBar()->setValue(at);
 }
 
-QWidget* _TreatyBuilder::_supplyTerms(const SupplyTermsView& view, QWidget* parent) {
+QWidget* TreatyBuilder::_supplyTerms(const SupplyTermsView& view, QWidget* parent) {
   auto* block = new QWidget(parent);
   block->setObjectName(QStringLiteral("treaty-supply"));
   auto* column = new QVBoxLayout(block);
@@ -337,7 +337,7 @@ QWidget* _TreatyBuilder::_supplyTerms(const SupplyTermsView& view, QWidget* pare
   for (const bool sell : {true, false}) {
     auto* chip = new ChoiceChip({.label = sell ? QStringLiteral("نحن نبيع") : QStringLiteral("نحن نشتري"),
                                  .selected = view.weSell == sell,
-                                 .onTap = [this, sell] { change([sell](_TreatyBuilderState& s) { s.weSell = sell; }); },
+                                 .onTap = [this, sell] { change([sell](TreatyBuilderState& s) { s.weSell = sell; }); },
                                  .color = argb(Kit::amber)},
                                 block);
     chip->setObjectName(sell ? QStringLiteral("treaty-sell") : QStringLiteral("treaty-buy"));
@@ -353,7 +353,7 @@ QWidget* _TreatyBuilder::_supplyTerms(const SupplyTermsView& view, QWidget* pare
   connect(goods, &QComboBox::activated, this, [this, goods](int index) {
     if (index < 0) return;
     const Good good = static_cast<Good>(goods->itemData(index).toInt());
-    change([good](_TreatyBuilderState& s) { s.good = good; });
+    change([good](TreatyBuilderState& s) { s.good = good; });
   });
   column->addWidget(goods);
 
@@ -401,7 +401,7 @@ QWidget* _TreatyBuilder::_supplyTerms(const SupplyTermsView& view, QWidget* pare
   return block;
 }
 
-QWidget* _TreatyBuilder::feeBlock_(const TreatyFeeView& view, QWidget* parent) {
+QWidget* TreatyBuilder::feeBlock_(const TreatyFeeView& view, QWidget* parent) {
   auto* block = new QWidget(parent);
   block->setObjectName(QStringLiteral("treaty-fee-block"));
   auto* column = new QVBoxLayout(block);
@@ -428,7 +428,7 @@ QWidget* _TreatyBuilder::feeBlock_(const TreatyFeeView& view, QWidget* parent) {
   return block;
 }
 
-QWidget* _TreatyBuilder::estimate_(const TreatyBuilderView& view, QWidget* parent) {
+QWidget* TreatyBuilder::estimate_(const TreatyBuilderView& view, QWidget* parent) {
   auto* inner = new QWidget;
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
@@ -451,10 +451,10 @@ QWidget* _TreatyBuilder::estimate_(const TreatyBuilderView& view, QWidget* paren
   return panel;
 }
 
-void _TreatyBuilder::send_() {
+void TreatyBuilder::send_() {
   if (!controller_ || sending_) return;
   sending_ = true;
-  const QPointer<_TreatyBuilder> self(this);
+  const QPointer<TreatyBuilder> self(this);
   runAct(this, *controller_, GameCommand::treaty(partner_, _draft()))
       .then(this, [self](bool ok) {
         if (!self) return;
@@ -475,7 +475,7 @@ void showTreatyBuilder(QWidget* context, GameController& controller, int partner
         return new GameSheet({.title = title,
                               .icon = iconNamed("description"),
                               .iconColor = argb(Kit::violet),
-                              .child = new _TreatyBuilder(*target, partner)});
+                              .child = new TreatyBuilder(*target, partner)});
       },
       0.9, std::move(done));
 }

@@ -24,7 +24,7 @@ namespace dravik {
 class GameController;
 
 /// The draft as the player leaves it; every value stays while the sheet is open, across types too.
-struct _TreatyBuilderState {
+struct TreatyBuilderState {
   TreatyType type = TreatyType::freeTrade;
   int years = 5;  // 0: permanent
   Good good = Good::oil;
@@ -36,7 +36,7 @@ struct _TreatyBuilderState {
 };
 
 /// The start of a new draft: as above, with the era's first good where oil does not exist.
-_TreatyBuilderState treatyBuilderStart();
+TreatyBuilderState treatyBuilderStart();
 
 /// The thirteen types the builder offers, in the order shown.
 const std::vector<TreatyType>& offeredTreatyTypes();
@@ -108,29 +108,29 @@ struct TreatyBuilderView {
 /// The highest daily fee the player may offer, held to [0.2, 1e9].
 double treatyFeeCeiling(const GameController& controller);
 /// The quantity cap of a supply contract: the larger of 10 and 0.8 of the seller's last day's production.
-double supplyQuantityCap(const GameController& controller, int partner, const _TreatyBuilderState& state);
+double supplyQuantityCap(const GameController& controller, int partner, const TreatyBuilderState& state);
 /// The colour of an acceptance chance: green above 0.6, amber above 0.35, else red.
 unsigned int acceptanceColor(double chance);
 
 /// Pulls the supply quantity into its bounds, as the supply block keeps it.
-void keepSupplyInBounds(const GameController& controller, int partner, _TreatyBuilderState& state);
+void keepSupplyInBounds(const GameController& controller, int partner, TreatyBuilderState& state);
 /// The draft of the choices (the quantity as they stand; see keepSupplyInBounds).
-TreatyDraft treatyDraftOf(const GameController& controller, int partner, const _TreatyBuilderState& state);
+TreatyDraft treatyDraftOf(const GameController& controller, int partner, const TreatyBuilderState& state);
 /// Everything the sheet shows for the choices.
-TreatyBuilderView treatyBuilderView(const GameController& controller, int partner, const _TreatyBuilderState& state);
+TreatyBuilderView treatyBuilderView(const GameController& controller, int partner, const TreatyBuilderState& state);
 
 /// The sheet's body; redrawn on each change the player makes.
-class _TreatyBuilder : public QWidget {
+class TreatyBuilder : public QWidget {
   Q_OBJECT
 
  public:
-  _TreatyBuilder(GameController& controller, int partner, QWidget* parent = nullptr);
+  TreatyBuilder(GameController& controller, int partner, QWidget* parent = nullptr);
 
-  const _TreatyBuilderState& state() const { return state_; }
+  const TreatyBuilderState& state() const { return state_; }
   /// The draft that the send button sends.
   TreatyDraft _draft() const;
   /// Changes the choices as a control does, and redraws.
-  void change(const std::function<void(_TreatyBuilderState&)>& edit);
+  void change(const std::function<void(TreatyBuilderState&)>& edit);
 
  private:
   void rebuild_();
@@ -141,7 +141,7 @@ class _TreatyBuilder : public QWidget {
 
   QPointer<GameController> controller_;
   int partner_;
-  _TreatyBuilderState state_;
+  TreatyBuilderState state_;
   QVBoxLayout* column_ = nullptr;
   QWidget* body_ = nullptr;
   bool sending_ = false;

@@ -48,9 +48,9 @@ int _unSliderAt(double vote) {
 QString _unName(Good good) { return qtext(toName(good)); }
 
 /// A member's chip: its flag and name, then its share and vote; amber for the player's own.
-class _UnionChip : public QWidget {
+class UnionChip : public QWidget {
  public:
-  _UnionChip(const UnionChipView& chip, const QString& name, QWidget* parent) : QWidget(parent), own_(chip.own) {
+  UnionChip(const UnionChipView& chip, const QString& name, QWidget* parent) : QWidget(parent), own_(chip.own) {
     setObjectName(name);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(8, 4, 8, 4);
@@ -75,9 +75,9 @@ class _UnionChip : public QWidget {
 };
 
 /// The frame of a union's card: the era's card colour, an amber border for the player's unions.
-class _UnionFrame : public QWidget {
+class UnionFrame : public QWidget {
  public:
-  _UnionFrame(bool member, QWidget* parent) : QWidget(parent), member_(member) {}
+  UnionFrame(bool member, QWidget* parent) : QWidget(parent), member_(member) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -150,24 +150,24 @@ std::vector<UnionCardView> unionsView(const GameController& controller, const st
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_Unions::_Unions(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+UnionsSheet::UnionsSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("unions"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("unions-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_Unions::rebuild);
+  connect(&controller, &GameController::changed, this, &UnionsSheet::rebuild);
   rebuild();
 }
 
-void _Unions::rebuild() {
+void UnionsSheet::rebuild() {
   if (!controller_) return;
   cards_ = unionsView(*controller_, drafts_);
   scroll_->setPage(build_());
 }
 
-QWidget* _Unions::build_() {
+QWidget* UnionsSheet::build_() {
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("unions-page"));
   auto* column = new QVBoxLayout(page);
@@ -188,9 +188,9 @@ QWidget* _Unions::build_() {
   return page;
 }
 
-QWidget* _Unions::_card(const UnionCardView& card, QWidget* parent) {
+QWidget* UnionsSheet::_card(const UnionCardView& card, QWidget* parent) {
   const QString name = QStringLiteral("union-") + _unName(card.good);
-  auto* frame = new _UnionFrame(card.member, parent);
+  auto* frame = new UnionFrame(card.member, parent);
   frame->setObjectName(name);
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(14, 12, 14, 12);
@@ -214,12 +214,12 @@ QWidget* _Unions::_card(const UnionCardView& card, QWidget* parent) {
   auto* chips = new ChipWrap(6, frame);
   chips->setObjectName(name + QStringLiteral("-chips"));
   for (const UnionChipView& chip : card.chips) {
-    new _UnionChip(chip, name + QStringLiteral("-chip-") + QString::number(chip.country), chips);
+    new UnionChip(chip, name + QStringLiteral("-chip-") + QString::number(chip.country), chips);
   }
   column->addWidget(chips);
 
   if (card.member) {
-    QPointer<_Unions> self(this);
+    QPointer<UnionsSheet> self(this);
     const Good good = card.good;
     QLabel* line = plainLabel(card.voteLine, 13.5, 800, Qt::white, frame);
     line->setObjectName(name + QStringLiteral("-vote-line"));
@@ -250,7 +250,7 @@ QWidget* _Unions::_card(const UnionCardView& card, QWidget* parent) {
   return frame;
 }
 
-void _Unions::_slide(Good good, int position) {
+void UnionsSheet::_slide(Good good, int position) {
   if (!controller_) return;
   drafts_[good] = unionVoteAt(position);
   cards_ = unionsView(*controller_, drafts_);
@@ -270,11 +270,11 @@ void _Unions::_slide(Good good, int position) {
   }
 }
 
-void _Unions::_vote(Good good) {
+void UnionsSheet::_vote(Good good) {
   if (!controller_) return;
   const auto card = std::find_if(cards_.begin(), cards_.end(), [good](const UnionCardView& c) { return c.good == good; });
   if (card == cards_.end() || !card->member) return;
-  QPointer<_Unions> self(this);
+  QPointer<UnionsSheet> self(this);
   runAct(answerContext(this), *controller_, GameCommand::unionVote(good, card->shown))
       .then(QCoreApplication::instance(), [self, good](bool ok) {
         if (!ok || !self) return;
@@ -290,7 +290,7 @@ void showUnionsSheet(QWidget* context, GameController& controller, std::function
         return namedGameSheet(QStringLiteral("unions-sheet"), {.title = QStringLiteral("اتحادات المنتجين"),
                                                                .icon = iconNamed("groups"),
                                                                .iconColor = argb(Kit::amber),
-                                                               .child = new _Unions(controller)});
+                                                               .child = new UnionsSheet(controller)});
       },
       std::move(done));
 }

@@ -60,11 +60,11 @@ std::vector<UnionCardView> unionsView(const GameController& controller, const st
 /// The vote a slider position stands for.
 double unionVoteAt(int position);
 
-class _Unions : public QWidget {
+class UnionsSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Unions(GameController& controller, QWidget* parent = nullptr);
+  explicit UnionsSheet(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const std::vector<UnionCardView>& cards() const { return cards_; }

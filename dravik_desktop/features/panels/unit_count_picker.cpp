@@ -53,7 +53,7 @@ namespace {
 QString _unitPickKey(UnitType type) { return QString::fromUtf8(toName(type).data(), static_cast<qsizetype>(toName(type).size())); }
 
 /// The open dialog's choice and the controls it redraws after every change.
-struct _UnitPickState {
+struct UnitPickState {
   UnitCounts available;
   UnitCounts choice;
   struct Row {
@@ -80,7 +80,7 @@ struct _UnitPickState {
   }
 };
 
-QWidget* _unitPickBlock(const UnitPickRow& row, const std::shared_ptr<_UnitPickState>& state, QWidget* parent) {
+QWidget* _unitPickBlock(const UnitPickRow& row, const std::shared_ptr<UnitPickState>& state, QWidget* parent) {
   const QString key = _unitPickKey(row.type);
   auto* block = new QWidget(parent);
   block->setObjectName(QStringLiteral("units-row-") + key);
@@ -92,7 +92,7 @@ QWidget* _unitPickBlock(const UnitPickRow& row, const std::shared_ptr<_UnitPickS
   line->addWidget(new IconView(unitIcon(row.type), 22, argb(Kit::sky), block));
   line->addWidget(new LineText(row.name, kitFont(14, 700), Qt::white, block), 1);
   const UnitType type = row.type;
-  std::weak_ptr<_UnitPickState> weak = state;
+  std::weak_ptr<UnitPickState> weak = state;
   auto* minus = new IconButton(iconNamed("remove_circle_outline"), 26, block);
   minus->setObjectName(QStringLiteral("units-minus-") + key);
   minus->setAccessibleName(QStringLiteral("أقل"));
@@ -131,7 +131,7 @@ QWidget* _unitPickBlock(const UnitPickRow& row, const std::shared_ptr<_UnitPickS
 
 void pickUnits(QWidget* context, const UnitCounts& available, const QString& confirmLabel, const QString& hint,
                const QString& title, std::function<void(std::optional<UnitCounts>)> done) {
-  auto state = std::make_shared<_UnitPickState>();
+  auto state = std::make_shared<UnitPickState>();
   state->available = available;
   for (const auto& [type, offered] : available) state->choice.insertOrAssign(type, 0);
   auto* route = new DialogRoute(true, [state, done](const QVariant& value) {

@@ -115,7 +115,7 @@ UnitOrderCardView unitOrderCardView(const GameController& controller, UnitType t
   return view;
 }
 
-std::int64_t _UnitOrderCardState::_default(double cost) {
+std::int64_t UnitOrderCardState::_default(double cost) {
   if (cost < 0.2) return 500;
   if (cost < 10) return 50;
   if (cost < 100) return 12;
@@ -123,16 +123,16 @@ std::int64_t _UnitOrderCardState::_default(double cost) {
   return 1;
 }
 
-std::int64_t _UnitOrderCardState::halved(std::int64_t count) {
+std::int64_t UnitOrderCardState::halved(std::int64_t count) {
   // Halves go away from zero: 3 gives 2, 1 stays 1.
   return std::max<std::int64_t>(1, count / 2 + count % 2);
 }
 
-std::int64_t _UnitOrderCardState::doubled(std::int64_t count) {
+std::int64_t UnitOrderCardState::doubled(std::int64_t count) {
   return count >= kMaxOrderCount / 2 ? kMaxOrderCount : count * 2;
 }
 
-std::optional<std::int64_t> _UnitOrderCardState::typed(const QString& text) {
+std::optional<std::int64_t> UnitOrderCardState::typed(const QString& text) {
   const std::optional<qint64> count = readCount(text, kMaxOrderCount);
   if (!count || *count <= 0) return std::nullopt;
   return *count;
@@ -164,10 +164,10 @@ std::vector<ArmsOfferView> armsOffers(const GameController& controller, UnitType
 
 // ---- The card -----------------------------------------------------------------------------------
 
-_UnitOrderCard::_UnitOrderCard(GameController& controller, UnitType type, std::optional<std::int64_t> count,
+UnitOrderCard::UnitOrderCard(GameController& controller, UnitType type, std::optional<std::int64_t> count,
                                std::function<void(std::int64_t)> keep, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(unitOrderCardView(controller, type)), keep_(std::move(keep)) {
-  count_ = count && *count >= 1 ? *count : _UnitOrderCardState::_default(unitDef(type).cost);
+  count_ = count && *count >= 1 ? *count : UnitOrderCardState::_default(unitDef(type).cost);
   setObjectName(QStringLiteral("order-card-") + view_.key);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -205,12 +205,12 @@ _UnitOrderCard::_UnitOrderCard(GameController& controller, UnitType type, std::o
 }
 
 /// The count's stepper: halve, type a count, double.
-void _UnitOrderCard::addStepper_(QHBoxLayout* row, QWidget* box) {
-  QPointer<_UnitOrderCard> self(this);
+void UnitOrderCard::addStepper_(QHBoxLayout* row, QWidget* box) {
+  QPointer<UnitOrderCard> self(this);
   auto* minus = new TextButton({.label = QString(),
                                 .action =
                                     [self] {
-                                      if (self) self->setCount(_UnitOrderCardState::halved(self->count_));
+                                      if (self) self->setCount(UnitOrderCardState::halved(self->count_));
                                     },
                                 .icon = iconNamed("remove"),
                                 .color = argb(Kit::grey),
@@ -232,7 +232,7 @@ void _UnitOrderCard::addStepper_(QHBoxLayout* row, QWidget* box) {
   auto* plus = new TextButton({.label = QString(),
                                .action =
                                    [self] {
-                                     if (self) self->setCount(_UnitOrderCardState::doubled(self->count_));
+                                     if (self) self->setCount(UnitOrderCardState::doubled(self->count_));
                                    },
                                .icon = iconNamed("add"),
                                .color = argb(Kit::grey),
@@ -243,8 +243,8 @@ void _UnitOrderCard::addStepper_(QHBoxLayout* row, QWidget* box) {
 }
 
 /// Make it in our factories when we can, or buy it.
-void _UnitOrderCard::addOrders_(QHBoxLayout* row, QWidget* box) {
-  QPointer<_UnitOrderCard> self(this);
+void UnitOrderCard::addOrders_(QHBoxLayout* row, QWidget* box) {
+  QPointer<UnitOrderCard> self(this);
   if (view_.canMake) {
     auto* make = new PrimaryButton({.label = QStringLiteral("تصنيع"),
                                     .action =
@@ -275,23 +275,23 @@ void _UnitOrderCard::addOrders_(QHBoxLayout* row, QWidget* box) {
   row->addWidget(buy);
 }
 
-void _UnitOrderCard::setCount(std::int64_t count) {
+void UnitOrderCard::setCount(std::int64_t count) {
   count_ = std::clamp<std::int64_t>(count, 1, kMaxOrderCount);
   showCount_();
   if (keep_) keep_(count_);
 }
 
-void _UnitOrderCard::showCount_() {
+void UnitOrderCard::showCount_() {
   countButton_->setText(Fmt::count(static_cast<double>(count_)));
   countButton_->updateGeometry();
   total_->setText(QStringLiteral("= ") + Fmt::money(view_.unitCost * static_cast<double>(count_)));
 }
 
-void _UnitOrderCard::_typeCount() {
-  QPointer<_UnitOrderCard> self(this);
+void UnitOrderCard::_typeCount() {
+  QPointer<UnitOrderCard> self(this);
   auto* route = new DialogRoute(true, whenShown(this, [self](const QVariant& value) {
                                   if (!self || !value.isValid()) return;
-                                  if (const std::optional<std::int64_t> n = _UnitOrderCardState::typed(value.toString()))
+                                  if (const std::optional<std::int64_t> n = UnitOrderCardState::typed(value.toString()))
                                     self->setCount(*n);
                                 }));
   QWidget* box = route->box();
@@ -317,7 +317,7 @@ void _UnitOrderCard::_typeCount() {
   field->setFocus();
 }
 
-void _UnitOrderCard::_buy() {
+void UnitOrderCard::_buy() {
   if (!controller_) return;
   const std::vector<ArmsOfferView> offers = armsOffers(*controller_, view_.type, count_);
   const QPointer<GameController> target(controller_);

@@ -43,7 +43,7 @@ UnitOrderCardView unitOrderCardView(const GameController& controller, UnitType t
 QString unitFigure(double value);
 
 /// The card's count and its changes.
-struct _UnitOrderCardState {
+struct UnitOrderCardState {
   /// The starting count by the unit's catalogue cost in millions.
   static std::int64_t _default(double cost);
   static std::int64_t halved(std::int64_t count);
@@ -65,12 +65,12 @@ struct ArmsOfferView {
 /// The first 12 ready sellers of `count` of the type, in the engine's order (best relation first).
 std::vector<ArmsOfferView> armsOffers(const GameController& controller, UnitType type, std::int64_t count);
 
-class _UnitOrderCard : public QWidget {
+class UnitOrderCard : public QWidget {
   Q_OBJECT
 
  public:
   /// `count` is the one kept from an earlier build, else the default; `keep` hears every change.
-  _UnitOrderCard(GameController& controller, UnitType type, std::optional<std::int64_t> count,
+  UnitOrderCard(GameController& controller, UnitType type, std::optional<std::int64_t> count,
                  std::function<void(std::int64_t)> keep, QWidget* parent = nullptr);
 
   const UnitOrderCardView& view() const { return view_; }

@@ -59,7 +59,7 @@ QString _adShare(std::int64_t part, std::int64_t whole) {
   return QString::number(share) + QStringLiteral("%");
 }
 
-struct _LayerRow {
+struct LayerRow {
   UnitType type;
   const char* desc;
 };
@@ -77,9 +77,9 @@ QWidget* _tag(const QString& text, bool on, unsigned int color, const QString& n
 }
 
 /// A row with a tap: the era's card, the map on a press.
-class _AdTapRow : public EraCard {
+class AdTapRow : public EraCard {
  public:
-  _AdTapRow(std::function<void()> tap, QWidget* parent) : EraCard(parent), tap_(std::move(tap)) {
+  AdTapRow(std::function<void()> tap, QWidget* parent) : EraCard(parent), tap_(std::move(tap)) {
     setCursor(Qt::PointingHandCursor);
   }
 
@@ -94,9 +94,9 @@ class _AdTapRow : public EraCard {
 };
 
 /// A rounded box tinted with a colour around its layout.
-class _AdBox : public QWidget {
+class AdBox : public QWidget {
  public:
-  _AdBox(unsigned int color, QWidget* parent) : QWidget(parent), color_(argb(color)) {}
+  AdBox(unsigned int color, QWidget* parent) : QWidget(parent), color_(argb(color)) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -115,7 +115,7 @@ class _AdBox : public QWidget {
 
 // ---- The view model -----------------------------------------------------------------------------
 
-std::int64_t _AirDefense::_total(const GameController& controller, UnitType type) {
+std::int64_t AirDefense::_total(const GameController& controller, UnitType type) {
   const GameState& state = controller.state();
   std::int64_t total = state.countries[static_cast<std::size_t>(state.player)].depotCount(type);
   for (const Army& a : state.armies)
@@ -127,19 +127,19 @@ namespace {
 
 /// A defence layer: a row for each weapon type in it, with its total and what can be made or deployed.
 DefenseLayerView _defenseLayer(const GameController& controller, const char* key, const char* title, const char* icon,
-                               unsigned int color, const char* desc, std::initializer_list<_LayerRow> rows) {
+                               unsigned int color, const char* desc, std::initializer_list<LayerRow> rows) {
   Sim& sim = controller.sim();
   const GameState& state = controller.state();
   const CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
   DefenseLayerView l{.key = QString::fromUtf8(key), .title = QString::fromUtf8(title), .icon = iconNamed(icon),
                      .color = color, .desc = QString::fromUtf8(desc), .rows = {}};
-  for (const _LayerRow& r : rows) {
+  for (const LayerRow& r : rows) {
     const UnitDef& def = unitDef(r.type);
     DefenseRowView row;
     row.type = r.type;
     row.name = qtext(def.name);
     row.line = QString::fromUtf8(r.desc) + QStringLiteral(" · ") + Fmt::money(def.cost) + QStringLiteral(" للواحدة");
-    row.total = _AirDefense::_total(controller, r.type);
+    row.total = AirDefense::_total(controller, r.type);
     row.depot = own.depotCount(r.type);
     row.canMake = sim.military().canProduce(own, r.type);
     if (row.canMake) row.makeCounts = def.expendable ? std::vector<int>{10, 50} : std::vector<int>{1, 3};
@@ -189,7 +189,7 @@ AirDefenseView airDefenseView(const GameController& controller) {
   }
 
   auto layer = [&](const char* key, const char* title, const char* icon, unsigned int color, const char* desc,
-                   std::initializer_list<_LayerRow> rows) {
+                   std::initializer_list<LayerRow> rows) {
     view.layers.push_back(_defenseLayer(controller, key, title, icon, color, desc, rows));
   };
   layer("ad-layer-air", "الدفاع الجوي", "radar", Kit::sky,
@@ -251,7 +251,7 @@ std::optional<QString> deployRefusal(const GameState& state, std::int64_t provin
 
 // ---- The tab ------------------------------------------------------------------------------------
 
-_AirDefense::_AirDefense(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+AirDefense::AirDefense(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("war-airdefense"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -261,12 +261,12 @@ _AirDefense::_AirDefense(GameController& controller, QWidget* parent) : QWidget(
   rebuild();
 }
 
-void _AirDefense::rebuild() {
+void AirDefense::rebuild() {
   if (!controller_) return;
   scroll_->setPage(build_());
 }
 
-QWidget* _AirDefense::build_() {
+QWidget* AirDefense::build_() {
   view_ = airDefenseView(*controller_);
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("war-airdefense-page"));
@@ -285,15 +285,15 @@ QWidget* _AirDefense::build_() {
 }
 
 /// One press: spread every battery, or arm them all.
-QWidget* _AirDefense::pressBox_(QWidget* page) {
-  QPointer<_AirDefense> self(this);
+QWidget* AirDefense::pressBox_(QWidget* page) {
+  QPointer<AirDefense> self(this);
   auto send = [self](GameCommand command) {
     return [self, command = std::move(command)] {
       if (self && self->controller_) runAct(answerContext(self), *self->controller_, command);
     };
   };
 
-  auto* press = new _AdBox(Kit::amber, page);
+  auto* press = new AdBox(Kit::amber, page);
   press->setObjectName(QStringLiteral("ad-one-press"));
   auto* pressColumn = new QVBoxLayout(press);
   pressColumn->setContentsMargins(14, 12, 14, 12);
@@ -325,8 +325,8 @@ QWidget* _AirDefense::pressBox_(QWidget* page) {
 }
 
 /// One defence layer: its head, then a row for each weapon type in it.
-QWidget* _AirDefense::layerBox_(const DefenseLayerView& l, QWidget* page) {
-  auto* box = new _AdBox(l.color, page);
+QWidget* AirDefense::layerBox_(const DefenseLayerView& l, QWidget* page) {
+  auto* box = new AdBox(l.color, page);
   box->setObjectName(l.key);
   auto* boxColumn = new QVBoxLayout(box);
   boxColumn->setContentsMargins(14, 12, 14, 12);
@@ -342,8 +342,8 @@ QWidget* _AirDefense::layerBox_(const DefenseLayerView& l, QWidget* page) {
 }
 
 /// A weapon type's row: its total, the orders to make more and the deployment from the depot.
-QWidget* _AirDefense::defenseRow_(const DefenseRowView& row, unsigned int color, QWidget* box) {
-  QPointer<_AirDefense> self(this);
+QWidget* AirDefense::defenseRow_(const DefenseRowView& row, unsigned int color, QWidget* box) {
+  QPointer<AirDefense> self(this);
   const QString key = _adKey(row.type);
   auto* item = new QWidget(box);
   item->setObjectName(QStringLiteral("ad-row-") + key);
@@ -396,8 +396,8 @@ QWidget* _AirDefense::defenseRow_(const DefenseRowView& row, unsigned int color,
   return item;
 }
 
-void _AirDefense::addSites_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_AirDefense> self(this);
+void AirDefense::addSites_(QVBoxLayout* column, QWidget* page) {
+  QPointer<AirDefense> self(this);
   QPointer<GameController> target(controller_);
   auto* sitesTitle = new SectionTitle(view_.sitesTitle, iconNamed("radar"), nullptr, argb(Kit::sky), page);
   sitesTitle->setObjectName(QStringLiteral("ad-sites-title"));
@@ -408,7 +408,7 @@ void _AirDefense::addSites_(QVBoxLayout* column, QWidget* page) {
                                    QStringLiteral("ad-no-sites"), page));
   for (const DefenseSiteView& site : view_.sites) {
     const int province = site.province;
-    auto* row = new _AdTapRow(
+    auto* row = new AdTapRow(
         [self, target, province] {
           if (self && target) navigate(self, target.data(), OpenMap{.province = province});
         },
@@ -437,15 +437,15 @@ void _AirDefense::addSites_(QVBoxLayout* column, QWidget* page) {
   }
 }
 
-void _AirDefense::addCities_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_AirDefense> self(this);
+void AirDefense::addCities_(QVBoxLayout* column, QWidget* page) {
+  QPointer<AirDefense> self(this);
   QPointer<GameController> target(controller_);
   auto* citiesTitle = new SectionTitle(QStringLiteral("حماية مدننا الكبرى"), iconNamed("location_city"), nullptr, argb(Kit::sky), page);
   citiesTitle->setObjectName(QStringLiteral("ad-cities-title"));
   column->addWidget(citiesTitle);
   for (const DefenseCityView& city : view_.cities) {
     const int province = city.province;
-    auto* row = new _AdTapRow(
+    auto* row = new AdTapRow(
         [self, target, province] {
           if (self && target) navigate(self, target.data(), OpenMap{.province = province});
         },
@@ -466,13 +466,13 @@ void _AirDefense::addCities_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// The latest strikes on us, when there were any.
-void _AirDefense::addStrikes_(QVBoxLayout* column, QWidget* page) {
+void AirDefense::addStrikes_(QVBoxLayout* column, QWidget* page) {
   if (view_.strikes.empty()) return;
   auto* strikesTitle = new SectionTitle(QStringLiteral("آخر الضربات علينا"), iconNamed("crisis_alert"), nullptr, argb(Kit::red), page);
   strikesTitle->setObjectName(QStringLiteral("ad-strikes-title"));
   column->addWidget(strikesTitle);
   for (std::size_t i = 0; i < view_.strikes.size(); ++i) {
-    auto* row = new _AdBox(Kit::red, page);
+    auto* row = new AdBox(Kit::red, page);
     row->setObjectName(QStringLiteral("ad-strike-") + QString::number(i));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 8, 12, 8);
@@ -489,7 +489,7 @@ void _AirDefense::addStrikes_(QVBoxLayout* column, QWidget* page) {
 
 // ---- The flows ----------------------------------------------------------------------------------
 
-void _AirDefense::_order(UnitType type, int count) {
+void AirDefense::_order(UnitType type, int count) {
   if (!controller_) return;
   // What the engine would refuse at once is said at once, without asking first.
   if (const std::optional<std::string> refusal =
@@ -497,7 +497,7 @@ void _AirDefense::_order(UnitType type, int count) {
     showToast(answerContext(this), QString::fromStdString(*refusal), true);
     return;
   }
-  QPointer<_AirDefense> self(this);
+  QPointer<AirDefense> self(this);
   DialogService::current().confirm(this, defenseOrderAsk(type, count), whenShown(this, [self, type, count](bool yes) {
                                      if (!yes || !self || !self->controller_) return;
                                      runAct(answerContext(self), *self->controller_, GameCommand::order(type, count),
@@ -505,7 +505,7 @@ void _AirDefense::_order(UnitType type, int count) {
                                    }));
 }
 
-void _AirDefense::_reinforce(std::int64_t site) {
+void AirDefense::_reinforce(std::int64_t site) {
   if (!controller_) return;
   const GameState& state = controller_->state();
   const Army* army = controller_->sim().index.armyById(site);
@@ -518,7 +518,7 @@ void _AirDefense::_reinforce(std::int64_t site) {
     showToast(answerContext(this), QStringLiteral("لا بطاريات في المستودع: اصنعها أو اشترِها أولاً"), true);
     return;
   }
-  QPointer<_AirDefense> self(this);
+  QPointer<AirDefense> self(this);
   navigate(this, controller_.data(),
            PickUnits{.available = available,
                      .confirmLabel = QStringLiteral("عزّز"),
@@ -534,7 +534,7 @@ void _AirDefense::_reinforce(std::int64_t site) {
            }));
 }
 
-void _AirDefense::_deploy(UnitType type) {
+void AirDefense::_deploy(UnitType type) {
   if (!controller_) return;
   const GameState& state = controller_->state();
   const int capital = state.atlasRef().countries.at(static_cast<std::size_t>(state.player)).capitalProvince;
@@ -547,7 +547,7 @@ void _AirDefense::_deploy(UnitType type) {
                .confirmLabel = QStringLiteral("انشر هنا")};
   // The map is a page below the overlay: the sheet steps aside while it is open and comes back as it was.
   QPointer<SheetRoute> route(SheetRoute::of(this));
-  QPointer<_AirDefense> self(this);
+  QPointer<AirDefense> self(this);
   if (route) route->hide();
   navigate(this, controller_.data(), OpenMap{.province = capital, .zoom = 2.5, .pick = std::move(pick)},
            [route, self, type](std::optional<std::int64_t> picked) {

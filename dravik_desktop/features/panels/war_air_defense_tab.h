@@ -87,11 +87,11 @@ ConfirmAsk defenseOrderAsk(UnitType type, int count);
 std::optional<QString> deployRefusal(const GameState& state, std::int64_t province);
 
 /// The fifth tab. It keeps nothing of the world: `rebuild` reads it again.
-class _AirDefense : public QWidget {
+class AirDefense : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _AirDefense(GameController& controller, QWidget* parent = nullptr);
+  explicit AirDefense(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const AirDefenseView& view() const { return view_; }

@@ -233,7 +233,7 @@ TargetPickerView targetPickerView(const GameController& controller, const Army& 
 
 // ---- Army row -----------------------------------------------------------------------------------
 
-_ArmyRow::_ArmyRow(GameController& controller, const Army& army, std::optional<int> capital, QWidget* parent)
+ArmyRow::ArmyRow(GameController& controller, const Army& army, std::optional<int> capital, QWidget* parent)
     : QWidget(parent), controller_(controller), view_(armyRowView(controller, army, capital)) {
   const QString id = QString::number(view_.army);
   setObjectName(QStringLiteral("army-row-") + id);
@@ -290,9 +290,9 @@ _ArmyRow::_ArmyRow(GameController& controller, const Army& army, std::optional<i
   column->addWidget(chips);
 }
 
-void _ArmyRow::paintEvent(QPaintEvent*) { paintForcesCard(this); }
+void ArmyRow::paintEvent(QPaintEvent*) { paintForcesCard(this); }
 
-void _ArmyRow::run_(const ArmyChip& chip) {
+void ArmyRow::run_(const ArmyChip& chip) {
   const std::int64_t army = view_.army;
   if (chip.command) {
     runAct(answerContext(this), controller_, *chip.command, {.quiet = chip.quiet});
@@ -311,7 +311,7 @@ void _ArmyRow::run_(const ArmyChip& chip) {
 
 // ---- Border row ---------------------------------------------------------------------------------
 
-_BorderRow::_BorderRow(GameController& controller, int province, double threat, QWidget* parent)
+BorderRow::BorderRow(GameController& controller, int province, double threat, QWidget* parent)
     : EraCard(parent), controller_(controller), view_(borderRowView(controller, province, threat)) {
   setObjectName(QStringLiteral("border-row-") + QString::number(province));
   setCursor(Qt::PointingHandCursor);
@@ -332,7 +332,7 @@ _BorderRow::_BorderRow(GameController& controller, int province, double threat, 
   line->addWidget(level);
 }
 
-void _BorderRow::mouseReleaseEvent(QMouseEvent* event) {
+void BorderRow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
     navigate(this, &controller_, OpenMap{.province = view_.province});
   QWidget::mouseReleaseEvent(event);

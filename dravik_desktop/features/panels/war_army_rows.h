@@ -78,11 +78,11 @@ inline constexpr std::size_t kTargetRows = 14;
 TargetPickerView targetPickerView(const GameController& controller, const Army& army);
 
 /// One field army's card; the army is looked up by id on every build.
-class _ArmyRow : public QWidget {
+class ArmyRow : public QWidget {
   Q_OBJECT
 
  public:
-  _ArmyRow(GameController& controller, const Army& army, std::optional<int> capital, QWidget* parent = nullptr);
+  ArmyRow(GameController& controller, const Army& army, std::optional<int> capital, QWidget* parent = nullptr);
 
   const ArmyRowView& view() const { return view_; }
 
@@ -96,11 +96,11 @@ class _ArmyRow : public QWidget {
   ArmyRowView view_;
 };
 
-class _BorderRow : public EraCard {
+class BorderRow : public EraCard {
   Q_OBJECT
 
  public:
-  _BorderRow(GameController& controller, int province, double threat, QWidget* parent = nullptr);
+  BorderRow(GameController& controller, int province, double threat, QWidget* parent = nullptr);
 
   const BorderRowView& view() const { return view_; }
 

@@ -119,7 +119,7 @@ QString warFundSummary(double amount, const UnitCounts& units) {
          QStringLiteral("\nيصل فوراً ولا يعود.");
 }
 
-_WarFund::_WarFund(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WarFund::WarFund(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("war-fund"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -132,7 +132,7 @@ _WarFund::_WarFund(GameController& controller, QWidget* parent) : QWidget(parent
   rebuild();
 }
 
-QLineEdit* _WarFund::_countField(const WarFundStock& stock) {
+QLineEdit* WarFund::_countField(const WarFundStock& stock) {
   QPointer<QLineEdit>& field = state_.counts[stock.type];
   if (!field) {
     field = _wfNumberField(QStringLiteral("war-fund-count-") + stock.key, this);
@@ -143,7 +143,7 @@ QLineEdit* _WarFund::_countField(const WarFundStock& stock) {
   return field;
 }
 
-void _WarFund::rebuild() {
+void WarFund::rebuild() {
   if (!controller_) return;
   view_ = warFundView(*controller_, state_.target, state_.sending);
 
@@ -172,7 +172,7 @@ void _WarFund::rebuild() {
   addMoney_(column, body);
   addStock_(column, body);
 
-  QPointer<_WarFund> self(this);
+  QPointer<WarFund> self(this);
   auto* send = new PrimaryButton({.label = view_.sendLabel,
                                   .action =
                                       [self] {
@@ -189,7 +189,7 @@ void _WarFund::rebuild() {
 }
 
 /// The fields outlive the body: they are taken out of it before it goes.
-void _WarFund::keepFields_() {
+void WarFund::keepFields_() {
   // Fields of types the depot no longer holds go, and their counts with them.
   for (auto it = state_.counts.begin(); it != state_.counts.end();) {
     const bool stocked = std::any_of(view_.stocked.begin(), view_.stocked.end(),
@@ -218,7 +218,7 @@ void _WarFund::keepFields_() {
 }
 
 /// The bloc's members to send to, one chip each.
-void _WarFund::addMembers_(QVBoxLayout* column, QWidget* body) {
+void WarFund::addMembers_(QVBoxLayout* column, QWidget* body) {
   column->addWidget(new SectionTitle(QStringLiteral("إلى من؟"), iconNamed("groups"), nullptr, {}, body));
   if (view_.members.empty()) {
     column->addWidget(
@@ -226,7 +226,7 @@ void _WarFund::addMembers_(QVBoxLayout* column, QWidget* body) {
   } else {
     auto* chips = new ChipWrap(6, body);
     chips->setObjectName(QStringLiteral("war-fund-members"));
-    QPointer<_WarFund> self(this);
+    QPointer<WarFund> self(this);
     for (const WarFundMember& m : view_.members) {
       const int member = m.country;
       auto* chip = new ChoiceChip({.label = m.name,
@@ -243,7 +243,7 @@ void _WarFund::addMembers_(QVBoxLayout* column, QWidget* body) {
 }
 
 /// The amount, in the unit chosen, and the treasury under it.
-void _WarFund::addMoney_(QVBoxLayout* column, QWidget* body) {
+void WarFund::addMoney_(QVBoxLayout* column, QWidget* body) {
   column->addWidget(new SectionTitle(QStringLiteral("المال"), iconNamed("payments"), nullptr, {}, body));
   auto* moneyRow = new QHBoxLayout;
   moneyRow->setSpacing(8);
@@ -263,7 +263,7 @@ void _WarFund::addMoney_(QVBoxLayout* column, QWidget* body) {
 }
 
 /// A count for each type the depots hold.
-void _WarFund::addStock_(QVBoxLayout* column, QWidget* body) {
+void WarFund::addStock_(QVBoxLayout* column, QWidget* body) {
   column->addWidget(new SectionTitle(QStringLiteral("المعدات من المستودعات"), iconNamed("inventory_2"), nullptr, {}, body));
   if (view_.stocked.empty())
     column->addWidget(
@@ -282,13 +282,13 @@ void _WarFund::addStock_(QVBoxLayout* column, QWidget* body) {
   }
 }
 
-void _WarFund::_choose(int member) {
+void WarFund::_choose(int member) {
   if (state_.target == member) return;
   state_.target = member;
   rebuild();
 }
 
-void _WarFund::_count(UnitType type, const QString& text) {
+void WarFund::_count(UnitType type, const QString& text) {
   if (!controller_) return;
   const GameState& world = controller_->state();
   const std::int64_t held = world.countries.at(static_cast<std::size_t>(world.player)).depotCount(type);
@@ -298,20 +298,20 @@ void _WarFund::_count(UnitType type, const QString& text) {
     state_.chosen.erase(type);
 }
 
-void _WarFund::_clear() {
+void WarFund::_clear() {
   state_.amount->clear();
   for (auto& [type, field] : state_.counts)
     if (field) field->clear();
   state_.chosen = {};
 }
 
-void _WarFund::_send() {
+void WarFund::_send() {
   if (!controller_ || state_.target < 0 || state_.sending) return;
   const int target = state_.target;
   const double amount = warFundAmount(state_.amount->text(), state_.unit);
   const UnitCounts units = state_.chosen;
   const QString name = qtext(controller_->state().nameOf(target));
-  QPointer<_WarFund> self(this);
+  QPointer<WarFund> self(this);
   DialogService::current().confirm(
       this,
       {.title = QStringLiteral("تمويل حربي إلى ") + name,
@@ -342,7 +342,7 @@ void showWarFundSheet(QWidget* context, GameController& controller, std::functio
         return namedGameSheet(QStringLiteral("war-fund-sheet"), {.title = QStringLiteral("التمويل الحربي"),
                                                                  .icon = iconNamed("volunteer_activism"),
                                                                  .iconColor = argb(Kit::red),
-                                                                 .child = new _WarFund(controller)});
+                                                                 .child = new WarFund(controller)});
       },
       std::move(done));
 }

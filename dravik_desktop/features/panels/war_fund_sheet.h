@@ -61,7 +61,7 @@ std::optional<std::int64_t> warFundCount(const QString& text, std::int64_t held)
 QString warFundSummary(double amount, const UnitCounts& units);
 
 /// What the sheet keeps while it is open.
-struct _WarFundState {
+struct WarFundState {
   int target = -1;
   QPointer<QLineEdit> amount;  // lives with the sheet, kept across rebuilds
   double unit = 1'000'000;
@@ -71,15 +71,15 @@ struct _WarFundState {
 };
 
 /// The sheet's body: follows every change of the game and of its own state.
-class _WarFund : public QWidget {
+class WarFund : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _WarFund(GameController& controller, QWidget* parent = nullptr);
+  explicit WarFund(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const WarFundView& view() const { return view_; }
-  const _WarFundState& state() const { return state_; }
+  const WarFundState& state() const { return state_; }
   /// Confirms, then sends the war fund to the target; nothing without a target or while sending.
   void _send();
 
@@ -94,7 +94,7 @@ class _WarFund : public QWidget {
   void addStock_(QVBoxLayout* column, QWidget* body);
 
   QPointer<GameController> controller_;
-  _WarFundState state_;
+  WarFundState state_;
   WarFundView view_;
   QWidget* content_ = nullptr;
 };

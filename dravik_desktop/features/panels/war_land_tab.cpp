@@ -56,9 +56,9 @@ constexpr int kTileMaxHeight = 88;
 const char* const kNoPartners = "ليس لدينا حلفاء بعد: وقّع حلف دفاع مشترك أو انضم إلى تكتل عسكري";
 
 /// One army-wide order: icon, bold title and one grey line; disabled it is drawn at half opacity.
-class _BigOrder : public QAbstractButton {
+class BigOrder : public QAbstractButton {
  public:
-  _BigOrder(const BigOrderView& view, std::function<void()> action, QWidget* parent)
+  BigOrder(const BigOrderView& view, std::function<void()> action, QWidget* parent)
       : QAbstractButton(parent), view_(view) {
     setObjectName(view.key);
     setText(view.title);
@@ -119,9 +119,9 @@ class _BigOrder : public QAbstractButton {
 };
 
 /// The tiles two to a row; the grid is as high as its rows.
-class _OrderGrid : public QWidget {
+class OrderGrid : public QWidget {
  public:
-  explicit _OrderGrid(QWidget* parent) : QWidget(parent) {
+  explicit OrderGrid(QWidget* parent) : QWidget(parent) {
     grid_ = new QGridLayout(this);
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setSpacing(8);
@@ -139,7 +139,7 @@ class _OrderGrid : public QWidget {
 
 // ---- The tab ------------------------------------------------------------------------------------
 
-_Command::_Command(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WarLandTabCommand::WarLandTabCommand(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("war-land"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -149,12 +149,12 @@ _Command::_Command(GameController& controller, QWidget* parent) : QWidget(parent
   rebuild();
 }
 
-void _Command::rebuild() {
+void WarLandTabCommand::rebuild() {
   if (!controller_) return;
   scroll_->setPage(build_());
 }
 
-QWidget* _Command::build_() {
+QWidget* WarLandTabCommand::build_() {
   GameController& controller = *controller_;
   view_ = landTabView(controller);
   const std::vector<const Army*> field = fieldArmies(controller);
@@ -189,7 +189,7 @@ QWidget* _Command::build_() {
   addOrders_(column, page);
 
   // 6. Supply, 7. joint operations.
-  column->addWidget(new _SupplyOrders(controller, field, page));
+  column->addWidget(new SupplyOrders(controller, field, page));
   auto* joint = new CoalitionList(controller, page);
   if (!joint->cards().empty()) column->addWidget(joint);
   else joint->deleteLater();
@@ -206,15 +206,15 @@ QWidget* _Command::build_() {
   // 11. The most threatened borders.
   if (!view_.borders.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("أخطر حدودنا"), iconNamed("fence"), nullptr, {}, page));
-    for (const auto& [province, threat] : view_.borders) column->addWidget(new _BorderRow(controller, province, threat, page));
+    for (const auto& [province, threat] : view_.borders) column->addWidget(new BorderRow(controller, province, threat, page));
   }
   column->addStretch(1);
   return page;
 }
 
 /// Whom we fight, with the way to the wars tab.
-void _Command::addBanner_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Command> self(this);
+void WarLandTabCommand::addBanner_(QVBoxLayout* column, QWidget* page) {
+  QPointer<WarLandTabCommand> self(this);
   if (!view_.banner.isEmpty()) {
     auto* banner = new QWidget(page);
     banner->setObjectName(QStringLiteral("war-banner"));
@@ -239,8 +239,8 @@ void _Command::addBanner_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// The newest alerts, with the way to all of them.
-void _Command::addAlerts_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Command> self(this);
+void WarLandTabCommand::addAlerts_(QVBoxLayout* column, QWidget* page) {
+  QPointer<WarLandTabCommand> self(this);
   GameController& controller = *controller_;
   if (!view_.alerts.empty()) {
     QWidget* all = nullptr;
@@ -255,15 +255,15 @@ void _Command::addAlerts_(QVBoxLayout* column, QWidget* page) {
     column->addWidget(new SectionTitle(QStringLiteral("آخر الإنذارات"), iconNamed("notifications"), all,
                                        argb(Kit::red), page));
     for (std::size_t i = 0; i < view_.alerts.size(); ++i)
-      column->addWidget(new _AlertRow(controller, view_.alerts[i], QStringLiteral("war-alert-") + QString::number(i), page));
+      column->addWidget(new AlertRow(controller, view_.alerts[i], QStringLiteral("war-alert-") + QString::number(i), page));
   }
 }
 
 /// The orders for all armies, one tile each.
-void _Command::addOrders_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Command> self(this);
+void WarLandTabCommand::addOrders_(QVBoxLayout* column, QWidget* page) {
+  QPointer<WarLandTabCommand> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("أوامر لكل الجيوش"), iconNamed("campaign"), nullptr, {}, page));
-  auto* grid = new _OrderGrid(page);
+  auto* grid = new OrderGrid(page);
   const std::optional<int> capital = view_.capital;
   const std::function<void()> actions[] = {
       [self] {
@@ -289,13 +289,13 @@ void _Command::addOrders_(QVBoxLayout* column, QWidget* page) {
         if (self) self->_expedition();
       },
   };
-  for (std::size_t i = 0; i < view_.orders.size(); ++i) grid->add(new _BigOrder(view_.orders[i], actions[i], grid));
+  for (std::size_t i = 0; i < view_.orders.size(); ++i) grid->add(new BigOrder(view_.orders[i], actions[i], grid));
   column->addWidget(grid);
 }
 
 /// The one stance for all armies.
-void _Command::addStances_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Command> self(this);
+void WarLandTabCommand::addStances_(QVBoxLayout* column, QWidget* page) {
+  QPointer<WarLandTabCommand> self(this);
   column->addWidget(plainLabel(QStringLiteral("وضع كل الجيوش"), 14, 800, Qt::white, page));
   auto* stances = new QHBoxLayout;
   stances->setSpacing(8);
@@ -328,7 +328,7 @@ void _Command::addStances_(QVBoxLayout* column, QWidget* page) {
 }
 
 /// Our armies in the field, or the hint when there are none.
-void _Command::addArmies_(QVBoxLayout* column, QWidget* page, const std::vector<const Army*>& field) {
+void WarLandTabCommand::addArmies_(QVBoxLayout* column, QWidget* page, const std::vector<const Army*>& field) {
   GameController& controller = *controller_;
   auto* armiesTitle = new SectionTitle(view_.armiesTitle, iconNamed("shield"), nullptr, {}, page);
   armiesTitle->setObjectName(QStringLiteral("armies-title"));
@@ -340,12 +340,12 @@ void _Command::addArmies_(QVBoxLayout* column, QWidget* page, const std::vector<
     hint->setAccessibleName(view_.emptyHint);
     column->addWidget(hint);
   }
-  for (const Army* army : field) column->addWidget(new _ArmyRow(controller, *army, view_.capital, page));
+  for (const Army* army : field) column->addWidget(new ArmyRow(controller, *army, view_.capital, page));
 }
 
 /// The air-defence sites' line, with the way to their tab.
-void _Command::addSites_(QVBoxLayout* column, QWidget* page) {
-  QPointer<_Command> self(this);
+void WarLandTabCommand::addSites_(QVBoxLayout* column, QWidget* page) {
+  QPointer<WarLandTabCommand> self(this);
   if (view_.sites > 0) {
     auto* sites = new QWidget(page);
     sites->setObjectName(QStringLiteral("sites-line"));
@@ -374,12 +374,12 @@ void _Command::addSites_(QVBoxLayout* column, QWidget* page) {
 
 // ---- The flows ----------------------------------------------------------------------------------
 
-void _Command::pickOnMap(std::optional<std::int64_t> province, double zoom, MapPick pick,
+void WarLandTabCommand::pickOnMap(std::optional<std::int64_t> province, double zoom, MapPick pick,
                          std::function<void(std::int64_t)> done) {
   if (!controller_) return;
   // The map is a page below the overlay: the sheet steps aside while it is open and comes back as it was.
   QPointer<SheetRoute> route(SheetRoute::of(this));
-  QPointer<_Command> self(this);
+  QPointer<WarLandTabCommand> self(this);
   if (route) route->hide();
   navigate(this, controller_.data(), OpenMap{.province = province, .zoom = zoom, .pick = std::move(pick)},
            [route, self, done = std::move(done)](std::optional<std::int64_t> picked) {
@@ -392,13 +392,13 @@ void _Command::pickOnMap(std::optional<std::int64_t> province, double zoom, MapP
            });
 }
 
-void _Command::_guard() {
+void WarLandTabCommand::_guard() {
   if (!controller_) return;
   Sim& sim = controller_->sim();
   const int player = controller_->state().player;
   const int borders = static_cast<int>(sim.command().borders(player).size());
   const int armies = static_cast<int>(sim.command().commandable(player).size());
-  QPointer<_Command> self(this);
+  QPointer<WarLandTabCommand> self(this);
   DialogService::current().confirm(this, guardBordersAsk(borders, armies), whenShown(this, [self](bool yes) {
                                      if (!yes || !self || !self->controller_) return;
                                      runAct(answerContext(self), *self->controller_,
@@ -406,7 +406,7 @@ void _Command::_guard() {
                                    }));
 }
 
-void _Command::_gather() {
+void WarLandTabCommand::_gather() {
   if (!controller_) return;
   const GameState& state = controller_->state();
   const int capital = state.atlasRef().countries.at(static_cast<std::size_t>(state.player)).capitalProvince;
@@ -417,15 +417,15 @@ void _Command::_gather() {
                  return gatherRefusal(target->state(), p);
                },
                .confirmLabel = QStringLiteral("اجمع الجيوش هنا")};
-  QPointer<_Command> self(this);
+  QPointer<WarLandTabCommand> self(this);
   pickOnMap(capital, 2.5, std::move(pick), [self](std::int64_t p) {
     if (self->controller_) runAct(answerContext(self), *self->controller_, GameCommand::gatherArmies(static_cast<int>(p)));
   });
 }
 
-void _Command::_sendAnywhere() {
+void WarLandTabCommand::_sendAnywhere() {
   if (!controller_) return;
-  QPointer<_Command> self(this);
+  QPointer<WarLandTabCommand> self(this);
   pickCommandable(this, *controller_, QStringLiteral("أي جيش تنقل؟"), iconNamed("directions_boat"),
                   whenShown(this, [self](std::optional<std::int64_t> armyId) {
                     if (!armyId || !self || !self->controller_) return;
@@ -446,14 +446,14 @@ void _Command::_sendAnywhere() {
                   }));
 }
 
-void _Command::_expedition() {
+void WarLandTabCommand::_expedition() {
   if (!controller_) return;
   const std::vector<int> partners = controller_->sim().command().aidPartners(controller_->state().player);
   if (partners.empty()) {
     showToast(answerContext(this), QString::fromUtf8(kNoPartners), true);
     return;
   }
-  QPointer<_Command> self(this);
+  QPointer<WarLandTabCommand> self(this);
   pickCommandable(this, *controller_, QStringLiteral("أي جيش ترسل؟"), iconNamed("flight_land"),
                   whenShown(this, [self, partners](std::optional<std::int64_t> armyId) {
                     if (!armyId || !self || !self->controller_) return;
@@ -473,7 +473,7 @@ void _Command::_expedition() {
                   }));
 }
 
-void _Command::_allAlerts() {
+void WarLandTabCommand::_allAlerts() {
   if (!controller_) return;
   const QPointer<GameController> target(controller_);
   showGameSheet(
@@ -486,7 +486,7 @@ void _Command::_allAlerts() {
         if (target) {
           const std::vector<AlertEntry> alerts = target->warAlerts();
           for (std::size_t i = 0; i < alerts.size(); ++i)
-            column->addWidget(new _AlertRow(*target, alerts[i], QStringLiteral("log-alert-") + QString::number(i),
+            column->addWidget(new AlertRow(*target, alerts[i], QStringLiteral("log-alert-") + QString::number(i),
                                             column->parentWidget()));
         }
         column->addStretch(1);

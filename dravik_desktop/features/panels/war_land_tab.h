@@ -92,12 +92,12 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
                      std::function<void(std::optional<std::int64_t>)> done);
 
 /// One war alert: its text and date, a map icon when it names a province.
-class _AlertRow : public QWidget {
+class AlertRow : public QWidget {
   Q_OBJECT
 
  public:
   /// `name` names the row; its text is `name` + "-text".
-  _AlertRow(GameController& controller, AlertEntry entry, const QString& name, QWidget* parent = nullptr);
+  AlertRow(GameController& controller, AlertEntry entry, const QString& name, QWidget* parent = nullptr);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -109,11 +109,11 @@ class _AlertRow : public QWidget {
 };
 
 /// The supply box of the tab, built from the field armies of the build.
-class _SupplyOrders : public QWidget {
+class SupplyOrders : public QWidget {
   Q_OBJECT
 
  public:
-  _SupplyOrders(GameController& controller, const std::vector<const Army*>& field, QWidget* parent = nullptr);
+  SupplyOrders(GameController& controller, const std::vector<const Army*>& field, QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -123,11 +123,11 @@ class _SupplyOrders : public QWidget {
 };
 
 /// The land command tab. It keeps nothing of the world: `rebuild` reads it again.
-class _Command : public QWidget {
+class WarLandTabCommand : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Command(GameController& controller, QWidget* parent = nullptr);
+  explicit WarLandTabCommand(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const LandTabView& view() const { return view_; }

@@ -106,7 +106,7 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
 
 // ---- Alert row ----------------------------------------------------------------------------------
 
-_AlertRow::_AlertRow(GameController& controller, AlertEntry entry, const QString& name, QWidget* parent)
+AlertRow::AlertRow(GameController& controller, AlertEntry entry, const QString& name, QWidget* parent)
     : QWidget(parent), controller_(&controller), entry_(std::move(entry)) {
   setObjectName(name);
   const QString text = qtext(entry_.notice->text);
@@ -127,14 +127,14 @@ _AlertRow::_AlertRow(GameController& controller, AlertEntry entry, const QString
   }
 }
 
-void _AlertRow::mouseReleaseEvent(QMouseEvent* event) {
+void AlertRow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && entry_.notice->province && controller_ &&
       rect().contains(event->position().toPoint()))
     navigate(this, controller_.data(), OpenMap{.province = *entry_.notice->province});
   QWidget::mouseReleaseEvent(event);
 }
 
-void _AlertRow::paintEvent(QPaintEvent*) {
+void AlertRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor red = argb(Kit::red);
@@ -145,7 +145,7 @@ void _AlertRow::paintEvent(QPaintEvent*) {
 
 // ---- Supply box ---------------------------------------------------------------------------------
 
-_SupplyOrders::_SupplyOrders(GameController& controller, const std::vector<const Army*>& field, QWidget* parent)
+SupplyOrders::SupplyOrders(GameController& controller, const std::vector<const Army*>& field, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("supply-box"));
   const SupplyBoxView view = supplyBoxView(controller, field);
@@ -199,7 +199,7 @@ _SupplyOrders::_SupplyOrders(GameController& controller, const std::vector<const
   column->addWidget(autoAll);
 }
 
-void _SupplyOrders::paintEvent(QPaintEvent*) {
+void SupplyOrders::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(withOpacity(border_, 0.6), 1.2));

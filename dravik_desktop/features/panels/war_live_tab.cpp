@@ -79,7 +79,7 @@ LiveRowView _armyRow(const GameState& state, Sim& sim, const Army& a) {
   const QString mode = !transit  ? QStringLiteral("برّاً من ") + _livePlace(state, a.province)
                        : a.airlift ? QStringLiteral("جوّاً")
                                    : QStringLiteral("بحراً");
-  row.sub = mode + QStringLiteral(" · يصل خلال ") + Fmt::days(_Live::_eta(sim, a)) + QStringLiteral(" · ") +
+  row.sub = mode + QStringLiteral(" · يصل خلال ") + Fmt::days(Live::_eta(sim, a)) + QStringLiteral(" · ") +
             countedSoldiers(a.soldiers());
   if (transit) {
     const double total = a.transitDays > 0 ? a.transitDays : a.seaDaysLeft;
@@ -122,9 +122,9 @@ LiveRowView _battleRow(const GameState& state, const BattleRecord& b, std::size_
 }
 
 /// A tinted row: icon, bold title over a grey line, the share and its bar, the buttons under it.
-class _LiveRow : public QWidget {
+class LiveRow : public QWidget {
  public:
-  _LiveRow(GameController& controller, const LiveRowView& view, QWidget* parent)
+  LiveRow(GameController& controller, const LiveRowView& view, QWidget* parent)
       : QWidget(parent), controller_(&controller), view_(view) {
     setObjectName(view.key);
     const QColor color = argb(view.color);
@@ -219,7 +219,7 @@ QWidget* _operationCard(GameController& controller, const MilitaryOperation& op,
 
 // ---- The view model -----------------------------------------------------------------------------
 
-double _Live::_eta(Sim& sim, const Army& army) {
+double Live::_eta(Sim& sim, const Army& army) {
   if (army.seaTarget >= 0) return army.seaDaysLeft;
   double days = std::clamp(army.legDays - army.moveProgress, 0.0, kLegCap);
   for (std::size_t i = 1; i < army.path.size(); ++i) days += sim.military().legDays(army, army.path[i]);
@@ -376,7 +376,7 @@ LiveTabView liveTabView(const GameController& controller) {
 
 // ---- The tab ------------------------------------------------------------------------------------
 
-_Live::_Live(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+Live::Live(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("war-live"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -386,12 +386,12 @@ _Live::_Live(GameController& controller, QWidget* parent) : QWidget(parent), con
   rebuild();
 }
 
-void _Live::rebuild() {
+void Live::rebuild() {
   if (!controller_) return;
   scroll_->setPage(build_());
 }
 
-QWidget* _Live::build_() {
+QWidget* Live::build_() {
   GameController& controller = *controller_;
   const LiveTabView view = liveTabView(controller);
   auto* page = new QWidget(scroll_->place());
@@ -407,7 +407,7 @@ QWidget* _Live::build_() {
     column->addWidget(heading);
   };
   auto rows = [&](const std::vector<LiveRowView>& list) {
-    for (const LiveRowView& row : list) column->addWidget(new _LiveRow(controller, row, page));
+    for (const LiveRowView& row : list) column->addWidget(new LiveRow(controller, row, page));
   };
   auto count = [](const char* label, std::size_t n) {
     return QString::fromUtf8(label) + QStringLiteral(" (") + QString::number(n) + QStringLiteral(")");

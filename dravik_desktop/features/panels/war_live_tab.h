@@ -65,11 +65,11 @@ struct LiveTabView {
 LiveTabView liveTabView(const GameController& controller);
 
 /// The fourth tab. It keeps nothing of the world: `rebuild` reads it again.
-class _Live : public QWidget {
+class Live : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Live(GameController& controller, QWidget* parent = nullptr);
+  explicit Live(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
 

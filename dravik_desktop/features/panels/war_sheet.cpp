@@ -44,9 +44,9 @@ QString _counted(const char* label, int count) {
 
 /// The tab content fills the sheet up to its cap whatever the tab holds.
 /// One ready operation: icon, bold title, small subtitle and a chevron.
-class _ReadyOpRow : public EraCardButton {
+class ReadyOpRow : public EraCardButton {
  public:
-  _ReadyOpRow(const ReadyOpCard& card, std::function<void()> tap, QWidget* parent) : EraCardButton(std::move(tap), parent) {
+  ReadyOpRow(const ReadyOpCard& card, std::function<void()> tap, QWidget* parent) : EraCardButton(std::move(tap), parent) {
     setText(card.title);
     setCursor(Qt::PointingHandCursor);
     auto* line = new QHBoxLayout(this);
@@ -122,7 +122,7 @@ const std::vector<ReadyOpCard>& readyOpCards() {
 
 // ---- Ready operations ---------------------------------------------------------------------------
 
-_ReadyOps::_ReadyOps(GameController& controller, QWidget* parent) : QWidget(parent) {
+ReadyOps::ReadyOps(GameController& controller, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("war-ready-ops"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -147,7 +147,7 @@ _ReadyOps::_ReadyOps(GameController& controller, QWidget* parent) : QWidget(pare
   };
   const std::vector<ReadyOpCard>& cards = readyOpCards();
   for (std::size_t i = 0; i < cards.size(); ++i) {
-    auto* row = new _ReadyOpRow(cards[i], taps[i], column->parentWidget());
+    auto* row = new ReadyOpRow(cards[i], taps[i], column->parentWidget());
     row->setObjectName(QStringLiteral("ready-op-") + QString::number(i + 1));
     column->addWidget(row);
   }
@@ -157,7 +157,7 @@ _ReadyOps::_ReadyOps(GameController& controller, QWidget* parent) : QWidget(pare
 
 // ---- The frame ----------------------------------------------------------------------------------
 
-_WarRoom::_WarRoom(GameController& controller, int firstTab, QWidget* parent)
+WarRoom::WarRoom(GameController& controller, int firstTab, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("war-room"));
   auto* column = new QVBoxLayout(this);
@@ -182,40 +182,40 @@ _WarRoom::_WarRoom(GameController& controller, int firstTab, QWidget* parent)
   addEmptyPages(stack_, kWarTabCount);
   column->addWidget(stack_, 1);
 
-  connect(&controller, &GameController::changed, this, &_WarRoom::onChange_);
+  connect(&controller, &GameController::changed, this, &WarRoom::onChange_);
   switchTo(first);
 }
 
-bool _WarRoom::stale(int index) const {
+bool WarRoom::stale(int index) const {
   return lazy_.stale(index);
 }
 
-void _WarRoom::switchTo(int index) {
+void WarRoom::switchTo(int index) {
   if (index < 0 || index >= kWarTabCount || !warTabShown(index)) return;
   lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kWarTabCount; ++i) buttons_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
-void _WarRoom::onChange_() {
+void WarRoom::onChange_() {
   if (!controller_ || controller_->disposed()) return;
   refreshBar_();
   lazy_.changed();
 }
 
-void _WarRoom::refreshBar_() {
+void WarRoom::refreshBar_() {
   counters_ = warRoomCounters(controller_->state());
   const auto tabs = warTabs(counters_);
   for (int i = 0; i < kWarTabCount; ++i)
     static_cast<UnderlinedTab*>(buttons_[static_cast<std::size_t>(i)])->setLabel(tabs[static_cast<std::size_t>(i)].label);
 }
 
-void _WarRoom::build_(int index) {
+void WarRoom::build_(int index) {
   if (!controller_) return;
   const auto at = static_cast<std::size_t>(index);
   lazy_.drawn(index);
   // The land, live and air defence tabs stay the same widget, so a flow they started still finds them shown.
-  if (auto* land = qobject_cast<_Command*>(pages_[at])) {
+  if (auto* land = qobject_cast<WarLandTabCommand*>(pages_[at])) {
     land->rebuild();
     return;
   }
@@ -227,11 +227,11 @@ void _WarRoom::build_(int index) {
     navy->rebuild();
     return;
   }
-  if (auto* live = qobject_cast<_Live*>(pages_[at])) {
+  if (auto* live = qobject_cast<Live*>(pages_[at])) {
     live->rebuild();
     return;
   }
-  if (auto* defense = qobject_cast<_AirDefense*>(pages_[at])) {
+  if (auto* defense = qobject_cast<AirDefense*>(pages_[at])) {
     defense->rebuild();
     return;
   }
@@ -249,34 +249,34 @@ void _WarRoom::build_(int index) {
   slot->layout()->addWidget(pages_[at]);
 }
 
-QWidget* _WarRoom::make_(int index, QWidget* slot) {
+QWidget* WarRoom::make_(int index, QWidget* slot) {
   GameController& controller = *controller_;
   switch (index) {
     case 0:
-      return new _Command(controller, slot);
+      return new WarLandTabCommand(controller, slot);
     case 1:
       return new AirCommand(controller, slot);
     case 2:
       return new NavyCommand(controller, slot);
     case 3:
-      return new _Live(controller, slot);
+      return new Live(controller, slot);
     case 4:
-      return new _AirDefense(controller, slot);
+      return new AirDefense(controller, slot);
     case 5:
-      return new _Wars(controller, slot);
+      return new WarWarsTabWars(controller, slot);
     case 6: {
       auto* strikes = new StrikesPanel(controller, slot);
       strikes->setObjectName(QStringLiteral("war-strikes-later"));
       return strikes;
     }
     default:
-      return new _ReadyOps(controller, slot);
+      return new ReadyOps(controller, slot);
   }
 }
 
 void switchWarRoomTab(QWidget* inside, int index) {
   for (QWidget* w = inside; w; w = w->parentWidget())
-    if (auto* room = qobject_cast<_WarRoom*>(w)) {
+    if (auto* room = qobject_cast<WarRoom*>(w)) {
       room->switchTo(index);
       return;
     }
@@ -289,7 +289,7 @@ void showWarRoom(QWidget* context, GameController& controller, std::optional<War
   showPanelSheet(
       context, controller, 0.94,
       [first](GameController& controller) -> QWidget* {
-        auto* room = new _WarRoom(controller, first);
+        auto* room = new WarRoom(controller, first);
         auto* help = new HelpButton(QStringLiteral("warroom"));
         help->setObjectName(QStringLiteral("war-room-help"));
         return namedGameSheet(QStringLiteral("war-room-sheet"), {.title = QStringLiteral("غرفة الحرب"),

@@ -60,11 +60,11 @@ const std::vector<ReadyOpCard>& readyOpCards();
 
 /// The war room's body. A change of the game rebuilds the counters and the tab on screen; the
 /// other built tabs are marked stale and rebuilt when they are shown.
-class _WarRoom : public QWidget {
+class WarRoom : public QWidget {
   Q_OBJECT
 
  public:
-  _WarRoom(GameController& controller, int firstTab, QWidget* parent = nullptr);
+  WarRoom(GameController& controller, int firstTab, QWidget* parent = nullptr);
 
   int current() const { return lazy_.current(); }
   void switchTo(int index);
@@ -88,11 +88,11 @@ class _WarRoom : public QWidget {
 };
 
 /// The eighth tab.
-class _ReadyOps : public QWidget {
+class ReadyOps : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _ReadyOps(GameController& controller, QWidget* parent = nullptr);
+  explicit ReadyOps(GameController& controller, QWidget* parent = nullptr);
 };
 
 /// Switches the war room around `inside` to tab `index`; nothing outside one.

@@ -39,9 +39,9 @@ namespace {
 
 /// The scrolling body of the peace sheet: rebuilt after a tick or a switch, while the
 /// reparations slider only refreshes the lines that follow it, so a drag is never cut.
-class _PeaceBody : public QWidget {
+class PeaceBody : public QWidget {
  public:
-  _PeaceBody(GameController& controller, War war, PeaceSetup setup, QPointer<QWidget> answer, SheetRoute& route)
+  PeaceBody(GameController& controller, War war, PeaceSetup setup, QPointer<QWidget> answer, SheetRoute& route)
       : controller_(&controller), war_(std::move(war)), setup_(std::move(setup)), answer_(std::move(answer)),
         route_(&route) {
     setObjectName(QStringLiteral("peace-body"));
@@ -63,7 +63,7 @@ class _PeaceBody : public QWidget {
     column->setSpacing(10);
     QWidget* body = column->parentWidget();
 
-    QPointer<_PeaceBody> self(this);
+    QPointer<PeaceBody> self(this);
     auto* white = new SwitchRow({.title = QStringLiteral("سلام أبيض (العودة لحدود ما قبل الحرب)"),
                                  .on = draft_.white,
                                  .onChanged = [self](bool on) {
@@ -110,7 +110,7 @@ class _PeaceBody : public QWidget {
   /// The terms beyond a white peace: the provinces to annex, the reparations and the vassal switch.
   void addTerms_(QVBoxLayout* column, QWidget* body) {
     const GameState& state = controller_->state();
-    QPointer<_PeaceBody> self(this);
+    QPointer<PeaceBody> self(this);
     auto* annexTitle = new SectionTitle(QStringLiteral("ضم أقاليم نحتلها"), iconNamed("flag"), nullptr,
                                         argb(Kit::green), body);
     annexTitle->setObjectName(QStringLiteral("peace-annex-title"));
@@ -216,7 +216,7 @@ class _PeaceBody : public QWidget {
 
 // ---- The tab ------------------------------------------------------------------------------------
 
-_Wars::_Wars(GameController& controller, QWidget* parent)
+WarWarsTabWars::WarWarsTabWars(GameController& controller, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(warsTabView(controller.state())) {
   setObjectName(QStringLiteral("war-wars"));
   auto* frame = new QVBoxLayout(this);
@@ -235,7 +235,7 @@ _Wars::_Wars(GameController& controller, QWidget* parent)
   }
   for (std::int64_t id : view_.ours) {
     const auto war = std::find_if(state.wars.begin(), state.wars.end(), [id](const War& w) { return w.id == id; });
-    column->addWidget(new _WarCard(controller, *war, body));
+    column->addWidget(new WarCard(controller, *war, body));
   }
 
   if (!view_.world.empty()) {
@@ -284,7 +284,7 @@ _Wars::_Wars(GameController& controller, QWidget* parent)
 
 // ---- A war card ---------------------------------------------------------------------------------
 
-_WarCard::_WarCard(GameController& controller, War war, QWidget* parent)
+WarCard::WarCard(GameController& controller, War war, QWidget* parent)
     : QWidget(parent), controller_(&controller), war_(std::move(war)), view_(warCardView(controller, war_)) {
   const QString name = QStringLiteral("war-card-") + QString::number(war_.id);
   setObjectName(name);
@@ -312,7 +312,7 @@ _WarCard::_WarCard(GameController& controller, War war, QWidget* parent)
 
   column->addWidget(statGrid_(name, box));
 
-  QPointer<_WarCard> self(this);
+  QPointer<WarCard> self(this);
   QPointer<GameController> target(&controller);
   const std::int64_t id = war_.id;
   column->addWidget(orders_(box));
@@ -330,7 +330,7 @@ _WarCard::_WarCard(GameController& controller, War war, QWidget* parent)
 }
 
 /// The war's figures, a tile each.
-QWidget* _WarCard::statGrid_(const QString& name, QWidget* box) {
+QWidget* WarCard::statGrid_(const QString& name, QWidget* box) {
   static constexpr const char* kStatIcons[] = {"personal_injury", "skull", "flag", "warning", "battery_alert",
                                                "military_tech"};
   std::vector<QWidget*> tiles;
@@ -347,8 +347,8 @@ QWidget* _WarCard::statGrid_(const QString& name, QWidget* box) {
 }
 
 /// Peace, or a separate peace when another leads our side; the call to the allies and the joint operation.
-QWidget* _WarCard::orders_(QWidget* box) {
-  QPointer<_WarCard> self(this);
+QWidget* WarCard::orders_(QWidget* box) {
+  QPointer<WarCard> self(this);
   QPointer<GameController> target(controller_);
   const std::int64_t id = war_.id;
   auto* buttons = new ChipWrap(8, box);
@@ -394,7 +394,7 @@ QWidget* _WarCard::orders_(QWidget* box) {
   return buttons;
 }
 
-void _WarCard::_operation() {
+void WarCard::_operation() {
   if (!controller_) return;
   const std::vector<JointTargetRow> rows = jointTargetRows(controller_->state(), jointTargets(*controller_, war_));
   if (rows.empty()) {
@@ -452,7 +452,7 @@ void _WarCard::_operation() {
       0.7);
 }
 
-void _WarCard::_peace() {
+void WarCard::_peace() {
   if (!controller_) return;
   const PeaceSetup setup = peaceSetup(*controller_, war_);
   QPointer<GameController> target = controller_;
@@ -463,7 +463,7 @@ void _WarCard::_peace() {
       this,
       [target, answer, war, setup, title](SheetRoute& sheet) -> QWidget* {
         if (!target) return new QWidget;
-        auto* body = new _PeaceBody(*target, war, setup, answer, sheet);
+        auto* body = new PeaceBody(*target, war, setup, answer, sheet);
         return namedGameSheet(
             QStringLiteral("peace-sheet"),
             {.title = title, .icon = iconNamed("flag"), .iconColor = argb(Kit::green), .child = body});

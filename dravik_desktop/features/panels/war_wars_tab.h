@@ -102,11 +102,11 @@ PeaceView peaceView(const GameController& controller, const War& war, const Peac
                     const PeaceDraft& draft);
 
 /// The wars tab, built afresh with the war room.
-class _Wars : public QWidget {
+class WarWarsTabWars : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Wars(GameController& controller, QWidget* parent = nullptr);
+  explicit WarWarsTabWars(GameController& controller, QWidget* parent = nullptr);
 
   const WarsTabView& view() const { return view_; }
 
@@ -116,11 +116,11 @@ class _Wars : public QWidget {
 };
 
 /// One war of ours.
-class _WarCard : public QWidget {
+class WarCard : public QWidget {
   Q_OBJECT
 
  public:
-  _WarCard(GameController& controller, War war, QWidget* parent = nullptr);
+  WarCard(GameController& controller, War war, QWidget* parent = nullptr);
 
   const WarCardView& view() const { return view_; }
 

@@ -144,7 +144,7 @@ std::vector<AirfieldRowView> airfieldRows(const GameController& controller, cons
 
 // ---- The card -----------------------------------------------------------------------------------
 
-_WingCard::_WingCard(GameController& controller, const AirWing& wing, QWidget* parent)
+WingCard::WingCard(GameController& controller, const AirWing& wing, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(formationWingView(controller, wing)) {
   const QString key = QStringLiteral("formation-wing-") + QString::number(view_.wing);
   QVBoxLayout* column = formationCardTop(this, {.key = key,
@@ -156,7 +156,7 @@ _WingCard::_WingCard(GameController& controller, const AirWing& wing, QWidget* p
                                                 .detail = view_.aircraft,
                                                 .detailSuffix = QStringLiteral("-aircraft")});
 
-  QPointer<_WingCard> self(this);
+  QPointer<WingCard> self(this);
   const QPointer<GameController> target(&controller);
   const std::int64_t wingId = view_.wing;
   auto* chips = new ChipWrap(6, this);
@@ -207,11 +207,11 @@ _WingCard::_WingCard(GameController& controller, const AirWing& wing, QWidget* p
   column->addLayout(actions);
 }
 
-void _WingCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
+void WingCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
 
-void _WingCard::_pickTarget(QWidget* context) {
+void WingCard::_pickTarget(QWidget* context) {
   if (!controller_) return;
-  QPointer<_WingCard> self(this);
+  QPointer<WingCard> self(this);
   const QPointer<QWidget> from(context);
   const std::int64_t wingId = view_.wing;
   navigate(context, controller_.data(),
@@ -253,7 +253,7 @@ void _WingCard::_pickTarget(QWidget* context) {
            }));
 }
 
-void _WingCard::_rebase(QWidget* context) {
+void WingCard::_rebase(QWidget* context) {
   if (!controller_) return;
   const AirWing* wing = _wingOf(controller_->state(), view_.wing);
   if (!wing) return;
@@ -262,7 +262,7 @@ void _WingCard::_rebase(QWidget* context) {
     showToast(context, QStringLiteral("لا مطار آخر فيه مكان للسرب. اطلب من حليف استضافة طيرانك من ملف دولته"), true);
     return;
   }
-  QPointer<_WingCard> self(this);
+  QPointer<WingCard> self(this);
   const std::int64_t wingId = view_.wing;
   showGameSheet(
       context,

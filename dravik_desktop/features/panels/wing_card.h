@@ -66,11 +66,11 @@ struct AirfieldRowView {
 /// The airfields the whole wing can move to, in the engine's order.
 std::vector<AirfieldRowView> airfieldRows(const GameController& controller, const AirWing& wing);
 
-class _WingCard : public QWidget {
+class WingCard : public QWidget {
   Q_OBJECT
 
  public:
-  _WingCard(GameController& controller, const AirWing& wing, QWidget* parent = nullptr);
+  WingCard(GameController& controller, const AirWing& wing, QWidget* parent = nullptr);
 
   const FormationWingView& view() const { return view_; }
   void _pickTarget(QWidget* context);

@@ -64,9 +64,9 @@ QString _wsCountryId(const GameState& s, int country) {
 }
 
 /// A text-only button in its colour.
-class _WsTextButton : public _TapButton {
+class WsTextButton : public TapButton {
  public:
-  _WsTextButton(const ButtonOptions& options, QWidget* parent) : _TapButton(options, argb(Kit::red), parent) {}
+  WsTextButton(const ButtonOptions& options, QWidget* parent) : TapButton(options, argb(Kit::red), parent) {}
 
  protected:
   Look look() const override {
@@ -82,7 +82,7 @@ class _WsTextButton : public _TapButton {
 
 // ---- The figures ----------------------------------------------------------------------------------
 
-QString _WonderCard::_span(const GameController& controller, double days) {
+QString WonderCard::_span(const GameController& controller, double days) {
   return durations::_span(controller.state().settings, days);
 }
 
@@ -133,11 +133,11 @@ WonderCardView wonderCardView(const GameController& controller, WonderType wonde
     row.color = argb(row.ours ? Kit::sky : s.isPlayer(p.c) ? Kit::violet : Kit::grey);
     row.fraction = p.fraction();
     row.tail = QString::number(static_cast<int>(std::floor(row.fraction * 100))) + QStringLiteral("% · ") +
-               _WonderCard::_span(controller, race.daysLeft(p));
+               WonderCard::_span(controller, race.daysLeft(p));
     view.racers.push_back(std::move(row));
   }
   view.costLine = QStringLiteral("التكلفة ") + cost + QStringLiteral(" · المدة ") +
-                  _WonderCard::_span(controller, race.daysFor(wonder));
+                  WonderCard::_span(controller, race.daysFor(wonder));
   if (!view.ours) {
     if (std::optional<std::string> why = race.blocker(me, wonder)) view.blocker = qtext(*why);
     view.canStart = !view.blocker;
@@ -169,7 +169,7 @@ WondersSheetView wondersSheetView(const GameController& controller) {
 
 // ---- One racer ------------------------------------------------------------------------------------
 
-_RaceRow::_RaceRow(GameController&, const WonderRaceView& race, QWidget* parent) : QWidget(parent) {
+RaceRow::RaceRow(GameController&, const WonderRaceView& race, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("wonder-racer-") + race.id);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 2, 0, 2);
@@ -221,7 +221,7 @@ QWidget* _wsOwnerLine(const WonderCardView& view, QWidget* parent) {
 
 }  // namespace
 
-_WonderCard::_WonderCard(GameController& controller, WonderType wonder, QWidget* parent)
+WonderCard::WonderCard(GameController& controller, WonderType wonder, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(wonderCardView(controller, wonder)) {
   const QString& key = view_.key;
   setObjectName(QStringLiteral("wonder-") + key);
@@ -255,16 +255,16 @@ _WonderCard::_WonderCard(GameController& controller, WonderType wonder, QWidget*
     return;
   }
 
-  for (const WonderRaceView& race : view_.racers) column->addWidget(new _RaceRow(controller, race, this));
+  for (const WonderRaceView& race : view_.racers) column->addWidget(new RaceRow(controller, race, this));
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   QLabel* cost = plainLabel(view_.costLine, 11, 600, argb(Kit::grey), this);
   cost->setObjectName(QStringLiteral("wonder-cost-") + key);
   cost->setWordWrap(true);
   row->addWidget(cost, 1);
-  const QPointer<_WonderCard> self(this);
+  const QPointer<WonderCard> self(this);
   if (view_.ours) {
-    auto* stop = new _WsTextButton({.label = QStringLiteral("إيقاف"),
+    auto* stop = new WsTextButton({.label = QStringLiteral("إيقاف"),
                                     .action =
                                         [self] {
                                           if (self) self->_cancel();
@@ -296,15 +296,15 @@ _WonderCard::_WonderCard(GameController& controller, WonderType wonder, QWidget*
   }
 }
 
-void _WonderCard::_start() {
+void WonderCard::_start() {
   confirmThenSend_(view_.startTitle, view_.startText, view_.start);
 }
 
-void _WonderCard::_cancel() {
+void WonderCard::_cancel() {
   confirmThenSend_(view_.cancelTitle, view_.cancelText, view_.cancel);
 }
 
-void _WonderCard::confirmThenSend_(const QString& title, const QString& text, const GameCommand& command) {
+void WonderCard::confirmThenSend_(const QString& title, const QString& text, const GameCommand& command) {
   if (!controller_ || controller_->disposed()) return;
   // The sheet rebuilds its cards on every game day, so the question guards the sheet the card stands in:
   // an answer after the sheet has closed sends nothing.
@@ -320,7 +320,7 @@ void _WonderCard::confirmThenSend_(const QString& title, const QString& text, co
       });
 }
 
-void _WonderCard::paintEvent(QPaintEvent*) {
+void WonderCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QColor border = view_.owned ? argb(Kit::amber) : view_.ours ? argb(Kit::sky) : appliedTheme().cardBorder;
@@ -331,7 +331,7 @@ void _WonderCard::paintEvent(QPaintEvent*) {
 
 // ---- The sheet ------------------------------------------------------------------------------------
 
-_Wonders::_Wonders(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+Wonders::Wonders(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("wonders-body"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -342,15 +342,15 @@ _Wonders::_Wonders(GameController& controller, QWidget* parent) : QWidget(parent
   build_();
 }
 
-_Wonders::~_Wonders() {
+Wonders::~Wonders() {
   disconnect(state_.listener);
 }
 
-void _Wonders::_u() {
+void Wonders::_u() {
   if (isVisible()) build_();
 }
 
-void _Wonders::build_() {
+void Wonders::build_() {
   if (!controller_ || controller_->disposed()) return;
   ++builds_;
   const WondersSheetView view = wondersSheetView(*controller_);
@@ -366,7 +366,7 @@ void _Wonders::build_() {
     for (const WonderChipView& chip : view.chips) new EffectChip(chip.text, chip.good, !chip.good, chips);
     column->addWidget(chips);
   }
-  for (WonderType wonder : view.wonders) column->addWidget(new _WonderCard(*controller_, wonder, page));
+  for (WonderType wonder : view.wonders) column->addWidget(new WonderCard(*controller_, wonder, page));
   column->addStretch(1);
   live_->setPage(page);
 }
@@ -379,7 +379,7 @@ void showWondersSheet(QWidget* context, GameController& controller, std::functio
         return namedGameSheet(QStringLiteral("wonders-sheet"), {.title = QStringLiteral("المشاريع العظمى"),
                                                                 .icon = iconNamed("castle"),
                                                                 .iconColor = argb(Kit::amber),
-                                                                .child = new _Wonders(controller)});
+                                                                .child = new Wonders(controller)});
       },
       std::move(done));
 }

@@ -78,19 +78,19 @@ struct WondersSheetView {
 WondersSheetView wondersSheetView(const GameController& controller);
 
 /// One racing country: its flag and name, the share done, the time left and a bar.
-class _RaceRow : public QWidget {
+class RaceRow : public QWidget {
   Q_OBJECT
 
  public:
-  _RaceRow(GameController& controller, const WonderRaceView& race, QWidget* parent = nullptr);
+  RaceRow(GameController& controller, const WonderRaceView& race, QWidget* parent = nullptr);
 };
 
 /// One wonder, named "wonder-" + its name; its buttons "wonder-start-" and "wonder-stop-" + the name.
-class _WonderCard : public QWidget {
+class WonderCard : public QWidget {
   Q_OBJECT
 
  public:
-  _WonderCard(GameController& controller, WonderType wonder, QWidget* parent = nullptr);
+  WonderCard(GameController& controller, WonderType wonder, QWidget* parent = nullptr);
 
   const WonderCardView& view() const { return view_; }
   /// The text of a span of game days: "متوقف" when endless, else game days or the round's real time.
@@ -110,17 +110,17 @@ class _WonderCard : public QWidget {
 };
 
 /// The wonders sheet keeps nothing of its own: only its link to the game.
-struct _WondersState {
+struct WondersState {
   QMetaObject::Connection listener;
 };
 
 /// The sheet's body: rebuilt from the game on every change while shown.
-class _Wonders : public QWidget {
+class Wonders : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Wonders(GameController& controller, QWidget* parent = nullptr);
-  ~_Wonders() override;
+  explicit Wonders(GameController& controller, QWidget* parent = nullptr);
+  ~Wonders() override;
 
   int builds() const { return builds_; }
 
@@ -129,7 +129,7 @@ class _Wonders : public QWidget {
   void build_();
 
   QPointer<GameController> controller_;
-  _WondersState state_;
+  WondersState state_;
   LivePage* live_ = nullptr;
   int builds_ = 0;
 };

@@ -132,7 +132,7 @@ PressView pressView(const GameController& controller) {
   return v;
 }
 
-_Press::_Press(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WorldAffairsPress::WorldAffairsPress(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("press"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -186,11 +186,11 @@ _Press::_Press(GameController& controller, QWidget* parent) : QWidget(parent), c
   column->addStretch(1);
   scroll->setWidget(page);
 
-  connect(&controller, &GameController::changed, this, &_Press::rebuild);
+  connect(&controller, &GameController::changed, this, &WorldAffairsPress::rebuild);
   rebuild();
 }
 
-void _Press::rebuild() {
+void WorldAffairsPress::rebuild() {
   if (!controller_) return;
   view_ = pressView(*controller_);
   field_->setPlaceholderText(view_.hint);
@@ -203,13 +203,13 @@ void _Press::rebuild() {
   current_ = next;
 }
 
-QWidget* _Press::dynamic_() {
+QWidget* WorldAffairsPress::dynamic_() {
   auto* box = new QWidget(holder_);
   box->setObjectName(QStringLiteral("press-content"));
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  QPointer<_Press> self(this);
+  QPointer<WorldAffairsPress> self(this);
   std::function<void()> publish;
   if (view_.canPost)
     publish = [self] {
@@ -244,9 +244,9 @@ QWidget* _Press::dynamic_() {
   return box;
 }
 
-void _Press::_publish() {
+void WorldAffairsPress::_publish() {
   if (!controller_) return;
-  QPointer<_Press> self(this);
+  QPointer<WorldAffairsPress> self(this);
   const std::string typed = field_->toPlainText().toStdString();
   runAct(answerContext(this), *controller_, GameCommand::pressPost(typed))
       .then(QCoreApplication::instance(), [self](bool ok) {
@@ -261,7 +261,7 @@ void showPressSheet(QWidget* context, GameController& controller, std::function<
         return namedGameSheet(QStringLiteral("press-sheet"), {.title = QStringLiteral("صحيفة العالم"),
                                                               .icon = iconNamed("newspaper"),
                                                               .iconColor = argb(Kit::sky),
-                                                              .child = new _Press(controller)});
+                                                              .child = new WorldAffairsPress(controller)});
       },
       std::move(done));
 }
@@ -331,30 +331,30 @@ WorldCourtView worldCourtView(const GameController& controller) {
   return v;
 }
 
-_Court::_Court(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WorldAffairsCourt::WorldAffairsCourt(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("court"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("court-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_Court::rebuild);
+  connect(&controller, &GameController::changed, this, &WorldAffairsCourt::rebuild);
   rebuild();
 }
 
-void _Court::rebuild() {
+void WorldAffairsCourt::rebuild() {
   if (!controller_) return;
   view_ = worldCourtView(*controller_);
   scroll_->setPage(build_());
 }
 
-QWidget* _Court::build_() {
+QWidget* WorldAffairsCourt::build_() {
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("court-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(8);
-  QPointer<_Court> self(this);
+  QPointer<WorldAffairsCourt> self(this);
   column->addWidget(_note(QStringLiteral("من ظلمته دولة (نقضت معاهدة معه من طرف واحد، أو هاجمته بعد انتهاء معاهدة بينهما بقليل) يرفع عليها "
                                          "قضية خلال أسبوع حقيقي بالدليل الذي سجلته اللعبة. يصوّت كل اللاعبين يوماً حقيقياً، وإن أدانها "
                                          "أكثرهم (3 أصوات على الأقل) دفعت تعويضاً حتى 5% من ناتجها (بحد نصف تريليون). قضية واحدة لكل "
@@ -408,13 +408,13 @@ QWidget* _Court::build_() {
   return page;
 }
 
-QWidget* _Court::_case(const WorldCourtCaseView& c, QWidget* parent) {
+QWidget* WorldAffairsCourt::_case(const WorldCourtCaseView& c, QWidget* parent) {
   const QString name = QStringLiteral("court-case-") + QString::number(c.id);
   QLabel* parties = wrappedLabel(c.parties, 13.5, 800, 0xFFFFFFFF, name + QStringLiteral("-parties"), nullptr);
   QLabel* line = _waGrey(c.line, name + QStringLiteral("-line"), nullptr);
   std::vector<QWidget*> lines{parties, line};
   if (c.vote) {
-    QPointer<_Court> self(this);
+    QPointer<WorldAffairsCourt> self(this);
     const std::int64_t id = c.id;
     auto voteFor = [self, id](bool guilty) -> std::function<void()> {
       return [self, id, guilty] {
@@ -454,7 +454,7 @@ void showWorldCourt(QWidget* context, GameController& controller, std::function<
         return namedGameSheet(QStringLiteral("court-sheet"), {.title = QStringLiteral("المحكمة الدولية"),
                                                               .icon = iconNamed("balance"),
                                                               .iconColor = argb(Kit::violet),
-                                                              .child = new _Court(controller)});
+                                                              .child = new WorldAffairsCourt(controller)});
       },
       std::move(done));
 }

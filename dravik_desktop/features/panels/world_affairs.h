@@ -71,11 +71,11 @@ struct PressView {
 };
 PressView pressView(const GameController& controller);
 
-class _Press : public QWidget {
+class WorldAffairsPress : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Press(GameController& controller, QWidget* parent = nullptr);
+  explicit WorldAffairsPress(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const PressView& view() const { return view_; }
@@ -130,11 +130,11 @@ WorldCourtView worldCourtView(const GameController& controller);
 /// The status word of a case: its verdict, or the time left to vote.
 QString worldCourtStatus(const GameController& controller, const CourtCase& c);
 
-class _Court : public QWidget {
+class WorldAffairsCourt : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Court(GameController& controller, QWidget* parent = nullptr);
+  explicit WorldAffairsCourt(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const WorldCourtView& view() const { return view_; }
@@ -180,11 +180,11 @@ QString bondsNote();
 /// Millions from the amount typed and its unit; none unless it reads as a number above 0.
 std::optional<double> bondMoney(const QString& typed, double unit);
 
-class _Bonds : public QWidget {
+class WorldAffairsBonds : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _Bonds(GameController& controller, QWidget* parent = nullptr);
+  explicit WorldAffairsBonds(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
   const BondsView& view() const { return view_; }

@@ -117,35 +117,35 @@ BondsView bondsView(const GameController& controller) {
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-_Bonds::_Bonds(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WorldAffairsBonds::WorldAffairsBonds(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("bonds"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("bonds-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &_Bonds::rebuild);
+  connect(&controller, &GameController::changed, this, &WorldAffairsBonds::rebuild);
   rebuild();
 }
 
-void _Bonds::setRate(double rate) {
+void WorldAffairsBonds::setRate(double rate) {
   rate_ = std::clamp(std::round(rate * kBondRateSteps) / kBondRateSteps, kBondRateLowest, kBondRateHighest);
   rebuild();
 }
 
-void _Bonds::setTerm(int days) {
+void WorldAffairsBonds::setTerm(int days) {
   if (std::find(std::begin(kBondTerms), std::end(kBondTerms), days) == std::end(kBondTerms)) return;
   term_ = days;
   rebuild();
 }
 
-void _Bonds::rebuild() {
+void WorldAffairsBonds::rebuild() {
   if (!controller_) return;
   view_ = bondsView(*controller_);
   scroll_->setPage(build_());
 }
 
-QWidget* _Bonds::build_() {
+QWidget* WorldAffairsBonds::build_() {
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("bonds-page"));
   auto* column = new QVBoxLayout(page);
@@ -178,8 +178,8 @@ QWidget* _Bonds::build_() {
   return page;
 }
 
-QWidget* _Bonds::issueForm_(QWidget* page) {
-  QPointer<_Bonds> self(this);
+QWidget* WorldAffairsBonds::issueForm_(QWidget* page) {
+  QPointer<WorldAffairsBonds> self(this);
   QLabel* heading = plainLabel(QStringLiteral("اطرح سندات جديدة"), 14, 800, Qt::white);
   QLabel* rateLine = plainLabel(QStringLiteral("الفائدة: ") + _bondPercent(rate_) + QStringLiteral(" للمدة كلها"), 13, 600,
                                 argb(0xFFE2E8F0));
@@ -231,12 +231,12 @@ QWidget* _Bonds::issueForm_(QWidget* page) {
   return form;
 }
 
-QWidget* _Bonds::_bond(const BondCardView& bond, QWidget* parent, bool held) {
+QWidget* WorldAffairsBonds::_bond(const BondCardView& bond, QWidget* parent, bool held) {
   const QString name = (held ? QStringLiteral("bond-held-") : QStringLiteral("bond-")) + QString::number(bond.id);
   QWidget* head = worldAffairsFlaggedLine({}, bond.flag, bond.name, bond.head, name + QStringLiteral("-head"));
   QLabel* line = wrappedLabel(bond.line, 12.5, 500, Kit::grey, name + QStringLiteral("-line"), nullptr);
   std::vector<QWidget*> lines{head, line};
-  QPointer<_Bonds> self(this);
+  QPointer<WorldAffairsBonds> self(this);
   QWidget* button = nullptr;
   if (bond.buy) {
     auto* buy = new PrimaryButton({.label = QStringLiteral("اشترِ"),
@@ -276,8 +276,8 @@ QWidget* _Bonds::_bond(const BondCardView& bond, QWidget* parent, bool held) {
   return card;
 }
 
-void _Bonds::_issue() {
-  QPointer<_Bonds> self(this);
+void WorldAffairsBonds::_issue() {
+  QPointer<WorldAffairsBonds> self(this);
   _askMoney(answerContext(this), QStringLiteral("كم تقترض؟"), view_.issueHint,
             whenShown(this, [self](std::optional<double> amount) {
               if (!amount || !self || !self->controller_) return;
@@ -285,8 +285,8 @@ void _Bonds::_issue() {
             }));
 }
 
-void _Bonds::_buy(const BondCardView& bond) {
-  QPointer<_Bonds> self(this);
+void WorldAffairsBonds::_buy(const BondCardView& bond) {
+  QPointer<WorldAffairsBonds> self(this);
   const std::int64_t id = bond.id;
   _askMoney(answerContext(this), bond.buyTitle, bond.buyHint, whenShown(this, [self, id](std::optional<double> amount) {
               if (!amount || !self || !self->controller_) return;
@@ -294,7 +294,7 @@ void _Bonds::_buy(const BondCardView& bond) {
             }));
 }
 
-void _Bonds::_askMoney(QWidget* context, const QString& title, const QString& hint,
+void WorldAffairsBonds::_askMoney(QWidget* context, const QString& title, const QString& hint,
                        std::function<void(std::optional<double>)> done) {
   auto unit = std::make_shared<double>(_bondUnits()[0].millions);
   auto typed = std::make_shared<QString>();
@@ -339,7 +339,7 @@ void showBondsSheet(QWidget* context, GameController& controller, std::function<
         return namedGameSheet(QStringLiteral("bonds-sheet"), {.title = QStringLiteral("السندات الحكومية"),
                                                               .icon = iconNamed("receipt_long"),
                                                               .iconColor = argb(Kit::green),
-                                                              .child = new _Bonds(controller)});
+                                                              .child = new WorldAffairsBonds(controller)});
       },
       std::move(done));
 }

@@ -140,27 +140,27 @@ class CrisisCard : public QWidget {
 };
 
 /// One answer to a crisis: its price, its effects and the button that sends it.
-class _OptionTile : public EraCard {
+class OptionTile : public EraCard {
   Q_OBJECT
 
  public:
-  _OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option, QWidget* parent = nullptr);
+  OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option, QWidget* parent = nullptr);
 };
 
 /// One commodity line: name, weekly course and the distance from its base price.
-class _PriceRow : public QWidget {
+class PriceRow : public QWidget {
   Q_OBJECT
 
  public:
-  _PriceRow(GameController& controller, Good good, QWidget* parent = nullptr);
+  PriceRow(GameController& controller, Good good, QWidget* parent = nullptr);
 };
 
 /// The sheet's body, rebuilt whenever the controller notifies.
-class _WorldEconomy : public QWidget {
+class WorldEconomy : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _WorldEconomy(GameController& controller, QWidget* parent = nullptr);
+  explicit WorldEconomy(GameController& controller, QWidget* parent = nullptr);
 
  private:
   void rebuild_();

@@ -75,7 +75,7 @@ QWidget* _wePill(const EconomyPill& pill, const QString& name, QWidget* parent) 
 
 // ---- Crisis card ------------------------------------------------------------------------------------
 
-_OptionTile::_OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option, QWidget* parent)
+OptionTile::OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option, QWidget* parent)
     : EraCard(parent) {
   const OptionTileView view = optionTileView(controller, crisis, option);
   const QString name = QStringLiteral("crisis-option-") + view.id;
@@ -89,7 +89,7 @@ _OptionTile::_OptionTile(GameController& controller, const Crisis& crisis, const
   const QPointer<GameController> target(&controller);
   const std::int64_t id = crisis.id;
   const std::string optionId = option.id;
-  const QPointer<_OptionTile> self(this);
+  const QPointer<OptionTile> self(this);
   std::function<void()> send;
   if (view.enabled)
     send = [self, target, id, optionId] {
@@ -97,7 +97,7 @@ _OptionTile::_OptionTile(GameController& controller, const Crisis& crisis, const
       // The answer rebuilds the page that holds this tile: the toast stands on the sheet around it.
       QWidget* context = self->window();
       for (QWidget* w = self; w; w = w->parentWidget())
-        if (qobject_cast<_WorldEconomy*>(w)) {
+        if (qobject_cast<WorldEconomy*>(w)) {
           context = w;
           break;
         }
@@ -153,7 +153,7 @@ CrisisCard::CrisisCard(GameController& controller, const Crisis& crisis, bool co
     column->addWidget(
         wrappedLabel(QStringLiteral("كيف تواجه الأزمة؟ (خيار واحد)"), 13, 800, Kit::amber, name + QStringLiteral("-ask"), this));
     for (const CrisisOption* option : controller.sim().crisis().optionsFor(controller.state().player, crisis))
-      column->addWidget(new _OptionTile(controller, crisis, *option, this));
+      column->addWidget(new OptionTile(controller, crisis, *option, this));
   }
 }
 
@@ -167,7 +167,7 @@ void CrisisCard::paintEvent(QPaintEvent*) {
 
 // ---- The sheet --------------------------------------------------------------------------------------
 
-_PriceRow::_PriceRow(GameController& controller, Good good, QWidget* parent) : QWidget(parent) {
+PriceRow::PriceRow(GameController& controller, Good good, QWidget* parent) : QWidget(parent) {
   const PriceRowView view = priceRowView(controller, good);
   const QString name = QStringLiteral("price-row-") + qtext(toName(good));
   setObjectName(name);
@@ -195,18 +195,18 @@ _PriceRow::_PriceRow(GameController& controller, Good good, QWidget* parent) : Q
   across->addWidget(value);
 }
 
-_WorldEconomy::_WorldEconomy(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WorldEconomy::WorldEconomy(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("world-economy"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   page_ = new LivePage(this);
   page_->setObjectName(QStringLiteral("world-economy-scroll"));
   frame->addWidget(page_);
-  connect(&controller, &GameController::changed, this, &_WorldEconomy::rebuild_);
+  connect(&controller, &GameController::changed, this, &WorldEconomy::rebuild_);
   rebuild_();
 }
 
-void _WorldEconomy::rebuild_() {
+void WorldEconomy::rebuild_() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const GameState& state = controller.state();
@@ -237,7 +237,7 @@ void _WorldEconomy::rebuild_() {
 
   column->addWidget(new SectionTitle(QStringLiteral("أسعار السلع العالمية"), iconNamed("candlestick_chart"), nullptr,
                                      argb(Kit::amber), page));
-  for (Good good : kWorldPriceGoods) column->addWidget(new _PriceRow(controller, good, page));
+  for (Good good : kWorldPriceGoods) column->addWidget(new PriceRow(controller, good, page));
 
   auto* crisesTitle = new SectionTitle(view.crisesTitle, iconNamed("warning"), nullptr, argb(Kit::red), page);
   crisesTitle->setObjectName(QStringLiteral("world-crises-title"));
@@ -271,7 +271,7 @@ void showWorldEconomy(QWidget* context, GameController& controller, std::functio
                               {.title = QStringLiteral("الاقتصاد العالمي"),
                                .icon = iconNamed("public"),
                                .iconColor = argb(Kit::sky),
-                               .child = new _WorldEconomy(controller)});
+                               .child = new WorldEconomy(controller)});
       },
       std::move(done));
 }

@@ -43,11 +43,11 @@ constexpr int kArrowSize = 28;
 constexpr double kGrow = 6;
 
 /// The card's text as plain text, its lines 1.6 times the font size apart.
-class _CardText : public QWidget {
+class CardText : public QWidget {
  public:
   static constexpr double kSize = 13.5;
 
-  _CardText(const QString& text, QWidget* parent) : QWidget(parent) {
+  CardText(const QString& text, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tutorial-text"));
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -97,7 +97,7 @@ QString countryName(const GameState& state) {
 
 }  // namespace
 
-void _Spotlight::paint(QPainter& painter, const QSizeF& size) const {
+void Spotlight::paint(QPainter& painter, const QSizeF& size) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF all(QPointF(0, 0), size);
@@ -145,11 +145,11 @@ TutorialLayout tutorialLayout(const QSizeF& size, const std::optional<QRectF>& r
   return layout;
 }
 
-std::vector<_Step> TutorialOverlay::_steps(const GameController& controller) {
+std::vector<TutorialOverlayStep> TutorialOverlay::_steps(const GameController& controller) {
   const GameState& state = controller.state();
   const auto living = std::count_if(state.countries.begin(), state.countries.end(),
                                     [](const CountryState& c) { return c.alive; });
-  std::vector<_Step> steps;
+  std::vector<TutorialOverlayStep> steps;
   steps.push_back({iconNamed("flag"), QStringLiteral("مرحباً بك، أيها القائد"),
                    QStringLiteral("أنت الآن على رأس ") + countryName(state) +
                        QStringLiteral(". العالم يتحرك حولك: ") + counted(living, nouns::country) +
@@ -267,7 +267,7 @@ void TutorialOverlay::rebuild() {
 void TutorialOverlay::_locate() {
   if (!controller_) return;
   const int generation = ++generation_;
-  const std::vector<_Step> steps = _steps(*controller_);
+  const std::vector<TutorialOverlayStep> steps = _steps(*controller_);
   const TutorialKey* key = steps.at(static_cast<std::size_t>(index_)).target;
   QWidget* target = key ? TutorialTargets::find(window(), *key) : nullptr;
   if (!target) {
@@ -315,8 +315,8 @@ void TutorialOverlay::measure_(int generation, QPointer<QWidget> target) {
 
 void TutorialOverlay::buildCard_() {
   if (!controller_) return;
-  const std::vector<_Step> steps = _steps(*controller_);
-  const _Step& step = steps.at(static_cast<std::size_t>(index_));
+  const std::vector<TutorialOverlayStep> steps = _steps(*controller_);
+  const TutorialOverlayStep& step = steps.at(static_cast<std::size_t>(index_));
   const bool last = index_ == kSteps - 1;
 
   auto* body = new QWidget;
@@ -330,7 +330,7 @@ void TutorialOverlay::buildCard_() {
   title->setObjectName(QStringLiteral("tutorial-title"));
   head->addWidget(title, 1);
   column->addLayout(head);
-  column->addWidget(new _CardText(step.text, body));
+  column->addWidget(new CardText(step.text, body));
 
   auto* bottom = new QHBoxLayout;
   bottom->setSpacing(6);
@@ -422,7 +422,7 @@ bool TutorialOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void TutorialOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  _Spotlight(rect_, pulse_->value()).paint(painter, QSizeF(size()));
+  Spotlight(rect_, pulse_->value()).paint(painter, QSizeF(size()));
 }
 
 // The dimmed layer takes every tap and turn of the wheel: the game waits under it.

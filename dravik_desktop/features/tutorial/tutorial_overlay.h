@@ -25,7 +25,7 @@ class IconView;
 class UiTimer;
 struct TutorialKey;
 
-struct _Step {
+struct TutorialOverlayStep {
   Icon icon;
   QString title;
   QString text;
@@ -33,13 +33,13 @@ struct _Step {
 };
 
 /// The dimmed layer: the whole area but the target's rounded hole, and the pulsing ring.
-class _Spotlight {
+class Spotlight {
  public:
   static constexpr unsigned int kDim = 0xC0000000;
   static constexpr unsigned int kRing = 0xFFF59E0B;
   static constexpr double kRadius = 14;
 
-  _Spotlight(std::optional<QRectF> rect, double pulse) : rect_(rect), pulse_(pulse) {}
+  Spotlight(std::optional<QRectF> rect, double pulse) : rect_(rect), pulse_(pulse) {}
   void paint(QPainter& painter, const QSizeF& size) const;
 
  private:
@@ -69,7 +69,7 @@ class TutorialOverlay : public QWidget {
   ~TutorialOverlay() override;
 
   /// The cards for the controller's game as it stands now.
-  static std::vector<_Step> _steps(const GameController& controller);
+  static std::vector<TutorialOverlayStep> _steps(const GameController& controller);
 
   int index() const { return index_; }
   /// The ringed target in the overlay's coordinates, or none.

@@ -87,7 +87,7 @@ TEST_F(ActTest, TheAnswerBecomesAToastByItsOutcomeAndTheOptions) {
     session.answer(k.result);
     ASSERT_TRUE(test::await(answer));
     EXPECT_EQ(answer.result(), k.result.ok);
-    _Toast* toast = currentToast();
+    Toast* toast = currentToast();
     EXPECT_EQ(toast != nullptr, k.toast.has_value());
     if (toast && k.toast) {
       EXPECT_EQ(toast->text(), *k.toast);

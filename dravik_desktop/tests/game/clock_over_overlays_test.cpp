@@ -53,7 +53,7 @@ TEST_F(ClockOverOverlays, TheSpeedsAnswerOverADialogAndACelebration) {
     }
     runFrame();
     ASSERT_TRUE(layer->isVisible());
-    auto* speeds = hud->findChild<_SpeedControl*>();
+    auto* speeds = hud->findChild<SpeedControl*>();
     EXPECT_FALSE(overlayOpenings(layer).isEmpty());
     EXPECT_FALSE(layer->mask().contains(speeds->mapTo(page, speeds->rect().center()) - layer->pos()));
 

@@ -60,8 +60,8 @@ TEST_F(GuidanceScreenTest, TheRoundsClockStandsInTheTopBarOnlyOnline) {
   for (bool online : {false, true}) {
     SCOPED_TRACE(online);
     open(fixtureState(), online);
-    EXPECT_EQ(screen->findChild<_OnlineClock*>() != nullptr, online);
-    EXPECT_NE(screen->findChild<_TimeStrip*>(QStringLiteral("hud-time")), nullptr);
+    EXPECT_EQ(screen->findChild<OnlineClock*>() != nullptr, online);
+    EXPECT_NE(screen->findChild<TimeStrip*>(QStringLiteral("hud-time")), nullptr);
     app.pages().pop();
     controller.reset();
     test::runDeferredDeletes();

@@ -120,11 +120,11 @@ TEST_F(GuideSheetTest, AFinishedGuideShowsAFullBarChecksAndNothingToDo) {
   SheetRoute* sheet = openSheet(c);
   ASSERT_NE(sheet, nullptr);
   EXPECT_DOUBLE_EQ(findByName<MeterBar>(sheet, QStringLiteral("guide-meter"))->value(), 1.0);
-  EXPECT_TRUE(sheet->findChildren<_Line*>().isEmpty());
+  EXPECT_TRUE(sheet->findChildren<GuideSheetLine*>().isEmpty());
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("guide-show")), nullptr);
-  const QList<_StepCard*> cards = sheet->findChildren<_StepCard*>();
+  const QList<StepCard*> cards = sheet->findChildren<StepCard*>();
   ASSERT_EQ(cards.size(), 13);
-  for (_StepCard* card : cards) {
+  for (StepCard* card : cards) {
     EXPECT_TRUE(card->done());
     EXPECT_FALSE(card->current());
   }
@@ -135,23 +135,23 @@ TEST_F(GuideSheetTest, TheCurrentCardSaysNowAndCarriesItsLinesAndButton) {
   SheetRoute* sheet = openSheet(c);
   ASSERT_NE(sheet, nullptr);
   const GuideMission& economy = missionDefs()[2];
-  auto* card = findByName<_StepCard>(sheet, QStringLiteral("guide-step-economy"));
+  auto* card = findByName<StepCard>(sheet, QStringLiteral("guide-step-economy"));
   ASSERT_NE(card, nullptr);
   EXPECT_TRUE(card->current());
   EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("guide-economy-now"))->text(), QStringLiteral("الآن"));
   EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("guide-economy-mark"))->text(), QStringLiteral("3"));
-  auto* how = findByName<_Line>(card, QStringLiteral("guide-economy-how"));
+  auto* how = findByName<GuideSheetLine>(card, QStringLiteral("guide-economy-how"));
   ASSERT_NE(how, nullptr);
   EXPECT_EQ(how->label(), QStringLiteral("كيف؟"));
   EXPECT_EQ(how->text(), economy.how(c));
   EXPECT_GT(how->heightForWidth(200), how->heightForWidth(600));  // the line wraps
-  EXPECT_EQ(findByName<_Line>(card, QStringLiteral("guide-economy-why"))->label(), QStringLiteral("لماذا؟"));
+  EXPECT_EQ(findByName<GuideSheetLine>(card, QStringLiteral("guide-economy-why"))->label(), QStringLiteral("لماذا؟"));
   EXPECT_NE(card->findChild<QAbstractButton*>(QStringLiteral("guide-show")), nullptr);
   // A later card: its number, its lines, but neither "الآن" nor a button.
-  auto* later = findByName<_StepCard>(sheet, QStringLiteral("guide-step-build"));
+  auto* later = findByName<StepCard>(sheet, QStringLiteral("guide-step-build"));
   EXPECT_EQ(later->color(), Kit::grey);
   EXPECT_EQ(later->findChild<QLabel*>(QStringLiteral("guide-build-now")), nullptr);
-  EXPECT_NE(later->findChild<_Line*>(QStringLiteral("guide-build-how")), nullptr);
+  EXPECT_NE(later->findChild<GuideSheetLine*>(QStringLiteral("guide-build-how")), nullptr);
   EXPECT_EQ(later->findChild<QAbstractButton*>(QStringLiteral("guide-show")), nullptr);
 }
 

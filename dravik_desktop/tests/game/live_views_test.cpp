@@ -24,10 +24,10 @@ NewsItem headline(std::int64_t day, const char* title, std::int64_t importance =
 class LiveViewsTest : public test::GuidanceTest {
  protected:
   /// A shown time strip over a new game, online over `link` when `online`.
-  _TimeStrip* showStrip(test::FakeOnlineSession& link, bool online) {
+  TimeStrip* showStrip(test::FakeOnlineSession& link, bool online) {
     GameController& c = open(fixtureState());
     if (online) c.setSession(&link);
-    auto* strip = new _TimeStrip(c, page);
+    auto* strip = new TimeStrip(c, page);
     strip->show();
     runFrame();
     return strip;
@@ -52,8 +52,8 @@ TEST(LiveViewLabels, TheClockAndTheCountdown) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.left.count());
-    EXPECT_EQ(_OnlineClock::label(k.left), QString::fromUtf8(k.clock));
-    EXPECT_EQ(_TimeStrip::countdown(k.left), QString::fromUtf8(k.countdown));
+    EXPECT_EQ(OnlineClock::label(k.left), QString::fromUtf8(k.clock));
+    EXPECT_EQ(TimeStrip::countdown(k.left), QString::fromUtf8(k.countdown));
   }
 }
 
@@ -62,7 +62,7 @@ TEST_F(LiveViewsTest, TheOnlineClockFollowsTheRoundEveryTwentySecondsAndTellsThe
   c.setSession(&session);
   session.left = 90min;
   session.untilNextDay = 75s;
-  auto* view = new _OnlineClock(c, page);
+  auto* view = new OnlineClock(c, page);
   view->show();
   auto label = [view] {
     runFrame();
@@ -74,7 +74,7 @@ TEST_F(LiveViewsTest, TheOnlineClockFollowsTheRoundEveryTwentySecondsAndTellsThe
             QStringLiteral("تنتهي الجولة بعد ساعة واحدة و30 دقيقة · اليوم التالي بعد دقيقة واحدة"));
 
   session.left = 59min;
-  clock.advance(_OnlineClock::kPeriodMs - 1);
+  clock.advance(OnlineClock::kPeriodMs - 1);
   EXPECT_EQ(label(), QStringLiteral("1س"));
   clock.advance(1);
   EXPECT_EQ(label(), QStringLiteral("59د"));
@@ -115,7 +115,7 @@ TEST_F(LiveViewsTest, TheTimeStripShowsTheDayAndCountsDownOnlyOnline) {
       EXPECT_EQ(findByName<QLabel>(strip, QStringLiteral("time-day-length"))->text(),
                 QStringLiteral("كل 10 دقائق = يوم"));
       link.untilNextDay = 74s;
-      clock.advance(_TimeStrip::kPeriodMs);
+      clock.advance(TimeStrip::kPeriodMs);
       runFrame();
       test::runDeferredDeletes();
       EXPECT_EQ(findByName<QLabel>(strip, QStringLiteral("time-countdown"))->text(), QStringLiteral("01:14"));
@@ -166,7 +166,7 @@ TEST_F(LiveViewsTest, ANewDayIsInTheStripOnScreenBeforeTheEventLoopTurns) {
 
 TEST_F(LiveViewsTest, TheExplanationLeavesOutTheOnlineFiguresWithoutALengthOfDay) {
   GameController& c = open(fixtureState());
-  const QString date = findByName<LineText>(new _TimeStrip(c, page), QStringLiteral("time-date"))->text();
+  const QString date = findByName<LineText>(new TimeStrip(c, page), QStringLiteral("time-date"))->text();
   EXPECT_EQ(_explainText(c, 0), QStringLiteral("تاريخ العالم الآن: ") + date +
                                     QStringLiteral(".\nفي الحملة تتحكم أنت بسرعة الوقت من أزرار الإيقاف والتسريع."));
   c.setSession(&session);
@@ -195,7 +195,7 @@ TEST_F(LiveViewsTest, AToastTileKeepsItsFirstDeadlineAcrossRebuilds) {
   int expired = 0;
   int tapped = 0;
   auto notice = std::make_shared<const SimNotice>(NoticeKind::war, "<b>هجوم</b> على الحدود");
-  auto* tile = new _ToastTile(notice, [&] { ++tapped; }, [&] { ++expired; }, page);
+  auto* tile = new ToastTile(notice, [&] { ++tapped; }, [&] { ++expired; }, page);
   tile->resize(300, 60);
   tile->show();
   runFrame();

@@ -107,7 +107,7 @@ TEST_F(MapChromeTest, TheCardFollowsWhoHoldsTheProvinceAndWhatStandsThere) {
     start(std::move(s));
     controller->selectProvince(c.province);
     if (c.army) controller->selectArmy(*c.army);
-    auto* card = new _SelectionCard(*controller, page);
+    auto* card = new SelectionCard(*controller, page);
     card->resize(420, 200);
     card->show();
     ASSERT_TRUE(card->model());
@@ -119,7 +119,7 @@ TEST_F(MapChromeTest, TheCardFollowsWhoHoldsTheProvinceAndWhatStandsThere) {
     EXPECT_EQ(card->findChildren<QWidget*>(QStringLiteral("card-memorial")).size(), c.memorial ? 1 : 0);
     const bool neutral = c.holder == QStringLiteral("أرض محايدة");
     EXPECT_EQ(card->findChildren<CountryDot*>(QStringLiteral("card-neutral-dot")).size(), neutral ? 1 : 0);
-    auto* heading = findByName<_CardHeading>(card, QStringLiteral("card-heading"));
+    auto* heading = findByName<CardHeading>(card, QStringLiteral("card-heading"));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text(), m.name + QStringLiteral("  ") + c.holder + c.note);
     delete card;
@@ -141,7 +141,7 @@ TEST_F(MapChromeTest, TheCardNamesTheFiguresAndTheDossiersHolder) {
 }
 
 TEST_F(MapChromeTest, TheHeadingEndsWithAnEllipsisWhenNarrow) {
-  _CardHeading heading({{QStringLiteral("إقليم بعيد جداً"), kitFont(15, 900), Qt::white},
+  CardHeading heading({{QStringLiteral("إقليم بعيد جداً"), kitFont(15, 900), Qt::white},
                         {QStringLiteral("  أرض محايدة"), kitFont(12, 600), Qt::gray}},
                        page);
   heading.resize(heading.sizeHint());
@@ -160,7 +160,7 @@ TEST_F(MapChromeTest, TheCardsButtonsOpenTheirPanels) {
   const auto cardAt = [this](int p, std::optional<std::int64_t> army) {
     controller->selectProvince(p);
     controller->selectArmy(army);
-    auto* card = new _SelectionCard(*controller, page);
+    auto* card = new SelectionCard(*controller, page);
     card->resize(420, 240);
     card->show();
     return card;
@@ -171,7 +171,7 @@ TEST_F(MapChromeTest, TheCardsButtonsOpenTheirPanels) {
     button->click();
   };
 
-  _SelectionCard* card = cardAt(province::kesMarsh, 701);
+  SelectionCard* card = cardAt(province::kesMarsh, 701);
   click(card, "card-send");
   EXPECT_EQ(navigator.last<ShowDeploySheet>().army, 701);
   EXPECT_EQ(navigator.last<ShowDeploySheet>().dest, province::kesMarsh);
@@ -206,7 +206,7 @@ TEST_F(MapChromeTest, ClosingTheCardClearsTheArmyThenTheProvince) {
   start(std::move(s));
   controller->selectProvince(province::kesMarsh);
   controller->selectArmy(701);
-  auto* card = new _SelectionCard(*controller, page);
+  auto* card = new SelectionCard(*controller, page);
   card->show();
   std::vector<std::pair<bool, bool>> seen;  // army selected, province selected
   QObject::connect(controller.get(), &GameController::changed, card, [&] {
@@ -246,12 +246,12 @@ TEST_F(MapChromeTest, TheSideButtonsFollowTheReportsAndTheWars) {
     // Nothing logged and a read mark below it: the count of unread reports alone.
     controller->alertsRead = -c.unread;
     int backs = 0;
-    _SideButtons side(*controller, [&backs] { ++backs; }, page);
+    SideButtons side(*controller, [&backs] { ++backs; }, page);
     side.show();
     std::vector<QString> keys;
-    for (auto* b : side.findChildren<_RoundButton*>()) keys.push_back(b->objectName());
+    for (auto* b : side.findChildren<RoundButton*>()) keys.push_back(b->objectName());
     EXPECT_EQ(keys, c.keys);
-    auto* reports = findByName<_RoundButton>(&side, QStringLiteral("map-reports"));
+    auto* reports = findByName<RoundButton>(&side, QStringLiteral("map-reports"));
     ASSERT_NE(reports, nullptr);
     EXPECT_EQ(reports->badge(), c.badge);
     EXPECT_EQ(reports->badgeRect().isEmpty(), c.badge == 0);
@@ -274,7 +274,7 @@ TEST_F(MapChromeTest, TheSideButtonsOpenSearchWarRoomAndCapital) {
   w.defenders = {country::kestria};
   s.wars.push_back(w);
   start(std::move(s));
-  _SideButtons side(*controller, {}, page);
+  SideButtons side(*controller, {}, page);
   side.show();
   findByName<QAbstractButton>(&side, QStringLiteral("map-search"))->click();
   EXPECT_EQ(navigator.requests.back().name, ShowCountrySearch::name);
@@ -345,8 +345,8 @@ TEST_F(MapChromeTest, ATapDismissesAndLeadsToTheProvince) {
     toasts.resize(400, 200);
     toasts.show();
     const NoticePtr notice = toastNamed("خبر الإقليم");
-    _ToastTile* tile = nullptr;
-    for (_ToastTile* t : toasts.tiles())
+    ToastTile* tile = nullptr;
+    for (ToastTile* t : toasts.tiles())
       if (t->notice() == notice) tile = t;
     ASSERT_NE(tile, nullptr);
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 10));
@@ -370,7 +370,7 @@ TEST_F(MapChromeTest, ATileStaysWithItsNoticeAndExpires) {
   GameToasts toasts(*controller, true, page);
   toasts.show();
   ASSERT_EQ(toasts.tiles().size(), 1u);
-  _ToastTile* first = toasts.tiles().front();
+  ToastTile* first = toasts.tiles().front();
   const NoticePtr firstNotice = first->notice();
   clock.advance(3000);
   controller->_guideNotice(QStringLiteral("الثاني"));
@@ -403,7 +403,7 @@ TEST_F(MapChromeTest, TheMapScreenPlacesItsControlsOnTheEndEdge) {
   auto* side = findByName<QWidget>(screen, QStringLiteral("map-side-buttons"));
   ASSERT_NE(side, nullptr);
   EXPECT_EQ(side->x(), MapScreen::kEdge);  // the left edge, right to left
-  EXPECT_GE(side->height(), 5 * _RoundButton::kDiameter);
+  EXPECT_GE(side->height(), 5 * RoundButton::kDiameter);
   auto* card = findByName<QWidget>(screen, QStringLiteral("selection-card"));
   ASSERT_NE(card, nullptr);
   EXPECT_GT(card->height(), 40);

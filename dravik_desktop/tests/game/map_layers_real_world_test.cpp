@@ -65,10 +65,10 @@ TEST_F(RealMapLayersTest, TheBaseStepPaintsEachModesFill) {
     SCOPED_TRACE(static_cast<int>(mode));
     controller.setMode(mode);
     const MapLayerData layer = buildLayer(controller);
-    _BaseLayerCache cache;
-    const _MapPainter painter(geometry, camera, layer, cache);
-    const int lod = _MapPainter::levelFor(camera.zoom(), geometry.lodCount());
-    const auto picture = painter._buildBase(lod, _MapPainter::bucketFor(camera.zoom()), -1);
+    BaseLayerCache cache;
+    const MapPainter painter(geometry, camera, layer, cache);
+    const int lod = MapPainter::levelFor(camera.zoom(), geometry.lodCount());
+    const auto picture = painter._buildBase(lod, MapPainter::bucketFor(camera.zoom()), -1);
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     {

@@ -265,11 +265,11 @@ TEST_F(MapLayersTest, PoliticalToEconomyAndBackRecordsTwice) {
   controller = make();
   MapCamera& camera = controller->camera();
   camera.setViewport(QSizeF(400, 200));
-  _BaseLayerCache cache;
+  BaseLayerCache cache;
   QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
   auto frame = [&] {
     QPainter painter(&image);
-    _MapPainter(controller->geometry(), camera, buildLayer(*controller), cache).paint(painter, QSizeF(400, 200));
+    MapPainter(controller->geometry(), camera, buildLayer(*controller), cache).paint(painter, QSizeF(400, 200));
     return cache.picture;
   };
   const auto first = frame();

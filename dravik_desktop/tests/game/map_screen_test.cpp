@@ -149,7 +149,7 @@ TEST_F(MapScreenTest, AProvinceIsSelectedOnlyWhenLooking) {
   ASSERT_NE(looking, nullptr);
   EXPECT_EQ(controller->selectedProvince(), province::balCapital);
   EXPECT_EQ(controller->selectedCountry(), country::baltora);
-  auto* card = findByName<_SelectionCard>(looking, QStringLiteral("selection-card"));
+  auto* card = findByName<SelectionCard>(looking, QStringLiteral("selection-card"));
   ASSERT_NE(card, nullptr);
   EXPECT_TRUE(card->isVisible());
   looking->leave();
@@ -161,7 +161,7 @@ TEST_F(MapScreenTest, AProvinceIsSelectedOnlyWhenLooking) {
       {.province = province::kesCapital, .pick = MapPick{QStringLiteral("أين؟"), {}, QStringLiteral("تأكيد")}});
   ASSERT_NE(picking, nullptr);
   EXPECT_FALSE(controller->selectedProvince());
-  EXPECT_TRUE(picking->findChildren<_SelectionCard*>().isEmpty());
+  EXPECT_TRUE(picking->findChildren<SelectionCard*>().isEmpty());
 }
 
 // Nothing changes after the opening (a paused game): the card still sits centred on the bottom edge,
@@ -172,7 +172,7 @@ TEST_F(MapScreenTest, TheSelectionCardSitsOnTheBottomEdgeWithoutALaterChange) {
     SCOPED_TRACE(opening);
     MapScreen* screen = openWith({.province = province::balCapital});
     ASSERT_NE(screen, nullptr);
-    auto* card = findByName<_SelectionCard>(screen, QStringLiteral("selection-card"));
+    auto* card = findByName<SelectionCard>(screen, QStringLiteral("selection-card"));
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(card->isVisible());
     const int width = std::min(640, screen->width() - 2 * MapScreen::kEdge);
@@ -242,7 +242,7 @@ TEST_F(MapScreenTest, TapsSelectClearAndKeepAMarchingArmy) {
   controller->refresh();
   MapScreen* screen = openWith({});
   ASSERT_NE(screen, nullptr);
-  auto* card = findByName<_SelectionCard>(screen, QStringLiteral("selection-card"));
+  auto* card = findByName<SelectionCard>(screen, QStringLiteral("selection-card"));
   ASSERT_NE(card, nullptr);
 
   screen->_tap(province::arvWest);
@@ -405,17 +405,17 @@ TEST_F(MapScreenTest, EveryWayOutButConfirmGivesNoneOnce) {
 // changes under it.
 TEST_F(MapScreenTest, TheMapOpensAgainFromTheGamesDrawnMapUntilTheWorldChanges) {
   open(fixtureState());
-  const auto opened = [this]() -> std::shared_ptr<_BaseLayerCache> {
+  const auto opened = [this]() -> std::shared_ptr<BaseLayerCache> {
     MapScreen* screen = openWith({});
     if (!screen) return nullptr;
     test::render(screen->map(), QWidget::RenderFlags());
-    std::shared_ptr<_BaseLayerCache> cache = screen->map()->_cache();
+    std::shared_ptr<BaseLayerCache> cache = screen->map()->_cache();
     screen->leave();
     runFrame();
     runDeferredDeletes();
     return cache;
   };
-  const std::shared_ptr<_BaseLayerCache> cache = opened();
+  const std::shared_ptr<BaseLayerCache> cache = opened();
   ASSERT_TRUE(cache && cache->picture);
   const auto picture = cache->picture;
   EXPECT_EQ(opened(), cache);
@@ -429,7 +429,7 @@ TEST_F(MapScreenTest, ThePageFadesInOverTheTransition) {
   open(fixtureState());
   MapScreen* screen = openWith({});
   ASSERT_NE(screen, nullptr);
-  QPointer<_FadeVeil> veil = screen->_veil();
+  QPointer<FadeVeil> veil = screen->_veil();
   ASSERT_NE(veil, nullptr);
   EXPECT_LT(veil->pageOpacity(), 0.1);
   EXPECT_EQ(veil->geometry(), screen->rect());

@@ -305,7 +305,7 @@ TEST_F(GuideTest, TheGuideSheetMarksDoneAndCurrentStepsAndTogglesSkipping) {
     EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("guide-") + QLatin1String(id) + QStringLiteral("-how")), nullptr) << id;
   }
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-resources-mark"))->text(), QStringLiteral("4"));
-  EXPECT_NE(findByName<_Line>(&app, QStringLiteral("guide-build-how")), nullptr);
+  EXPECT_NE(findByName<GuideSheetLine>(&app, QStringLiteral("guide-build-how")), nullptr);
 
   findByName<QAbstractButton>(&app, QStringLiteral("guide-skip"))->click();
   runFrame();

@@ -109,7 +109,7 @@ TEST_F(SideMenuRealWorldTest, TheMenuOfBothErasReadsRightToLeft) {
     runFrame();
     QList<SheetRoute*> sheets = app.findChildren<SheetRoute*>();
     ASSERT_EQ(sheets.size(), 1);
-    EXPECT_EQ(sheets.front()->findChildren<_StepCard*>().size(), 13);
+    EXPECT_EQ(sheets.front()->findChildren<StepCard*>().size(), 13);
     expectReadable(sheets.front());
     shoot(QStringLiteral("guide-") + QLatin1String(k.name), &app);
     sheets.front()->close();

@@ -123,8 +123,8 @@ TEST_F(TopBarTest, TheTreasuryCarriesTheDaysBalanceAndTheWarningsNoExplanation) 
   ASSERT_NE(chip(chips, QStringLiteral("chip-treasury")), nullptr);
   EXPECT_EQ(chip(chips, QStringLiteral("chip-treasury"))->change, -12.0);
   EXPECT_TRUE(chip(chips, QStringLiteral("chip-power"))->explain.isEmpty());
-  EXPECT_EQ(_HudChip::changeText(0), QStringLiteral("+") + Fmt::moneyShort(0));
-  EXPECT_EQ(_HudChip::changeText(-12), Fmt::moneyShort(-12));
+  EXPECT_EQ(HudChip::changeText(0), QStringLiteral("+") + Fmt::moneyShort(0));
+  EXPECT_EQ(HudChip::changeText(-12), Fmt::moneyShort(-12));
 }
 
 TEST_F(TopBarTest, AGoodsChipShowsHowLongItsStockLasts) {
@@ -175,7 +175,7 @@ TEST_F(TopBarTest, TheGoodsRowFollowsNineGoodsInItsOrderAndATapOpensTheGood) {
   for (const HudFigure& c : goodChips(*controller)) names.push_back(c.name);
   EXPECT_EQ(names, (std::vector<QString>{"good-food", "good-fuel", "good-oil", "good-gas", "good-munitions",
                                          "good-medicine", "good-steel", "good-cement", "good-electronics"}));
-  auto* cement = findByName<_HudChip>(hud, QStringLiteral("good-cement"));
+  auto* cement = findByName<HudChip>(hud, QStringLiteral("good-cement"));
   ASSERT_NE(cement, nullptr);
   QTest::mouseClick(cement, Qt::LeftButton);
   EXPECT_EQ(navigator.last<ShowGoodSheet>().good, Good::cement);
@@ -202,7 +202,7 @@ TEST_F(TopBarTest, OnlyAdviceAboveATipLightsTheAdvisor) {
     GameState s = calm();
     k.edit(s);
     GameTopHud* hud = bar(std::move(s));
-    auto* advisor = findByName<_HudIcon>(hud, QStringLiteral("hud-advisor"));
+    auto* advisor = findByName<HudIcon>(hud, QStringLiteral("hud-advisor"));
     ASSERT_NE(advisor, nullptr);
     EXPECT_EQ(advisor->color(), k.color);
     EXPECT_EQ(advisor->badge(), k.badge);
@@ -214,11 +214,11 @@ TEST_F(TopBarTest, OnlyAdviceAboveATipLightsTheAdvisor) {
 }
 
 TEST_F(TopBarTest, TheBadgeSitsAtTheTopEndCorner) {
-  _HudIcon icon(iconNamed("lightbulb"), Kit::amber, QStringLiteral("المستشار"), {}, 3);
+  HudIcon icon(iconNamed("lightbulb"), Kit::amber, QStringLiteral("المستشار"), {}, 3);
   icon.setLayoutDirection(Qt::RightToLeft);
   EXPECT_EQ(icon.badgeRect().topLeft(), QPoint(0, 0));
   icon.setLayoutDirection(Qt::LeftToRight);
-  EXPECT_EQ(icon.badgeRect().topRight(), QPoint(_HudIcon::kSize - 1, 0));
+  EXPECT_EQ(icon.badgeRect().topRight(), QPoint(HudIcon::kSize - 1, 0));
   EXPECT_EQ(icon.toolTip(), QStringLiteral("المستشار"));
 }
 
@@ -265,10 +265,10 @@ TEST_F(TopBarTest, OnlineTheClockStandsWhereTheSpeedsWere) {
   for (const bool online : {false, true}) {
     SCOPED_TRACE(online ? "online" : "single player");
     GameTopHud* hud = bar(calm(), true, online);
-    EXPECT_EQ(hud->findChild<_OnlineClock*>() != nullptr, online);
-    EXPECT_EQ(hud->findChild<_SpeedControl*>() != nullptr, !online);
-    QWidget* pace = online ? static_cast<QWidget*>(hud->findChild<_OnlineClock*>())
-                           : static_cast<QWidget*>(hud->findChild<_SpeedControl*>());
+    EXPECT_EQ(hud->findChild<OnlineClock*>() != nullptr, online);
+    EXPECT_EQ(hud->findChild<SpeedControl*>() != nullptr, !online);
+    QWidget* pace = online ? static_cast<QWidget*>(hud->findChild<OnlineClock*>())
+                           : static_cast<QWidget*>(hud->findChild<SpeedControl*>());
     EXPECT_EQ(TutorialTargets::find(hud, TutorialTargets::speed()), pace);
     EXPECT_NE(TutorialTargets::find(hud, TutorialTargets::stats()), nullptr);
     delete hud;
@@ -279,7 +279,7 @@ TEST_F(TopBarTest, OnlineTheClockStandsWhereTheSpeedsWere) {
 TEST_F(TopBarTest, TheSpeedsReadLeftToRightAndATapOnTheCurrentOneDoesNothing) {
   GameTopHud* hud = bar(calm());
   ASSERT_TRUE(hud->isRightToLeft());
-  auto* speeds = hud->findChild<_SpeedControl*>();
+  auto* speeds = hud->findChild<SpeedControl*>();
   auto* pause = findByName<QAbstractButton>(speeds, QStringLiteral("speed-0"));
   auto* fastest = findByName<QAbstractButton>(speeds, QStringLiteral("speed-4"));
   EXPECT_LT(pause->x(), fastest->x());
@@ -297,7 +297,7 @@ TEST_F(TopBarTest, TheSpeedsReadLeftToRightAndATapOnTheCurrentOneDoesNothing) {
 
 TEST_F(TopBarTest, ATapRunsTheChipAHeldPressExplainsItForFiveSeconds) {
   GameTopHud* hud = bar(calm());
-  auto* growth = findByName<_HudChip>(hud, QStringLiteral("chip-growth"));
+  auto* growth = findByName<HudChip>(hud, QStringLiteral("chip-growth"));
   ASSERT_NE(growth, nullptr);
   QTest::mouseClick(growth, Qt::LeftButton);
   EXPECT_EQ(navigator.last<ShowEconomySheet>().tab, 0);
@@ -314,7 +314,7 @@ TEST_F(TopBarTest, ATapRunsTheChipAHeldPressExplainsItForFiveSeconds) {
   EXPECT_EQ(explain->textFormat(), Qt::PlainText);
   EXPECT_TRUE(explain->text().startsWith(QStringLiteral("نمو الاقتصاد السنوي.")));
   EXPECT_GE(explain->mapTo(growth->window(), QPoint()).y(), growth->mapTo(growth->window(), QPoint(0, growth->height())).y());
-  clock.advance(_HudChip::kExplainMs - 1);
+  clock.advance(HudChip::kExplainMs - 1);
   EXPECT_NE(growth->explanation(), nullptr);
   clock.advance(1);
   EXPECT_EQ(growth->explanation(), nullptr);
@@ -324,7 +324,7 @@ TEST_F(TopBarTest, AChipWithoutExplanationOnlyTaps) {
   GameState s = calm();
   own(s).powerRatio = 0.5;
   GameTopHud* hud = bar(std::move(s));
-  auto* power = findByName<_HudChip>(hud, QStringLiteral("chip-power"));
+  auto* power = findByName<HudChip>(hud, QStringLiteral("chip-power"));
   ASSERT_NE(power, nullptr);
   QTest::mousePress(power, Qt::LeftButton);
   clock.advance(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 10);
@@ -335,18 +335,18 @@ TEST_F(TopBarTest, AChipWithoutExplanationOnlyTaps) {
 
 TEST_F(TopBarTest, ANewValueSlidesInAndTheSameValueStays) {
   GameTopHud* hud = bar(calm());
-  auto* approval = findByName<_HudChip>(hud, QStringLiteral("chip-approval"));
+  auto* approval = findByName<HudChip>(hud, QStringLiteral("chip-approval"));
   ASSERT_NE(approval, nullptr);
   own().approval = 60.2;  // still "60%"
   hud->rebuild();
-  EXPECT_EQ(findByName<_HudChip>(hud, QStringLiteral("chip-approval")), approval) << "the chip is kept";
+  EXPECT_EQ(findByName<HudChip>(hud, QStringLiteral("chip-approval")), approval) << "the chip is kept";
   EXPECT_FALSE(approval->swap().isAnimating());
   own().approval = 45;
   hud->rebuild();
   EXPECT_TRUE(approval->swap().isAnimating());
   EXPECT_EQ(approval->figure().value, QStringLiteral("45%"));
   EXPECT_EQ(approval->figure().color, Kit::amber);
-  clock.advance(_HudChip::kSwapMs);
+  clock.advance(HudChip::kSwapMs);
   EXPECT_FALSE(approval->swap().isAnimating());
   EXPECT_DOUBLE_EQ(approval->swap().value(), 1);
 }
@@ -358,7 +358,7 @@ int valuePixels(QWidget* chip) {
 
 TEST_F(TopBarTest, AChipShowsAValueInEveryFrameOfADaysSwap) {
   GameTopHud* hud = bar(calm());
-  auto* approval = findByName<_HudChip>(hud, QStringLiteral("chip-approval"));
+  auto* approval = findByName<HudChip>(hud, QStringLiteral("chip-approval"));
   ASSERT_NE(approval, nullptr);
   const int settled = valuePixels(approval);
   ASSERT_GT(settled, 20);
@@ -367,7 +367,7 @@ TEST_F(TopBarTest, AChipShowsAValueInEveryFrameOfADaysSwap) {
     own().approval = 41 + 7 * day;
     hud->rebuild();
     for (int step = 0, elapsed = 0; step <= 4; ++step) {
-      const int at = _HudChip::kSwapMs * step / 4;
+      const int at = HudChip::kSwapMs * step / 4;
       clock.advance(at - elapsed);
       elapsed = at;
       EXPECT_GT(valuePixels(approval), settled / 3) << "day " << day << ", " << at << " ms into the swap";

@@ -64,7 +64,7 @@ TEST_F(TutorialOverlayTest, TheCardsFollowTheGameOnlineAndItsCountry) {
     state.countries[country::mirel].alive = false;
     auto c = make(std::move(state));
     if (k.online) c->setSession(&session);
-    const std::vector<_Step> steps = TutorialOverlay::_steps(*c);
+    const std::vector<TutorialOverlayStep> steps = TutorialOverlay::_steps(*c);
     ASSERT_EQ(steps.size(), 12u);
     EXPECT_EQ(steps[2].title, QStringLiteral("الزمن"));
     EXPECT_TRUE(steps[2].text.startsWith(k.thirdText));
@@ -254,12 +254,12 @@ TEST_F(TutorialOverlayTest, TheButtonsWalkTheCardsAndTheLastOneFinishesAndARepla
 }
 
 TEST_F(TutorialOverlayTest, TheSpotlightDimsAllButTheTargetsRoundedHole) {
-  const QColor dim = QColor::fromRgba(_Spotlight::kDim);
+  const QColor dim = QColor::fromRgba(Spotlight::kDim);
   auto paint = [](std::optional<QRectF> rect) {
     QImage image(200, 200, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    _Spotlight(rect, 0).paint(painter, QSizeF(200, 200));
+    Spotlight(rect, 0).paint(painter, QSizeF(200, 200));
     return image;
   };
   const QImage whole = paint(std::nullopt);

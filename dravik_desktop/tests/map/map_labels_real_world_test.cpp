@@ -35,8 +35,8 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     MapCamera camera(controller->geometry().atlas().width, controller->geometry().atlas().height);
     camera.setViewport(QSizeF(1280, 800));
     camera.setTo(at, camera.fitScale() * zoom);
-    _BaseLayerCache cache;
-    return labelsMeeting(_MapPainter(controller->geometry(), camera, layer, cache)._labels());
+    BaseLayerCache cache;
+    return labelsMeeting(MapPainter(controller->geometry(), camera, layer, cache)._labels());
   }
 
   // The overlay's icons and badges of one frame of the game's map that stand on a drawn name, one line each.
@@ -45,8 +45,8 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     MapCamera camera(controller->geometry().atlas().width, controller->geometry().atlas().height);
     camera.setViewport(QSizeF(size));
     camera.setTo(at, camera.fitScale() * zoom);
-    _BaseLayerCache cache;
-    const _MapPainter painter(controller->geometry(), camera, buildLayer(*controller), cache);
+    BaseLayerCache cache;
+    const MapPainter painter(controller->geometry(), camera, buildLayer(*controller), cache);
     const std::vector<MapLabel> labels = painter._labels();
     BadgeRecorder recorder(size);
     {

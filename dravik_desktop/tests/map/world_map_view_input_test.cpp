@@ -408,7 +408,7 @@ TEST_F(WorldMapViewTest, TheOverlayClockStepsAtLeast33MsAndStandsWithoutAnimate)
 }
 
 // Records the region of every paint the view gets.
-class _PaintRecorder : public QObject {
+class PaintRecorder : public QObject {
  public:
   QRegion painted;
   int paints = 0;
@@ -440,7 +440,7 @@ TEST_F(WorldMapViewTest, ASelectionAloneRepaintsOnlyItsBoxOnEachStep) {
   };
   for (const Case& c : {Case{true, QRegion(box)}, Case{false, QRegion(view->rect())}}) {
     SCOPED_TRACE(c.onlySelection);
-    _PaintRecorder recorder;
+    PaintRecorder recorder;
     view->installEventFilter(&recorder);
     view->setAnimate(true, c.onlySelection);
     for (int ms = 0; ms < 200; ms += 10) {
@@ -495,7 +495,7 @@ TEST_F(WorldMapViewTest, AReleaseMarksItsProvinceAtOnceUntilTheTapIsToldFromADou
     test::runFrame();
     ASSERT_EQ(test::render(view.get(), QWidget::RenderFlags()).pixelColor(at.toPoint()), ground);
 
-    _PaintRecorder recorder;
+    PaintRecorder recorder;
     view->installEventFilter(&recorder);
     tap(at);
     test::runFrame();
@@ -585,7 +585,7 @@ TEST_F(WorldMapViewTest, AViewHandedAnotherViewsCacheDrawsFromItUntilTheWorldCha
   clock.advance(1000);  // the camera comes to rest
   test::runFrame();
   const QImage first = test::render(view.get(), QWidget::RenderFlags());
-  const std::shared_ptr<_BaseLayerCache> cache = view->_cache();
+  const std::shared_ptr<BaseLayerCache> cache = view->_cache();
   const auto picture = cache->picture;
   const qint64 snapshot = cache->snapshot.cacheKey();
   ASSERT_TRUE(picture);
@@ -634,7 +634,7 @@ TEST_F(WorldMapViewTest, ADriftingMapJumpsBackWithin4PixelsOfTheRightEdge) {
 TEST_F(WorldMapViewTest, ADriftAloneRedrawsAboutFourTimesASecond) {
   clock.advance(1000);
   test::runFrame();
-  _PaintRecorder recorder;
+  PaintRecorder recorder;
   view->installEventFilter(&recorder);
   view->setDrift(true);
   const double start = camera.offset().x();
@@ -676,7 +676,7 @@ TEST_F(WorldMapViewTest, OneRepaintAtRest180MsAfterTheLastChange) {
 // A view whose first frame moves (its camera flown as it opens) draws its snapshot's lines in the frames
 // after; its resting frame leaves the backdrop for a moment later, while the view is still.
 TEST_F(WorldMapViewTest, AnOpeningViewFinishesItsSnapshotOverTheNextFramesAndItsBackdropOnceStill) {
-  const std::shared_ptr<_BaseLayerCache> cache = view->_cache();
+  const std::shared_ptr<BaseLayerCache> cache = view->_cache();
   ASSERT_TRUE(view->isMoving());
   test::render(view.get(), QWidget::RenderFlags());
   ASSERT_TRUE(cache->snapshotNext.has_value());

@@ -69,7 +69,7 @@ class MapPainterTest : public testing::Test {
     QImage image(std::max(1, int(s.width())), std::max(1, int(s.height())), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
-    _MapPainter map(
+    MapPainter map(
         geometry, camera, layer, cache, [moving] { return moving; }, ratio);
     if (later) map.deferBackdrop(later);
     map.paint(painter, s);
@@ -81,7 +81,7 @@ class MapPainterTest : public testing::Test {
   std::shared_ptr<const WorldAtlas> atlas;
   MapGeometry geometry;
   MapCamera camera;
-  _BaseLayerCache cache;
+  BaseLayerCache cache;
   std::function<void()> later;  // set: resting frames leave the backdrop to it
 };
 
@@ -94,13 +94,13 @@ TEST_F(MapPainterTest, LevelAndBucketFollowTheZoom) {
   const Case cases[] = {{2.19, 0, 1}, {2.2, 1, 1}, {1.99, 0, 0}, {2.0, 0, 1}, {1, 0, 0}, {4, 1, 2}, {0.12, 0, -4}, {0.01, 0, -4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zoom);
-    EXPECT_EQ(_MapPainter::levelFor(c.zoom, 2), c.level);
-    EXPECT_EQ(_MapPainter::bucketFor(c.zoom), c.bucket);
+    EXPECT_EQ(MapPainter::levelFor(c.zoom, 2), c.level);
+    EXPECT_EQ(MapPainter::bucketFor(c.zoom), c.bucket);
   }
 }
 
 TEST_F(MapPainterTest, RiversAndInnerBordersFromBucketOne) {
-  const _MapPainter painter(geometry, camera, plainLayer(*atlas), cache);
+  const MapPainter painter(geometry, camera, plainLayer(*atlas), cache);
   const auto zoomedOut = painter._buildBase(0, 0, -1);
   const auto closer = painter._buildBase(0, 1, -1);
   ASSERT_FALSE(geometry.riverPaths().empty());
@@ -170,8 +170,8 @@ TEST_F(MapPainterTest, ANewSelectionAloneMendsTheImagesItHasWhereTheTwoCountries
     EXPECT_EQ(cache.snapshot.cacheKey() >> 32 == snapshot, step.kept);
     EXPECT_EQ(cache.backdrop.cacheKey() >> 32 == backdrop, step.kept);
     // What a new cache draws for the same layer.
-    _BaseLayerCache mended = std::move(cache);
-    cache = _BaseLayerCache();
+    BaseLayerCache mended = std::move(cache);
+    cache = BaseLayerCache();
     EXPECT_EQ(pixelsApart(frame(layer), shown), 0);
     EXPECT_EQ(pixelsApart(cache.snapshot, mended.snapshot), 0);
     EXPECT_EQ(pixelsApart(cache.backdrop, mended.backdrop), 0);
@@ -183,7 +183,7 @@ TEST_F(MapPainterTest, ANewSelectionAloneRecordsTheFillsAgainAndSharesTheBorders
   const std::pair<int, double> views[] = {{1, 1}, {2, 2.4}};  // the view's picture, and the backdrop's beside it
   for (const auto& [selected, zoom] : views) {
     SCOPED_TRACE(zoom);
-    cache = _BaseLayerCache();
+    cache = BaseLayerCache();
     zoomTo(zoom, QPointF(2200, 555));
     frame(plainLayer(*atlas));
     const auto before = cache.picture;
@@ -193,7 +193,7 @@ TEST_F(MapPainterTest, ANewSelectionAloneRecordsTheFillsAgainAndSharesTheBorders
     EXPECT_EQ(cache.picture->arcs.get(), before->arcs.get());
     EXPECT_EQ(cache.backdropPicture->arcs.get(), coarseBefore->arcs.get());
     // Item for item what a whole new recording gives.
-    const _MapPainter painter(geometry, camera, plainLayer(*atlas, selected), cache);
+    const MapPainter painter(geometry, camera, plainLayer(*atlas, selected), cache);
     const auto fresh = painter._buildBase(cache.lod, cache.bucket, selected);
     ASSERT_EQ(cache.picture->items.size(), fresh->items.size());
     for (std::size_t i = 0; i < fresh->items.size(); ++i) {
@@ -236,7 +236,7 @@ TEST(MapMendParts, EachPlaceAChangedCountryReachesIsAPartOfItsOwn) {
   auto byCorner = [](const QRect& a, const QRect& b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<QRect> parts = _MapPainter::_mendParts(c.boxes, c.origin, c.factor, image);
+    std::vector<QRect> parts = MapPainter::_mendParts(c.boxes, c.origin, c.factor, image);
     std::vector<QRect> expected = c.parts;
     std::sort(parts.begin(), parts.end(), byCorner);
     std::sort(expected.begin(), expected.end(), byCorner);
@@ -322,15 +322,15 @@ TEST_F(MapPainterTest, AFirstMovingFrameDrawsTheAreasAndLaterFramesTheLinesOfASn
   EXPECT_EQ(cache.snapshot.pixel(200, 100), fillOf(province));
 
   // A few lines at a time, the image ends as one drawn in a single go.
-  _BaseLayerCache whole;
+  BaseLayerCache whole;
   whole.picture = cache.picture;
-  _MapPainter(geometry, camera, layer, whole, {}, 1)._takeSnapshot(true);
-  _MapPainter(geometry, camera, layer, whole, {}, 1)._drawMoreSnapshot(SIZE_MAX);
+  MapPainter(geometry, camera, layer, whole, {}, 1)._takeSnapshot(true);
+  MapPainter(geometry, camera, layer, whole, {}, 1)._drawMoreSnapshot(SIZE_MAX);
   ASSERT_FALSE(whole.snapshotNext.has_value());
   const qint64 serial = cache.snapshot.cacheKey() >> 32;
   int frames = 0;
   for (; cache.snapshotNext && frames < 10'000; ++frames)
-    _MapPainter(geometry, camera, layer, cache, {}, 1)._drawMoreSnapshot(3);
+    MapPainter(geometry, camera, layer, cache, {}, 1)._drawMoreSnapshot(3);
   EXPECT_EQ(frames, static_cast<int>((cache.picture->items.size() - areas + 2) / 3));
   EXPECT_EQ(pixelsApart(cache.snapshot, whole.snapshot), 0);
 
@@ -343,10 +343,10 @@ TEST_F(MapPainterTest, AFirstMovingFrameDrawsTheAreasAndLaterFramesTheLinesOfASn
 TEST_F(MapPainterTest, ASnapshotStillBeingDrawnIsFinishedAtRestAndDrawnAnewForANewSelection) {
   zoomTo(4, QPointF(2137.3333, 512.2571));
   const auto finished = [this](const MapLayerData& layer) {
-    _BaseLayerCache c;
+    BaseLayerCache c;
     c.picture = cache.picture;
-    _MapPainter(geometry, camera, layer, c, {}, 1)._takeSnapshot(true);
-    _MapPainter(geometry, camera, layer, c, {}, 1)._drawMoreSnapshot(SIZE_MAX);
+    MapPainter(geometry, camera, layer, c, {}, 1)._takeSnapshot(true);
+    MapPainter(geometry, camera, layer, c, {}, 1)._drawMoreSnapshot(SIZE_MAX);
     return c.snapshot;
   };
   frame(plainLayer(*atlas, 1), true);
@@ -357,7 +357,7 @@ TEST_F(MapPainterTest, ASnapshotStillBeingDrawnIsFinishedAtRestAndDrawnAnewForAN
   EXPECT_EQ(pixelsApart(cache.snapshot, whole), 0);
 
   // Mended parts would take the lines again in the frames still to come.
-  cache = _BaseLayerCache();
+  cache = BaseLayerCache();
   frame(plainLayer(*atlas, 1), true);
   ASSERT_TRUE(cache.snapshotNext.has_value());
   frame(plainLayer(*atlas, 2), true);
@@ -378,8 +378,8 @@ TEST_F(MapPainterTest, ARestingFrameLeavesTheBackdropToItsOwnerWhenAsked) {
   EXPECT_TRUE(cache.backdrop.isNull());
   ASSERT_FALSE(cache.snapshot.isNull());
   // What a frame that draws the backdrop itself shows and draws.
-  _BaseLayerCache deferred = std::move(cache);
-  cache = _BaseLayerCache();
+  BaseLayerCache deferred = std::move(cache);
+  cache = BaseLayerCache();
   later = {};
   EXPECT_EQ(pixelsApart(frame(layer), shown), 0);
   const QImage drawn = cache.backdrop;
@@ -389,19 +389,19 @@ TEST_F(MapPainterTest, ARestingFrameLeavesTheBackdropToItsOwnerWhenAsked) {
   // A layer no frame has drawn yet waits for its frame.
   MapLayerData next = plainLayer(*atlas, 1);
   next.version = 2;
-  _MapPainter(geometry, camera, next, cache, {}, 1)._refreshBackdrop();
+  MapPainter(geometry, camera, next, cache, {}, 1)._refreshBackdrop();
   EXPECT_TRUE(cache.backdrop.isNull());
-  _MapPainter(geometry, camera, layer, cache, {}, 1)._refreshBackdrop();
+  MapPainter(geometry, camera, layer, cache, {}, 1)._refreshBackdrop();
   ASSERT_FALSE(cache.backdrop.isNull());
   EXPECT_EQ(pixelsApart(cache.backdrop, drawn), 0);
   const qint64 backdrop = cache.backdrop.cacheKey();
-  _MapPainter(geometry, camera, layer, cache, {}, 1)._refreshBackdrop();
+  MapPainter(geometry, camera, layer, cache, {}, 1)._refreshBackdrop();
   EXPECT_EQ(cache.backdrop.cacheKey(), backdrop);
   frame(layer);
   EXPECT_EQ(asked, 1);  // in date: nothing left
 
   // A gesture begun before it was drawn draws it in its first frame beyond the snapshot.
-  cache = _BaseLayerCache();
+  cache = BaseLayerCache();
   frame(plainLayer(*atlas));
   ASSERT_TRUE(cache.backdrop.isNull());
   camera.zoomAt(QPointF(200, 100), 1.05);
@@ -439,7 +439,7 @@ TEST_F(MapPainterTest, CountryNameSizes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extent);
-    const auto size = _MapPainter::countryFontSize(c.extent, c.characters, c.zoom);
+    const auto size = MapPainter::countryFontSize(c.extent, c.characters, c.zoom);
     ASSERT_EQ(size.has_value(), c.size.has_value());
     if (size) {
       EXPECT_NEAR(*size, *c.size, 1e-9);
@@ -484,7 +484,7 @@ TEST_F(MapPainterTest, CitiesByZoomCapitalsNamesAndTheCap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zoom);
     zoomTo(c.zoom, QPointF(2150, 500));
-    const _MapPainter painter(map, camera, MapLayerData{}, cache);
+    const MapPainter painter(map, camera, MapLayerData{}, cache);
     int shown = 0;
     bool capitalShown = false;
     bool named = false;
@@ -510,14 +510,14 @@ TEST_F(MapPainterTest, LabelsStayInsideTheGrownView) {
       {QPointF(v.right() + g * 0.99, v.center().y()), QStringLiteral("داخل"), Qt::red},
       {QPointF(v.left() - g, v.center().y()), QStringLiteral("على اليسار"), Qt::red},
   };
-  const _MapPainter painter(geometry, camera, layer, cache);
+  const MapPainter painter(geometry, camera, layer, cache);
   std::vector<QString> straits;
   for (const MapLabel& l : painter._labels())
     if (l.kind == MapLabel::Kind::strait) straits.push_back(l.text);
   EXPECT_EQ(straits, (std::vector<QString>{QStringLiteral("داخل"), QStringLiteral("على اليسار")}));
   // Below zoom 1.2 no strait is labelled.
   zoomTo(1.1, QPointF(2150, 500));
-  const _MapPainter far(geometry, camera, layer, cache);
+  const MapPainter far(geometry, camera, layer, cache);
   for (const MapLabel& l : far._labels()) EXPECT_NE(l.kind, MapLabel::Kind::strait);
 }
 
@@ -527,7 +527,7 @@ TEST_F(MapPainterTest, CountryLabelsFollowTheFilter) {
   layer.labelFilter = nullptr;
   auto countries = [&](const MapLayerData& l) {
     int n = 0;
-    for (const MapLabel& label : _MapPainter(geometry, camera, l, cache)._candidates())
+    for (const MapLabel& label : MapPainter(geometry, camera, l, cache)._candidates())
       n += label.kind == MapLabel::Kind::country;
     return n;
   };
@@ -538,16 +538,16 @@ TEST_F(MapPainterTest, CountryLabelsFollowTheFilter) {
 }
 
 TEST_F(MapPainterTest, OnlyANewVersionSelectionOrCacheNeedsANewPainter) {
-  _BaseLayerCache other;
-  const _MapPainter old(geometry, camera, plainLayer(*atlas, 1), cache);
+  BaseLayerCache other;
+  const MapPainter old(geometry, camera, plainLayer(*atlas, 1), cache);
   MapLayerData moved = plainLayer(*atlas, 1);
   moved.selectedProvince = 3;
-  EXPECT_FALSE(_MapPainter(geometry, camera, moved, cache).shouldRepaint(old));
+  EXPECT_FALSE(MapPainter(geometry, camera, moved, cache).shouldRepaint(old));
   MapLayerData newer = plainLayer(*atlas, 1);
   newer.version = 2;
-  EXPECT_TRUE(_MapPainter(geometry, camera, newer, cache).shouldRepaint(old));
-  EXPECT_TRUE(_MapPainter(geometry, camera, plainLayer(*atlas, 2), cache).shouldRepaint(old));
-  EXPECT_TRUE(_MapPainter(geometry, camera, plainLayer(*atlas, 1), other).shouldRepaint(old));
+  EXPECT_TRUE(MapPainter(geometry, camera, newer, cache).shouldRepaint(old));
+  EXPECT_TRUE(MapPainter(geometry, camera, plainLayer(*atlas, 2), cache).shouldRepaint(old));
+  EXPECT_TRUE(MapPainter(geometry, camera, plainLayer(*atlas, 1), other).shouldRepaint(old));
 }
 
 // ARV holds provinces 0-6 around its label point; MIR-1 (23) lies some 250 units east.
@@ -557,7 +557,7 @@ TEST_F(MapPainterTest, TheCountryBoxLeavesOverseasPartsOut) {
   countries[4].provinces.clear();
   auto derived = std::make_shared<const WorldAtlas>(WorldAtlas::derived(*atlas, atlas->cities, countries, atlas->provinces));
   const MapGeometry map(derived, std::make_shared<const WorldGeometry>(fixtureGeometry()));
-  const _MapPainter painter(map, camera, MapLayerData{}, cache);
+  const MapPainter painter(map, camera, MapLayerData{}, cache);
   QRectF home;
   for (int p = 0; p <= 6; ++p) home = home.united(map.bounds()[p]);
   EXPECT_EQ(painter._countryBounds(0), home);
@@ -566,9 +566,9 @@ TEST_F(MapPainterTest, TheCountryBoxLeavesOverseasPartsOut) {
 }
 
 TEST(OverlayPainterTest, ThePulseRunsFromATenthToOne) {
-  EXPECT_NEAR(_OverlayPainter::pulse(0), 0.55, 1e-12);
-  EXPECT_NEAR(_OverlayPainter::pulse(M_PI / 8), 1.0, 1e-12);
-  EXPECT_NEAR(_OverlayPainter::pulse(3 * M_PI / 8), 0.1, 1e-12);
+  EXPECT_NEAR(OverlayPainter::pulse(0), 0.55, 1e-12);
+  EXPECT_NEAR(OverlayPainter::pulse(M_PI / 8), 1.0, 1e-12);
+  EXPECT_NEAR(OverlayPainter::pulse(3 * M_PI / 8), 0.1, 1e-12);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ class DailyGiftCardTest : public MenuTest {
   }
   QStringList toasts() {
     QStringList texts;
-    for (_Toast* t : blank.findChildren<_Toast*>()) texts << t->text();
+    for (Toast* t : blank.findChildren<Toast*>()) texts << t->text();
     return texts;
   }
   QString heading() { return findByName<QLabel>(card, QStringLiteral("gift-heading"))->text(); }

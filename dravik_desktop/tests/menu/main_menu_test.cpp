@@ -28,7 +28,7 @@ QString u(const char* text) { return QString::fromUtf8(text); }
 
 class MainMenuTest : public MenuTest {
  protected:
-  _MenuControl* control(const char* key) { return findByName<_MenuControl>(app.get(), QString::fromLatin1(key)); }
+  MenuControl* control(const char* key) { return findByName<MenuControl>(app.get(), QString::fromLatin1(key)); }
   bool has(const char* key) const { return app->findChild<QWidget*>(QString::fromLatin1(key)) != nullptr; }
   QList<SheetRoute*> sheets() const { return app->findChildren<SheetRoute*>(); }
   QString labelText(const QString& name) { return findByName<QLabel>(app.get(), name)->text(); }
@@ -84,7 +84,7 @@ TEST_F(MainMenuTest, WithoutSavesTheOfflineEntriesOfferNoContinueAndAFadedLoadTi
   auto* campaign = findByName<PrimaryButton>(app.get(), QStringLiteral("menu-new-campaign"));
   ASSERT_TRUE(campaign);
   EXPECT_EQ(campaign->label(), u("حملة جديدة"));
-  _MenuControl* load = control("menu-load");
+  MenuControl* load = control("menu-load");
   EXPECT_EQ(load->entry().subtitle, u("لا توجد ألعاب محفوظة"));
   EXPECT_FALSE(load->isEnabled());
   EXPECT_DOUBLE_EQ(load->opacity(), 0.55);
@@ -150,7 +150,7 @@ TEST_F(MainMenuTest, EntriesOpenTheirScreensThroughTheNavigator) {
   // A long press on the online entry is the operators' way in, and no tap.
   QWidget* online = findByName(app.get(), QStringLiteral("mode-online"));
   QTest::mousePress(online, Qt::LeftButton, {}, online->rect().center());
-  clock.advance(_MenuControl::kLongPressMs);
+  clock.advance(MenuControl::kLongPressMs);
   QTest::mouseRelease(online, Qt::LeftButton, {}, online->rect().center());
   ASSERT_EQ(navigator.requests.size(), 3u);
   EXPECT_FALSE(navigator.last<ShowAdminChat>().forumOnly);

@@ -119,7 +119,7 @@ TEST_F(MedievalStartScreenTest, AFailedLoadKeepsThePickClosedWithoutAMessage) {
   runFrame();
   EXPECT_EQ(pick()->text(), u("تُرسم خريطة 1200…"));
   EXPECT_FALSE(pick()->isEnabled());
-  EXPECT_TRUE(blank.findChildren<_Toast*>().isEmpty());
+  EXPECT_TRUE(blank.findChildren<Toast*>().isEmpty());
 }
 
 TEST_F(MedievalStartScreenTest, ChipsChooseAndTheChosenOneStays) {

@@ -65,7 +65,7 @@ class GoldRoundTest : public test::SessionTest {
     findByName<QAbstractButton>(form(), QStringLiteral("post-send"))->click();
     runFrame();
   }
-  static const StoreItemView* card(const _Store& store, const char* id) {
+  static const StoreItemView* card(const StoreSheet& store, const char* id) {
     for (const StoreItemView& i : store.view().items)
       if (i.id == QString::fromUtf8(id)) return &i;
     return nullptr;
@@ -100,7 +100,7 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   // The store lists the server's items in its order, with the wallet.
   showStore(page, *controller);
   runFrame();
-  auto* store = app.findChild<_Store*>(QStringLiteral("store"));
+  auto* store = app.findChild<StoreSheet*>(QStringLiteral("store"));
   ASSERT_TRUE(store);
   ASSERT_TRUE(waitUntil([&] { return store->view().loaded && store->state().wallet; }, 30'000));
   std::vector<QString> ids;
@@ -120,7 +120,7 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   ASSERT_TRUE(waitUntil([&] { return card(*store, "influence")->spent; }, 30'000));
   EXPECT_EQ(card(*store, "influence")->usesLine, QStringLiteral("انتهى حد اليوم، عُد غداً"));
   EXPECT_EQ(session->gold(), start - price);
-  EXPECT_EQ(store->findChild<_Wallet*>()->gold(), start - price);
+  EXPECT_EQ(store->findChild<Wallet*>()->gold(), start - price);
   dropToast();
 
   // Past the day's limit the server refuses and nothing changes.
@@ -143,8 +143,8 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
 
   // Gold given while the store is open moves the wallet without a read.
   ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":50})").status, 200);
-  ASSERT_TRUE(waitUntil([&] { return store->findChild<_Wallet*>()->gold() == start + 50 - price; }, 30'000))
-      << "wallet " << store->findChild<_Wallet*>()->gold() << ", session " << session->gold() << ", start " << start
+  ASSERT_TRUE(waitUntil([&] { return store->findChild<Wallet*>()->gold() == start + 50 - price; }, 30'000))
+      << "wallet " << store->findChild<Wallet*>()->gold() << ", session " << session->gold() << ", start " << start
       << ", price " << price;
   EXPECT_EQ(store->state().loads, loads);
 
@@ -160,7 +160,7 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   // The missions load; a claim of an unfinished one is refused and the view stays.
   showWeeklyMissions(page, *controller);
   runFrame();
-  auto* missions = app.findChild<_Missions*>(QStringLiteral("missions"));
+  auto* missions = app.findChild<MissionsSheet*>(QStringLiteral("missions"));
   ASSERT_TRUE(missions);
   ASSERT_TRUE(waitUntil([&] { return !missions->view().waiting || missions->view().error; }, 30'000));
   ASSERT_FALSE(missions->view().error) << missions->view().error->toStdString();

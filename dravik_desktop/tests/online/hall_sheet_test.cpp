@@ -65,7 +65,7 @@ class HallSheetTest : public ::testing::Test {
     runFrame();
     test::runDeferredDeletes();
   }
-  _Hall* hall() { return app.findChild<_Hall*>(QStringLiteral("hall")); }
+  HallSheet* hall() { return app.findChild<HallSheet*>(QStringLiteral("hall")); }
   bool settled() { return hall() && !hall()->pending(); }
 
   KelvoraApp app;

@@ -131,7 +131,7 @@ class MissionsSheetTest : public test::GuidanceTest {
     daily.push_back(mission("build", 1, 2, false, false, 10));
     server.set("/api/missions", missionsOf(std::move(weekly), std::move(daily)));
   }
-  _Missions* sheet() { return app.findChild<_Missions*>(QStringLiteral("missions")); }
+  MissionsSheet* sheet() { return app.findChild<MissionsSheet*>(QStringLiteral("missions")); }
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
 
   test::GoldSession session;

@@ -69,13 +69,13 @@ class OnlineRoadScreens : public OnlineRoadTest {
 TEST_F(OnlineRoadScreens, ModesListTheCatalogueAndOpenHubsOrThePlaceholder) {
   app.pages().push(new OnlineModesScreen(assets, profile));
   QStringList cards;
-  for (auto* card : top()->findChildren<_ModeCard*>()) cards << card->objectName();
+  for (auto* card : top()->findChildren<ModeCard*>()) cards << card->objectName();
   EXPECT_EQ(cards,
             (QStringList{"online-mode-sim", "online-mode-challenge", "online-mode-rapid", "online-mode-blocs",
                          "online-mode-newbie", "online-mode-grand", "online-mode-medieval"}));
   // A mode still being built shows its notice and the placeholder, and asks no server anything.
   click(QStringLiteral("online-mode-grand"));
-  ASSERT_TRUE(qobject_cast<_SoonScreen*>(top()));
+  ASSERT_TRUE(qobject_cast<SoonScreen*>(top()));
   EXPECT_EQ(labelText(QStringLiteral("soon-text")), qtext(kSoonText));
   EXPECT_TRUE(has(QStringLiteral("mode-notice")));
   test::runFrame();

@@ -85,22 +85,22 @@ TEST_F(OnlineTextWalkTest, TheOnlineSheetsOfALiveRoundReadAsArabicShould) {
       entry(ShowSeason::name),
       entry(ShowStore::name,
             [this] {
-              auto* store = opened<_Store>("store");
+              auto* store = opened<StoreSheet>("store");
               return store && store->view().loaded && store->state().wallet;
             }),
       entry(ShowWeeklyMissions::name,
             [this] {
-              auto* missions = opened<_Missions>("missions");
+              auto* missions = opened<MissionsSheet>("missions");
               return missions && !missions->view().waiting;
             }),
       entry(ShowTeamSheet::name,
             [this] {
-              auto* team = opened<_TeamSheet>("team");
+              auto* team = opened<TeamSheet>("team");
               return team && team->view().kind != TeamSheetView::Kind::waiting;
             }),
       entry(ShowHallOfFame::name,
             [this] {
-              auto* hall = opened<_Hall>("hall");
+              auto* hall = opened<HallSheet>("hall");
               return hall && !hall->pending();
             }),
       entry(ShowAnnounceDialog::name),

@@ -229,7 +229,7 @@ TEST_F(OwnerConsoleTest, TheFourLoadsFillTheTabsWithTheKey) {
 TEST_F(OwnerConsoleTest, OpeningAConversationMarksOnlyUnreadOnesAndReloadsWhenItCloses) {
   OwnerHomeScreen* console = open();
   click(QStringLiteral("owner-thread-BOR"));
-  ASSERT_TRUE(waitForTop<_OwnerThread>());
+  ASSERT_TRUE(waitForTop<OwnerThread>());
   EXPECT_FALSE(has(QStringLiteral("owner-reply-row"))) << "no player, no reply";
   EXPECT_EQ(texts(QStringLiteral("bubble-text")), QStringList{ownWords(qtext("قديمة"))});
   QSignalSpy loaded(console, &OwnerHomeScreen::loaded);
@@ -240,7 +240,7 @@ TEST_F(OwnerConsoleTest, OpeningAConversationMarksOnlyUnreadOnesAndReloadsWhenIt
 
   test::runFrame();
   click(QStringLiteral("owner-thread-ARV"));
-  ASSERT_TRUE(waitForTop<_OwnerThread>());
+  ASSERT_TRUE(waitForTop<OwnerThread>());
   ASSERT_TRUE(waitUntil([&] { return calls("GET", "/admin/owner-summary") == 3; })) << "the read mark's reload";
   const auto marks = official.to("POST", "/admin/owner-read");
   ASSERT_EQ(marks.size(), 1u);
@@ -255,7 +255,7 @@ TEST_F(OwnerConsoleTest, APlayersLatinWordsKeepTheirFullStopAtTheirEnd) {
         {"id":5,"player":true,"text":"See you in round 3."},{"id":6,"player":true,"text":"OK. شكراً"}]}]})"));
   open();
   click(QStringLiteral("owner-thread-ARV"));
-  ASSERT_TRUE(waitForTop<_OwnerThread>());
+  ASSERT_TRUE(waitForTop<OwnerThread>());
   QStringList seen;
   for (QLabel* l : top()->findChildren<QLabel*>(QStringLiteral("bubble-text")))
     if (l->isVisible()) seen << test::seenText(l);
@@ -267,11 +267,11 @@ TEST_F(OwnerConsoleTest, APlayersLatinWordsKeepTheirFullStopAtTheirEnd) {
 TEST_F(OwnerConsoleTest, AReplyJoinsTheConversationOnlyWhenTheServerTookIt) {
   open();
   click(QStringLiteral("owner-thread-ARV"));
-  auto* thread = waitForTop<_OwnerThread>();
+  auto* thread = waitForTop<OwnerThread>();
   ASSERT_TRUE(thread);
   auto* field = find<QPlainTextEdit>(QStringLiteral("owner-reply-field"));
   field->setPlainText(qtext("  قريباً  "));
-  QSignalSpy sent(thread, &_OwnerThread::sent);
+  QSignalSpy sent(thread, &OwnerThread::sent);
   click(QStringLiteral("owner-reply-send"));
   ASSERT_TRUE(sent.wait(10000));
   test::runFrame();
@@ -317,7 +317,7 @@ TEST_F(OwnerConsoleTest, TheCountryMenuRunsTheOwnersActions) {
   dialogs.answers = {1};
   click(QStringLiteral("owner-country-ARV"));
   ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("owner-mute-dialog")); }));
-  auto* dialog = find<_MuteDialog>(QStringLiteral("owner-mute-dialog"));
+  auto* dialog = find<MuteDialog>(QStringLiteral("owner-mute-dialog"));
   EXPECT_EQ(dialog->hours(), 24);
   click(QStringLiteral("owner-mute-48"));
   find<QLineEdit>(QStringLiteral("owner-mute-reason"))->setText(qtext(" شتائم "));

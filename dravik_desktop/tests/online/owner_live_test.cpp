@@ -159,10 +159,10 @@ TEST_F(OwnerLiveTest, TheOwnerRunsTheConsoleAndAnAdministratorPostsInTheForum) {
 
   // The unread conversation: its read mark lowers the count at the next load; the reply reaches the player.
   click(QStringLiteral("owner-thread-") + QString::fromStdString(mine));
-  _OwnerThread* thread = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (thread = qobject_cast<_OwnerThread*>(app.pages().top())); }));
+  OwnerThread* thread = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (thread = qobject_cast<OwnerThread*>(app.pages().top())); }));
   find<QPlainTextEdit>(QStringLiteral("owner-reply-field"))->setPlainText(qtext("بعد أسبوع من بدء الجولة"));
-  QSignalSpy sent(thread, &_OwnerThread::sent);
+  QSignalSpy sent(thread, &OwnerThread::sent);
   click(QStringLiteral("owner-reply-send"));
   ASSERT_TRUE(sent.wait(60'000));
   EXPECT_EQ(thread->replies().size(), 1u);

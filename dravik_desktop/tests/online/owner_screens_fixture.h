@@ -73,7 +73,7 @@ class OwnerScreensTest : protected ManualClockFirst, public OnlineRoadTest {
   OwnerScreensTest() { forgetRefusedAdminCodes(); }
   ~OwnerScreensTest() override {
     // The pages' timers go before the clock does.
-    if (_SnackBar* s = currentSnackBar()) s->remove();
+    if (SnackBar* s = currentSnackBar()) s->remove();
     if (currentToast()) currentToast()->remove();
     while (app.pages().pop()) {
     }

@@ -80,7 +80,7 @@ class SeasonSheetTest : public test::GuidanceTest {
   SeasonView view(const std::optional<std::vector<LeaderEntry>>& full = std::nullopt) {
     return seasonView(controller->sim(), controller->session(), full);
   }
-  _Season* sheet() { return app.findChild<_Season*>(QStringLiteral("season")); }
+  SeasonSheet* sheet() { return app.findChild<SeasonSheet*>(QStringLiteral("season")); }
 
   int me = 0;
   test::FakeOnlineSession session;
@@ -309,7 +309,7 @@ TEST_F(SeasonSheetTest, OfflineTheSheetOpensWithoutAskingAnything) {
   runFrame();
   ASSERT_TRUE(sheet());
   EXPECT_EQ(server.count(), 0u);
-  EXPECT_FALSE(sheet()->findChild<_InviteCard*>()->isVisible());
+  EXPECT_FALSE(sheet()->findChild<InviteCard*>()->isVisible());
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("season-announce")), nullptr);
   EXPECT_EQ(findByName<QWidget>(&app, QStringLiteral("season-ranking-title"))->findChild<QLabel*>()->text(),
             QStringLiteral("الترتيب (0 لاعباً)"));
@@ -330,7 +330,7 @@ TEST_F(SeasonSheetTest, OnlineEachReadHappensOncePerOpening) {
   runFrame();
   ASSERT_TRUE(sheet());
   EXPECT_EQ(sheet()->view().ranking.size(), 3u) << "the session's board until the full one comes";
-  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<_InviteCard*>()->view(); }));
+  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<InviteCard*>()->view(); }));
   EXPECT_EQ(sheet()->view().ranking.size(), 30u);
   EXPECT_TRUE(findByName<QWidget>(&app, QStringLiteral("season-announce")));
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("season-invite-code"))->text(), QStringLiteral("K7QX"));
@@ -355,12 +355,12 @@ TEST_F(SeasonSheetTest, FailedReadsLeaveTheSessionBoardAndNoCards) {
   showSeason(page, *controller, {}, server.api());
   runFrame();
   ASSERT_TRUE(sheet());
-  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<_InviteCard*>()->answered(); }));
+  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<InviteCard*>()->answered(); }));
   runFrame();
   EXPECT_EQ(sheet()->view().ranking.size(), 3u);
   EXPECT_EQ(sheet()->view().players, 8);
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("season-announce")), nullptr);
-  EXPECT_FALSE(sheet()->findChild<_InviteCard*>()->view());
+  EXPECT_FALSE(sheet()->findChild<InviteCard*>()->view());
   EXPECT_FALSE(currentToast() && !currentToast()->removed()) << "no toast for a failed read";
 }
 
@@ -371,7 +371,7 @@ TEST_F(SeasonSheetTest, GivingUpProtectionSendsOnlyWhenConfirmed) {
   showSeason(page, *controller, {}, server.api());
   runFrame();
   // The sheet's own reads are over before the test goes on: none may outlive the test's clock.
-  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<_InviteCard*>()->answered(); }));
+  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<InviteCard*>()->answered(); }));
   ASSERT_TRUE(findByName<QLabel>(&app, QStringLiteral("season-protection")));
   {
     test::ScriptedDialogs dialogs;

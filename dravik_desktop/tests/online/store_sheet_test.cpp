@@ -132,11 +132,11 @@ class StoreSheetTest : public test::GuidanceTest {
   }
 
   /// Opens the store with the session and waits for its first load.
-  _Store* openStore() {
+  StoreSheet* openStore() {
     controller->setSession(&session);
     showStore(page, *controller, [this] { ++closed; }, server.api());
     runFrame();
-    _Store* store = app.findChild<_Store*>(QStringLiteral("store"));
+    StoreSheet* store = app.findChild<StoreSheet*>(QStringLiteral("store"));
     EXPECT_TRUE(store);
     if (store) {
       EXPECT_TRUE(waitUntil([&] { return store->view().loaded; }));
@@ -149,7 +149,7 @@ class StoreSheetTest : public test::GuidanceTest {
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
   // The store's reads run on this test's clock: none may outlive it.
   void TearDown() override {
-    if (auto* store = app.findChild<_Store*>(QStringLiteral("store"))) {
+    if (auto* store = app.findChild<StoreSheet*>(QStringLiteral("store"))) {
       EXPECT_TRUE(waitUntil([&] { return store->state().reading == 0; }));
     }
     test::GuidanceTest::TearDown();
@@ -165,7 +165,7 @@ TEST_F(StoreSheetTest, WithoutASessionOrInARoundWithoutGoldOnlyAToastShows) {
   runFrame();
   EXPECT_EQ(toast(), QStringLiteral("المتجر متاح في اللعب أونلاين فقط"));
   EXPECT_TRUE(currentToast()->error());
-  EXPECT_EQ(app.findChild<_Store*>(), nullptr);
+  EXPECT_EQ(app.findChild<StoreSheet*>(), nullptr);
   EXPECT_EQ(closed, 1);
   currentToast()->remove();
 
@@ -174,13 +174,13 @@ TEST_F(StoreSheetTest, WithoutASessionOrInARoundWithoutGoldOnlyAToastShows) {
   showStore(page, *controller, [this] { ++closed; }, server.api());
   runFrame();
   EXPECT_EQ(toast(), qtext(kNoGoldText));
-  EXPECT_EQ(app.findChild<_Store*>(), nullptr);
+  EXPECT_EQ(app.findChild<StoreSheet*>(), nullptr);
   EXPECT_EQ(closed, 2);
   EXPECT_EQ(server.count(), 0u);
 }
 
 TEST_F(StoreSheetTest, TheListShowsTheWalletAndTheServersItemsInOrder) {
-  _Store* store = openStore();
+  StoreSheet* store = openStore();
   ASSERT_TRUE(store);
   ASSERT_EQ(store->view().items.size(), 4u);
   std::vector<QString> order;
@@ -198,14 +198,14 @@ TEST_F(StoreSheetTest, TheListShowsTheWalletAndTheServersItemsInOrder) {
   EXPECT_TRUE(server.to("/api/store/me")[0].body.contains("\"token\""));
 
   // The count runs up from 0 to the gold over 600 ms.
-  EXPECT_LT(store->findChild<_Wallet*>()->shown(), 60);
-  clock.advance(_Wallet::kRunMs);
-  EXPECT_EQ(store->findChild<_Wallet*>()->shown(), 60);
+  EXPECT_LT(store->findChild<Wallet*>()->shown(), 60);
+  clock.advance(Wallet::kRunMs);
+  EXPECT_EQ(store->findChild<Wallet*>()->shown(), 60);
   EXPECT_EQ(goldShown(), QStringLiteral("60"));
 }
 
 TEST_F(StoreSheetTest, AUseDisablesEveryCardUntilItsAnswerThenReloads) {
-  _Store* store = openStore();
+  StoreSheet* store = openStore();
   ASSERT_TRUE(store);
   const std::size_t reads = server.to("/api/store").size();
   use(QStringLiteral("influence"))->click();
@@ -241,7 +241,7 @@ TEST_F(StoreSheetTest, AUseDisablesEveryCardUntilItsAnswerThenReloads) {
 }
 
 TEST_F(StoreSheetTest, ATargetedItemAsksForTheCountryAndACancelSendsNothing) {
-  _Store* store = openStore();
+  StoreSheet* store = openStore();
   ASSERT_TRUE(store);
   use(QStringLiteral("spy"))->click();
   runFrame();
@@ -264,18 +264,18 @@ TEST_F(StoreSheetTest, ATargetedItemAsksForTheCountryAndACancelSendsNothing) {
 }
 
 TEST_F(StoreSheetTest, PushedGoldMovesTheWalletAndTheCardsWithoutAReload) {
-  _Store* store = openStore();
+  StoreSheet* store = openStore();
   ASSERT_TRUE(store);
-  clock.advance(_Wallet::kRunMs);
+  clock.advance(Wallet::kRunMs);
   const std::size_t requests = server.count();
   session.push(15);
   runFrame();
   EXPECT_FALSE(use(QStringLiteral("influence"))->isEnabled());
-  clock.advance(_Wallet::kRunMs / 2);
-  const std::int64_t halfway = store->findChild<_Wallet*>()->shown();
+  clock.advance(Wallet::kRunMs / 2);
+  const std::int64_t halfway = store->findChild<Wallet*>()->shown();
   EXPECT_GT(halfway, 15);
   EXPECT_LT(halfway, 60);
-  clock.advance(_Wallet::kRunMs / 2);
+  clock.advance(Wallet::kRunMs / 2);
   EXPECT_EQ(goldShown(), QStringLiteral("15"));
   session.push(25);
   runFrame();
@@ -287,11 +287,11 @@ TEST_F(StoreSheetTest, PushedGoldMovesTheWalletAndTheCardsWithoutAReload) {
 TEST_F(StoreSheetTest, TheWalletsCountBecomesTheSessionsGold) {
   session.held = 10;
   QSignalSpy moved(&session, &OnlineSession::goldChanged);
-  _Store* store = openStore();
+  StoreSheet* store = openStore();
   ASSERT_TRUE(store);
   EXPECT_EQ(session.gold(), 60);
   EXPECT_EQ(moved.count(), 1);
-  clock.advance(_Wallet::kRunMs);
+  clock.advance(Wallet::kRunMs);
   EXPECT_EQ(goldShown(), QStringLiteral("60"));
   // The same count again moves nothing.
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
@@ -303,7 +303,7 @@ TEST_F(StoreSheetTest, TheWalletsCountBecomesTheSessionsGold) {
 // The link's push and the wallet's read travel apart: a push that reaches the client while the read
 // is being answered is not stepped back by the read's older count.
 TEST_F(StoreSheetTest, APushDuringTheWalletsReadKeepsItsCount) {
-  _Store* store = openStore();
+  StoreSheet* store = openStore();
   ASSERT_TRUE(store);
   EXPECT_EQ(session.gold(), 60);
   server.onRequest = [this](const QByteArray& path) {
@@ -314,7 +314,7 @@ TEST_F(StoreSheetTest, APushDuringTheWalletsReadKeepsItsCount) {
   ASSERT_TRUE(waitUntil([&] { return server.to("/api/store/me").size() == 2 && store->state().reading == 0; }));
   EXPECT_EQ(session.gold(), 110);
   EXPECT_EQ(store->state().gold, 110);
-  clock.advance(_Wallet::kRunMs);
+  clock.advance(Wallet::kRunMs);
   EXPECT_EQ(goldShown(), QStringLiteral("110"));
 
   // A read asked for after the push has the last word again.
@@ -327,7 +327,7 @@ TEST_F(StoreSheetTest, APushDuringTheWalletsReadKeepsItsCount) {
 }
 
 TEST_F(StoreSheetTest, TheStoreReadsAgainOnTheWayBackToTheForeground) {
-  _Store* store = openStore();
+  StoreSheet* store = openStore();
   ASSERT_TRUE(store);
   const std::size_t reads = server.to("/api/store").size();
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
@@ -345,7 +345,7 @@ TEST_F(StoreSheetTest, AFailedFirstLoadShowsItsTextAndALaterOneKeepsTheList) {
   controller->setSession(&session);
   showStore(page, *controller, {}, server.api());
   runFrame();
-  _Store* store = app.findChild<_Store*>(QStringLiteral("store"));
+  StoreSheet* store = app.findChild<StoreSheet*>(QStringLiteral("store"));
   ASSERT_TRUE(store);
   ASSERT_TRUE(waitUntil([&] { return store->state().error.has_value(); }));
   EXPECT_EQ(*store->state().error, QStringLiteral("انضم إلى جولة أولاً"));

@@ -142,7 +142,7 @@ class TeamSheetTest : public test::GuidanceTest {
     s.settings.online = true;
     open(std::move(s));
   }
-  _TeamSheet* sheet() { return app.findChild<_TeamSheet*>(QStringLiteral("team")); }
+  TeamSheet* sheet() { return app.findChild<TeamSheet*>(QStringLiteral("team")); }
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
   /// A picker that answers `pickAnswer` and records what it was asked.
   RolePicker picker() {
@@ -244,7 +244,7 @@ TEST_F(TeamSheetTest, AFailedFirstReadShowsItsTextUntilRefreshed) {
 
 TEST_F(TeamSheetTest, TheRoleDialogChecksTheCurrentRolesAndSavesInEntryOrder) {
   std::optional<std::optional<std::vector<QString>>> answer;
-  auto* dialog = new _RoleDialog(QStringLiteral("سامر"), names({"military", "economy"}),
+  auto* dialog = new RoleDialog(QStringLiteral("سامر"), names({"military", "economy"}),
                                  [&](std::optional<std::vector<QString>> roles) { answer = roles; }, page);
   dialog->show();
   EXPECT_TRUE(findByName<QCheckBox>(dialog, QStringLiteral("team-role-military"))->isChecked());
@@ -257,7 +257,7 @@ TEST_F(TeamSheetTest, TheRoleDialogChecksTheCurrentRolesAndSavesInEntryOrder) {
 
   // With nothing checked "حفظ" cannot be pressed; "إلغاء" answers none.
   answer.reset();
-  dialog = new _RoleDialog(QStringLiteral("سامر"), names({"war"}), [&](std::optional<std::vector<QString>> roles) { answer = roles; },
+  dialog = new RoleDialog(QStringLiteral("سامر"), names({"war"}), [&](std::optional<std::vector<QString>> roles) { answer = roles; },
                            page);
   dialog->show();
   findByName<QCheckBox>(dialog, QStringLiteral("team-role-war"))->click();
@@ -276,8 +276,8 @@ class TeamRoundTest : public test::GuidanceTest {
   }
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
   /// A team sheet for `token` on the page, outside any sheet frame.
-  _TeamSheet* open(OnlineSession& link, const OnlineApi& api, RolePicker pick, LeaveToFirst leave = {}) {
-    auto* team = new _TeamSheet(link, api, std::move(pick), std::move(leave), page);
+  TeamSheet* open(OnlineSession& link, const OnlineApi& api, RolePicker pick, LeaveToFirst leave = {}) {
+    auto* team = new TeamSheet(link, api, std::move(pick), std::move(leave), page);
     team->resize(440, 800);
     team->show();
     owned.push_back(team);
@@ -290,7 +290,7 @@ class TeamRoundTest : public test::GuidanceTest {
     ASSERT_TRUE(b->isEnabled()) << name.toStdString();
     b->click();
   }
-  static bool settle(_TeamSheet* team) {
+  static bool settle(TeamSheet* team) {
     return waitUntil([&] { return !team->state().busy; }, 30'000);
   }
   static json::object assistBody(const QString& device, const std::string& code) {
@@ -310,7 +310,7 @@ TEST_F(TeamRoundTest, ALeaderTakesAnAssistantWithRolesRenewsTheCodeAndRemovesThe
   OnlineSession leaderLink(ws, fixtureAssets(), QString(), leader.token);
 
   // The leader reads the code; the second account asks with it.
-  _TeamSheet* lead = open(leaderLink, api, [](QWidget*, const QString&, const std::vector<QString>&, auto done) {
+  TeamSheet* lead = open(leaderLink, api, [](QWidget*, const QString&, const std::vector<QString>&, auto done) {
     done(names({"military", "economy"}));
   });
   ASSERT_EQ(lead->view().kind, TeamSheetView::Kind::owner);
@@ -333,7 +333,7 @@ TEST_F(TeamRoundTest, ALeaderTakesAnAssistantWithRolesRenewsTheCodeAndRemovesThe
   // The assistant's own sheet lists the roles in that order, with the server's refusal quoted.
   OnlineSession helperLink(ws, fixtureAssets(), QString(), asked.token);
   int wentBack = 0;
-  _TeamSheet* help = open(helperLink, api, {}, [&](QWidget*) { ++wentBack; });
+  TeamSheet* help = open(helperLink, api, {}, [&](QWidget*) { ++wentBack; });
   ASSERT_EQ(help->view().kind, TeamSheetView::Kind::assistant);
   ASSERT_EQ(help->view().roles.size(), 2u);
   EXPECT_EQ(help->view().roles[0].label, QStringLiteral("الجيش والتسليح"));

@@ -59,10 +59,10 @@ TEST_F(BasesRealWorldTest, AnAirBaseInPolandIsBuiltFilledAndStrikesAndAGuestBase
   // The new-base sheet, opened from the bases sheet, starts on an air base; a tap builds it.
   navigate(page, &c, ShowBasesSheet{});
   settle();
-  _Bases* sheet = findByName<_Bases>(&app, QStringLiteral("bases"));
+  BasesSheet* sheet = findByName<BasesSheet>(&app, QStringLiteral("bases"));
   startBaseAbroad(sheet, c, poland);
   settle();
-  auto* newBase = findByName<_NewBase>(&app, QStringLiteral("new-base"));
+  auto* newBase = findByName<NewBase>(&app, QStringLiteral("new-base"));
   ASSERT_EQ(newBase->state()._kind, BaseKind::air);
   ASSERT_FALSE(newBase->view().places.empty());
   const int site = newBase->view().places.front().province;
@@ -78,7 +78,7 @@ TEST_F(BasesRealWorldTest, AnAirBaseInPolandIsBuiltFilledAndStrikesAndAGuestBase
   while (s.day < ready) sim.tick();
   c.refresh();
   settle();
-  sheet = findByName<_Bases>(&app, QStringLiteral("bases"));
+  sheet = findByName<BasesSheet>(&app, QStringLiteral("bases"));
   ASSERT_EQ(sheet->view().abroad.size(), 1u);
   EXPECT_TRUE(sheet->view().abroad[0].ready);
 

@@ -73,16 +73,16 @@ QString kindName(BaseKind k) { return QString::fromStdString(std::string(DeployS
 
 class BasesSheetTest : public test::GuidanceTest {
  protected:
-  _Bases* openSheet(GameState s, bool online = false) {
+  BasesSheet* openSheet(GameState s, bool online = false) {
     open(std::move(s));
     if (online) controller->setSession(&session);
     showBasesSheet(page, *controller);
     runFrame();
     return sheet();
   }
-  _Bases* sheet() {
+  BasesSheet* sheet() {
     runDeferredDeletes();
-    return findByName<_Bases>(&app, QStringLiteral("bases"));
+    return findByName<BasesSheet>(&app, QStringLiteral("bases"));
   }
   QAbstractButton* button(const QString& name) {
     runDeferredDeletes();
@@ -114,7 +114,7 @@ class BasesSheetTest : public test::GuidanceTest {
 // ---- The three groups -------------------------------------------------------------------------
 
 TEST_F(BasesSheetTest, WithoutBasesBothEmptyTextsAndNoHostedSection) {
-  _Bases* s = openSheet(basesWorld());
+  BasesSheet* s = openSheet(basesWorld());
   ASSERT_TRUE(s);
   const BasesView& v = s->view();
   EXPECT_EQ(v.abroadTitle, QStringLiteral("في الخارج (0)"));
@@ -136,7 +136,7 @@ TEST_F(BasesSheetTest, HomeRowsFollowControlAndAreLabelledByTheFirstPlace) {
   addBuilding(w, province::kesMarsh, BuildingType::navalBase);
   w.provinces[province::arvNorth].occupier = country::kestria;
   addBuilding(w, province::arvNorth, BuildingType::armyBase);
-  _Bases* s = openSheet(std::move(w));
+  BasesSheet* s = openSheet(std::move(w));
   const GameState& st = controller->state();
   const std::vector<StrikeAim> aims = strikeAimsOf(*controller, kMe);
   auto label = [&](int p) {
@@ -216,7 +216,7 @@ TEST_F(BasesSheetTest, HostedCardChipsAndButtons) {
                                           UnitMap{{UnitType::infantry, 500}});
     sailing.seaTarget = province::arvCape;
     const std::int64_t id = b.id;
-    _Bases* s = openSheet(std::move(w), c.online);
+    BasesSheet* s = openSheet(std::move(w), c.online);
     ASSERT_EQ(s->view().hosted.size(), 1u);
     const HostedBaseView& h = s->view().hosted[0];
     EXPECT_EQ(s->view().hostedTitle, QStringLiteral("قواعد أجنبية على أرضنا (1)"));
@@ -321,7 +321,7 @@ TEST_F(BasesSheetTest, ABaseBeingBuiltShowsOnlyItsDaysTheMapAndTheRush) {
   GameState w = basesWorld();
   const std::int64_t id = addBase(w, kMe, country::baltora, province::balCapital, BaseKind::air, 130).id;
   startWar(w, kMe, country::kestria);
-  _Bases* s = openSheet(std::move(w));
+  BasesSheet* s = openSheet(std::move(w));
   ASSERT_EQ(s->view().abroad.size(), 1u);
   const AbroadBaseView& a = s->view().abroad[0];
   EXPECT_FALSE(a.ready);
@@ -377,7 +377,7 @@ TEST_F(BasesSheetTest, AReadyBaseChipsAndStrikeButtonsFollowWarAndStock) {
     const std::int64_t wing =
         w.airWings.emplace_back(w.newId(), kMe, province::balCapital, AirMission::support, UnitMap{{UnitType::fighterGen4, 12}}).id;
     w.airWings.emplace_back(w.newId(), kMe, province::balCapital, AirMission::support, UnitMap{});
-    _Bases* s = openSheet(std::move(w));
+    BasesSheet* s = openSheet(std::move(w));
     ASSERT_EQ(s->view().abroad.size(), 1u);
     const AbroadBaseView& a = s->view().abroad[0];
     EXPECT_TRUE(a.ready);
@@ -709,7 +709,7 @@ TEST_F(BasesSheetTest, ACoastlessHostGoesStraightToTheFeeAndTheAnswerDecidesWhat
     w.settings.online = true;
     w.players = {kMe};
     if (c.humanHost) w.players.push_back(country::kestria);
-    _Bases* s = openSheet(std::move(w), true);
+    BasesSheet* s = openSheet(std::move(w), true);
     startBaseAbroad(s, *controller, country::kestria);
     runFrame();
     ASSERT_TRUE(dialog(QStringLiteral("bases-fee"))) << "no treaty question for a host without coast";
@@ -759,7 +759,7 @@ TEST_F(BasesSheetTest, TheNewBaseSheetOffersTheTreatysKindsAndPlaces) {
     for (TreatyType t : c.treaties) signTreaty(w, t, c.player, country::baltora);
     open(std::move(w));
     const std::vector<StrikeAim> places = strikeAimsOf(*controller, country::baltora);
-    _NewBaseState state = newBaseStart(*controller, country::baltora);
+    NewBaseState state = newBaseStart(*controller, country::baltora);
     EXPECT_EQ(state.kinds, c.kinds);
     EXPECT_EQ(state._kind, c.start);
     NewBaseView v = newBaseView(*controller, country::baltora, places, state);
@@ -796,7 +796,7 @@ TEST_F(BasesSheetTest, TheNewBaseSheetOffersTheTreatysKindsAndPlaces) {
 TEST_F(BasesSheetTest, TheNewBaseSheetBuildsWhereTappedOrAsksForThePort) {
   GameState w = basesWorld();
   signTreaty(w, TreatyType::baseRights, kMe, country::baltora);
-  _Bases* s = openSheet(std::move(w));
+  BasesSheet* s = openSheet(std::move(w));
   const double treasury = controller->state().countries[kMe].treasury;
   startBaseAbroad(s, *controller, country::baltora);
   runFrame();
@@ -804,7 +804,7 @@ TEST_F(BasesSheetTest, TheNewBaseSheetBuildsWhereTappedOrAsksForThePort) {
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("bases-treaty")), nullptr) << "the treaty stands already";
   button(QStringLiteral("new-base-kind-army"))->click();
   runFrame();
-  EXPECT_EQ(findByName<_NewBase>(&app, QStringLiteral("new-base"))->state()._kind, BaseKind::army);
+  EXPECT_EQ(findByName<NewBase>(&app, QStringLiteral("new-base"))->state()._kind, BaseKind::army);
   button(QStringLiteral("new-base-place-") + QString::number(province::balWoods))->click();
   runFrame();
   ASSERT_EQ(controller->state().bases.size(), 1u);

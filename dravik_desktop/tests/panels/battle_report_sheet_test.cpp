@@ -115,7 +115,7 @@ TEST_F(BattleReportSheetTest, TheSheetDetailedOneSidedAndOld) {
     k.setup(record);
     showBattleReport(page, *controller, record);
     runFrame();
-    auto* report = findByName<_BattleReport>(&app, QStringLiteral("battle-report"));
+    auto* report = findByName<BattleReport>(&app, QStringLiteral("battle-report"));
     ASSERT_TRUE(report) << k.what;
     EXPECT_EQ(report->findChildren<QWidget*>(QStringLiteral("battle-side-ours")).size(), k.tables ? 1 : 0) << k.what;
     EXPECT_EQ(report->findChildren<QWidget*>(QStringLiteral("battle-old-note")).size(), k.tables ? 0 : 1) << k.what;

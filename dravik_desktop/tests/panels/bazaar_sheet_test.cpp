@@ -115,13 +115,13 @@ class BazaarTest : public test::GuidanceTest {
 TEST_F(BazaarTest, TheSheetOpensOnItsMarketsTabAndOnlyTheMaterialsBazaarHasLands) {
   const struct {
     bool arms, lands;
-    _Tab opens;
+    BazaarSheetTab opens;
     std::vector<const char*> tabs;
   } cases[] = {
-      {false, false, _Tab::browse, {"browse", "sell", "mine", "lands"}},
-      {false, true, _Tab::lands, {"browse", "sell", "mine", "lands"}},
-      {true, false, _Tab::browse, {"browse", "sell", "mine"}},
-      {true, true, _Tab::browse, {"browse", "sell", "mine"}},
+      {false, false, BazaarSheetTab::browse, {"browse", "sell", "mine", "lands"}},
+      {false, true, BazaarSheetTab::lands, {"browse", "sell", "mine", "lands"}},
+      {true, false, BazaarSheetTab::browse, {"browse", "sell", "mine"}},
+      {true, true, BazaarSheetTab::browse, {"browse", "sell", "mine"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "arms " << k.arms << " lands " << k.lands);
@@ -130,7 +130,7 @@ TEST_F(BazaarTest, TheSheetOpensOnItsMarketsTabAndOnlyTheMaterialsBazaarHasLands
     ASSERT_EQ(tabs.size(), k.tabs.size());
     for (std::size_t i = 0; i < tabs.size(); ++i) EXPECT_EQ(tabs[i].key, QLatin1String(k.tabs[i]));
     EXPECT_EQ(tabs[0].label, QStringLiteral("اشترِ"));
-    EXPECT_EQ(_browse(*controller, k.arms, _Kind::all).kinds.empty(), k.arms);
+    EXPECT_EQ(_browse(*controller, k.arms, BazaarSheetKind::all).kinds.empty(), k.arms);
   }
 }
 
@@ -152,8 +152,8 @@ TEST_F(BazaarTest, OwnOffersAreCountedAndListedOnlyInTheirMarketAndNeverBrowsed)
   EXPECT_EQ(bazaarTabs(*controller, false)[3].label, QStringLiteral("الأراضي (1)"));
   EXPECT_EQ(ids(_mine(*controller, false).offers), (std::vector<std::int64_t>{oil, steel}));
   EXPECT_EQ(ids(_mine(*controller, true).offers), (std::vector<std::int64_t>{tanks}));
-  EXPECT_EQ(ids(_browse(*controller, false, _Kind::all).offers), (std::vector<std::int64_t>{theirs}));
-  EXPECT_TRUE(_browse(*controller, true, _Kind::all).offers.empty());
+  EXPECT_EQ(ids(_browse(*controller, false, BazaarSheetKind::all).offers), (std::vector<std::int64_t>{theirs}));
+  EXPECT_TRUE(_browse(*controller, true, BazaarSheetKind::all).offers.empty());
 
   const OfferTileView mine = _mine(*controller, false).offers.front();
   EXPECT_EQ(mine.left, QStringLiteral("ينتهي بعد 29 يوماً"));
@@ -170,7 +170,7 @@ TEST_F(BazaarTest, BrowseListsTheBestBargainFirstKeepingTiesInTheWorldsOrder) {
   const std::int64_t evenA = offer(country::kestria, goodKey(Good::iron), 10, 1.0).id;
   const std::int64_t cheap = offer(country::kestria, goodKey(Good::steel), 10, 0.9).id;
   const std::int64_t evenB = offer(country::baltora, goodKey(Good::fish), 10, 1.0).id;
-  EXPECT_EQ(ids(_browse(*controller, false, _Kind::all).offers), (std::vector<std::int64_t>{cheap, evenA, evenB, dear}));
+  EXPECT_EQ(ids(_browse(*controller, false, BazaarSheetKind::all).offers), (std::vector<std::int64_t>{cheap, evenA, evenB, dear}));
 }
 
 TEST_F(BazaarTest, AKindChipKeepsOnlyItsGoods) {
@@ -179,7 +179,7 @@ TEST_F(BazaarTest, AKindChipKeepsOnlyItsGoods) {
     const std::int64_t id = offer(country::baltora, goodKey(g), 10, 1).id;
     if (g == Good::food || g == Good::fish || g == Good::fertilizer || g == Good::phosphate) food.push_back(id);
   }
-  const BrowseView view = _browse(*controller, false, _Kind::food);
+  const BrowseView view = _browse(*controller, false, BazaarSheetKind::food);
   EXPECT_EQ(ids(view.offers), food);
   ASSERT_EQ(view.kinds.size(), 5u);
   EXPECT_EQ(view.kinds[3].label, QStringLiteral("غذاء"));
@@ -187,7 +187,7 @@ TEST_F(BazaarTest, AKindChipKeepsOnlyItsGoods) {
   EXPECT_FALSE(view.kinds[0].selected);
 
   s().offers.clear();
-  const BrowseView none = _browse(*controller, false, _Kind::all);
+  const BrowseView none = _browse(*controller, false, BazaarSheetKind::all);
   EXPECT_TRUE(none.offers.empty());
   EXPECT_EQ(none.empty, QStringLiteral("لا عروض في هذا القسم الآن. عد لاحقاً أو اعرض بضاعتك أنت"));
 }
@@ -199,17 +199,17 @@ TEST_F(BazaarTest, EveryGoodFallsUnderOneKindAndEveryWeaponUnderWeapons) {
     SCOPED_TRACE(toName(good));
     const bool isEnergy = std::count(energy.begin(), energy.end(), good) > 0;
     const bool isFood = std::count(food.begin(), food.end(), good) > 0;
-    const _Kind expected = isEnergy                           ? _Kind::energy
-                           : isFood                           ? _Kind::food
-                           : def.category == GoodCategory::raw ? _Kind::metals
-                                                              : _Kind::industry;
+    const BazaarSheetKind expected = isEnergy                           ? BazaarSheetKind::energy
+                           : isFood                           ? BazaarSheetKind::food
+                           : def.category == GoodCategory::raw ? BazaarSheetKind::metals
+                                                              : BazaarSheetKind::industry;
     EXPECT_EQ(_kindOf(bazaar(), goodKey(good)), expected);
   }
   // Named examples, so a catalogue change that moved them would show here.
-  EXPECT_EQ(_kindOf(bazaar(), goodKey(Good::iron)), _Kind::metals);
-  EXPECT_EQ(_kindOf(bazaar(), goodKey(Good::steel)), _Kind::industry);
-  EXPECT_EQ(_kindOf(bazaar(), unitKey(UnitType::tankGen3)), _Kind::weapons);
-  EXPECT_EQ(_kindOf(bazaar(), "u:nothing"), _Kind::weapons);
+  EXPECT_EQ(_kindOf(bazaar(), goodKey(Good::iron)), BazaarSheetKind::metals);
+  EXPECT_EQ(_kindOf(bazaar(), goodKey(Good::steel)), BazaarSheetKind::industry);
+  EXPECT_EQ(_kindOf(bazaar(), unitKey(UnitType::tankGen3)), BazaarSheetKind::weapons);
+  EXPECT_EQ(_kindOf(bazaar(), "u:nothing"), BazaarSheetKind::weapons);
   EXPECT_EQ(_itemIcon(bazaar(), "x:nothing"), iconNamed("inventory_2"));
   EXPECT_EQ(_itemIcon(bazaar(), unitKey(UnitType::tankGen3)), unitIcon(UnitType::tankGen3));
 }
@@ -347,7 +347,7 @@ TEST_F(BazaarTest, ASellTileWidensForItsWholeNameAndAmount) {
   own().stock[enumIndex(Good::iron)] = 50;
   showBazaar(page, *controller);
   runFrame();
-  auto* goods = findByName<_Bazaar>(&app, QStringLiteral("bazaar-goods"));
+  auto* goods = findByName<Bazaar>(&app, QStringLiteral("bazaar-goods"));
   ASSERT_NE(goods, nullptr);
   findByName<QAbstractButton>(goods, QStringLiteral("bazaar-tab-sell"))->click();
   runFrame();
@@ -536,9 +536,9 @@ TEST_F(BazaarTest, TheSheetBuysThroughTheAmountDialogAndListsFromItsSellTab) {
   stockWorth(Good::iron, 600);
   showBazaar(page, *controller, true, true);
   runFrame();
-  auto* arms = findByName<_Bazaar>(&app, QStringLiteral("bazaar-arms"));
+  auto* arms = findByName<Bazaar>(&app, QStringLiteral("bazaar-arms"));
   ASSERT_NE(arms, nullptr);
-  EXPECT_EQ(arms->state().tab, _Tab::browse);
+  EXPECT_EQ(arms->state().tab, BazaarSheetTab::browse);
   EXPECT_TRUE(arms->findChildren<QWidget*>(QStringLiteral("bazaar-tab-lands")).isEmpty());
   EXPECT_TRUE(arms->findChildren<QWidget*>(QStringLiteral("bazaar-kinds")).isEmpty());
   EXPECT_TRUE(arms->findChildren<QWidget*>(QStringLiteral("offer-buy-") + QString::number(id)).isEmpty());
@@ -548,7 +548,7 @@ TEST_F(BazaarTest, TheSheetBuysThroughTheAmountDialogAndListsFromItsSellTab) {
 
   showBazaar(page, *controller);
   runFrame();
-  auto* goods = findByName<_Bazaar>(&app, QStringLiteral("bazaar-goods"));
+  auto* goods = findByName<Bazaar>(&app, QStringLiteral("bazaar-goods"));
   ASSERT_NE(goods, nullptr);
   ASSERT_NE(findByName<QWidget>(goods, QStringLiteral("bazaar-tab-lands")), nullptr);
   ASSERT_NE(findByName<QWidget>(goods, QStringLiteral("bazaar-kinds")), nullptr);
@@ -572,11 +572,11 @@ TEST_F(BazaarTest, TheSheetBuysThroughTheAmountDialogAndListsFromItsSellTab) {
   runFrame();
   runDeferredDeletes();
   ASSERT_NE(findByName<QWidget>(goods, QStringLiteral("sell-list")), nullptr);
-  EXPECT_EQ(goods->state().tab, _Tab::sell);
+  EXPECT_EQ(goods->state().tab, BazaarSheetTab::sell);
   findByName<QAbstractButton>(goods, QStringLiteral("sell-offer"))->click();
   runFrame();
   runDeferredDeletes();
-  EXPECT_EQ(goods->state().tab, _Tab::mine);
+  EXPECT_EQ(goods->state().tab, BazaarSheetTab::mine);
   EXPECT_DOUBLE_EQ(bazaar().available(s().player, first), 0.75 * held);
   EXPECT_EQ(s().offers.back().seller, s().player);
   EXPECT_EQ(s().offers.back().item, first);

@@ -40,8 +40,8 @@ class BlocManagerRealWorldTest : public test::RealWorldPanelTest {
   int index(const char* id) { return *s().atlasRef().indexOf(std::string_view(id)); }
   const Bloc* bloc(const std::string& id) { return blocById(s(), id); }
   /// The manager on screen, none once it closed.
-  _Manager* manager() {
-    for (_Manager* m : app.findChildren<_Manager*>())
+  Manager* manager() {
+    for (Manager* m : app.findChildren<Manager*>())
       if (m->isVisible()) return m;
     return nullptr;
   }

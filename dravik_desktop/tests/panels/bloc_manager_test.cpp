@@ -69,14 +69,14 @@ class BlocManagerTest : public test::GuidanceTest {
     GuidanceTest::TearDown();
   }
 
-  _Manager* show(const std::string& id) {
+  Manager* show(const std::string& id) {
     showBlocManager(page, *controller, id);
     runFrame();
     return shown();
   }
   /// The manager on screen, none once it closed.
-  _Manager* shown() {
-    for (_Manager* m : app.findChildren<_Manager*>())
+  Manager* shown() {
+    for (Manager* m : app.findChildren<Manager*>())
       if (m->isVisible()) return m;
     return nullptr;
   }
@@ -174,7 +174,7 @@ TEST_F(BlocManagerTest, PowersDecideTabsControlsAndCounts) {
     }
 
     // The widget offers what the view says, on each of its tabs.
-    _Manager* manager = show("b");
+    Manager* manager = show("b");
     ASSERT_NE(manager, nullptr);
     for (const QString& key : keys) EXPECT_NE(findByName<QAbstractButton>(manager, key), nullptr);
     EXPECT_EQ(manager->findChild<QWidget*>(QStringLiteral("bloc-rename")) != nullptr, k.leader);
@@ -230,7 +230,7 @@ TEST_F(BlocManagerTest, SummaryPostsAndAFrameThatFollowsTheWorld) {
   Bloc holder = b;
   holder.holders.insertOrAssign(country::arvand, 1);
   open(blocWorld({holder}));
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   click(manager, QStringLiteral("bloc-tab-wars"));
   EXPECT_EQ(label(manager, QStringLiteral("bloc-post-line")), QStringLiteral("منصبنا: وزير الدفاع"));
@@ -304,7 +304,7 @@ TEST_F(BlocManagerTest, TheWeeklyGoalOnlineWithItsTimeLeft) {
 TEST_F(BlocManagerTest, RenameAnnounceAndLeave) {
   open(blocWorld({blocOf("b", {country::arvand, country::baltora}, country::arvand),
                   blocOf("solo", {country::arvand}, country::arvand)}));
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
 
   // Rename: the field starts with the name; cancelling sends nothing, saving renames.
@@ -428,7 +428,7 @@ TEST_F(BlocManagerTest, ApplicationsMemberRowsAndTheRolesSection) {
 
   // The widget: no applications says so; the own row takes no tap, another opens the member sheet.
   open(blocWorld({b}));
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   click(manager, QStringLiteral("bloc-tab-members"));
   EXPECT_EQ(label(manager, QStringLiteral("bloc-no-applications")), QStringLiteral("لا طلبات الآن."));
@@ -441,7 +441,7 @@ TEST_F(BlocManagerTest, TheRoleEditorSendsPowersInTickingOrder) {
   Bloc b = blocOf("b", {country::arvand, country::baltora}, country::arvand);
   b.roles = {roleOf(1, "نائب", {BlocPower::kick})};
   open(blocWorld({b}));
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   click(manager, QStringLiteral("bloc-tab-members"));
 
@@ -529,7 +529,7 @@ TEST_F(BlocManagerTest, TheMemberSheetAssignsHandsOverAndKicks) {
   Bloc b = blocOf("b", {country::arvand, country::baltora, country::kestria}, country::arvand);
   b.roles = {roleOf(5, "نائب", {BlocPower::war})};
   open(blocWorld({b}));
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   auto memberSheet = [this] { return app.findChild<QWidget*>(QStringLiteral("bloc-member-sheet")); };
 
@@ -590,7 +590,7 @@ TEST_F(BlocManagerTest, TheTreasuryLogShowsTheNewest30) {
   EXPECT_EQ(t.log[29].text, QStringLiteral("↙ بالتورا تبرعت بـ") + Fmt::money(16));  // entry 15
 
   open(blocWorld({blocOf("b", {country::arvand}, country::arvand)}));
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   click(manager, QStringLiteral("bloc-tab-treasury"));
   EXPECT_EQ(manager->findChild<QLabel*>(QStringLiteral("bloc-log-0")), nullptr);
@@ -646,7 +646,7 @@ TEST_F(BlocManagerTest, DonationAndSupportMoveMoneyWithinTheDailyCap) {
   open(std::move(s));
   EXPECT_EQ(blocSupportMembers(controller->state(), *bloc("b")), (std::vector<int>{country::arvand, country::baltora}));
 
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   click(manager, QStringLiteral("bloc-tab-treasury"));
 
@@ -743,7 +743,7 @@ TEST_F(BlocManagerTest, WarRowsWithAndWithoutTheWarPower) {
   Bloc b = ours;
   b.holders.insertOrAssign(country::arvand, 1);
   open(blocWorld({b}));
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   click(manager, QStringLiteral("bloc-tab-wars"));
   EXPECT_EQ(findByName<QAbstractButton>(manager, QStringLiteral("bloc-tab-wars"))->text(), QStringLiteral("الحرب والمعاهدات (2)"));
@@ -762,7 +762,7 @@ TEST_F(BlocManagerTest, TheBlocWarFlowPicksConfirmsAndSends) {
 
   // Every other bloc bound by a pact in force: the toast and nothing else.
   open(blocWorld({ours, bound}));
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   EXPECT_TRUE(blocWarCandidates(*controller, *bloc("b")).empty());
   manager->_blocWar();
@@ -876,7 +876,7 @@ TEST_F(BlocManagerTest, TheLeaderVoteOnlineWhileTheLeaderIsAway) {
   s.players = {country::baltora, country::arvand, country::kestria, country::mirel};
   s.humans = {country::arvand, country::kestria};
   open(std::move(s));
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   click(manager, QStringLiteral("bloc-tab-wars"));
   auto* mine = findByName<QAbstractButton>(manager, QStringLiteral("bloc-vote-2"));
@@ -899,7 +899,7 @@ TEST_F(BlocManagerTest, EveryTabReadsRightToLeftWithUniqueNamesAndPlainTexts) {
   Bloc third = blocOf("t", {country::sundar}, country::sundar);
   b.pacts.insertOrAssign("t", -1);
   open(blocWorld({b, other, third}));
-  _Manager* manager = show("b");
+  Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   for (int tab : {kBlocTabOverview, kBlocTabMembers, kBlocTabTreasury, kBlocTabWars}) {
     SCOPED_TRACE(tab);
@@ -928,7 +928,7 @@ TEST_F(BlocManagerTest, TheNavigatorOpensTheManagerOfTheBlocNamed) {
   navigate(page, controller.get(), ShowBlocManager{.bloc = "b"});
   Navigator::install(&navigator);
   runFrame();
-  _Manager* manager = shown();
+  Manager* manager = shown();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->blocId(), "b");
 }

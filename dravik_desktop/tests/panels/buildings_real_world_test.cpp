@@ -34,7 +34,7 @@ using test::runFrame;
 class BuildingsRealWorldTest : public test::GuidanceTest {
  protected:
   /// The sheet's body on a page of the era's colour, as wide as a player's sheet.
-  _Buildings* sheet(int tab) {
+  BuildingsSheet* sheet(int tab) {
     holder = new QWidget(page);
     holder->setAutoFillBackground(true);
     QPalette ground = holder->palette();
@@ -42,7 +42,7 @@ class BuildingsRealWorldTest : public test::GuidanceTest {
     holder->setPalette(ground);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 8, 0, 0);
-    auto* view = new _Buildings(*controller, tab, std::nullopt, {}, holder);
+    auto* view = new BuildingsSheet(*controller, tab, std::nullopt, {}, holder);
     column->addWidget(view);
     holder->resize(480, 900);
     holder->show();
@@ -71,7 +71,7 @@ class BuildingsRealWorldTest : public test::GuidanceTest {
 
   /// The tab on show scrolled to its end until it has built every group and card it holds, as a reader
   /// scrolls down to the one wanted.
-  static void scrollToTheEnd(_Buildings* view) {
+  static void scrollToTheEnd(BuildingsSheet* view) {
     const char* const pages[] = {"buildings-page-ours", "buildings-page-cities", "buildings-page-new"};
     auto* page = view->findChild<QScrollArea*>(QString::fromLatin1(pages[view->current()]));
     ASSERT_NE(page, nullptr);
@@ -84,7 +84,7 @@ class BuildingsRealWorldTest : public test::GuidanceTest {
     ADD_FAILURE() << "the page kept growing";
   }
 
-  void clickNamed(_Buildings* view, const QString& name) {
+  void clickNamed(BuildingsSheet* view, const QString& name) {
     scrollToTheEnd(view);
     runDeferredDeletes();
     auto* button = findByName<QAbstractButton>(view, name);
@@ -100,7 +100,7 @@ TEST_F(BuildingsRealWorldTest, EgyptBuildsUpgradesCancelsAndIsRefusedWithAnEmpty
   own().treasury = 1e6;
   own().construction.clear();
   controller->refresh();
-  _Buildings* view = sheet(buildingsFirstTab(1));
+  BuildingsSheet* view = sheet(buildingsFirstTab(1));
   ASSERT_EQ(view->current(), kBuildingsTabNew);
   shoot(QStringLiteral("buildings-new-egy"));
 
@@ -190,7 +190,7 @@ TEST_F(BuildingsRealWorldTest, EgyptBuildsUpgradesCancelsAndIsRefusedWithAnEmpty
 TEST_F(BuildingsRealWorldTest, AKingdomOf1200SeesEveryTabInMedievalNames) {
   play(loaded(GameAssets::medieval()), "FRA", kMedievalScenario);
   ASSERT_TRUE(isMedieval());
-  _Buildings* view = sheet(kBuildingsTabOurs);
+  BuildingsSheet* view = sheet(kBuildingsTabOurs);
   const std::vector<BuildingsChipView> chips = view->state().chips();
   EXPECT_EQ(chips.size(), eraBuildingCategories().size() + 1);
   EXPECT_TRUE(view->findChildren<QWidget*>(QStringLiteral("buildings-chip-energy")).isEmpty());

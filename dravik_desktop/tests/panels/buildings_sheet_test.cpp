@@ -80,15 +80,15 @@ class BuildingsTest : public test::GuidanceTest {
   /// The world index and every other derived list as the next tick would see them.
   void settle() { controller->refresh(); }
 
-  _BuildingsState state(std::optional<Cat> filter = std::nullopt, BuildCheckFn check = {}) {
+  BuildingsState state(std::optional<Cat> filter = std::nullopt, BuildCheckFn check = {}) {
     settle();
-    return _BuildingsState(*controller, filter, std::move(check));
+    return BuildingsState(*controller, filter, std::move(check));
   }
 
   /// The sheet's body alone on the page, shown.
-  _Buildings* sheet(int tab = kBuildingsTabOurs, std::optional<Cat> filter = std::nullopt, BuildCheckFn check = {}) {
+  BuildingsSheet* sheet(int tab = kBuildingsTabOurs, std::optional<Cat> filter = std::nullopt, BuildCheckFn check = {}) {
     settle();
-    auto* view = new _Buildings(*controller, tab, filter, std::move(check), page);
+    auto* view = new BuildingsSheet(*controller, tab, filter, std::move(check), page);
     view->resize(480, 860);
     view->show();
     runFrame();
@@ -123,7 +123,7 @@ TEST_F(BuildingsTest, TheRequestedTabOpensAndStaysAcrossRedrawsAndFilterChanges)
     EXPECT_EQ(buildingsFirstTab(k.tab), k.position);
     showBuildings(page, *controller, k.tab);
     runFrame();
-    auto* view = findByName<_Buildings>(&app, QStringLiteral("buildings"));
+    auto* view = findByName<BuildingsSheet>(&app, QStringLiteral("buildings"));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(controller->visited().contains(QStringLiteral("buildings")));
     auto current = [view] {
@@ -340,7 +340,7 @@ TEST_F(BuildingsTest, OccupiedProvincesAndOtherCountriesBuildingsStayOff) {
   add(province::arvNorth, B::steelMill);
   add(province::kesCapital, B::steelMill);
   at(province::arvNorth).occupier = fixture::country::kestria;
-  const _BuildingsState s = state();
+  const BuildingsState s = state();
   const std::vector<int> ours = s.ours();
   EXPECT_EQ(std::count(ours.begin(), ours.end(), province::arvNorth), 0);
   EXPECT_EQ(std::count(ours.begin(), ours.end(), province::kesCapital), 0);
@@ -367,7 +367,7 @@ TEST_F(BuildingsTest, TheCancelAsksAndSendsOnlyAConfirmedAnswerWhileTheRowIsShow
   {
     test::ScriptedDialogs dialogs;
     dialogs.answers = {false, true};
-    _Buildings* view = sheet();
+    BuildingsSheet* view = sheet();
     const std::string before = controller->state().toText();
     findByName<QAbstractButton>(view, cancel)->click();
     EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("إلغاء ") + nameOf(B::steelMill) + QStringLiteral("؟")});
@@ -390,7 +390,7 @@ TEST_F(BuildingsTest, TheCancelAsksAndSendsOnlyAConfirmedAnswerWhileTheRowIsShow
     own().construction.clear();
     plan(province::arvCapital, B::steelMill, 1, 10);
     HeldDialogs dialogs;
-    _Buildings* view = sheet();
+    BuildingsSheet* view = sheet();
     findByName<QAbstractButton>(view, cancel)->click();
     ASSERT_TRUE(dialogs.held);
     if (hideSheet) {
@@ -504,7 +504,7 @@ TEST_F(BuildingsTest, TheCatalogueLeavesOutTheMergedFactoriesAndOtherErasTypes) 
     std::vector<std::optional<Cat>> filters = {std::nullopt};
     for (Cat c : allValues<Cat>()) filters.push_back(c);
     for (std::optional<Cat> filter : filters) {
-      _BuildingsState s = state(filter);
+      BuildingsState s = state(filter);
       const NewTabView view = s.newTab();
       EXPECT_TRUE(view.intro.startsWith(QStringLiteral("اضغط «ابنِ»")));
       std::vector<Cat> sections;
@@ -535,7 +535,7 @@ TEST_F(BuildingsTest, CandidatesGoMostPopulousFirstAndRefusalsIntoTheClosedSecti
   // The capital is the most populous, the west coast next, the north last.
   const BuildCheckFn check = allowing({{B::steelMill, {province::arvNorth, province::arvWest, province::arvCapital}},
                                        {B::cementPlant, {province::arvNorth}}});
-  _BuildingsState s = state(Cat::industry, check);
+  BuildingsState s = state(Cat::industry, check);
   const NewTabView view = s.newTab();
   ASSERT_EQ(view.sections.size(), 1u);
   const NewSectionView& industry = view.sections[0];
@@ -569,7 +569,7 @@ TEST_F(BuildingsTest, AnUnavailableCardCostsTheCatalogueLevelAtTheWorldsBuildSpe
   // The quarry's 45 catalogue days at speed 2 are 22.5, taken away from zero.
   ASSERT_EQ(buildingDef(B::quarry).daysAtLevel(1), 45);
   controller->state().settings.buildSpeed = 2;
-  _BuildingsState s = state(Cat::mining, allowing({}));
+  BuildingsState s = state(Cat::mining, allowing({}));
   const NewTabView view = s.newTab();
   for (const NewCardView& card : view.sections.at(0).unavailable) {
     if (card.type != B::quarry) continue;
@@ -595,7 +595,7 @@ TEST_F(BuildingsTest, OwnedCountsOnlyWorkingBuildings) {
 
 TEST_F(BuildingsTest, ACountryControllingNothingHasEveryTypeUnavailable) {
   for (int p : controller->sim().index.owned(controller->state().player)) at(p).occupier = fixture::country::kestria;
-  _BuildingsState s = state();
+  BuildingsState s = state();
   ASSERT_TRUE(s.ours().empty());
   for (const NewSectionView& section : s.newTab().sections) {
     EXPECT_TRUE(section.available.empty());
@@ -608,7 +608,7 @@ TEST_F(BuildingsTest, TheDaysAvailabilityIsCheckedOnceAndEachRedrawChecksOnlyThe
   const BuildCheckFn check = allowing({{B::steelMill, {province::arvWest, province::arvCapital}},
                                        {B::coalPlant, {province::arvNorth}}},
                                       &calls);
-  _BuildingsState s = state(std::nullopt, check);
+  BuildingsState s = state(std::nullopt, check);
   const std::size_t provinces = s.ours().size();
   ASSERT_EQ(provinces, 7u);
   std::size_t types = 0;
@@ -640,7 +640,7 @@ TEST_F(BuildingsTest, EachTabsPageIsStyledOnceWhereItIsShown) {
   add(province::arvCapital, B::steelMill, 1);
   plan(province::arvWest, B::coalPlant, 1, 4);
   test::RestyleCount restyles;
-  _Buildings* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
+  BuildingsSheet* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
   const struct {
     const char* name;
     const char* page;
@@ -668,7 +668,7 @@ TEST_F(BuildingsTest, EachTabsPageIsStyledOnceWhereItIsShown) {
 TEST_F(BuildingsTest, TheSheetNamesItsControls) {
   add(province::arvCapital, B::steelMill, 1);
   plan(province::arvWest, B::coalPlant, 1, 4);
-  _Buildings* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
+  BuildingsSheet* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
   for (const char* name : {"buildings-tab-ours", "buildings-tab-cities", "buildings-tab-new", "buildings-chip-all",
                            "buildings-chip-energy", "buildings-chip-infrastructure", "upgrade-1-0",
                            "project-cancel-0-coalPlant"})
@@ -700,7 +700,7 @@ TEST_F(BuildingsTest, TheRushButtonStandsUnderAProjectOnline) {
   plan(province::arvCapital, B::steelMill, 1, 4);
   test::FakeOnlineSession session;
   controller->setSession(&session);
-  _Buildings* view = sheet();
+  BuildingsSheet* view = sheet();
   EXPECT_NE(findByName<QWidget>(view, QStringLiteral("project-rush-1-steelMill")), nullptr);
   delete view;
   controller->setSession(nullptr);
@@ -722,7 +722,7 @@ TEST_F(BuildingsTest, BuildingStartsAtTheBestProvinceOrTheOneChosenFromTheList) 
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     own().construction.clear();
-    _Buildings* view =
+    BuildingsSheet* view =
         sheet(kBuildingsTabNew, Cat::infrastructure,
               allowing({{B::highways, {province::arvNorth, province::arvCapital}}}));
     if (!k.chosen) {
@@ -760,7 +760,7 @@ TEST_F(BuildingsTest, TheUpgradeButtonSendsItsBuildingAndProvincesOpenTheirSheet
   own().treasury = 1e7;
   add(province::arvCapital, B::coalPlant, 1);
   add(province::arvCapital, B::steelMill, 1);
-  _Buildings* view = sheet();
+  BuildingsSheet* view = sheet();
   findByName<QAbstractButton>(view, QStringLiteral("upgrade-1-1"))->click();
   EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأت ترقية ") + nameOf(B::steelMill) + QStringLiteral(" في ") +
                                         place(province::arvCapital),
@@ -785,7 +785,7 @@ TEST_F(BuildingsTest, TheUpgradeButtonSendsItsBuildingAndProvincesOpenTheirSheet
 TEST_F(BuildingsTest, AGroupKeepsThePlayersFoldAcrossRedraws) {
   for (int p : {province::arvWest, province::arvCapital, province::arvNorth}) add(p, B::steelMill);
   add(province::arvWest, B::coalPlant);
-  _Buildings* view = sheet();
+  BuildingsSheet* view = sheet();
   // A folded group's rows are built when it first opens: absent counts as not shown.
   auto rowsShown = [view](const char* row) {
     QWidget* line = view->findChild<QWidget*>(QString::fromLatin1(row));
@@ -807,7 +807,7 @@ TEST_F(BuildingsTest, AGroupKeepsThePlayersFoldAcrossRedraws) {
 // a large country's closed groups cost the sheet's opening none of their rows.
 TEST_F(BuildingsTest, AFoldedBodyIsBuiltWhenItFirstOpensAndKeptAfter) {
   for (int p : {province::arvWest, province::arvCapital, province::arvNorth}) add(p, B::steelMill);
-  _Buildings* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
+  BuildingsSheet* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
   view->switchTo(kBuildingsTabNew);
   runFrame();
   const QString cement = QStringLiteral("new-card-") + qtext(toName(B::cementPlant));
@@ -846,7 +846,7 @@ TEST_F(BuildingsTest, ALongPageBuildsItsCardsAsTheReaderScrollsToThem) {
   std::map<B, std::set<int>> everywhere;
   for (const auto& [type, def] : buildingDefs())
     if (eraBuilds(type)) everywhere[type] = {province::arvCapital};
-  _Buildings* view = sheet(kBuildingsTabNew, std::nullopt, allowing(everywhere));
+  BuildingsSheet* view = sheet(kBuildingsTabNew, std::nullopt, allowing(everywhere));
   std::size_t offered = 0;
   for (const NewSectionView& s : view->state().newTab().sections) offered += s.available.size();
   ASSERT_GT(offered, 20u);

@@ -35,7 +35,7 @@ class CouncilSheetRealWorldTest : public test::RealWorldPanelTest {
   void openSheet() {
     navigate(page, controller.get(), ShowCouncilSheet{});
     runFrame();
-    ASSERT_NE(app.findChild<_Council*>(), nullptr);
+    ASSERT_NE(app.findChild<CouncilSheet*>(), nullptr);
   }
   void press(const QString& name) {
     auto* w = findByName<QWidget>(&app, name);
@@ -97,7 +97,7 @@ TEST_F(CouncilSheetRealWorldTest, TheUnitedStatesTablesSanctionsOnAnAttackerAndV
   }();
   c.refresh(true);
   EXPECT_EQ(councilVotesWaiting(c), 1);
-  app.findChild<_Council*>()->rebuild();
+  app.findChild<CouncilSheet*>()->rebuild();
   runFrame();
   runDeferredDeletes();
   press(QStringLiteral("council-pending-") + QString::number(other) + QStringLiteral("-no"));
@@ -150,7 +150,7 @@ TEST_F(CouncilSheetRealWorldTest, OnlineSanctionsAreJudgedAtOnceAndALiftGoesToTh
   // The next real day (its wait cleared here), the lift of those sanctions goes to the players' vote.
   s.stats.erase("cprop_" + std::to_string(usa));
   c.refresh(true);
-  app.findChild<_Council*>()->rebuild();
+  app.findChild<CouncilSheet*>()->rebuild();
   runFrame();
   runDeferredDeletes();
   press(QStringLiteral("council-lift-") + QString::number(sanctions));

@@ -80,10 +80,10 @@ class CouncilSheetTest : public test::GuidanceTest {
   }
   CouncilView view() { return councilView(*controller); }
 
-  _Council* sheet() {
+  CouncilSheet* sheet() {
     showCouncilSheet(page, *controller);
     runFrame();
-    return app.findChild<_Council*>();
+    return app.findChild<CouncilSheet*>();
   }
   void press(const QString& name) {
     auto* w = findByName<QWidget>(&app, name);
@@ -562,7 +562,7 @@ TEST_F(CouncilSheetTest, TheFrameRecordsTheVisitAndOpensTheHallOrTheComplaint) {
   ASSERT_EQ(navigator.requests.size(), 1u);
   EXPECT_EQ(navigator.requests.back().name, ShowCouncilChat::name);
   press(QStringLiteral("council-tab-third"));
-  EXPECT_EQ(app.findChild<_Council*>()->tab(), 2);
+  EXPECT_EQ(app.findChild<CouncilSheet*>()->tab(), 2);
   EXPECT_TRUE(findByName<QWidget>(&app, QStringLiteral("council-members"))->isVisible());
   for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
   runFrame();
@@ -614,7 +614,7 @@ TEST_F(CouncilSheetTest, AnOfflineSanctionsDraftGoesThroughThePickerWithoutMeasu
 
 TEST_F(CouncilSheetTest, OnlineSanctionsAskForMeasuresInTickingOrder) {
   online(councilWorld(false));
-  _Council* council = sheet();
+  CouncilSheet* council = sheet();
   ASSERT_TRUE(council);
   council->_submit(ResolutionType::sanctions, country::mirel);
   runFrame();

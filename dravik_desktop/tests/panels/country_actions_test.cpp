@@ -58,10 +58,10 @@ class CountryActionsTest : public test::GuidanceTest {
     return s;
   }
   /// Opens the sheet and returns its tile row, nullptr when nothing opened.
-  _Actions* show(int c = kThem, bool inThread = false) {
+  CountryActionsActions* show(int c = kThem, bool inThread = false) {
     showCountryActions(page, *controller, c, inThread);
     runFrame();
-    return app.findChild<_Actions*>();
+    return app.findChild<CountryActionsActions*>();
   }
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
 };
@@ -137,7 +137,7 @@ TEST_F(CountryActionsTest, OurOwnCountryOpensNothing) {
 
 TEST_F(CountryActionsTest, ATileClosesTheSheetThenOpensItsTarget) {
   open(world());
-  _Actions* sheet = show();
+  CountryActionsActions* sheet = show();
   ASSERT_NE(sheet, nullptr);
   const CountryActionsView& v = sheet->view();
   const auto at = std::find_if(v.tiles.begin(), v.tiles.end(),
@@ -148,7 +148,7 @@ TEST_F(CountryActionsTest, ATileClosesTheSheetThenOpensItsTarget) {
   tile->click();
   runFrame();
   runDeferredDeletes();
-  EXPECT_TRUE(app.findChildren<_Actions*>().isEmpty());
+  EXPECT_TRUE(app.findChildren<CountryActionsActions*>().isEmpty());
   EXPECT_EQ(navigator.last<ShowCountrySheet>().country, kThem);
 }
 

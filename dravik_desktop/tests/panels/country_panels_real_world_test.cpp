@@ -56,11 +56,11 @@ class CountryPanelsRealWorldTest : public test::GuidanceTest {
     runDeferredDeletes();
     return text;
   }
-  _CountrySheet* dossier(int c) {
+  CountrySheet* dossier(int c) {
     app.resize(520, 900);
     showCountrySheet(page, *controller, c);
     runFrame();
-    for (_CountrySheet* s : app.findChildren<_CountrySheet*>())
+    for (CountrySheet* s : app.findChildren<CountrySheet*>())
       if (s->isVisible() && s->country() == c) return s;
     return nullptr;
   }
@@ -74,7 +74,7 @@ class CountryPanelsRealWorldTest : public test::GuidanceTest {
     const CountrySheetView v = countrySheetView(*controller, c);
     for (std::size_t i = 0; i < v.actions->diplomacy.size(); ++i)
       if (v.actions->diplomacy[i].label == label)
-        return press(app.findChild<_CountrySheet*>(), QStringLiteral("dossier-button-") + QString::number(i));
+        return press(app.findChild<CountrySheet*>(), QStringLiteral("dossier-button-") + QString::number(i));
     ADD_FAILURE() << "no button " << label.toStdString();
   }
   void shoot(const QString& name) {
@@ -111,7 +111,7 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
   us().influence = 50;
   us().treasury = 1e6;
 
-  _CountrySheet* sheet = dossier(brazil);
+  CountrySheet* sheet = dossier(brazil);
   ASSERT_NE(sheet, nullptr);
   shoot(QStringLiteral("dossier-foreign-2026"));
 
@@ -182,13 +182,13 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
     toast();
     runDeferredDeletes();
     EXPECT_TRUE(c.state().atWar(egypt, brazil));
-    EXPECT_TRUE(app.findChildren<_CountrySheet*>().isEmpty()) << "a declared war closes the dossier";
+    EXPECT_TRUE(app.findChildren<CountrySheet*>().isEmpty()) << "a declared war closes the dossier";
     const std::optional<std::string> again = c.sim().war().canDeclare(egypt, brazil);
     ASSERT_TRUE(again.has_value());
     refused(GameCommand::declare(brazil, WarGoalType::annexProvinces), qtext(*again));
 
     ASSERT_NE(dossier(brazil), nullptr);
-    EXPECT_NE(findByName<QWidget>(app.findChild<_CountrySheet*>(), QStringLiteral("country-war-line")), nullptr);
+    EXPECT_NE(findByName<QWidget>(app.findChild<CountrySheet*>(), QStringLiteral("country-war-line")), nullptr);
     shoot(QStringLiteral("dossier-at-war-2026"));
     closeSheets();
   }
@@ -196,14 +196,14 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
     SCOPED_TRACE("the quick actions toward it");
     showCountryActions(page, c, brazil);
     runFrame();
-    ASSERT_NE(app.findChild<_Actions*>(), nullptr);
+    ASSERT_NE(app.findChild<CountryActionsActions*>(), nullptr);
     shoot(QStringLiteral("country-actions-2026"));
     closeSheets();
   }
   {
     SCOPED_TRACE("our description saved and shown");
     us().bio = "مصر";
-    _CountrySheet* mine = dossier(egypt);
+    CountrySheet* mine = dossier(egypt);
     ASSERT_NE(mine, nullptr);
     press(mine, QStringLiteral("country-bio-edit"));
     DialogRoute* dialog = app.findChild<DialogRoute*>(QStringLiteral("bio-dialog"));
@@ -213,7 +213,7 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
     toast();
     runDeferredDeletes();
     EXPECT_EQ(us().bio, "مصر أم الدنيا");
-    auto* text = findByName<QLabel>(app.findChild<_CountrySheet*>(), QStringLiteral("country-bio-text"));
+    auto* text = findByName<QLabel>(app.findChild<CountrySheet*>(), QStringLiteral("country-bio-text"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), QStringLiteral("\u2068مصر أم الدنيا\u2069"));
     shoot(QStringLiteral("dossier-own-2026"));
@@ -238,8 +238,8 @@ TEST_F(CountryPanelsRealWorldTest, FranceOf1200SeesPeriodNamesAndNoCyberOperatio
     EXPECT_FALSE(intelOpDef(op.op)->cyber);
   }
   ASSERT_NE(dossier(target), nullptr);
-  EXPECT_NE(findByName<QWidget>(app.findChild<_CountrySheet*>(), QStringLiteral("intel-network")), nullptr);
-  EXPECT_TRUE(app.findChild<_CountrySheet*>()->findChildren<QWidget*>(QStringLiteral("intel-cyberGrid")).isEmpty());
+  EXPECT_NE(findByName<QWidget>(app.findChild<CountrySheet*>(), QStringLiteral("intel-network")), nullptr);
+  EXPECT_TRUE(app.findChild<CountrySheet*>()->findChildren<QWidget*>(QStringLiteral("intel-cyberGrid")).isEmpty());
   shoot(QStringLiteral("dossier-foreign-1200"));
 }
 

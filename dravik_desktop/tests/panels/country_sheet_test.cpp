@@ -89,10 +89,10 @@ class CountrySheetTest : public test::GuidanceTest {
   }
   CountrySheetView view(int c = kThem) { return countrySheetView(*controller, c); }
 
-  _CountrySheet* show(int c = kThem) {
+  CountrySheet* show(int c = kThem) {
     showCountrySheet(page, *controller, c);
     runFrame();
-    for (_CountrySheet* s : app.findChildren<_CountrySheet*>())
+    for (CountrySheet* s : app.findChildren<CountrySheet*>())
       if (s->isVisible() && s->country() == c) return s;
     return nullptr;
   }
@@ -255,7 +255,7 @@ TEST_F(CountrySheetTest, TheDescriptionBoxByOwnerAndRound) {
     const DossierBioView theirs = *view().bio;
     EXPECT_EQ(theirs.heading, QStringLiteral("كلمة القائد"));
     EXPECT_FALSE(theirs.editLabel.has_value());
-    _CountrySheet* sheet = show();
+    CountrySheet* sheet = show();
     ASSERT_NE(sheet, nullptr);
     auto* text = findByName<QLabel>(sheet, QStringLiteral("country-bio-text"));
     ASSERT_NE(text, nullptr);
@@ -318,7 +318,7 @@ TEST_F(CountrySheetTest, TreatiesWithUs) {
     }
   }
 
-  _CountrySheet* sheet = show();
+  CountrySheet* sheet = show();
   ASSERT_NE(sheet, nullptr);
   EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("treaty-cancel-") + QString::number(ceasefire)).isEmpty());
   press(sheet, QStringLiteral("treaty-cancel-") + QString::number(pactId));
@@ -397,7 +397,7 @@ TEST_F(CountrySheetTest, DiplomacyAtWarOffersOnlyWhatWarAllows) {
   EXPECT_TRUE(v.actions->war.atWar);
   EXPECT_FALSE(v.actions->war.refusal.has_value());
 
-  _CountrySheet* sheet = show();
+  CountrySheet* sheet = show();
   ASSERT_NE(sheet, nullptr);
   auto* line = findByName<QLabel>(sheet, QStringLiteral("country-war-line"));
   ASSERT_NE(line, nullptr);
@@ -497,7 +497,7 @@ TEST_F(CountrySheetTest, IntelligenceChipsByRoundAndEra) {
 TEST_F(CountrySheetTest, AnOperationIsConfirmedThenSent) {
   test::ScriptedDialogs dialogs;
   openOnline(knowing(100), {kUs});
-  _CountrySheet* sheet = show();
+  CountrySheet* sheet = show();
   ASSERT_NE(sheet, nullptr);
   const DossierIntelView sabotage = [&] {
     for (const DossierIntelView& op : dossierIntelOps(*controller, kThem))
@@ -566,7 +566,7 @@ TEST_F(CountrySheetTest, ARefusedDeclarationDisablesTheButton) {
   open(std::move(s));
   const std::optional<QString> refusal = view().actions->war.refusal;
   ASSERT_TRUE(refusal.has_value());
-  _CountrySheet* sheet = show();
+  CountrySheet* sheet = show();
   ASSERT_NE(sheet, nullptr);
   auto* line = findByName<QLabel>(sheet, QStringLiteral("country-war-refusal"));
   ASSERT_NE(line, nullptr);
@@ -578,7 +578,7 @@ TEST_F(CountrySheetTest, ARefusedDeclarationDisablesTheButton) {
 
 TEST_F(CountrySheetTest, DeclaringWarAsksAgainKeepsTheGoalAndClosesOnlyOnSuccess) {
   openOnline(knowing(100), {kUs});
-  _CountrySheet* sheet = show();
+  CountrySheet* sheet = show();
   ASSERT_NE(sheet, nullptr);
   {
     SCOPED_TRACE("the situation changed between the build and the tap");
@@ -626,7 +626,7 @@ TEST_F(CountrySheetTest, ButtonsSendTheirCommandsAndOpenTheirPanels) {
   GameState s = knowing(100);
   s.stats.insertOrAssign("mute_" + std::to_string(kThem), 1.0);
   openOnline(std::move(s), {kUs});
-  _CountrySheet* sheet = show();
+  CountrySheet* sheet = show();
   ASSERT_NE(sheet, nullptr);
 
   press(sheet, buttonNamed(QStringLiteral("زيارة رسمية (10 نفوذ)")));
@@ -675,7 +675,7 @@ TEST_F(CountrySheetTest, OurDescriptionIsEditedAndCutAtTheEnginesLimit) {
   GameState s = knowing(100);
   own(s).bio = "قديم";
   openOnline(std::move(s), {kUs});
-  _CountrySheet* sheet = show(kUs);
+  CountrySheet* sheet = show(kUs);
   ASSERT_NE(sheet, nullptr);
   press(sheet, QStringLiteral("country-bio-edit"));
   auto* dialog = app.findChild<DialogRoute*>(QStringLiteral("bio-dialog"));

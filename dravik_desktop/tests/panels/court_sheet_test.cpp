@@ -95,8 +95,8 @@ class CourtSheetTest : public test::GuidanceTest {
     runDeferredDeletes();
     return out;
   }
-  _CourtSheet* body() {
-    auto* b = new _CourtSheet(*controller, page);
+  CourtSheet* body() {
+    auto* b = new CourtSheet(*controller, page);
     b->resize(460, 800);
     b->show();
     runFrame();
@@ -184,7 +184,7 @@ TEST_F(CourtSheetTest, MarriageCandidatesGoBestRelationFirstAndAHouseOfThreeMarr
   EXPECT_EQ(view.marriages[1].line, QStringLiteral("زواج 1"));
 
   // The choice says so, and a tap outside sends nothing.
-  _CourtSheet* b = body();
+  CourtSheet* b = body();
   findByName<QAbstractButton>(b, QStringLiteral("court-marry"))->click();
   runFrame();
   auto* dialog = findByName<DialogRoute>(&app, QStringLiteral("court-brides"));
@@ -331,7 +331,7 @@ TEST_F(CourtSheetTest, TheBodyReleasesAVassalAndRevoltsOnlyWhenConfirmed) {
   const std::int64_t bondId = signTreaty(s, TreatyType::vassal, fk::varen, vassal).id;
   const int lord = fk::baltar == vassal ? fk::kesh : fk::baltar;
   const std::int64_t boundId = signTreaty(s, TreatyType::vassal, lord, fk::varen).id;
-  _CourtSheet* b = body();
+  CourtSheet* b = body();
   EXPECT_NE(findByName<QWidget>(b, QStringLiteral("court-crown")), nullptr);
 
   test::ScriptedDialogs dialogs;

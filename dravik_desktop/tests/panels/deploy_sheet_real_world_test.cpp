@@ -51,17 +51,17 @@ class DeploySheetRealWorldTest : public test::RealWorldPanelTest {
     return toast();
   }
   /// The first province of ours for which the way is feasible, and its card.
-  std::optional<std::pair<int, _PlanCard>> somewhere(std::int64_t id, DeployMode mode) {
+  std::optional<std::pair<int, PlanCard>> somewhere(std::int64_t id, DeployMode mode) {
     for (int p : controller->sim().index.controlled(state().player)) {
       if (p == army(id).province) continue;
       const DeployWays ways = deployWays(*controller, army(id), p);
-      const _PlanCard& card = ways.cards[static_cast<std::size_t>(mode)];
+      const PlanCard& card = ways.cards[static_cast<std::size_t>(mode)];
       if (card.feasible() && (mode == DeployMode::land || !card.supplies.empty())) return std::pair{p, card};
     }
     return std::nullopt;
   }
   /// Sends the way from the open planner and checks what the card promised was taken.
-  void goAndCheck(std::int64_t id, int dest, DeployMode mode, const _PlanCard& card, const char* label) {
+  void goAndCheck(std::int64_t id, int dest, DeployMode mode, const PlanCard& card, const char* label) {
     plan(id, dest);
     const GoodArray stockBefore = usa().stock;
     const double treasuryBefore = usa().treasury;

@@ -63,7 +63,7 @@ class DeploySheetTest : public test::GuidanceTest {
     runFrame();
     runDeferredDeletes();
   }
-  _DeployState* planner() { return app.findChild<_DeployState*>(QStringLiteral("deploy-sheet")); }
+  DeployState* planner() { return app.findChild<DeployState*>(QStringLiteral("deploy-sheet")); }
   bool has(const QString& name) {
     for (QWidget* w : app.findChildren<QWidget*>(name))
       if (w->isVisible()) return true;
@@ -272,7 +272,7 @@ TEST_F(DeploySheetTest, PlanCardTexts) {
        std::nullopt, Kit::grey},
   };
   for (const Case& k : cases) {
-    const _PlanCard card = deployPlanCard(*controller, army(id), province::balCapital, k.plan, k.fastest);
+    const PlanCard card = deployPlanCard(*controller, army(id), province::balCapital, k.plan, k.fastest);
     EXPECT_EQ(card.line, k.line) << k.what;
     EXPECT_EQ(card.tripsLine, k.trips) << k.what;
     EXPECT_EQ(card.color, QColor::fromRgba(k.color)) << k.what;
@@ -293,7 +293,7 @@ TEST_F(DeploySheetTest, WaysByDestination) {
   const auto allRefused = [](const char* text) {
     return [text](const DeployWays& w, GameController&, const Army&) {
       ASSERT_EQ(w.cards.size(), 3u);
-      for (const _PlanCard& c : w.cards) {
+      for (const PlanCard& c : w.cards) {
         EXPECT_EQ(c.line, QString::fromUtf8(text));
         EXPECT_FALSE(c.fastest);
         EXPECT_FALSE(c.suppliesLine);

@@ -134,7 +134,7 @@ TEST_F(DiplomacyPanelsRealWorldTest, AComputersProposalsAreAnsweredFromTheirCard
   c.sim().diplomacy().proposeTo("عرض", from, "عرض عدم اعتداء", player, ProposalType::treaty,
                                 json::object{{"type", "nonAggression"}, {"years", 5}, {"terms", json::object{}}});
   ASSERT_EQ(s.proposals.back().from, from);
-  auto* card = new _ProposalCard(c, s.proposals.back(), page);
+  auto* card = new ProposalCard(c, s.proposals.back(), page);
   card->resize(560, card->sizeHint().height());
   card->show();
   runFrame();
@@ -148,7 +148,7 @@ TEST_F(DiplomacyPanelsRealWorldTest, AComputersProposalsAreAnsweredFromTheirCard
   c.sim().diplomacy().proposeTo("عرض", payer, "عرض عدم اعتداء", player, ProposalType::treaty,
                                 json::object{{"type", "nonAggression"}, {"years", 5}, {"terms", json::object{}}});
   const std::int64_t id = s.proposals.back().id;
-  card = new _ProposalCard(c, s.proposals.back(), page);
+  card = new ProposalCard(c, s.proposals.back(), page);
   card->show();
   runFrame();
   const double treasury = s.countries[static_cast<std::size_t>(player)].treasury;

@@ -31,10 +31,10 @@ using test::runFrame;
 
 class DiplomacySheetRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  _DiplomacySheet* open(int tab) {
+  DiplomacySheet* open(int tab) {
     navigate(page, controller.get(), ShowDiplomacySheet{.tab = tab});
     runFrame();
-    for (_DiplomacySheet* s : app.findChildren<_DiplomacySheet*>())
+    for (DiplomacySheet* s : app.findChildren<DiplomacySheet*>())
       if (s->isVisible()) return s;
     return nullptr;
   }
@@ -60,7 +60,7 @@ TEST_F(DiplomacySheetRealWorldTest, EgyptFoundsABlocAndAsksToJoinAnother) {
   egypt().influence = 120;
   const std::size_t before = c.state().blocsOf(player).size();
 
-  _DiplomacySheet* sheet = open(kDipTabBlocs);
+  DiplomacySheet* sheet = open(kDipTabBlocs);
   ASSERT_NE(sheet, nullptr);
   press(sheet, QStringLiteral("dip-found"));
   DialogRoute* dialog = app.findChild<DialogRoute*>(QStringLiteral("dip-found-dialog"));
@@ -110,7 +110,7 @@ TEST_F(DiplomacySheetRealWorldTest, EgyptCancelsAListedTreatyAndSeesEveryOtherLi
   signTreaty(c.state(), TreatyType::freeTrade, player, *saudi);
   c.refresh();
 
-  _DiplomacySheet* sheet = open(kDipTabTreaties);
+  DiplomacySheet* sheet = open(kDipTabTreaties);
   ASSERT_NE(sheet, nullptr);
   const std::vector<TreatyRowView> rows = treatyRows(c);
   auto cancellable = std::find_if(rows.begin(), rows.end(), [](const TreatyRowView& r) { return r.cancel; });

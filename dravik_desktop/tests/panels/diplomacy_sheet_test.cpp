@@ -83,13 +83,13 @@ class DiplomacySheetTest : public test::GuidanceTest {
                                                   SaveService(dir.path() + QStringLiteral("/saves")));
     return *controller;
   }
-  _DiplomacySheet* show(int tab = kDipTabRelations) {
+  DiplomacySheet* show(int tab = kDipTabRelations) {
     showDiplomacySheet(page, *controller, tab);
     runFrame();
     return shown();
   }
-  _DiplomacySheet* shown() {
-    for (_DiplomacySheet* s : app.findChildren<_DiplomacySheet*>())
+  DiplomacySheet* shown() {
+    for (DiplomacySheet* s : app.findChildren<DiplomacySheet*>())
       if (s->isVisible()) return s;
     return nullptr;
   }
@@ -150,12 +150,12 @@ TEST_F(DiplomacySheetTest, InboxCountsProposalsToThePlayerAndPendingEvents) {
     const DipInboxView view = dipInboxView(*controller);
     EXPECT_EQ(view.tabTitle, c.title);
     EXPECT_EQ(view.empty, c.title == QStringLiteral("الوارد"));
-    _DiplomacySheet* sheet = show(kDipTabInbox);
+    DiplomacySheet* sheet = show(kDipTabInbox);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(tabLabel(sheet, "inbox"), c.title);
     // The hint never stands beside a card.
     const bool hint = sheet->findChild<QWidget*>(QStringLiteral("dip-inbox-empty")) != nullptr;
-    const bool cards = !sheet->findChildren<_ProposalCard*>().empty() ||
+    const bool cards = !sheet->findChildren<ProposalCard*>().empty() ||
                        sheet->findChild<QWidget*>(QStringLiteral("dip-event-0")) != nullptr;
     EXPECT_NE(hint, cards);
     EXPECT_EQ(hint, view.empty);
@@ -182,7 +182,7 @@ TEST_F(DiplomacySheetTest, InboxListsEventsAboveProposalsNewestFirst) {
   for (const Proposal& p : view.proposals) ids.push_back(p.id);
   EXPECT_EQ(ids, (std::vector<std::int64_t>{2, 4, 1}));  // day 9 twice in the world's order, then day 5
 
-  _DiplomacySheet* sheet = show(kDipTabInbox);
+  DiplomacySheet* sheet = show(kDipTabInbox);
   ASSERT_NE(sheet, nullptr);
   auto* first = findByName<QWidget>(sheet, QStringLiteral("dip-event-0"));
   auto* second = findByName<QWidget>(sheet, QStringLiteral("dip-event-1"));
@@ -271,7 +271,7 @@ TEST_F(DiplomacySheetTest, TilesOpenTheCouncilTheBlocOrTheBlocsTabAndPickATreaty
   GameState s = fixtureState();
   s.blocs = {dipBloc("ours", {country::arvand}, country::arvand)};
   world(std::move(s));
-  _DiplomacySheet* sheet = show();
+  DiplomacySheet* sheet = show();
   ASSERT_NE(sheet, nullptr);
 
   click(sheet, QStringLiteral("dip-council"));
@@ -387,7 +387,7 @@ TEST_F(DiplomacySheetTest, NeighboursFilterIsEmptyForAPlayerWithoutLandNeighbour
 
 TEST_F(DiplomacySheetTest, RelationsKeepSearchAndFilterAcrossTabsAndRedrawsAndChangeRowsInPlace) {
   world();
-  _DiplomacySheet* sheet = show();
+  DiplomacySheet* sheet = show();
   ASSERT_NE(sheet, nullptr);
   auto* list = findByName<QListView>(sheet, QStringLiteral("dip-relations"));
   ASSERT_NE(list, nullptr);
@@ -471,7 +471,7 @@ TEST_F(DiplomacySheetTest, TreatiesInTypeOrderWithTheirEndAndCancelExceptReparat
   EXPECT_FALSE(byId[vassalId].cancel);
   EXPECT_FALSE(byId[reparationsId].cancel);
 
-  _DiplomacySheet* sheet = show(kDipTabTreaties);
+  DiplomacySheet* sheet = show(kDipTabTreaties);
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("dip-cancel-") + QString::number(vassalId)), nullptr);
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("dip-cancel-") + QString::number(reparationsId)), nullptr);
@@ -488,7 +488,7 @@ TEST_F(DiplomacySheetTest, TreatiesInTypeOrderWithTheirEndAndCancelExceptReparat
 
 TEST_F(DiplomacySheetTest, NoTreatiesShowOnlyTheHint) {
   world();
-  _DiplomacySheet* sheet = show(kDipTabTreaties);
+  DiplomacySheet* sheet = show(kDipTabTreaties);
   ASSERT_NE(sheet, nullptr);
   EXPECT_NE(findByName<QWidget>(sheet, QStringLiteral("dip-treaties-empty")), nullptr);
   EXPECT_TRUE(treatyRows(*controller).empty());
@@ -590,7 +590,7 @@ TEST_F(DiplomacySheetTest, BlocButtonsOpenTheManagerLeaveAtOnceAndAskToJoin) {
   s.blocs = {ours, theirs, waiting};
   s.setRelation(sundar, arvand, 100);
   world(std::move(s));
-  _DiplomacySheet* sheet = show(kDipTabBlocs);
+  DiplomacySheet* sheet = show(kDipTabBlocs);
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("dip-season")), nullptr);
   EXPECT_EQ(label(sheet, QStringLiteral("dip-waiting-waiting")), QStringLiteral("طلبنا قيد الانتظار عند قيادة التكتل"));
@@ -638,7 +638,7 @@ TEST_F(DiplomacySheetTest, FoundingColourNameAndKinds) {
 
 TEST_F(DiplomacySheetTest, FoundingDialogSendsTheNameAndKindWithTheSuccessText) {
   world();
-  _DiplomacySheet* sheet = show(kDipTabBlocs);
+  DiplomacySheet* sheet = show(kDipTabBlocs);
   ASSERT_NE(sheet, nullptr);
   click(sheet, QStringLiteral("dip-found"));
   DialogRoute* dialog = app.findChild<DialogRoute*>(QStringLiteral("dip-found-dialog"));
@@ -676,12 +676,12 @@ TEST_F(DiplomacySheetTest, OpeningRecordsTheVisitStartsOnItsTabAndRedrawsWhileSh
   registerDiplomacySheet(real);
   real.open(page, controller.get(), ShowDiplomacySheet{});
   runFrame();
-  _DiplomacySheet* sheet = shown();
+  DiplomacySheet* sheet = shown();
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->tab(), kDipTabRelations);
   EXPECT_TRUE(controller->visited().contains(QStringLiteral("diplomacy")));
   EXPECT_NE(findByName<QWidget>(sheet->window(), QStringLiteral("dip-help")), nullptr);
-  for (const char* key : {"dip-council", "dip-bloc", "dip-treaty"}) EXPECT_NE(findByName<_Tile>(sheet, QString::fromLatin1(key)), nullptr);
+  for (const char* key : {"dip-council", "dip-bloc", "dip-treaty"}) EXPECT_NE(findByName<DiplomacySheetTile>(sheet, QString::fromLatin1(key)), nullptr);
   EXPECT_TRUE(findByName<QAbstractButton>(sheet, QStringLiteral("dip-tab-relations"))->isChecked());
 
   // A new proposal shows on the next notification.
@@ -697,7 +697,7 @@ TEST_F(DiplomacySheetTest, OpeningRecordsTheVisitStartsOnItsTabAndRedrawsWhileSh
   settle();
   runFrame();
   runDeferredDeletes();
-  EXPECT_TRUE(app.findChildren<_DiplomacySheet*>().empty());
+  EXPECT_TRUE(app.findChildren<DiplomacySheet*>().empty());
   controller->refresh();
   settle();
 

@@ -65,72 +65,72 @@ TEST_F(EconomyPanelOpeningsTest, EveryPanelStartsFromItsValuesAtEachOpening) {
   const Case cases[] = {
       {"bazaar", [&] { showBazaar(page, c); },
        [&] {
-         shown<_Bazaar>()->state().kind = _Kind::metals;
-         shown<_Bazaar>()->showTab(_Tab::mine);
+         shown<Bazaar>()->state().kind = BazaarSheetKind::metals;
+         shown<Bazaar>()->showTab(BazaarSheetTab::mine);
        },
        [&] {
-         EXPECT_EQ(shown<_Bazaar>()->state().tab, _Tab::browse);
-         EXPECT_EQ(shown<_Bazaar>()->state().kind, _Kind::all);
+         EXPECT_EQ(shown<Bazaar>()->state().tab, BazaarSheetTab::browse);
+         EXPECT_EQ(shown<Bazaar>()->state().kind, BazaarSheetKind::all);
        }},
       {"sell form",
        [&] {
          showBazaar(page, c);
-         shown<_Bazaar>()->showTab(_Tab::sell);
+         shown<Bazaar>()->showTab(BazaarSheetTab::sell);
        },
        [&] {
-         _SellFormState& form = shown<_SellForm>()->state();
+         SellFormState& form = shown<SellForm>()->state();
          form.key = "g:iron";
          form.share = 0.8;
          form.factor = 1.2;
        },
        [&] {
-         const _SellFormState& form = shown<_SellForm>()->state();
+         const SellFormState& form = shown<SellForm>()->state();
          EXPECT_EQ(form.key, std::nullopt);
          EXPECT_EQ(form.share, 0.25);
          EXPECT_EQ(form.factor, 1.0);
        }},
       {"buildings", [&] { showBuildings(page, c); },
-       [&] { shown<_Buildings>()->setFilter(BuildingCategory::energy); },
+       [&] { shown<BuildingsSheet>()->setFilter(BuildingCategory::energy); },
        [&] {
-         EXPECT_EQ(shown<_Buildings>()->state().filter(), std::nullopt);
-         EXPECT_EQ(shown<_Buildings>()->state().cacheDay(), -1);
+         EXPECT_EQ(shown<BuildingsSheet>()->state().filter(), std::nullopt);
+         EXPECT_EQ(shown<BuildingsSheet>()->state().cacheDay(), -1);
        }},
-      {"economy sheet", [&] { showEconomySheet(page, c); }, [&] { shown<_EconomySheet>()->switchTo(2); },
-       [&] { EXPECT_EQ(shown<_EconomySheet>()->current(), 0); }},
+      {"economy sheet", [&] { showEconomySheet(page, c); }, [&] { shown<EconomySheet>()->switchTo(2); },
+       [&] { EXPECT_EQ(shown<EconomySheet>()->current(), 0); }},
       {"finance sheet", [&] { showFinanceSheet(page, c); },
-       [&] { shown<_FinanceSheet>()->switchTo(kFinanceTabTransfers); },
-       [&] { EXPECT_EQ(shown<_FinanceSheet>()->current(), kFinanceTabBank); }},
+       [&] { shown<FinanceSheet>()->switchTo(kFinanceTabTransfers); },
+       [&] { EXPECT_EQ(shown<FinanceSheet>()->current(), kFinanceTabBank); }},
       {"bank", [&] { showFinanceSheet(page, c); },
        [&] {
-         _BankState& bank = shown<_Bank>()->state();
+         BankState& bank = shown<FinanceSheetBank>()->state();
          bank.amount = 400;
          bank.months = 24;
          bank.pledge = province::arvCapital;
        },
        [&] {
-         const _BankState& bank = shown<_Bank>()->state();
+         const BankState& bank = shown<FinanceSheetBank>()->state();
          EXPECT_EQ(bank.amount, 0);
          EXPECT_EQ(bank.months, 12);
          EXPECT_EQ(bank.pledge, std::nullopt);
        }},
       {"good sheet and its futures", [&] { showGoodSheet(page, c, Good::oil); },
        [&] {
-         _GoodSheet* sheet = shown<_GoodSheet>();
+         GoodSheet* sheet = shown<GoodSheet>();
          sheet->state().amount = 30;
          sheet->futures() = {.sell = false, .share = 0.9, .hours = 168};
        },
        [&] {
-         _GoodSheet* sheet = shown<_GoodSheet>();
+         GoodSheet* sheet = shown<GoodSheet>();
          EXPECT_EQ(sheet->state().amount, std::nullopt);
          EXPECT_TRUE(sheet->futures().sell);
          EXPECT_EQ(sheet->futures().share, 0.5);
          EXPECT_EQ(sheet->futures().hours, 72);
        }},
       {"land sale", [&] { showLandSale(page, c, province::arvWest); },
-       [&] { shown<_LandSale>()->state().ratio = 2.5; },
-       [&] { EXPECT_EQ(shown<_LandSale>()->state().ratio, 1.2); }},
+       [&] { shown<LandSheetLandSale>()->state().ratio = 2.5; },
+       [&] { EXPECT_EQ(shown<LandSheetLandSale>()->state().ratio, 1.2); }},
       {"wonders", [&] { showWondersSheet(page, c); }, [&] { c.refresh(); },
-       [&] { EXPECT_EQ(shown<_Wonders>()->builds(), 1); }},
+       [&] { EXPECT_EQ(shown<Wonders>()->builds(), 1); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.panel);
@@ -148,20 +148,20 @@ TEST_F(EconomyPanelOpeningsTest, TheBazaarOpensOnTheLandsOnlyForTheMaterialsMark
   struct Case {
     bool arms;
     bool lands;
-    _Tab tab;
+    BazaarSheetTab tab;
   };
-  for (const Case& k : {Case{false, true, _Tab::lands}, Case{true, true, _Tab::browse}, Case{false, false, _Tab::browse},
-                        Case{true, false, _Tab::browse}}) {
+  for (const Case& k : {Case{false, true, BazaarSheetTab::lands}, Case{true, true, BazaarSheetTab::browse}, Case{false, false, BazaarSheetTab::browse},
+                        Case{true, false, BazaarSheetTab::browse}}) {
     SCOPED_TRACE(testing::Message() << "arms " << k.arms << " lands " << k.lands);
     showBazaar(page, *controller, k.arms, k.lands);
-    EXPECT_EQ(shown<_Bazaar>()->state().tab, k.tab);
+    EXPECT_EQ(shown<Bazaar>()->state().tab, k.tab);
     closeAll();
   }
 }
 
 TEST_F(EconomyPanelOpeningsTest, TheBuildingsCacheFillsOnItsFirstLookupAndAgainOnANewDay) {
   showBuildings(page, *controller);
-  _BuildingsState& state = shown<_Buildings>()->state();
+  BuildingsState& state = shown<BuildingsSheet>()->state();
   EXPECT_EQ(state.cacheDay(), -1);
   const BuildingType type = buildingDefs().begin()->first;
   state.where(type);

@@ -32,8 +32,8 @@ class EconomyRealWorldTest : public test::RealWorldPanelTest {
  protected:
   GameState& s() { return controller->state(); }
   CountryState& mine() { return s().countries[static_cast<std::size_t>(s().player)]; }
-  _EconomySheet* sheet() {
-    for (_EconomySheet* e : app.findChildren<_EconomySheet*>())
+  EconomySheet* sheet() {
+    for (EconomySheet* e : app.findChildren<EconomySheet*>())
       if (e->isVisible()) return e;
     return nullptr;
   }

@@ -74,9 +74,9 @@ class EconomyTest : public test::GuidanceTest {
   QString place(int p) { return qtext(controller->sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr); }
   std::string saved() { return boost::json::serialize(world().toJson()); }
 
-  _EconomySheet* sheet(int tab) {
+  EconomySheet* sheet(int tab) {
     settle();
-    auto* view = new _EconomySheet(*controller, tab, page);
+    auto* view = new EconomySheet(*controller, tab, page);
     view->resize(480, 900);
     view->show();
     runFrame();
@@ -268,7 +268,7 @@ TEST_F(EconomyTest, TheLedgerShowsSevenLinesTheUsedExtrasAndARemainderFromHalfAM
     EXPECT_EQ(view.net.label, QStringLiteral("الصافي اليومي"));
     EXPECT_TRUE(view.net.bold);
     EXPECT_EQ(view.net.amount, c.lastDayBalance);
-    for (const _LedgerRow& row : view.ledger) EXPECT_FALSE(row.bold);
+    for (const LedgerRow& row : view.ledger) EXPECT_FALSE(row.bold);
   }
 }
 
@@ -548,7 +548,7 @@ TEST_F(EconomyTest, TheSheetNamesItsControlsAndADayRedrawsOnlyTheTabShown) {
   own().treasury = 1000;
   own().produced[enumIndex(Good::oil)] = 4;
   own().construction = {{.province = province::arvCapital, .type = BuildingType::steelMill, .days = 5, .totalDays = 10}};
-  _EconomySheet* view = sheet(kEconomyTabOverview);
+  EconomySheet* view = sheet(kEconomyTabOverview);
   for (int i = 0; i < kEconomyTabCount; ++i)
     EXPECT_NE(findByName<QAbstractButton>(view, QStringLiteral("economy-tab-") + QString::number(i)), nullptr) << i;
   for (const char* line : {"defense", "health", "education", "infrastructure", "security", "social", "research",
@@ -584,7 +584,7 @@ TEST_F(EconomyTest, ADragMovesOnlyTheFiguresAndTheReleaseSendsOneBudgetWithoutAT
   test::FakeOnlineSession session;
   controller->setSession(&session);
   own().budget.insertOrAssign(BudgetLine::defense, 0.02);
-  _EconomySheet* view = sheet(kEconomyTabOverview);
+  EconomySheet* view = sheet(kEconomyTabOverview);
   auto* slider = findByName<QSlider>(view, QStringLiteral("budget-defense"));
   auto* text = findByName<QLabel>(view, QStringLiteral("budget-text-defense"));
   ASSERT_TRUE(slider && text);
@@ -620,7 +620,7 @@ TEST_F(EconomyTest, ADragMovesOnlyTheFiguresAndTheReleaseSendsOneBudgetWithoutAT
 }
 
 TEST_F(EconomyTest, TapsOpenTheInflationPowerAndFinanceSheets) {
-  _EconomySheet* view = sheet(kEconomyTabOverview);
+  EconomySheet* view = sheet(kEconomyTabOverview);
   const struct {
     const char* control;
     std::string_view entry;
@@ -647,7 +647,7 @@ TEST_F(EconomyTest, TheExportSwitchSendsWithoutAToastAndShowsTheWorldsFlagAfterT
   const std::size_t oil = enumIndex(Good::oil);
   own().produced[oil] = 4;
   own().exportAllowed[oil] = true;
-  _EconomySheet* view = sheet(kEconomyTabResources);
+  EconomySheet* view = sheet(kEconomyTabResources);
   auto* toggle = findByName<SwitchRow>(view, QStringLiteral("export-oil"));
   ASSERT_NE(toggle, nullptr);
   EXPECT_TRUE(toggle->on());
@@ -668,7 +668,7 @@ TEST_F(EconomyTest, CancellingAProjectAsksFirstAndOnlyAnAcceptSends) {
   test::ScriptedDialogs dialogs;
   own().treasury = 1000;
   own().construction = {{.province = province::arvCapital, .type = BuildingType::steelMill, .days = 5, .totalDays = 10, .cost = 100}};
-  _EconomySheet* view = sheet(kEconomyTabProjects);
+  EconomySheet* view = sheet(kEconomyTabProjects);
   const QString cancel = QStringLiteral("economy-project-cancel-1-steelMill");
   dialogs.answers = {false};
   findByName<QAbstractButton>(view, cancel)->click();
@@ -685,8 +685,8 @@ TEST_F(EconomyTest, CancellingAProjectAsksFirstAndOnlyAnAcceptSends) {
 }
 
 TEST_F(EconomyTest, ThePickerLeadsToTheBuildMenuAndTheMapChoiceWaitsForTheTab) {
-  _EconomySheet* view = sheet(kEconomyTabProjects);
-  auto* projects = findByName<_Projects>(view, QStringLiteral("economy-projects"));
+  EconomySheet* view = sheet(kEconomyTabProjects);
+  auto* projects = findByName<EconomySheetProjects>(view, QStringLiteral("economy-projects"));
   ASSERT_NE(projects, nullptr);
   const std::vector<ProvincePickView> rows = economyPickRows(*controller);
   ASSERT_FALSE(rows.empty());
@@ -732,8 +732,8 @@ TEST_F(EconomyTest, ThePickerLeadsToTheBuildMenuAndTheMapChoiceWaitsForTheTab) {
 
 TEST_F(EconomyTest, APlayerWithOnlyOccupiedLandIsOfferedOnlyTheMap) {
   for (int p : controller->sim().index.owned(world().player)) at(p).occupier = country::baltora;
-  _EconomySheet* view = sheet(kEconomyTabProjects);
-  findByName<_Projects>(view, QStringLiteral("economy-projects"))->_pickProvince(view);
+  EconomySheet* view = sheet(kEconomyTabProjects);
+  findByName<EconomySheetProjects>(view, QStringLiteral("economy-projects"))->_pickProvince(view);
   settleUi();
   QWidget* picker = findByName<QWidget>(&app, QStringLiteral("economy-pick"));
   ASSERT_NE(picker, nullptr);

@@ -243,7 +243,7 @@ TEST_F(EventDialogTest, With1200ChoiceButtonsWearTheBrownOfTheMedievalLook) {
   ASSERT_NE(button, nullptr);
   const QImage shot = test::render(button);
   const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() - 4);
-  EXPECT_EQ(middle.rgb(), QColor::fromRgba(_ChoiceButton::kMedievalBrown).rgb());
+  EXPECT_EQ(middle.rgb(), QColor::fromRgba(ChoiceButton::kMedievalBrown).rgb());
   // The unknown category's amber rims the button.
   const QColor rim = shot.pixelColor(shot.width() / 2, 0);
   EXPECT_GT(rim.red(), 150);

@@ -98,7 +98,7 @@ class FeedSheetsRealWorldTest : public test::ControllerTest {
     navigate(page, controller.get(), ShowHelpSheet{.topic = QStringLiteral("goal")});
     runFrame();
     ASSERT_NE(sheet(), nullptr);
-    EXPECT_TRUE(findByName<_HelpCard>(sheet(), QStringLiteral("help-card-goal"))->unfolded());
+    EXPECT_TRUE(findByName<HelpCard>(sheet(), QStringLiteral("help-card-goal"))->unfolded());
     labels(sheet());
     shoot(QStringLiteral("help-topic-") + era);
     findByName<QLineEdit>(sheet(), QStringLiteral("help-search"))->setText(QStringLiteral("كهرباء"));

@@ -33,8 +33,8 @@ using test::runFrame;
 class FinanceRealWorldTest : public test::RealWorldCommandTest {
  protected:
   int index(const char* id) { return *s().atlasRef().indexOf(std::string_view(id)); }
-  _FinanceSheet* sheet() {
-    for (_FinanceSheet* f : app.findChildren<_FinanceSheet*>())
+  FinanceSheet* sheet() {
+    for (FinanceSheet* f : app.findChildren<FinanceSheet*>())
       if (f->isVisible()) return f;
     return nullptr;
   }
@@ -51,7 +51,7 @@ TEST_F(FinanceRealWorldTest, EgyptBorrowsFromTheBankAsksSendsAndSettlesCountryLo
   settle();
   ASSERT_NE(sheet(), nullptr);
   EXPECT_TRUE(c.visited().contains(QStringLiteral("finance")));
-  auto* bank = findByName<_Bank>(sheet(), QStringLiteral("finance-bank"));
+  auto* bank = findByName<FinanceSheetBank>(sheet(), QStringLiteral("finance-bank"));
   ASSERT_NE(bank, nullptr);
   bank->state().amount = 1'200;
   bank->redraw();

@@ -111,9 +111,9 @@ class FinanceTest : public test::GuidanceTest {
     return out;
   }
 
-  _FinanceSheet* sheet(int tab) {
+  FinanceSheet* sheet(int tab) {
     settle();
-    auto* view = new _FinanceSheet(*controller, tab, page);
+    auto* view = new FinanceSheet(*controller, tab, page);
     view->resize(480, 900);
     view->show();
     runFrame();
@@ -163,7 +163,7 @@ TEST_F(FinanceTest, NewLoanShowsTheFirstThatAppliesOfEraDefaultPledgeAndRoom) {
     reset();
     k.setup(*this);
     settle();
-    const BankTabView view = _BankState(*controller).view();
+    const BankTabView view = BankState(*controller).view();
     EXPECT_EQ(view.shows, k.shows);
     EXPECT_EQ(view.text, k.text);
   }
@@ -173,7 +173,7 @@ TEST_F(FinanceTest, TheFormsSliderEndsAtTheRoomOrThePledgeAndTheAmountIsClamped)
   // Room 400 under a pledge worth far more: the room is the end.
   leaveRoom(400);
   settle();
-  _BankState state(*controller);
+  BankState state(*controller);
   BankTabView view = state.view();
   ASSERT_EQ(view.shows, NewLoanShows::form);
   ASSERT_GT(view.pledges.front().limit, 400);
@@ -197,7 +197,7 @@ TEST_F(FinanceTest, APledgeOfLessLowersTheEndAndAPledgeNoLongerOfferedFallsToThe
   // Buildings raise one province's worth above the others'.
   at(province::arvNorth).buildings.push_back({.type = BuildingType::steelMill, .level = 3});
   settle();
-  _BankState state(*controller);
+  BankState state(*controller);
   std::vector<PledgeView> pledges = state.candidates();
   ASSERT_GE(pledges.size(), 2u);
   for (std::size_t i = 1; i < pledges.size(); ++i) EXPECT_GE(pledges[i - 1].limit, pledges[i].limit);
@@ -228,7 +228,7 @@ TEST_F(FinanceTest, TheInstalmentIsAnAnnuityAndTheFormWordsIt) {
   EXPECT_DOUBLE_EQ(monthlyInstalment(120, 0, 12), 10);
 
   ASSERT_DOUBLE_EQ(controller->sim().bank().rateFor(me), 0.12);
-  _BankState state(*controller);
+  BankState state(*controller);
   state.amount = 900;
   const BankTabView view = state.view();
   ASSERT_EQ(view.amount, 900);
@@ -240,14 +240,14 @@ TEST_F(FinanceTest, TheInstalmentIsAnAnnuityAndTheFormWordsIt) {
 
 TEST_F(FinanceTest, BorrowingAsksInSixLinesAndSendsThePledgedLoanOnlyWhenAccepted) {
   test::ScriptedDialogs dialogs;
-  _FinanceSheet* view = sheet(kFinanceTabBank);
-  auto* bank = findByName<_Bank>(view, QStringLiteral("finance-bank"));
+  FinanceSheet* view = sheet(kFinanceTabBank);
+  auto* bank = findByName<FinanceSheetBank>(view, QStringLiteral("finance-bank"));
   ASSERT_NE(bank, nullptr);
   bank->state().amount = 500;
   bank->redraw();
   const BankTabView form = bank->state().view();
   const int pledge = form.pledge;
-  const _BankState::BorrowAsk ask = bank->state().borrowAsk(pledge, 500, form.monthly);
+  const BankState::BorrowAsk ask = bank->state().borrowAsk(pledge, 500, form.monthly);
   EXPECT_EQ(ask.title, QStringLiteral("قرض من البنك الدولي برهن ") + place(pledge));
   EXPECT_EQ(ask.accept, QStringLiteral("اقترض ") + Fmt::money(500));
   ASSERT_EQ(ask.lines.size(), 6);
@@ -449,7 +449,7 @@ TEST_F(FinanceTest, TheComplaintAsksForOneOfThreeRemediesAndADismissalSendsNothi
   const std::int64_t id = lent.id;
   EXPECT_EQ(remedyCommand(id, 1).a.at("rm").as_string(), "seize");
   test::ScriptedDialogs dialogs;
-  _FinanceSheet* view = sheet(kFinanceTabDebts);
+  FinanceSheet* view = sheet(kFinanceTabDebts);
   const QString button = QStringLiteral("debt-complain-") + QString::number(id);
   const std::string before = saved();
   dialogs.answers = {QVariant()};
@@ -474,7 +474,7 @@ TEST_F(FinanceTest, ForgivingAsksFirstAndRepayingSendsAtOnce) {
   const std::int64_t owed = addDebt(country::kestria, me, 200).id;
   own().treasury = 500;
   test::ScriptedDialogs dialogs;
-  _FinanceSheet* view = sheet(kFinanceTabDebts);
+  FinanceSheet* view = sheet(kFinanceTabDebts);
   const std::string before = saved();
   dialogs.answers = {false};
   findByName<QAbstractButton>(view, QStringLiteral("debt-forgive-") + QString::number(lent))->click();
@@ -608,7 +608,7 @@ TEST_F(FinanceTest, TheSheetAndDialogsAreFoundByNameAndSendTheirCommands) {
   showFinanceSheet(page, *controller, kFinanceTabDebts);
   runFrame();
   EXPECT_TRUE(controller->visited().contains(QStringLiteral("finance")));
-  auto* view = findByName<_FinanceSheet>(&app, QStringLiteral("finance"));
+  auto* view = findByName<FinanceSheet>(&app, QStringLiteral("finance"));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->current(), kFinanceTabDebts);
   for (int i = 0; i < kFinanceTabCount; ++i)

@@ -37,8 +37,8 @@ class FleetCardTest : public test::ForcesCardTest {
       if (f.id == fleet) return f;
     throw std::logic_error("no fleet");
   }
-  _FleetCard* card() {
-    auto* c = new _FleetCard(*controller, ours(), page);
+  FleetCard* card() {
+    auto* c = new FleetCard(*controller, ours(), page);
     c->resize(460, 300);
     c->show();
     return c;

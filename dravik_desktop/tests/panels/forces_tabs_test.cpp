@@ -123,7 +123,7 @@ TEST_F(ForcesTabsTest, SoldiersAgainstTheLimitAndTheMeter) {
   const ForcesView money = forces(std::move(online));
   EXPECT_FALSE(money.meter);
   EXPECT_EQ(forcesTile(money, "forces-soldiers").sub, QStringLiteral("بلا حد سكاني: يحدّه المال"));
-  auto* tab = new _Forces(*controller, page);
+  auto* tab = new ForcesTabs(*controller, page);
   EXPECT_FALSE(has(tab, QStringLiteral("forces-manpower")));
 }
 
@@ -145,7 +145,7 @@ TEST_F(ForcesTabsTest, UnitGroupsByEraAndTheNavyBlocker) {
   own(bare).depot = {};
   const ForcesView nothing = forces(std::move(bare));
   EXPECT_TRUE(nothing.groups.empty()) << "no unit, no group";
-  auto* tab = new _Forces(*controller, page);
+  auto* tab = new ForcesTabs(*controller, page);
   EXPECT_FALSE(has(tab, QStringLiteral("forces-group-land")));
   EXPECT_EQ(tab->findChildren<StatTile*>().size(), 4u);
 
@@ -176,7 +176,7 @@ TEST_F(ForcesTabsTest, UnitGroupsByEraAndTheNavyBlocker) {
     EXPECT_EQ(lv.navyBlocker, QString::fromStdString(*blocker));
     EXPECT_EQ(lv.blockerAt, 1) << "after the land (empty) and air groups";
     EXPECT_EQ(lv.groups.size(), ships ? 2u : 1u);
-    auto* inlandTab = new _Forces(*controller, page);
+    auto* inlandTab = new ForcesTabs(*controller, page);
     EXPECT_TRUE(has(inlandTab, QStringLiteral("forces-navy-blocker")));
   }
 
@@ -203,11 +203,11 @@ TEST_F(ForcesTabsTest, DeliveriesNameTheirSellerAndRushKey) {
   EXPECT_EQ(v.deliveries[1].text, QStringLiteral("فرقاطة واحدة من ") + QString::fromStdString(controller->state().nameOf(country::kestria)) +
                                       QStringLiteral(" — بعد ") + Fmt::days(2));
   EXPECT_EQ(v.deliveries[1].rushKey, QStringLiteral("rush:delivery:1"));
-  auto* tab = new _Forces(*controller, page);
+  auto* tab = new ForcesTabs(*controller, page);
   EXPECT_TRUE(has(tab, QStringLiteral("forces-deliveries")));
   EXPECT_TRUE(has(tab, QStringLiteral("rush-rush:delivery:0")));
   open(fixtureState());
-  EXPECT_FALSE(has(new _Forces(*controller, page), QStringLiteral("forces-deliveries")));
+  EXPECT_FALSE(has(new ForcesTabs(*controller, page), QStringLiteral("forces-deliveries")));
 }
 
 TEST_F(ForcesTabsTest, TheFactorySpeedSentence) {
@@ -282,7 +282,7 @@ TEST_F(ForcesTabsTest, EachDevelopmentBranchShowsItsLevelAndItsButtonsSendTheirC
   controller->setSession(&link);  // it records what the buttons send
   const DevelopmentView v = developmentView(*controller);
   ASSERT_EQ(v.branches.size(), std::size(cases));
-  auto* tab = new _Development(*controller, page);
+  auto* tab = new Development(*controller, page);
   tab->resize(480, 900);
   tab->show();
   runFrame();
@@ -357,7 +357,7 @@ TEST_F(ForcesTabsTest, TheDevelopmentTabListsTheBranchCardsOfItsEra) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.scenario);
     open(fixtureState(k.scenario));
-    auto* tab = new _Development(*controller, page);
+    auto* tab = new Development(*controller, page);
     auto* body = findByName<QWidget>(tab, QStringLiteral("military-develop-page"));
     ASSERT_NE(body, nullptr);
     QStringList order;

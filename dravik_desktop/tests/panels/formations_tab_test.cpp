@@ -48,10 +48,10 @@ using test::runFrame;
 
 class FormationsTabTest : public test::GuidanceTest {
  protected:
-  _Formations* openTab(GameState s) {
+  Formations* openTab(GameState s) {
     open(std::move(s));
     controller->sim().index.rebuild();
-    auto* tab = new _Formations(*controller, page);
+    auto* tab = new Formations(*controller, page);
     tab->resize(460, 900);
     tab->show();
     runFrame();
@@ -180,7 +180,7 @@ TEST_F(FormationsTabTest, TheTextsOfArmiesSitesWeaponsAndReserves) {
   c.depot.insertOrAssign(U::infantry, 3000);
   c.depot.insertOrAssign(U::frigate, 1);
   openTab(std::move(s));
-  const FormationsView& view = findByName<_Formations>(&app, QStringLiteral("military-formations"))->view();
+  const FormationsView& view = findByName<Formations>(&app, QStringLiteral("military-formations"))->view();
 
   ASSERT_EQ(view.armies.size(), 2u);
   EXPECT_EQ(view.armies[0].name, QStringLiteral("الجيش الثاني"));
@@ -239,31 +239,31 @@ TEST(FormArmyDialogStateTest, CountChipsAndSwitch) {
   struct Case {
     const char* what;
     UnitMap reserves;
-    std::function<void(_FormArmyDialogState&)> act;
+    std::function<void(FormArmyDialogState&)> act;
     std::int64_t maxN, n;
     const char* text;
     UnitMap result;
   };
   const Case cases[] = {
       {"starts on every soldier and all the equipment", UnitMap{{U::infantry, 300}, {U::tankGen4, 5}},
-       [](_FormArmyDialogState&) {}, 300, 300, "300", UnitMap{{U::infantry, 300}, {U::tankGen4, 5}}},
-      {"heavy equipment only", UnitMap{{U::tankGen4, 5}, {U::shortRangeAirDefense, 2}}, [](_FormArmyDialogState&) {}, 0,
+       [](FormArmyDialogState&) {}, 300, 300, "300", UnitMap{{U::infantry, 300}, {U::tankGen4, 5}}},
+      {"heavy equipment only", UnitMap{{U::tankGen4, 5}, {U::shortRangeAirDefense, 2}}, [](FormArmyDialogState&) {}, 0,
        0, "0", UnitMap{{U::tankGen4, 5}, {U::shortRangeAirDefense, 2}}},
-      {"heavy equipment only, the switch off", UnitMap{{U::tankGen4, 5}}, [](_FormArmyDialogState& s) { s.heavy = false; },
+      {"heavy equipment only, the switch off", UnitMap{{U::tankGen4, 5}}, [](FormArmyDialogState& s) { s.heavy = false; },
        0, 0, "0", UnitMap{}},
-      {"a set above the reserve", UnitMap{{U::infantry, 3}}, [](_FormArmyDialogState& s) { s._set(9); }, 3, 3, "3",
+      {"a set above the reserve", UnitMap{{U::infantry, 3}}, [](FormArmyDialogState& s) { s._set(9); }, 3, 3, "3",
        UnitMap{{U::infantry, 3}}},
       {"a typed number above the reserve", UnitMap{{U::infantry, 3}, {U::apc, 1}},
-       [](_FormArmyDialogState& s) {
+       [](FormArmyDialogState& s) {
          s.heavy = false;
          s.edit(QStringLiteral("999"));
        },
        3, 3, "999", UnitMap{{U::infantry, 3}}},
-      {"an emptied field", UnitMap{{U::infantry, 3}}, [](_FormArmyDialogState& s) { s.edit(QString()); }, 3, 0, "",
+      {"an emptied field", UnitMap{{U::infantry, 3}}, [](FormArmyDialogState& s) { s.edit(QString()); }, 3, 0, "",
        UnitMap{}},
   };
   for (const Case& k : cases) {
-    _FormArmyDialogState s = _FormArmyDialogState::of(k.reserves);
+    FormArmyDialogState s = FormArmyDialogState::of(k.reserves);
     k.act(s);
     EXPECT_EQ(s.maxN, k.maxN) << k.what;
     EXPECT_EQ(s.n, k.n) << k.what;
@@ -279,7 +279,7 @@ TEST_F(FormationsTabTest, TheDialogsControls) {
   auto done = [&answers](std::optional<UnitMap> units) { answers.push_back(std::move(units)); };
 
   // Heavy equipment only: no field, no chips, the switch decides.
-  auto* heavyOnly = new _FormArmyDialog(UnitMap{{U::tankGen4, 5}}, done, page);
+  auto* heavyOnly = new FormArmyDialog(UnitMap{{U::tankGen4, 5}}, done, page);
   heavyOnly->show();
   EXPECT_EQ(findByName<QLabel>(heavyOnly, QStringLiteral("form-army-line"))->text(),
             QStringLiteral("في الاحتياط ") + Fmt::people(0) + QStringLiteral(": اكتب العدد الذي تريده كله دفعة واحدة"));
@@ -296,7 +296,7 @@ TEST_F(FormationsTabTest, TheDialogsControls) {
   delete heavyOnly;
 
   // Soldiers only: the chips and the field set the count; nothing to form disables the button.
-  auto* soldiers = new _FormArmyDialog(UnitMap{{U::infantry, 3}}, done, page);
+  auto* soldiers = new FormArmyDialog(UnitMap{{U::infantry, 3}}, done, page);
   soldiers->show();
   EXPECT_TRUE(soldiers->findChildren<QWidget*>(QStringLiteral("form-army-heavy")).isEmpty());
   auto* field = findByName<QLineEdit>(soldiers, QStringLiteral("form-army-amount"));
@@ -370,7 +370,7 @@ TEST_F(FormationsTabTest, FormingSendsTheCommandOrRefusesWithoutLand) {
   // Through the tab: the reserve button, the dialog, then the command for the capital.
   button(QStringLiteral("formations-form-army"))->click();
   runFrame();
-  ASSERT_TRUE(findByName<_FormArmyDialog>(&app, QStringLiteral("form-army-dialog")));
+  ASSERT_TRUE(findByName<FormArmyDialog>(&app, QStringLiteral("form-army-dialog")));
   button(QStringLiteral("form-army-chip-1"))->click();
   button(QStringLiteral("form-army-go"))->click();
   runFrame();
@@ -413,7 +413,7 @@ TEST_F(FormationsTabTest, TheSheetShowsTheTabAndRebuildsIt) {
   open(std::move(s));
   showMilitarySheet(page, *controller, kMilitaryTabFormations);
   runFrame();
-  EXPECT_TRUE(findByName<_Formations>(&app, QStringLiteral("military-formations"))->isVisible());
+  EXPECT_TRUE(findByName<Formations>(&app, QStringLiteral("military-formations"))->isVisible());
   own().depot.insertOrAssign(UnitType::infantry, 0);
   Q_EMIT controller->changed();
   runFrame();
@@ -468,7 +468,7 @@ TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
   own.depot.insertOrAssign(UnitType::tankGen4, own.depotCount(UnitType::tankGen4) + 12);
   showMilitarySheet(page, *controller, kMilitaryTabFormations);
   test::runFrame();
-  ASSERT_TRUE(findByName<_Formations>(&app, QStringLiteral("military-formations")));
+  ASSERT_TRUE(findByName<Formations>(&app, QStringLiteral("military-formations")));
 
   // An army of every soldier and all the heavy equipment in reserve, at the capital.
   const std::size_t armies = state.armies.size();

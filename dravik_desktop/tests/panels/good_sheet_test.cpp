@@ -137,8 +137,8 @@ class GoodSheetTest : public test::GuidanceTest {
   }
   /// A treasury that buys exactly `units` of the good.
   void affordUnits(Good good, double units) { own().treasury = units * unitPrice(good); }
-  GoodSheetView view(Good good, _GoodSheetState state = {}) { return goodSheetView(*controller, good, state); }
-  FuturesBoxView box(Good good, _FuturesBoxState state = {}) { return futuresBoxView(*controller, good, state); }
+  GoodSheetView view(Good good, GoodSheetState state = {}) { return goodSheetView(*controller, good, state); }
+  FuturesBoxView box(Good good, FuturesBoxState state = {}) { return futuresBoxView(*controller, good, state); }
   void addContract(Good good, double quantity, double delivered = 0, double shortfall = 0, std::int64_t lasts = 4) {
     world().futures.push_back(FuturesContract{.id = world().newId(),
                                               .country = world().player,
@@ -162,9 +162,9 @@ class GoodSheetTest : public test::GuidanceTest {
     runDeferredDeletes();
   }
 
-  _GoodSheet* sheet(Good good) {
+  GoodSheet* sheet(Good good) {
     controller->refresh();
-    auto* view = new _GoodSheet(*controller, good, page);
+    auto* view = new GoodSheet(*controller, good, page);
     view->resize(480, 900);
     view->show();
     runFrame();
@@ -325,7 +325,7 @@ TEST_F(GoodSheetTest, ProducersShowWhatTheCountryOwns) {
 
 TEST_F(GoodSheetTest, TheFuturesFormStartsOnSellingHalfTheProductionForThreeDays) {
   flows(Good::oil, {.produced = 40, .consumed = 10});
-  const _FuturesBoxState start;
+  const FuturesBoxState start;
   EXPECT_TRUE(start.sell);
   EXPECT_EQ(start.share, 0.5);
   EXPECT_EQ(start.hours, 72);
@@ -424,7 +424,7 @@ TEST_F(GoodSheetTest, TheSheetIsFoundByNameAndItsControlsChangeTheChoices) {
   affordUnits(Good::oil, 1000);
   addContract(Good::oil, 5);
   const std::int64_t contract = world().futures.back().id;
-  _GoodSheet* view = sheet(Good::oil);
+  GoodSheet* view = sheet(Good::oil);
   for (const char* name : {"good-preset-0", "good-preset-1", "good-preset-2", "good-amount", "good-buy", "good-export",
                            "futures-side-sell", "futures-side-buy", "futures-share", "futures-hours-24",
                            "futures-hours-72", "futures-hours-168", "futures-sign"})
@@ -459,7 +459,7 @@ TEST_F(GoodSheetTest, ABuyReturnsTheChoiceToTheFirstPresetAndTheSwitchSendsTheEx
   flows(Good::food, {.stock = 30, .consumed = 10});
   affordUnits(Good::food, 1000);
   const double treasury = own().treasury;
-  _GoodSheet* view = sheet(Good::food);
+  GoodSheet* view = sheet(Good::food);
   click(view, "good-preset-1");
   ASSERT_TRUE(view->state().amount);
   findByName<QAbstractButton>(view, QStringLiteral("good-buy"))->click();

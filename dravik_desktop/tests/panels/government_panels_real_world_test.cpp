@@ -94,7 +94,7 @@ TEST_F(GovernmentPanelsRealWorldTest, EgyptEnactsALawCarriesAReformDelegatesAndR
     if (law) break;
   }
   ASSERT_NE(law, nullptr);
-  auto* politics = opened<_Politics>(showPoliticsSheet);
+  auto* politics = opened<PoliticsSheet>(showPoliticsSheet);
   ASSERT_NE(politics, nullptr);
   shoot(QStringLiteral("politics-egy"), &app);
   const double influence = own().influence;
@@ -150,7 +150,7 @@ TEST_F(GovernmentPanelsRealWorldTest, EgyptEnactsALawCarriesAReformDelegatesAndR
   // The economy to its minister; after the next day divisible by 3 the minister's lines are in the report.
   own().delegated.clear();
   own().ministerLog.clear();
-  auto* ministers = opened<_Ministers>(showMinisters);
+  auto* ministers = opened<Ministers>(showMinisters);
   ASSERT_NE(ministers, nullptr);
   findByName<QAbstractButton>(ministers, QStringLiteral("delegate-economy"))->click();
   EXPECT_EQ(toast(), std::make_pair(QStringLiteral("تولّى الوزراء المهمة"), false));
@@ -171,7 +171,7 @@ TEST_F(GovernmentPanelsRealWorldTest, EgyptEnactsALawCarriesAReformDelegatesAndR
   closeSheets();
 
   // The ranking in the score system's order.
-  auto* ranking = opened<_Ranking>(showRankingSheet);
+  auto* ranking = opened<Ranking>(showRankingSheet);
   ASSERT_NE(ranking, nullptr);
   std::vector<int> order = controller->sim().score().ranking();
   order.resize(std::min<std::size_t>(order.size(), kRankingRowsShown));
@@ -188,7 +188,7 @@ TEST_F(GovernmentPanelsRealWorldTest, FranceOf1200MarriesAsksFealtyAndReleasesAV
   play(loaded(GameAssets::medieval()), "FRA", kMedievalScenario);
   GameState& s = controller->state();
   ASSERT_TRUE(isMedieval());
-  auto* court = opened<_CourtSheet>(showCourtSheet);
+  auto* court = opened<CourtSheet>(showCourtSheet);
   ASSERT_NE(court, nullptr);
   CourtView view = courtView(*controller);
   ASSERT_TRUE(view.crown);

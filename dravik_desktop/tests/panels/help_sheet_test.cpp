@@ -338,9 +338,9 @@ class HelpSheetTest : public testing::Test {
       runFrame();
     }
   }
-  std::vector<_HelpCard*> cards() {
-    std::vector<_HelpCard*> out;
-    for (_HelpCard* c : sheet()->findChildren<_HelpCard*>())
+  std::vector<HelpCard*> cards() {
+    std::vector<HelpCard*> out;
+    for (HelpCard* c : sheet()->findChildren<HelpCard*>())
       if (c->isVisibleTo(sheet())) out.push_back(c);
     return out;
   }
@@ -357,11 +357,11 @@ TEST_F(HelpSheetTest, OpensOnItsTopicAndFiltersAsThePlayerTypes) {
   EXPECT_DOUBLE_EQ(sheet()->heightFraction(), 0.92);
   readToTheEnd();
   EXPECT_EQ(cards().size(), 133u);
-  auto* goal = findByName<_HelpCard>(sheet(), QStringLiteral("help-card-goal"));
+  auto* goal = findByName<HelpCard>(sheet(), QStringLiteral("help-card-goal"));
   ASSERT_NE(goal, nullptr);
   EXPECT_TRUE(goal->unfolded());
   EXPECT_TRUE(findByName<QLabel>(sheet(), QStringLiteral("help-body-goal"))->isVisibleTo(sheet()));
-  auto* time = findByName<_HelpCard>(sheet(), QStringLiteral("help-card-time"));
+  auto* time = findByName<HelpCard>(sheet(), QStringLiteral("help-card-time"));
   EXPECT_FALSE(time->unfolded());
   EXPECT_TRUE(sheet()->findChildren<QLabel*>(QStringLiteral("help-body-time")).isEmpty());
 
@@ -399,9 +399,9 @@ TEST_F(HelpSheetTest, OpensOnItsTopicAndFiltersAsThePlayerTypes) {
   ASSERT_NE(sheet(), nullptr);
   EXPECT_TRUE(findByName<QLineEdit>(sheet(), QStringLiteral("help-search"))->text().isEmpty());
   readToTheEnd();
-  const std::vector<_HelpCard*> shown = cards();
+  const std::vector<HelpCard*> shown = cards();
   EXPECT_EQ(shown.size(), 133u);
-  EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [](_HelpCard* c) { return c->unfolded(); }));
+  EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [](HelpCard* c) { return c->unfolded(); }));
 }
 
 // The guide opens with its first cards and the topic's, wherever that stands, and builds the others as
@@ -415,9 +415,9 @@ TEST_F(HelpSheetTest, TheGuideBuildsItsCardsAsTheReaderScrollsToThem) {
   EXPECT_LT(first, 133u);
   readToTheEnd();
   std::set<QString> keys;
-  for (_HelpCard* c : sheet()->findChildren<_HelpCard*>()) keys.insert(c->objectName());
+  for (HelpCard* c : sheet()->findChildren<HelpCard*>()) keys.insert(c->objectName());
   EXPECT_EQ(keys.size(), 133u);
-  EXPECT_EQ(sheet()->findChildren<_HelpCard*>().size(), 133);
+  EXPECT_EQ(sheet()->findChildren<HelpCard*>().size(), 133);
   sheet()->close();
   runFrame();
   runDeferredDeletes();
@@ -426,7 +426,7 @@ TEST_F(HelpSheetTest, TheGuideBuildsItsCardsAsTheReaderScrollsToThem) {
   showHelpSheet(page, last);
   runFrame();
   ASSERT_NE(sheet(), nullptr);
-  auto* topic = findByName<_HelpCard>(sheet(), QStringLiteral("help-card-") + last);
+  auto* topic = findByName<HelpCard>(sheet(), QStringLiteral("help-card-") + last);
   ASSERT_NE(topic, nullptr);
   EXPECT_TRUE(topic->unfolded());
 }
@@ -446,7 +446,7 @@ TEST_F(HelpSheetTest, ACardHoldsItsBodyOnlyOnceUnfolded) {
   runFrame();
   ASSERT_NE(sheet(), nullptr);
   EXPECT_EQ(bodies(), "help-body-goal");
-  auto* time = findByName<_HelpCard>(sheet(), QStringLiteral("help-card-time"));
+  auto* time = findByName<HelpCard>(sheet(), QStringLiteral("help-card-time"));
   ASSERT_NE(time, nullptr);
   time->setUnfolded(true);
   EXPECT_EQ(bodies(), "help-body-goal, help-body-time");
@@ -472,7 +472,7 @@ TEST_F(HelpSheetTest, ASearchsListIsStyledOnce) {
   runFrame();
   auto* list = findByName<QScrollArea>(sheet(), QStringLiteral("help-scroll"))->widget();
   ASSERT_NE(list, nullptr);
-  EXPECT_FALSE(list->findChildren<_HelpCard*>().isEmpty());
+  EXPECT_FALSE(list->findChildren<HelpCard*>().isEmpty());
   EXPECT_EQ(restyles.mostIn(list), 1);
 }
 

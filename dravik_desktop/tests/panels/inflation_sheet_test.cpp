@@ -158,7 +158,7 @@ TEST_F(InflationSheetTest, TheSheetsRowsAndButtonsOpenTheirSheetsAndSendTheMeasu
   own().powerRatio = 0.5;
   own().tempModifiers.push_back({"inflation", -0.01, controller->state().day + 30, "اختبار"});
   controller->sim().recomputeModifiers(own());
-  auto* sheet = new _InflationSheet(*controller, page);
+  auto* sheet = new InflationSheet(*controller, page);
   sheet->resize(480, 900);
   sheet->show();
   runFrame();

@@ -184,7 +184,7 @@ TEST_F(IntelSheetTest, TheSheetRecordsTheVisitIsDrawnOnceAndOpensADossier) {
   ASSERT_TRUE(findByName<QWidget>(&app, QStringLiteral("intel-sheet")));
   EXPECT_EQ(findByName<HelpButton>(&app, QStringLiteral("intel-help"))->topic(), QStringLiteral("intel"));
   EXPECT_FALSE(app.findChild<QWidget*>(QStringLiteral("intel-ops-title")));
-  auto* intel = findByName<_Intel>(&app, QStringLiteral("intel"));
+  auto* intel = findByName<IntelSheet>(&app, QStringLiteral("intel"));
   const QString row = QStringLiteral("intel-country-") + QString::number(country::sundar);
   EXPECT_DOUBLE_EQ(findByName<MeterBar>(intel, row + QStringLiteral("-bar"))->value(), 1);
   EXPECT_EQ(findByName<QLabel>(intel, row + QStringLiteral("-percent"))->text(), QStringLiteral("100%"));
@@ -198,7 +198,7 @@ TEST_F(IntelSheetTest, TheSheetRecordsTheVisitIsDrawnOnceAndOpensADossier) {
   controller->state().intelOps.push_back(intelOp(controller->state(), country::arvand, country::sundar, IntelOpType::network, 5));
   controller->refresh();
   test::runDeferredDeletes();
-  EXPECT_EQ(findByName<_Intel>(&app, QStringLiteral("intel")), intel);
+  EXPECT_EQ(findByName<IntelSheet>(&app, QStringLiteral("intel")), intel);
   EXPECT_EQ(findByName<QLabel>(intel, row + QStringLiteral("-percent"))->text(), QStringLiteral("100%"));
   EXPECT_FALSE(app.findChild<QWidget*>(QStringLiteral("intel-ops-title")));
 

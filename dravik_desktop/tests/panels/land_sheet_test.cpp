@@ -95,7 +95,7 @@ TEST_F(LandSheetTest, TheSaleOpensAt120PercentAndTheSliderEndsAtHalfAndThreeTime
     EXPECT_EQ(view.list, GameCommand::listLand(p, k.ratio * value));
   }
   EXPECT_EQ(kRatioSteps, 25);
-  EXPECT_EQ(_LandSaleState{}.ratio, 1.2);
+  EXPECT_EQ(LandSaleState{}.ratio, 1.2);
   const LandSaleView view = landSaleView(*controller, p, {});
   EXPECT_EQ(view.title, QStringLiteral("بيع ") + place(p));
   EXPECT_EQ(view.bankButton, QStringLiteral("بِعها للبنك بـ") + Fmt::money(0.7 * value));
@@ -137,7 +137,7 @@ TEST_F(LandSheetTest, AConfirmedSaleClosesTheViewAndADeclinedOrRefusedOneKeepsIt
   const std::string before = boost::json::serialize(s().toJson());
   showLandSale(page, *controller, p);
   runFrame();
-  const QPointer<_LandSale> view = findByName<_LandSale>(&app, QStringLiteral("land-sale"));
+  const QPointer<LandSheetLandSale> view = findByName<LandSheetLandSale>(&app, QStringLiteral("land-sale"));
   ASSERT_NE(view.data(), nullptr);
 
   dialogs.answers = {false};

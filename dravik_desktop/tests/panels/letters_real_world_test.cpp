@@ -149,7 +149,7 @@ TEST_F(LettersRealWorldTest, EgyptReadsClearsAndWritesLetters) {
   const WorldAtlas& atlas = c.state().atlasRef();
   const int saudi = *atlas.indexOf(std::string_view("SAU"));
   const int player = c.state().player;
-  _Dock dock(c, {});
+  Dock dock(c, {});
   auto badge = [&dock] {
     return findByName<QAbstractButton>(&dock, QStringLiteral("dock-letters"))->property("badge").toInt();
   };

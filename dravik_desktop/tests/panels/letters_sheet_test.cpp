@@ -471,7 +471,7 @@ TEST_F(LettersSheetTest, SendingTrimsRefusesBlankAndKeepsTheTextOnARefusal) {
   EXPECT_NE(findByName(mail, QStringLiteral("admin-hint")), nullptr);
   auto* field = findByName<QPlainTextEdit>(mail, QStringLiteral("admin-text"));
   auto* send = findByName<QAbstractButton>(mail, QStringLiteral("admin-send"));
-  auto* view = findByName<_AdminThread>(mail, QStringLiteral("admin-thread"));
+  auto* view = findByName<AdminThread>(mail, QStringLiteral("admin-thread"));
   ASSERT_TRUE(field && send && view);
 
   // Enter starts a new line; nothing is sent.

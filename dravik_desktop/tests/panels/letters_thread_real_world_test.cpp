@@ -39,14 +39,14 @@ class LettersThreadRealWorldTest : public test::RealWorldPanelTest {
     for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
     settle();
   }
-  _Thread* open(GameController& c, std::optional<std::int64_t> conversation, std::optional<std::string> bloc = {}) {
+  Thread* open(GameController& c, std::optional<std::int64_t> conversation, std::optional<std::string> bloc = {}) {
     closeSheets();
     showLetters(page, c, conversation, std::move(bloc));
     settle();
-    return top() ? findByName<_Thread>(top(), QStringLiteral("letters-thread")) : nullptr;
+    return top() ? findByName<Thread>(top(), QStringLiteral("letters-thread")) : nullptr;
   }
   /// Writes and sends from the view; the toast its answer raised, if any.
-  QString write(_Thread* thread, const QString& text) {
+  QString write(Thread* thread, const QString& text) {
     findByName<QPlainTextEdit>(thread, QStringLiteral("letter-text"))->setPlainText(text);
     click(thread, QStringLiteral("letter-send"));
     settle();
@@ -103,7 +103,7 @@ TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
   const int libya = *s.atlasRef().indexOf(std::string_view("LBY"));
 
   // The forum: a post, then an answer to it chosen from the post's own bubble.
-  _Thread* forum = open(c, kForumConversation);
+  Thread* forum = open(c, kForumConversation);
   ASSERT_NE(forum, nullptr);
   EXPECT_EQ(write(forum, QStringLiteral("  مصر تدعو   إلى مؤتمر للسلام في المنطقة  ")), QString());
   const LeaderMessage post = *std::find_if(s.messages.rbegin(), s.messages.rend(),
@@ -145,7 +145,7 @@ TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
   EXPECT_TRUE(forum->findChildren<QWidget*>(loudName).isEmpty());
 
   // Letters to Saudi Arabia until the day's limit: the ninth is refused and kept in the field.
-  _Thread* letters = open(c, saudi);
+  Thread* letters = open(c, saudi);
   ASSERT_NE(letters, nullptr);
   EXPECT_EQ(write(letters, QStringLiteral("نقترح تعاوناً في الطاقة")), QString());
   std::vector<LeaderMessage> kept = keptThread(c, saudi);
@@ -160,7 +160,7 @@ TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
   ASSERT_NE(league, s.blocs.end());
   ASSERT_NE(std::find(league->members.begin(), league->members.end(), egypt), league->members.end());
   const std::string leagueId = league->id;
-  _Thread* bloc = open(c, std::nullopt, leagueId);
+  Thread* bloc = open(c, std::nullopt, leagueId);
   ASSERT_NE(bloc, nullptr);
   EXPECT_EQ(write(bloc, QStringLiteral("نحتاج موقفاً موحداً في المجلس")), QString());
   EXPECT_EQ(newest(s).to, kBlocChannel);
@@ -171,7 +171,7 @@ TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
   s.council.elected.erase(egypt);
   std::erase(s.council.permanent, egypt);
   c.sim().messages().sendCouncil(static_cast<int>(s.council.members().front()), "نبحث القرار غداً");
-  _Thread* hall = open(c, kHallConversation);
+  Thread* hall = open(c, kHallConversation);
   ASSERT_NE(hall, nullptr);
   EXPECT_FALSE(findByName(hall, QStringLiteral("letter-text"))->isVisible());
   shoot(QStringLiteral("thread-hall-modern"));
@@ -194,7 +194,7 @@ TEST_F(LettersThreadRealWorldTest, FranceIn1200ShowsItsConversationsInBrown) {
   const std::string bloc = blocOf(s, england);
   c.refresh();
 
-  _Thread* forum = open(c, kForumConversation);
+  Thread* forum = open(c, kForumConversation);
   ASSERT_NE(forum, nullptr);
   const LeaderMessage& english = *std::find_if(s.messages.rbegin(), s.messages.rend(), [england](const LeaderMessage& m) {
     return m.from == england && m.to == kWorldChannel;

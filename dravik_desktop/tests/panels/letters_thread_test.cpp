@@ -86,11 +86,11 @@ class LettersThreadTest : public test::GuidanceTest {
     runDeferredDeletes();
   }
   /// The conversation opened in its sheet.
-  _Thread* openThread(GameController& c, std::optional<std::int64_t> conversation,
+  Thread* openThread(GameController& c, std::optional<std::int64_t> conversation,
                       std::optional<std::string> bloc = std::nullopt) {
     showLetters(page, c, conversation, std::move(bloc));
     settle();
-    return topSheet() ? findByName<_Thread>(topSheet(), QStringLiteral("letters-thread")) : nullptr;
+    return topSheet() ? findByName<Thread>(topSheet(), QStringLiteral("letters-thread")) : nullptr;
   }
   static QPlainTextEdit* field(QWidget* root) { return findByName<QPlainTextEdit>(root, QStringLiteral("letter-text")); }
   static QAbstractButton* sendButton(QWidget* root) {
@@ -99,7 +99,7 @@ class LettersThreadTest : public test::GuidanceTest {
   static bool has(QWidget* root, const QString& name) { return !root->findChildren<QWidget*>(name).isEmpty(); }
   void holdPress(QWidget* w) {
     QTest::mousePress(w, Qt::LeftButton, {}, QPoint(8, 8));
-    clock.advance(_Bubble::kHoldMs);
+    clock.advance(Bubble::kHoldMs);
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(8, 8));
     settle();
   }
@@ -421,7 +421,7 @@ TEST_F(LettersThreadTest, EachKindSendsItsCommandQuietly) {
     s.council.permanent = {me};
     test::FakeOnlineSession session;
     GameController& c = online(std::move(s), session);
-    _Thread* thread = openThread(c, t.conversation, t.bloc);
+    Thread* thread = openThread(c, t.conversation, t.bloc);
     ASSERT_NE(thread, nullptr);
     haptics.take();
     field(thread)->setPlainText(QStringLiteral("  مرحبا \n\n  يا   حلفاء "));
@@ -444,7 +444,7 @@ TEST_F(LettersThreadTest, SendingIgnoresBlankTextAndSecondPressesAndKeepsTextAnd
   s.messages = {threadPost(3, country::baltora, kWorldChannel, "سؤال للجميع")};
   test::FakeOnlineSession session;
   GameController& c = online(std::move(s), session);
-  _Thread* thread = openThread(c, kForumConversation);
+  Thread* thread = openThread(c, kForumConversation);
   ASSERT_NE(thread, nullptr);
   QPlainTextEdit* text = field(thread);
   QAbstractButton* send = sendButton(thread);
@@ -512,7 +512,7 @@ TEST_F(LettersThreadTest, TheHallHasAnInputRowOnlyForItsMembers) {
     s.council.permanent = {member ? s.player : country::kestria};
     s.messages = {threadPost(3, country::kestria, kCouncilChannel, "نصوت غداً")};
     GameController& c = open(std::move(s));
-    _Thread* thread = openThread(c, kHallConversation);
+    Thread* thread = openThread(c, kHallConversation);
     ASSERT_NE(thread, nullptr);
     EXPECT_TRUE(has(thread, QStringLiteral("bubble-3")));
     EXPECT_EQ(field(thread)->isVisible(), member);
@@ -574,7 +574,7 @@ TEST_F(LettersThreadTest, AnArrivingMessageIsSeenWhileOpenAndOnlyAChangeRebuilds
   GameState s = fixtureState();
   s.messages = {threadPost(3, b, me, "أولى")};
   GameController& c = open(std::move(s));
-  _Thread* thread = openThread(c, b);
+  Thread* thread = openThread(c, b);
   ASSERT_NE(thread, nullptr);
   QWidget* first = findByName(thread, QStringLiteral("bubble-3"));
   ASSERT_NE(first, nullptr);
@@ -640,7 +640,7 @@ TEST_F(LettersThreadTest, TheLeaderLineOpensTheActionsAndTheChipsTheirSheets) {
   s.council.permanent = {b};
   test::FakeOnlineSession session;
   GameController& c = online(std::move(s), session);
-  _Thread* thread = openThread(c, b);
+  Thread* thread = openThread(c, b);
   ASSERT_NE(thread, nullptr);
   auto* badge = findByName<TitleBadge>(thread, QStringLiteral("thread-title"));
   ASSERT_NE(badge, nullptr);
@@ -690,7 +690,7 @@ TEST_F(LettersThreadTest, ALongPressOffersWhatFitsTheConversation) {
   GameController& c = open(std::move(s));
 
   // The forum: others' posts offer both, the player's own only the reply, the owner's nothing.
-  _Thread* forum = openThread(c, kForumConversation);
+  Thread* forum = openThread(c, kForumConversation);
   ASSERT_NE(forum, nullptr);
   SheetRoute* forumSheet = topSheet();
   EXPECT_TRUE(has(forum, QStringLiteral("bubble-sender-3")));
@@ -742,7 +742,7 @@ TEST_F(LettersThreadTest, ALongPressOffersWhatFitsTheConversation) {
   c.state().stats.erase(muteKey(b));
 
   // A bloc chat: another's post asks at once, one's own does nothing.
-  _Thread* bloc = openThread(c, std::nullopt, "b1");
+  Thread* bloc = openThread(c, std::nullopt, "b1");
   ASSERT_NE(bloc, nullptr);
   {
     test::ScriptedDialogs dialogs;
@@ -757,7 +757,7 @@ TEST_F(LettersThreadTest, ALongPressOffersWhatFitsTheConversation) {
   settle();
 
   // Letters: no sender line, no long press.
-  _Thread* letters = openThread(c, b);
+  Thread* letters = openThread(c, b);
   ASSERT_NE(letters, nullptr);
   EXPECT_FALSE(has(letters, QStringLiteral("bubble-sender-8")));
   holdPress(findByName(letters, QStringLiteral("bubble-8")));
@@ -769,7 +769,7 @@ TEST_F(LettersThreadTest, OwnBubblesSitOnTheStartSideAndTheSenderLineOpensTheCou
   GameState s = fixtureState();
   s.messages = {threadPost(3, b, kWorldChannel, "من بلتورا"), threadPost(4, me, kWorldChannel, "مني")};
   GameController& c = open(std::move(s));
-  _Thread* forum = openThread(c, kForumConversation);
+  Thread* forum = openThread(c, kForumConversation);
   ASSERT_NE(forum, nullptr);
   settle();
   QWidget* list = findByName(forum, QStringLiteral("thread-list"));
@@ -778,7 +778,7 @@ TEST_F(LettersThreadTest, OwnBubblesSitOnTheStartSideAndTheSenderLineOpensTheCou
   ASSERT_TRUE(list && theirs && mine);
   // Right to left: the start side is the right.
   EXPECT_GT(test::rectIn(mine, list).right(), test::rectIn(theirs, list).right());
-  EXPECT_LE(mine->width(), static_cast<int>(list->width() * _Bubble::kWidthShare));
+  EXPECT_LE(mine->width(), static_cast<int>(list->width() * Bubble::kWidthShare));
   findByName<QAbstractButton>(forum, QStringLiteral("bubble-sender-3"))->click();
   EXPECT_EQ(navigator.last<ShowCountryActions>().country, b);
   EXPECT_FALSE(navigator.last<ShowCountryActions>().inThread);
@@ -829,7 +829,7 @@ TEST_F(LettersThreadTest, AMuteAnsweredAfterANewPostRedrewTheBubblesStillMutes) 
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
-    _Thread* thread = openThread(c, t.conversation, t.bloc);
+    Thread* thread = openThread(c, t.conversation, t.bloc);
     ASSERT_NE(thread, nullptr);
     SheetRoute* sheet = topSheet();
     const QString pressed = QStringLiteral("bubble-") + QString::number(t.pressed);

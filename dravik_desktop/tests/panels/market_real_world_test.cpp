@@ -58,24 +58,24 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   ASSERT_GT(dailyUse(mine(), Good::food), 0);
   navigate(page, &c, ShowGoodSheet{.good = Good::food});
   settle();
-  ASSERT_NE(shown<_GoodSheet>(), nullptr);
+  ASSERT_NE(shown<GoodSheet>(), nullptr);
   shoot(QStringLiteral("good-food"));
   const GoodSheetView before = goodSheetView(c, Good::food, {});
   const double week = before.presets.at(0).amount;
-  click(shown<_GoodSheet>(), QStringLiteral("good-preset-0"));
+  click(shown<GoodSheet>(), QStringLiteral("good-preset-0"));
   const double stock = mine().stock[food];
   const double treasury = mine().treasury;
   const double unit = economy.price(Good::food) * economy.buyMarkupFor(me);
-  click(shown<_GoodSheet>(), QStringLiteral("good-buy"));
+  click(shown<GoodSheet>(), QStringLiteral("good-buy"));
   EXPECT_EQ(toast(), QStringLiteral("وصل ") + qtext(goodDef(Good::food).name) + QStringLiteral(" إلى المخازن"));
   EXPECT_NEAR(mine().stock[food], stock + week, 1e-9 * (stock + week));
   EXPECT_NEAR(mine().treasury, treasury - week * unit, 1e-9 * treasury);
-  EXPECT_FALSE(shown<_GoodSheet>()->state().amount);
+  EXPECT_FALSE(shown<GoodSheet>()->state().amount);
   expectRefused(GameCommand::buyGood(static_cast<int>(food), -1), QStringLiteral("كمية غير صالحة"));
 
   // The export switch flips the country's permission without a toast.
   const bool exporting = mine().exportAllowed[food];
-  findByName<SwitchRow>(shown<_GoodSheet>(), QStringLiteral("good-export"))->click();
+  findByName<SwitchRow>(shown<GoodSheet>(), QStringLiteral("good-export"))->click();
   settle();
   EXPECT_NE(mine().exportAllowed[food], exporting);
   closeSheets();
@@ -84,7 +84,7 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   ASSERT_GT(mine().produced[enumIndex(Good::oil)], 0.01);
   navigate(page, &c, ShowGoodSheet{.good = Good::oil});
   settle();
-  click(shown<_GoodSheet>(), QStringLiteral("futures-sign"));
+  click(shown<GoodSheet>(), QStringLiteral("futures-sign"));
   EXPECT_EQ(toast(), QStringLiteral("بعنا ") + qtext(goodDef(Good::oil).name) + QStringLiteral(" بعقد آجل بسعر اليوم الثابت"));
   const std::vector<const FuturesContract*> running = c.sim().futures().of(me);
   ASSERT_EQ(running.size(), 1u);
@@ -94,8 +94,8 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   EXPECT_NEAR(contract.quantity, 0.5 * mine().produced[enumIndex(Good::oil)], 1e-9);
   settle();
   // The picture shows the futures box with its new contract card.
-  auto* scroll = findByName<QScrollArea>(shown<_GoodSheet>(), QStringLiteral("good-scroll"));
-  auto* futures = findByName<QWidget>(shown<_GoodSheet>(), QStringLiteral("futures"));
+  auto* scroll = findByName<QScrollArea>(shown<GoodSheet>(), QStringLiteral("good-scroll"));
+  auto* futures = findByName<QWidget>(shown<GoodSheet>(), QStringLiteral("futures"));
   ASSERT_TRUE(scroll && futures);
   scroll->verticalScrollBar()->setValue(futures->mapTo(scroll->widget(), QPoint(0, 0)).y());
   shoot(QStringLiteral("good-oil-contract"));
@@ -103,7 +103,7 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   const double beforeCancel = mine().treasury;
   const double fee =
       static_cast<double>(contract.until - s().day + 1) * contract.quantity * contract.price * 0.1;
-  click(shown<_GoodSheet>(), QStringLiteral("futures-cancel-") + QString::number(contract.id));
+  click(shown<GoodSheet>(), QStringLiteral("futures-cancel-") + QString::number(contract.id));
   EXPECT_EQ(toast(), QStringLiteral("أُلغي العقد الآجل"));
   EXPECT_TRUE(c.sim().futures().of(me).empty());
   EXPECT_NEAR(mine().treasury, beforeCancel - fee, 1e-9 * beforeCancel);
@@ -112,7 +112,7 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
 
   // ---- The market: both tabs, then light arms for the depot in 10 days.
   openMarket();
-  auto* market = shown<_Market>();
+  auto* market = shown<MarketSheet>();
   ASSERT_NE(market, nullptr);
   EXPECT_NE(findByName<QWidget>(market, QStringLiteral("market-good-food")), nullptr);
   shoot(QStringLiteral("market-goods"));
@@ -149,13 +149,13 @@ TEST_F(MarketRealWorldTest, AKingdomOf1200SeesItsFoodSheetAndItsGoodsTab) {
   GameController& c = *controller;
   navigate(page, &c, ShowGoodSheet{.good = Good::food});
   settle();
-  auto* sheet = shown<_GoodSheet>();
+  auto* sheet = shown<GoodSheet>();
   ASSERT_NE(sheet, nullptr);
   EXPECT_NE(findByName<QWidget>(sheet, QStringLiteral("good-export")), nullptr);
   shoot(QStringLiteral("good-food-1200"));
   closeSheets();
   openMarket();
-  auto* market = shown<_Market>();
+  auto* market = shown<MarketSheet>();
   ASSERT_NE(market, nullptr);
   EXPECT_EQ(marketGoodRows(c).size(), medievalGoods().size());
   EXPECT_NE(findByName<QWidget>(market, QStringLiteral("market-good-food")), nullptr);

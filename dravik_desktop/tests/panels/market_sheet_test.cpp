@@ -56,9 +56,9 @@ class MarketTest : public test::GuidanceTest {
     ADD_FAILURE() << "no row of " << toName(good);
     return rows.front();
   }
-  _Market* market() {
+  MarketSheet* market() {
     controller->refresh();
-    auto* view = new _Market(*controller, page);
+    auto* view = new MarketSheet(*controller, page);
     view->resize(480, 900);
     view->show();
     runFrame();
@@ -176,7 +176,7 @@ TEST_F(MarketTest, TheArmsCountStartsAtAQuarterOfTodaysRoom) {
 }
 
 TEST_F(MarketTest, ATapOnAGoodOpensItsSheet) {
-  _Market* view = market();
+  MarketSheet* view = market();
   for (const char* name : {"market-tab-goods", "market-tab-arms", "market-good-food", "market-arms-apc"})
     EXPECT_NE(findByName<QWidget>(view, qtext(name)), nullptr) << name;
   EXPECT_EQ(view->current(), kMarketTabGoods);
@@ -188,7 +188,7 @@ TEST_F(MarketTest, ATapOnAGoodOpensItsSheet) {
 
 TEST_F(MarketTest, WithoutRoomTheArmsButtonToastsAndOpensNothing) {
   roomFor(UnitType::apc, 0.5);
-  _Market* view = market();
+  MarketSheet* view = market();
   findByName<QAbstractButton>(view, QStringLiteral("market-arms-apc"))->click();
   runFrame();
   ASSERT_NE(currentToast(), nullptr);
@@ -204,7 +204,7 @@ TEST_F(MarketTest, TheArmsDialogOffersTheRoomAndSendsOnlyWhenConfirmedWhileTheMa
 
   // Room for 7: the slider runs 1 … 7 from 2; cancelling sends nothing.
   roomFor(UnitType::apc, 7);
-  _Market* view = market();
+  MarketSheet* view = market();
   findByName<QAbstractButton>(view, QStringLiteral("market-arms-apc"))->click();
   runFrame();
   DialogRoute* d = dialog(view);

@@ -75,7 +75,7 @@ TEST_F(MilitarySheetRealWorldTest, TheUsaRunsItsArmsIndustry) {
   press(QStringLiteral("branch-armor"));
   const UnitOrderCardView tank = unitOrderCardView(c, UnitType::tankGen4);
   ASSERT_TRUE(tank.canMake) << tank.blocker.toStdString();
-  auto* card = findByName<_UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"));
+  auto* card = findByName<UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"));
   card->setCount(20);
   press(QStringLiteral("order-card-tankGen4-make"));
   EXPECT_EQ(toast(), QStringLiteral("أُضيف ") + tank.plural + QStringLiteral(" إلى طابور الإنتاج"));
@@ -103,13 +103,13 @@ TEST_F(MilitarySheetRealWorldTest, TheUsaRunsItsArmsIndustry) {
   EXPECT_FALSE(currentToast()->error()) << toast().toStdString();
 
   // A refusal toasts the engine's sentence and changes nothing; the card keeps its count.
-  findByName<_UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"))->setCount(12);
+  findByName<UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"))->setCount(12);
   usa().treasury = 0;
   press(QStringLiteral("train-100000"));
   EXPECT_TRUE(currentToast()->error());
   EXPECT_FALSE(toast().isEmpty());
   EXPECT_EQ(usa().training.size(), batches);
-  EXPECT_EQ(findByName<_UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"))->count(), 12);
+  EXPECT_EQ(findByName<UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"))->count(), 12);
 }
 
 TEST_F(MilitarySheetRealWorldTest, BuyingFromAComputerSeller) {
@@ -142,7 +142,7 @@ TEST_F(MilitarySheetRealWorldTest, BuyingFromAComputerSeller) {
   }
 
   const QString key = QString::fromStdString(std::string(toName(type)));
-  auto* card = findByName<_UnitOrderCard>(&app, QStringLiteral("order-card-") + key);
+  auto* card = findByName<UnitOrderCard>(&app, QStringLiteral("order-card-") + key);
   card->setCount(4);
 
   // A refusal: no money. The sheet stays open and the count stays.
@@ -156,7 +156,7 @@ TEST_F(MilitarySheetRealWorldTest, BuyingFromAComputerSeller) {
   EXPECT_TRUE(currentToast() && currentToast()->error()) << toast().toStdString();
   EXPECT_TRUE(has(QStringLiteral("arms-offers-sheet")));
   EXPECT_EQ(usa().deliveries.size(), deliveries);
-  EXPECT_EQ(findByName<_UnitOrderCard>(&app, QStringLiteral("order-card-") + key)->count(), 4);
+  EXPECT_EQ(findByName<UnitOrderCard>(&app, QStringLiteral("order-card-") + key)->count(), 4);
 
   // With the money back the deal is signed and the sheet closes.
   usa().treasury = treasury;

@@ -36,13 +36,13 @@ void militaryFactory(GameState& s, int at, BuildingType type, std::int64_t level
 
 class MilitarySheetTest : public test::GuidanceTest {
  protected:
-  _MilitarySheet* openSheet(GameState s, int tab) {
+  MilitarySheet* openSheet(GameState s, int tab) {
     open(std::move(s));
     showMilitarySheet(page, *controller, tab);
     runFrame();
-    return findByName<_MilitarySheet>(&app, QStringLiteral("military-sheet"));
+    return findByName<MilitarySheet>(&app, QStringLiteral("military-sheet"));
   }
-  _Production* production() { return findByName<_Production>(&app, QStringLiteral("military-production")); }
+  MilitarySheetProduction* production() { return findByName<MilitarySheetProduction>(&app, QStringLiteral("military-production")); }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   bool has(const QString& name) { return !app.findChildren<QWidget*>(name).isEmpty(); }
   void goOnline() {
@@ -67,7 +67,7 @@ TEST_F(MilitarySheetTest, FiveTabsInOrderStartingOnTheGivenOne) {
   };
   for (const Case& k : {Case{0, "military-forces"}, Case{1, "military-production"}, Case{2, "military-formations"},
                         Case{3, "military-strikes-later"}, Case{4, "military-develop"}}) {
-    _MilitarySheet* sheet = openSheet(fixtureState(), k.tab);
+    MilitarySheet* sheet = openSheet(fixtureState(), k.tab);
     ASSERT_TRUE(sheet) << k.tab;
     EXPECT_EQ(sheet->current(), k.tab);
     EXPECT_TRUE(findByName<QWidget>(sheet, QString::fromUtf8(k.page))->isVisible()) << k.page;
@@ -81,22 +81,22 @@ TEST_F(MilitarySheetTest, FiveTabsInOrderStartingOnTheGivenOne) {
 }
 
 TEST_F(MilitarySheetTest, TheHeaderOpensTheWarRoomOverTheSheetAndHelpOnTheArmy) {
-  _MilitarySheet* sheet = openSheet(fixtureState(), kMilitaryTabForces);
+  MilitarySheet* sheet = openSheet(fixtureState(), kMilitaryTabForces);
   EXPECT_EQ(findByName<HelpButton>(&app, QStringLiteral("military-help"))->topic(), QStringLiteral("army"));
   button(QStringLiteral("tab-develop"))->click();
   EXPECT_EQ(sheet->current(), kMilitaryTabDevelop);
   button(QStringLiteral("open-warroom"))->click();
   runFrame();
-  EXPECT_TRUE(findByName<_WarRoom>(&app, QStringLiteral("war-room")));
+  EXPECT_TRUE(findByName<WarRoom>(&app, QStringLiteral("war-room")));
   EXPECT_EQ(app.findChildren<SheetRoute*>().size(), 2u) << "the war room stands over the armed forces sheet";
   EXPECT_TRUE(controller->visited().contains(QStringLiteral("war")));
 }
 
 TEST_F(MilitarySheetTest, AChangeRebuildsOnlyTheTabOnScreenAndKeepsTheChosenBranchAndCounts) {
-  _MilitarySheet* sheet = openSheet(fixtureState(), kMilitaryTabForces);
+  MilitarySheet* sheet = openSheet(fixtureState(), kMilitaryTabForces);
   button(QStringLiteral("tab-production"))->click();
   button(QStringLiteral("branch-armor"))->click();
-  auto* card = findByName<_UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"));
+  auto* card = findByName<UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"));
   card->setCount(7);
   own().training.push_back({.soldiers = 5000, .days = 60});
   Q_EMIT controller->changed();
@@ -107,7 +107,7 @@ TEST_F(MilitarySheetTest, AChangeRebuildsOnlyTheTabOnScreenAndKeepsTheChosenBran
   ASSERT_EQ(production()->view().queue.size(), 1u) << "the day's figures are read again";
   EXPECT_EQ(production()->branch(), ArmyBranch::armor);
   test::runDeferredDeletes();
-  EXPECT_EQ(findByName<_UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"))->count(), 7);
+  EXPECT_EQ(findByName<UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"))->count(), 7);
   button(QStringLiteral("tab-forces"))->click();
   EXPECT_FALSE(sheet->stale(kMilitaryTabForces));
 }

@@ -33,8 +33,8 @@ class MinistersSheetTest : public test::GuidanceTest {
     runDeferredDeletes();
     return out;
   }
-  _Ministers* body() {
-    auto* b = new _Ministers(*controller, page);
+  Ministers* body() {
+    auto* b = new Ministers(*controller, page);
     b->resize(460, 800);
     b->show();
     runFrame();
@@ -121,7 +121,7 @@ TEST_F(MinistersSheetTest, TheReportListsTheNewestTwentyNewestFirstDatedInTheEra
 TEST_F(MinistersSheetTest, TheSwitchesShowTheStoredSetAndAFailedCommandLeavesThem) {
   open(fixtureState());
   own().delegated.clear();
-  _Ministers* b = body();
+  Ministers* b = body();
   const MinistersView view = ministersView(*controller);
   ASSERT_EQ(view.ministers.size(), 3u);
   EXPECT_EQ(view.ministers[0].title, QStringLiteral("وزير الاقتصاد"));
@@ -176,7 +176,7 @@ TEST_F(MinistersSheetTest, ThePurchaseUsesTheItemAndShowsTheAnswerOnlyWhileShown
     session.goldHeld = 6000;
     test::ScriptedDialogs dialogs;
     dialogs.answers = {true};
-    _Ministers* b = body();
+    Ministers* b = body();
     findByName<QAbstractButton>(b, QStringLiteral("vp-buy"))->click();
     ASSERT_EQ(dialogs.confirms.size(), 1u);
     EXPECT_TRUE(dialogs.confirms[0].text.endsWith(QStringLiteral("رصيدك 6000 ذهب")));
@@ -198,7 +198,7 @@ TEST_F(MinistersSheetTest, ThePurchaseUsesTheItemAndShowsTheAnswerOnlyWhileShown
   session.used.clear();
   test::ScriptedDialogs dialogs;
   dialogs.answers = {false};
-  _Ministers* b = body();
+  Ministers* b = body();
   findByName<QAbstractButton>(b, QStringLiteral("vp-buy"))->click();
   EXPECT_TRUE(session.used.empty());
 }

@@ -53,13 +53,13 @@ QString minutesText(int minutes) { return remainingText(std::chrono::minutes(min
 
 class NuclearSheetTest : public test::GuidanceTest {
  protected:
-  _Nuclear* openSheet(GameState s, bool online = false) {
+  NuclearSheet* openSheet(GameState s, bool online = false) {
     s.settings.online = online;
     open(std::move(s));
     if (online) controller->setSession(&session);
     showNuclearSheet(page, *controller);
     runFrame();
-    return findByName<_Nuclear>(&app, QStringLiteral("nuclear"));
+    return findByName<NuclearSheet>(&app, QStringLiteral("nuclear"));
   }
   QAbstractButton* button(const QString& name) {
     runDeferredDeletes();
@@ -200,7 +200,7 @@ TEST_F(NuclearSheetTest, TheStartAsksFirstWithoutAPermitAndTheRequestGoesAsIs) {
   EXPECT_EQ(dialogs.confirms[0].accept, QStringLiteral("نعم، ابدأ"));
   EXPECT_EQ(dialogs.confirms[0].cancel, QStringLiteral("تراجع"));
   EXPECT_TRUE(dialogs.confirms[0].text.contains(QStringLiteral("15 يوماً حقيقياً"))) << "the online warning";
-  EXPECT_EQ(dialogs.confirms[0].fill, argb(_Nuclear::kWarningFill));
+  EXPECT_EQ(dialogs.confirms[0].fill, argb(NuclearSheet::kWarningFill));
   ASSERT_EQ(session.sent.size(), 1u);
   EXPECT_EQ(session.sent[0], GameCommand::nukeProgram);
 
@@ -272,7 +272,7 @@ TEST_F(NuclearSheetTest, TheStrikeRefusedAskedSentAndSilentOnceTheSheetIsGone) {
   EXPECT_EQ(findByName<QLabel>(refusal, QStringLiteral("dialog-text"))->text(),
             QString::fromStdString(*controller->sim().nuclear().canStrike(country::arvand, province::balCapital)));
   const QImage box = refusal->box()->grab().toImage();
-  EXPECT_EQ(box.pixelColor(6, box.height() / 2).rgb(), argb(_Nuclear::kWarningFill).rgb()) << "the dark red box";
+  EXPECT_EQ(box.pixelColor(6, box.height() / 2).rgb(), argb(NuclearSheet::kWarningFill).rgb()) << "the dark red box";
   EXPECT_TRUE(dialogs.confirms.empty());
   EXPECT_TRUE(session.sent.empty());
   refusal->close();
@@ -287,14 +287,14 @@ TEST_F(NuclearSheetTest, TheStrikeRefusedAskedSentAndSilentOnceTheSheetIsGone) {
     navigator.complete<PickStrikeTarget>(navigator.requests.size() - 1, target);
     EXPECT_EQ(dialogs.confirms.back().title, QStringLiteral("ضربة نووية على تاليس؟"));
     EXPECT_EQ(dialogs.confirms.back().accept, QStringLiteral("أطلق"));
-    EXPECT_EQ(dialogs.confirms.back().fill, argb(_Nuclear::kWarningFill));
+    EXPECT_EQ(dialogs.confirms.back().fill, argb(NuclearSheet::kWarningFill));
     ASSERT_EQ(session.sent.size(), 1u);
     EXPECT_EQ(session.sent[0], GameCommand::nuclearStrike(province::balCapital));
     EXPECT_EQ(effects(), std::vector<std::string>{"launch"});
     if (closeFirst) closeAll();
     session.answer(CommandResult::done("نُفذت الضربة النووية"));
     runFrame();
-    clock.advance(_Nuclear::kExplosionMs - 1);
+    clock.advance(NuclearSheet::kExplosionMs - 1);
     EXPECT_TRUE(effects().empty());
     clock.advance(1);
     EXPECT_EQ(effects(), closeFirst ? std::vector<std::string>{} : std::vector<std::string>{"explosion"}) << closeFirst;

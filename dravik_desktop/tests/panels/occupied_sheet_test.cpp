@@ -82,7 +82,7 @@ TEST_F(OccupiedSheetTest, NothingHeldAndNothingLost) {
 TEST_F(OccupiedSheetTest, GivingBackAsksFirstThenTheCardLeaves) {
   open(heldWorld());
   showOccupiedSheet(page, *controller);
-  auto* sheet = findByName<_OccupiedSheet>(&app, QStringLiteral("occupied-sheet"));
+  auto* sheet = findByName<OccupiedSheet>(&app, QStringLiteral("occupied-sheet"));
   ASSERT_TRUE(sheet);
 
   // "تراجع" sends nothing.

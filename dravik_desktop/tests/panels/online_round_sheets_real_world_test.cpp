@@ -130,7 +130,7 @@ TEST_F(OnlineRoundSheetsRealWorldTest, EgyptFundsSaudiArabiaBuysProtectionAndSee
   EXPECT_EQ(toast(), QStringLiteral("اشتريت حماية 6 ساعات: لا حرب عليك ولا منك حتى تنتهي"));
   const std::int64_t end = c->sim().season().shieldUntil(egypt);
   ASSERT_GE(end, c->state().day);
-  const ProtectionView view = findByName<_ProtectionSheet>(&app, QStringLiteral("protection"))->view();
+  const ProtectionView view = findByName<ProtectionSheet>(&app, QStringLiteral("protection"))->view();
   EXPECT_EQ(view.bought, QStringLiteral("1 من 2"));
   EXPECT_EQ(view.now, protectionLeftText(end, c->state().day, 60));
   EXPECT_TRUE(view.now.endsWith(QStringLiteral(" ساعة")));
@@ -147,7 +147,7 @@ TEST_F(OnlineRoundSheetsRealWorldTest, EgyptFundsSaudiArabiaBuysProtectionAndSee
   c->replaceState(server.state, {});
   navigate(page, c.get(), ShowRefuge{});
   settle();
-  const RefugeView& refuge = findByName<_Refuge>(&app, QStringLiteral("refuge"))->view();
+  const RefugeView& refuge = findByName<Refuge>(&app, QStringLiteral("refuge"))->view();
   ASSERT_EQ(refuge.cards.size(), 1u);
   EXPECT_EQ(refuge.cards[0].country, libya);
   EXPECT_TRUE(refuge.cards[0].sender.startsWith(QStringLiteral("لاجئ سياسي - ")));

@@ -30,8 +30,8 @@ inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 namespace province = fixture::province;
-using op_planner::_Planner;
-using op_planner::_PlannerState;
+using op_planner::Planner;
+using op_planner::PlannerState;
 using test::findByName;
 using test::runDeferredDeletes;
 using test::runFrame;
@@ -83,14 +83,14 @@ class OperationPlannerTest : public test::GuidanceTest {
     return s.fleets.back().id;
   }
 
-  _Planner* openPlanner(GameState s) {
+  Planner* openPlanner(GameState s) {
     open(std::move(s));
     showOperationPlanner(page, *controller);
     runFrame();
-    return findByName<_Planner>(&app, QStringLiteral("operation-planner"));
+    return findByName<Planner>(&app, QStringLiteral("operation-planner"));
   }
   /// Picks the target through the strike target picker the planner asks for.
-  void pick(_Planner* planner, const StrikeAim& aim) {
+  void pick(Planner* planner, const StrikeAim& aim) {
     findByName<QAbstractButton>(planner, planner->plan()._target ? QStringLiteral("planner-target-change")
                                                                   : QStringLiteral("planner-pick"))
         ->click();
@@ -98,19 +98,19 @@ class OperationPlannerTest : public test::GuidanceTest {
     navigator.complete<PickStrikeTarget>(navigator.requests.size() - 1, aim);
     runFrame();
   }
-  void click(_Planner* planner, const QString& name) {
+  void click(Planner* planner, const QString& name) {
     auto* button = findByName<QAbstractButton>(planner, name);
     ASSERT_NE(button, nullptr) << name.toStdString();
     button->click();
     runFrame();
   }
   template <class W = QWidget>
-  W* child(_Planner* planner, const QString& name) {
+  W* child(Planner* planner, const QString& name) {
     return planner->findChild<W*>(name);
   }
-  OpPlannerView view(const _PlannerState& plan) { return opPlannerView(*controller, plan); }
-  static _PlannerState planOn(int target, Doctrine doctrine = Doctrine::shockAndAwe) {
-    _PlannerState plan;
+  OpPlannerView view(const PlannerState& plan) { return opPlannerView(*controller, plan); }
+  static PlannerState planOn(int target, Doctrine doctrine = Doctrine::shockAndAwe) {
+    PlannerState plan;
     plan._target = aimAt(target);
     plan._doctrine = doctrine;
     return plan;
@@ -128,7 +128,7 @@ std::vector<std::int64_t> armyIds(const OpPlannerView& view) {
 TEST_F(OperationPlannerTest, BeforeATargetAndAfterOne) {
   GameState s = world();
   army(s, province::arvCape);
-  _Planner* planner = openPlanner(std::move(s));
+  Planner* planner = openPlanner(std::move(s));
   ASSERT_NE(planner, nullptr);
   EXPECT_NE(child(planner, QStringLiteral("planner-pick")), nullptr);
   EXPECT_EQ(child(planner, QStringLiteral("planner-target")), nullptr);
@@ -194,8 +194,8 @@ TEST_F(OperationPlannerTest, ArmiesListedNearestFirstAndTheTwoNearestProposed) {
     std::vector<std::int64_t> made;
     for (std::size_t i = 0; i < count; ++i) made.push_back(army(s, spots[i]));
     open(std::move(s));
-    _PlannerState plan = planOn(kTarget, Doctrine::blitz);
-    _Planner::_suggest(*controller, plan);
+    PlannerState plan = planOn(kTarget, Doctrine::blitz);
+    Planner::_suggest(*controller, plan);
     const OpPlannerView v = view(plan);
     const std::vector<std::int64_t> listed = armyIds(v);
     ASSERT_EQ(listed.size(), std::min<std::size_t>(count, 8)) << count;
@@ -233,10 +233,10 @@ TEST_F(OperationPlannerTest, ArmiesBusyElsewhereOrEmptyAreLeftOut) {
   s.militaryOps.back().status = OpStatus::failed;
   open(std::move(s));
   std::vector<std::int64_t> mine;
-  for (const Army* a : _Planner::_myArmies(*controller, planOn(kTarget))) mine.push_back(a->id);
+  for (const Army* a : Planner::_myArmies(*controller, planOn(kTarget))) mine.push_back(a->id);
   EXPECT_EQ(mine, (std::vector<std::int64_t>{free, onceBusy}));
   // None left: the hint.
-  _PlannerState plan = planOn(kTarget);
+  PlannerState plan = planOn(kTarget);
   for (Army& a : controller->state().armies) a.units.clear();
   EXPECT_TRUE(view(plan).armies.empty());
 }
@@ -255,8 +255,8 @@ TEST_F(OperationPlannerTest, WingsWithin1800KmAndFleetsCloserThan2500) {
   s.fleets.emplace_back(s.newId(), s.player, province::arvForest);  // no ships: not listed
   army(s, province::arvCape);
   open(std::move(s));
-  _PlannerState plan = planOn(kTarget);
-  _Planner::_suggest(*controller, plan);
+  PlannerState plan = planOn(kTarget);
+  Planner::_suggest(*controller, plan);
   EXPECT_EQ(plan._pickedWings, std::vector<std::int64_t>{near});
   EXPECT_EQ(plan._pickedFleets, std::vector<std::int64_t>{close});
   const OpPlannerView v = view(plan);
@@ -275,8 +275,8 @@ TEST_F(OperationPlannerTest, WingsWithin1800KmAndFleetsCloserThan2500) {
   EXPECT_EQ(v.fleets[0].sub, QStringLiteral("2,499 كم عن الهدف"));
 
   // Inland, no fleet block and no fleet proposed.
-  _PlannerState inland = planOn(kInland);
-  _Planner::_suggest(*controller, inland);
+  PlannerState inland = planOn(kInland);
+  Planner::_suggest(*controller, inland);
   EXPECT_TRUE(inland._pickedFleets.empty());
   EXPECT_FALSE(view(inland).fleetsBlock);
 }
@@ -291,8 +291,8 @@ TEST_F(OperationPlannerTest, MissileCountsAndSteps) {
   const StrikeSystem& strikes = controller->sim().strikes();
   ASSERT_TRUE(strikes.inRange(controller->state().player, kTarget, UnitType::cruiseMissile));
   ASSERT_TRUE(strikes.inRange(controller->state().player, kTarget, UnitType::shortRangeBallistic));
-  _PlannerState plan = planOn(kTarget);
-  _Planner::_suggest(*controller, plan);
+  PlannerState plan = planOn(kTarget);
+  Planner::_suggest(*controller, plan);
   EXPECT_EQ(plan._pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 3);
   EXPECT_FALSE(plan._pickedMissiles.contains(UnitType::shortRangeBallistic));
 
@@ -320,7 +320,7 @@ TEST_F(OperationPlannerTest, MissileCountsAndSteps) {
   // The buttons move by the step and stay within 0 and the stock.
   controller->state().countries[static_cast<std::size_t>(controller->state().player)].depot.insertOrAssign(
       UnitType::cruiseMissile, 15);
-  _Planner* planner = openPlanner(controller->state());
+  Planner* planner = openPlanner(controller->state());
   pick(planner, aimAt(kTarget));
   EXPECT_EQ(planner->plan()._pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 7);
   click(planner, QStringLiteral("plan-missile-cruiseMissile-plus"));
@@ -338,7 +338,7 @@ TEST_F(OperationPlannerTest, TappingTheChosenDoctrineAgainDropsManualChanges) {
   const std::int64_t first = army(s, province::arvCape);
   const std::int64_t second = army(s, province::arvCape);
   const std::int64_t third = army(s, province::arvWest);
-  _Planner* planner = openPlanner(std::move(s));
+  Planner* planner = openPlanner(std::move(s));
   pick(planner, aimAt(kTarget));
   EXPECT_EQ(planner->plan()._pickedArmies, (std::vector<std::int64_t>{first, second}));
   click(planner, QStringLiteral("plan-army-") + QString::number(first));
@@ -358,7 +358,7 @@ TEST_F(OperationPlannerTest, SurgicalStrikesWithoutArmies) {
   army(s, province::arvCape);
   wing(s, province::arvCape);
   own(s).addDepot(UnitType::cruiseMissile, 10);
-  _Planner* planner = openPlanner(std::move(s));
+  Planner* planner = openPlanner(std::move(s));
   pick(planner, aimAt(kTarget));
   click(planner, QStringLiteral("doctrine-surgical"));
   EXPECT_TRUE(planner->plan()._pickedArmies.empty());
@@ -391,8 +391,8 @@ TEST_F(OperationPlannerTest, OddsColoursAndTheWarningLine) {
   army(s, province::arvCape);
   own(s).depot.clear();
   open(std::move(s));
-  _PlannerState plan = planOn(kTarget);
-  _Planner::_suggest(*controller, plan);
+  PlannerState plan = planOn(kTarget);
+  Planner::_suggest(*controller, plan);
   const EstimateBarView bar = *view(plan).estimate;
   // The estimate warns phase by phase: the air strikes come before the missiles and the fleet.
   EXPECT_EQ(bar.warnings, QStringLiteral("بلا طيران: الدفاعات الجوية ستبقى سليمة · بلا صواريخ: التحصينات أقوى"));
@@ -407,9 +407,9 @@ TEST_F(OperationPlannerTest, OnlineTheOddsAndTheDefendersAreSecret) {
   army(s, province::arvCape, 50);
   army(s, kTarget, 90000, country::baltora);
   own(s).depot.clear();
-  _PlannerState plan = planOn(kTarget, Doctrine::blitz);
+  PlannerState plan = planOn(kTarget, Doctrine::blitz);
   open(s);
-  _Planner::_suggest(*controller, plan);
+  Planner::_suggest(*controller, plan);
   ASSERT_EQ(plan._pickedArmies.size(), 1u);
   // Offline the estimate warns that our armies are weaker than the defenders.
   const OpEstimate estimate = controller->sim().ops().estimate(controller->state().player, kTarget, plan._doctrine,
@@ -431,7 +431,7 @@ TEST_F(OperationPlannerTest, OnlineTheOddsAndTheDefendersAreSecret) {
 
   showOperationPlanner(page, *controller);
   runFrame();
-  _Planner* planner = findByName<_Planner>(&app, QStringLiteral("operation-planner"));
+  Planner* planner = findByName<Planner>(&app, QStringLiteral("operation-planner"));
   pick(planner, aimAt(kTarget));
   EXPECT_EQ(child(planner, QStringLiteral("planner-odds"))->accessibleName(), QStringLiteral("سري"));
 }
@@ -448,13 +448,13 @@ TEST_F(OperationPlannerTest, TheLaunchSendsThePlanAndClosesOnlyOnSuccess) {
   controller->setSession(&session);
   showOperationPlanner(page, *controller);
   runFrame();
-  _Planner* planner = findByName<_Planner>(&app, QStringLiteral("operation-planner"));
+  Planner* planner = findByName<Planner>(&app, QStringLiteral("operation-planner"));
   pick(planner, aimAt(kTarget));
   click(planner, QStringLiteral("plan-army-") + QString::number(a3));
   click(planner, QStringLiteral("plan-army-") + QString::number(a1));
   click(planner, QStringLiteral("plan-army-") + QString::number(a1));
   click(planner, QStringLiteral("plan-missile-shortRangeBallistic-minus"));
-  const _PlannerState before = planner->plan();
+  const PlannerState before = planner->plan();
   played();
   haptics.take();
 
@@ -474,7 +474,7 @@ TEST_F(OperationPlannerTest, TheLaunchSendsThePlanAndClosesOnlyOnSuccess) {
 
   session.answer(CommandResult::fail("لديك 3 عمليات جارية، أنهِ إحداها أولاً"));
   runFrame();
-  ASSERT_NE(findByName<_Planner>(&app, QStringLiteral("operation-planner")), nullptr);
+  ASSERT_NE(findByName<Planner>(&app, QStringLiteral("operation-planner")), nullptr);
   EXPECT_EQ(planner->plan()._pickedArmies, before._pickedArmies);
   EXPECT_EQ(planner->plan()._doctrine, before._doctrine);
   EXPECT_EQ(planner->plan()._target, before._target);
@@ -483,7 +483,7 @@ TEST_F(OperationPlannerTest, TheLaunchSendsThePlanAndClosesOnlyOnSuccess) {
   session.answer(CommandResult::done("انطلقت العملية"));
   runFrame();
   runDeferredDeletes();
-  EXPECT_EQ(app.findChild<_Planner*>(QStringLiteral("operation-planner")), nullptr);
+  EXPECT_EQ(app.findChild<Planner*>(QStringLiteral("operation-planner")), nullptr);
 }
 
 }  // namespace

@@ -25,16 +25,16 @@ using test::findByName;
 
 class OperationRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  op_planner::_Planner* openPlanner() {
+  op_planner::Planner* openPlanner() {
     navigate(page, controller.get(), ShowOperationPlanner{});
     settle();
-    return findByName<op_planner::_Planner>(&app, QStringLiteral("operation-planner"));
+    return findByName<op_planner::Planner>(&app, QStringLiteral("operation-planner"));
   }
   /// Picks the province through the real target picker, as the map would.
-  void target(op_planner::_Planner* planner, int province) {
+  void target(op_planner::Planner* planner, int province) {
     planner->_pickTarget();
     settle();
-    auto* picker = app.findChild<_StrikeTargetSheet*>();
+    auto* picker = app.findChild<StrikeTargetSheet*>();
     ASSERT_NE(picker, nullptr);
     picker->finish(strikeAimAt(*controller, province));
     settle();
@@ -82,7 +82,7 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   ASSERT_TRUE(atlas.provinces[static_cast<std::size_t>(karachi->province)].coastal);
 
   // A blitz with the proposed forces.
-  op_planner::_Planner* planner = openPlanner();
+  op_planner::Planner* planner = openPlanner();
   ASSERT_NE(planner, nullptr);
   shoot(QStringLiteral("operation-real-planner"));
   target(planner, border[0]);
@@ -93,7 +93,7 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   click(planner, QStringLiteral("planner-launch"));
   EXPECT_EQ(toast(), QStringLiteral("انطلقت العملية"));
   settle();
-  EXPECT_EQ(app.findChild<op_planner::_Planner*>(QStringLiteral("operation-planner")), nullptr);
+  EXPECT_EQ(app.findChild<op_planner::Planner*>(QStringLiteral("operation-planner")), nullptr);
   ASSERT_EQ(active().size(), 1u);
   const MilitaryOperation& launched = *active().front();
   const std::int64_t id = launched.id;
@@ -144,10 +144,10 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   EXPECT_EQ(planner->plan()._doctrine, Doctrine::amphibious);
   target(planner, inland[0]);
   EXPECT_EQ(planner->plan()._doctrine, Doctrine::amphibious);
-  const op_planner::_PlannerState before = planner->plan();
+  const op_planner::PlannerState before = planner->plan();
   click(planner, QStringLiteral("planner-launch"));
   EXPECT_EQ(toast(), QStringLiteral("الإنزال البحري يحتاج هدفاً ساحلياً"));
-  ASSERT_NE(app.findChild<op_planner::_Planner*>(QStringLiteral("operation-planner")), nullptr);
+  ASSERT_NE(app.findChild<op_planner::Planner*>(QStringLiteral("operation-planner")), nullptr);
   EXPECT_EQ(planner->plan()._pickedArmies, before._pickedArmies);
   EXPECT_EQ(planner->plan()._target, before._target);
   EXPECT_TRUE(active().empty());
@@ -167,7 +167,7 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   target(planner, static_cast<int>(karachi->province));
   click(planner, QStringLiteral("planner-launch"));
   EXPECT_EQ(toast(), QStringLiteral("لديك 3 عمليات جارية، أنهِ إحداها أولاً"));
-  EXPECT_NE(app.findChild<op_planner::_Planner*>(QStringLiteral("operation-planner")), nullptr);
+  EXPECT_NE(app.findChild<op_planner::Planner*>(QStringLiteral("operation-planner")), nullptr);
   EXPECT_EQ(active().size(), 3u);
 }
 

@@ -267,7 +267,7 @@ TEST_F(PoliticsSheetTest, TheBodyEnactsALawIgnoresTheOptionInForceAndShowsARefus
   open(fixtureState());
   own().laws.clear();
   own().influence = 100;
-  auto* body = new _Politics(*controller, page);
+  auto* body = new PoliticsSheet(*controller, page);
   body->resize(460, 800);
   body->show();
   runFrame();

@@ -159,7 +159,7 @@ TEST_F(PowerSheetTest, TheBuildButtonOpensTheEnergyMenuOfTheMostPopulousFreeProv
   controller->refresh();
   ASSERT_EQ(powerBuildProvince(*controller), province::arvWest);
 
-  auto* sheet = new _PowerSheet(*controller, page);
+  auto* sheet = new PowerSheet(*controller, page);
   sheet->resize(480, 860);
   sheet->show();
   runFrame();
@@ -185,7 +185,7 @@ TEST_F(PowerSheetTest, TheBuildButtonOpensTheEnergyMenuOfTheMostPopulousFreeProv
 TEST_F(PowerSheetTest, ANewDayRewritesTheFiguresAndANewPlantDrawsThePageAnew) {
   ASSERT_LT(buildingDef(B::steelMill).power, 0);
   GameState& s = controller->state();
-  auto* sheet = new _PowerSheet(*controller, page);
+  auto* sheet = new PowerSheet(*controller, page);
   sheet->resize(480, 860);
   sheet->show();
   runFrame();

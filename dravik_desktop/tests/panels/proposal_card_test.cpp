@@ -73,8 +73,8 @@ class ProposalCardTest : public test::GuidanceTest {
     for (DialogRoute* d : app.findChildren<DialogRoute*>()) d->close();
     test::GuidanceTest::TearDown();
   }
-  _ProposalCard* show(const Proposal& p) {
-    auto* card = new _ProposalCard(*controller, p, page);
+  ProposalCard* show(const Proposal& p) {
+    auto* card = new ProposalCard(*controller, p, page);
     card->resize(440, card->sizeHint().height());
     card->show();
     runFrame();
@@ -105,14 +105,14 @@ class ProposalCardTest : public test::GuidanceTest {
   }
 
   /// The diplomacy sheet on its inbox, `p` its one proposal to the player.
-  _ProposalCard* inboxWith(Proposal p) {
+  ProposalCard* inboxWith(Proposal p) {
     p.to = controller->state().player;
     controller->state().proposals = {p};
     showDiplomacySheet(page, *controller, kDipTabInbox);
     runFrame();
-    for (_DiplomacySheet* s : app.findChildren<_DiplomacySheet*>())
+    for (DiplomacySheet* s : app.findChildren<DiplomacySheet*>())
       if (s->isVisible())
-        return findByName<_ProposalCard>(s, QStringLiteral("dip-proposal-") + QString::number(p.id));
+        return findByName<ProposalCard>(s, QStringLiteral("dip-proposal-") + QString::number(p.id));
     return nullptr;
   }
   /// The round's next state: a day on, with or without the proposal.
@@ -224,14 +224,14 @@ TEST_F(ProposalCardTest, SupplyTermsAndDaysLeft) {
               QString::fromUtf8(d.line))
         << d.expires;
 
-  _ProposalCard* card = show(supply);
+  ProposalCard* card = show(supply);
   EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("proposal-terms-box")), nullptr);
   for (QLabel* l : card->findChildren<QLabel*>()) {
     EXPECT_EQ(l->textFormat(), Qt::PlainText);
     EXPECT_EQ(l->layoutDirection(), Qt::RightToLeft);
   }
   EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("proposal-expires"))->text(), QStringLiteral("ينتهي خلال 0 يوماً"));
-  _ProposalCard* plain = show(proposalOf(ProposalType::peace));
+  ProposalCard* plain = show(proposalOf(ProposalType::peace));
   EXPECT_EQ(plain->findChild<QWidget*>(QStringLiteral("proposal-terms-box")), nullptr);
   EXPECT_EQ(plain->findChild<QWidget*>(QStringLiteral("proposal-counter")), nullptr);
 }
@@ -254,7 +254,7 @@ TEST_F(ProposalCardTest, ButtonsSendTheirAnswers) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     const std::size_t asked = navigator.requests.size();
-    _ProposalCard* card = show(proposalOf(k.type, json::object{{"type", "freeTrade"}}));
+    ProposalCard* card = show(proposalOf(k.type, json::object{{"type", "freeTrade"}}));
     press(card, QString::fromLatin1(k.button));
     EXPECT_EQ(sent(), k.commands);
     EXPECT_EQ(navigator.requests.size(), asked + (k.joins ? 1 : 0));
@@ -265,7 +265,7 @@ TEST_F(ProposalCardTest, ButtonsSendTheirAnswers) {
     }
     delete card;
   }
-  _ProposalCard* card = show(proposalOf(ProposalType::peace));
+  ProposalCard* card = show(proposalOf(ProposalType::peace));
   press(card, QStringLiteral("proposal-info"));
   EXPECT_EQ(navigator.last<ShowCountrySheet>().country, kSender);
   EXPECT_TRUE(sent().empty());
@@ -288,7 +288,7 @@ TEST_F(ProposalCardTest, TheCounterPriceDialogSendsOnlyASumAboveZero) {
       {"-5", {}},
       {"", {}},
   };
-  _ProposalCard* card = show(proposalOf(ProposalType::treaty, json::object{{"type", "freeTrade"}}));
+  ProposalCard* card = show(proposalOf(ProposalType::treaty, json::object{{"type", "freeTrade"}}));
   for (const auto& k : cases) {
     SCOPED_TRACE(k.typed ? k.typed : "prefilled");
     press(card, QStringLiteral("proposal-counter"));
@@ -348,7 +348,7 @@ TEST_F(ProposalCardTest, TheUnitPriceDialogReadsDollarsPerBaseUnit) {
     }
   }
 
-  _ProposalCard* card = show(p);
+  ProposalCard* card = show(p);
   press(card, QStringLiteral("proposal-counter"));
   ASSERT_NE(dialog(), nullptr);
   auto* field = findByName<QLineEdit>(dialog(), QStringLiteral("unit-field"));
@@ -398,7 +398,7 @@ TEST_F(ProposalCardTest, AnAnswerTypedWhileTheInboxRedrewGoesWhileItsProposalWai
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    const QPointer<_ProposalCard> card = inboxWith(k.proposal);
+    const QPointer<ProposalCard> card = inboxWith(k.proposal);
     ASSERT_NE(card, nullptr);
     press(card, QStringLiteral("proposal-counter"));
     ASSERT_NE(dialog(), nullptr);
@@ -425,7 +425,7 @@ TEST_F(ProposalCardTest, TheAnswersToastShowsOnTheSheetAfterTheInboxRedrew) {
   // The round refuses the answer after its next state has drawn the cards afresh.
   for (const char* button : {"proposal-refuse", "proposal-counter"}) {
     SCOPED_TRACE(button);
-    _ProposalCard* card = inboxWith(proposalOf(ProposalType::treaty, json::object{{"type", "freeTrade"}}));
+    ProposalCard* card = inboxWith(proposalOf(ProposalType::treaty, json::object{{"type", "freeTrade"}}));
     ASSERT_NE(card, nullptr);
     press(card, QString::fromLatin1(button));
     if (DialogRoute* d = dialog()) press(d, QStringLiteral("counter-send"));
@@ -446,7 +446,7 @@ TEST_F(ProposalCardTest, OfflineAnAnswerAndItsToastOutliveTheInboxsRedraws) {
   GameController& c = open(std::move(world));
 
   // The answer's own redraw draws the inbox afresh before its toast comes back.
-  _ProposalCard* card = inboxWith(proposalOf(ProposalType::treaty, json::object{{"type", "freeTrade"}}));
+  ProposalCard* card = inboxWith(proposalOf(ProposalType::treaty, json::object{{"type", "freeTrade"}}));
   ASSERT_NE(card, nullptr);
   press(card, QStringLiteral("proposal-accept"));
   runFrame();

@@ -66,13 +66,13 @@ class ProvincePanelsRealWorldTest : public test::RealWorldPanelTest {
   }
 
   /// The sheet of a province, opened as the map would open it.
-  _ProvinceSheet* openProvince(int province, bool openBuild, std::optional<BuildingCategory> category = std::nullopt) {
+  ProvinceSheet* openProvince(int province, bool openBuild, std::optional<BuildingCategory> category = std::nullopt) {
     for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
     runFrame();
     runDeferredDeletes();
     navigate(page, controller.get(), ShowProvinceSheet{.province = province, .openBuild = openBuild, .category = category});
     settle();
-    _ProvinceSheet* sheet = app.findChild<_ProvinceSheet*>(QStringLiteral("province-sheet"));
+    ProvinceSheet* sheet = app.findChild<ProvinceSheet*>(QStringLiteral("province-sheet"));
     EXPECT_NE(sheet, nullptr);
     return sheet;
   }
@@ -112,7 +112,7 @@ TEST_F(ProvincePanelsRealWorldTest, EgyptBuildsUpgradesDemolishesAndReadsItsPowe
   // The power sheet's build button leads to the energy menu of that province.
   showPowerSheet(page, *controller);
   settle();
-  auto* power = app.findChild<_PowerSheet*>(QStringLiteral("power"));
+  auto* power = app.findChild<PowerSheet*>(QStringLiteral("power"));
   ASSERT_NE(power, nullptr);
   const PowerReport report = PowerReport::of(controller->sim(), controller->state().player);
   EXPECT_EQ(worldFind<QLabel>(power, QStringLiteral("power-supply"))->text(), mw(report.supply));
@@ -121,8 +121,8 @@ TEST_F(ProvincePanelsRealWorldTest, EgyptBuildsUpgradesDemolishesAndReadsItsPowe
   shoot(QStringLiteral("power-egy"));
   press(power, QStringLiteral("power-build"));
   settle();
-  _ProvinceSheet* sheet = nullptr;
-  for (_ProvinceSheet* s : app.findChildren<_ProvinceSheet*>())
+  ProvinceSheet* sheet = nullptr;
+  for (ProvinceSheet* s : app.findChildren<ProvinceSheet*>())
     if (s->state().province() == *home) sheet = s;
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(sheet->onBuild());
@@ -166,7 +166,7 @@ TEST_F(ProvincePanelsRealWorldTest, EgyptBuildsUpgradesDemolishesAndReadsItsPowe
   int site = -1;
   int row = -1;
   for (int p : controller->sim().index.owned(controller->state().player)) {
-    const ProvinceInfoView info = _ProvinceSheetState(*controller, p).info();
+    const ProvinceInfoView info = ProvinceSheetState(*controller, p).info();
     for (const FacilityRowView& r : info.facilities)
       if (site < 0 && r.end == FacilityEnd::upgrade && buildingDef(r.type).gdpFactor > 0 &&
           info.facilities.size() >= 2)
@@ -205,7 +205,7 @@ TEST_F(ProvincePanelsRealWorldTest, AKingdomOf1200OpensTheMenuOnAMedievalCategor
   controller->refresh();
   const std::optional<int> home = powerBuildProvince(*controller);
   ASSERT_TRUE(home);
-  _ProvinceSheet* sheet = openProvince(*home, true);
+  ProvinceSheet* sheet = openProvince(*home, true);
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(sheet->onBuild());
   EXPECT_EQ(sheet->menu()->state().category(), BuildingCategory::mining);
@@ -233,7 +233,7 @@ TEST_F(ProvincePanelsRealWorldTest, AKingdomOf1200OpensTheMenuOnAMedievalCategor
   runFrame();
   showPowerSheet(page, *controller);
   settle();
-  ASSERT_NE(app.findChild<_PowerSheet*>(QStringLiteral("power")), nullptr);
+  ASSERT_NE(app.findChild<PowerSheet*>(QStringLiteral("power")), nullptr);
   shoot(QStringLiteral("power-1200"));
 }
 

@@ -75,11 +75,11 @@ class ProvinceSheetTest : public test::GuidanceTest {
   }
   ProvinceInfoView info(int p) {
     controller->refresh();
-    return _ProvinceSheetState(*controller, p).info();
+    return ProvinceSheetState(*controller, p).info();
   }
-  _ProvinceSheet* sheet(int p, bool openBuild = false, std::optional<Cat> category = std::nullopt) {
+  ProvinceSheet* sheet(int p, bool openBuild = false, std::optional<Cat> category = std::nullopt) {
     controller->refresh();
-    auto* view = new _ProvinceSheet(*controller, p, openBuild, category, page);
+    auto* view = new ProvinceSheet(*controller, p, openBuild, category, page);
     view->resize(480, 860);
     view->show();
     runFrame();
@@ -280,7 +280,7 @@ TEST_F(ProvinceSheetTest, ArmiesReadByOwnerAndWar) {
   EXPECT_FALSE(view.armies[1].own);
   EXPECT_EQ(view.armies[2].sub, QStringLiteral("حجم القوة غير معروف"));
 
-  _ProvinceSheet* body = sheet(province::arvWest);
+  ProvinceSheet* body = sheet(province::arvWest);
   auto* own = sheetFind<QAbstractButton>(body, QStringLiteral("province-army-") + QString::number(ours));
   ASSERT_NE(own, nullptr);
   own->click();
@@ -311,7 +311,7 @@ TEST_F(ProvinceSheetTest, TheUpgradePreviewComparesTheLevels) {
   add(province::arvWest, plant, 2, 0.8);
   const BuildingInstance& b = at(province::arvWest).buildings.back();
   const BuildingDef& def = buildingDef(plant);
-  const UpgradePreviewView view = _ProvinceSheetState(*controller, province::arvWest).preview(b);
+  const UpgradePreviewView view = ProvinceSheetState(*controller, province::arvWest).preview(b);
   EXPECT_EQ(view.title, QStringLiteral("ترقية ") + qtext(def.name));
   ASSERT_GE(view.lines.size(), 3u);
   EXPECT_EQ(view.lines[0].label, QStringLiteral("المستوى"));
@@ -347,7 +347,7 @@ TEST_F(ProvinceSheetTest, UpgradeAndDemolishGoThroughTheirDialogs) {
   const B multi = firstType([](const BuildingDef& d) { return d.maxLevel >= 2 && d.category == Cat::infrastructure; });
   add(province::arvWest, multi);
   add(province::arvWest, multi, 2);  // a second level: the first one's upgrade is not its own
-  _ProvinceSheet* body = sheet(province::arvWest);
+  ProvinceSheet* body = sheet(province::arvWest);
   const QString name = qtext(buildingDef(multi).name);
 
   auto press = [&](const QString& control) {
@@ -395,7 +395,7 @@ TEST_F(ProvinceSheetTest, AScarredProvinceOfOursShowsTheMemorialFirstAndTheEngin
   const B multi = firstType([](const BuildingDef& d) { return d.maxLevel >= 2; });
   add(province::arvCape, multi);
   at(province::arvCape).nuclearScar = NuclearScar{.attacker = country::kestria};
-  _ProvinceSheet* body = sheet(province::arvCape, true);
+  ProvinceSheet* body = sheet(province::arvCape, true);
   EXPECT_FALSE(body->onBuild());
   EXPECT_EQ(body->menu(), nullptr);
   EXPECT_FALSE(sheetFind<QWidget>(body, QStringLiteral("province-tabs"))->isVisible());
@@ -417,12 +417,12 @@ TEST_F(ProvinceSheetTest, AScarredProvinceOfOursShowsTheMemorialFirstAndTheEngin
 // ---- The frame -------------------------------------------------------------------------------------
 
 TEST_F(ProvinceSheetTest, TheBuildTabFollowsTheRightToBuildAndKeepsItsCategory) {
-  _ProvinceSheet* foreign = sheet(province::kesCapital, true);
+  ProvinceSheet* foreign = sheet(province::kesCapital, true);
   EXPECT_FALSE(foreign->onBuild());
   EXPECT_FALSE(sheetFind<QWidget>(foreign, QStringLiteral("province-tabs"))->isVisible());
   foreign->deleteLater();
 
-  _ProvinceSheet* body = sheet(province::arvWest, true);
+  ProvinceSheet* body = sheet(province::arvWest, true);
   EXPECT_TRUE(body->onBuild());
   EXPECT_TRUE(sheetFind<QWidget>(body, QStringLiteral("province-tab-build"))->isVisible());
   ASSERT_NE(body->menu(), nullptr);
@@ -454,7 +454,7 @@ TEST_F(ProvinceSheetTest, AChangeRedrawsOnlyTheTabOnShowAndWhatItChanged) {
   const B road = startable(Cat::infrastructure, province::arvWest);
   const QString card = QStringLiteral("build-card-") + qtext(toName(road));
   const QString press = QStringLiteral("build-") + qtext(toName(road));
-  _ProvinceSheet* body = sheet(province::arvWest, true, Cat::infrastructure);
+  ProvinceSheet* body = sheet(province::arvWest, true, Cat::infrastructure);
   ASSERT_TRUE(body->onBuild());
   EXPECT_TRUE(sheetNone(body, QStringLiteral("province-info")));
 
@@ -497,7 +497,7 @@ TEST_F(ProvinceSheetTest, TheMenuHasAChipPerCategoryAndTheStatusLine) {
   EXPECT_EQ(buildMenuStart(Cat::civil), Cat::civil);
   own().treasury = 1234.5;
   controller->refresh();
-  _BuildMenuState menu(*controller, province::arvWest, Cat::military);
+  BuildMenuState menu(*controller, province::arvWest, Cat::military);
   const BuildMenuView view = menu.view();
   ASSERT_EQ(view.chips.size(), 8u);
   for (const BuildChipView& chip : view.chips) EXPECT_EQ(chip.selected, chip.category == Cat::military);
@@ -521,7 +521,7 @@ TEST_F(ProvinceSheetTest, TheMenuHasAChipPerCategoryAndTheStatusLine) {
 
 TEST_F(ProvinceSheetTest, ACardShowsTheChecksFiguresOrTheFirstLevelsWhenRefusedEarly) {
   controller->refresh();
-  _BuildMenuState menu(*controller, province::arvWest, std::nullopt);
+  BuildMenuState menu(*controller, province::arvWest, std::nullopt);
   const B plant = startable(Cat::infrastructure, province::arvWest);
   const BuildingDef& def = buildingDef(plant);
 
@@ -572,7 +572,7 @@ TEST_F(ProvinceSheetTest, AOnePerProvinceBuildingIsOfferedAtItsNextLevelUntilIts
   }
   ASSERT_TRUE(found);
   const BuildingDef& def = buildingDef(*found);
-  _BuildMenuState menu(*controller, province::arvCapital, def.category);
+  BuildMenuState menu(*controller, province::arvCapital, def.category);
   const BuildOptionView next = menu.option(*found);
   EXPECT_EQ(next.level, 3);
   EXPECT_EQ(next.name, qtext(def.name) + QStringLiteral(" (مستوى 3)"));
@@ -598,7 +598,7 @@ TEST_F(ProvinceSheetTest, WithTheNationalCapacityFullOnlyInfrastructureAndDefenc
     own().construction.push_back({.province = province::arvNorth, .type = filler, .level = 1, .days = 30, .totalDays = 30});
   controller->refresh();
   const std::set<B> defence = {B::airDefenseSite, B::missileDefenseSite, B::fortifications, B::laserDefense};
-  _BuildMenuState menu(*controller, province::arvCapital, std::nullopt);
+  BuildMenuState menu(*controller, province::arvCapital, std::nullopt);
   int open = 0;
   for (Cat category : eraBuildingCategories()) {
     menu.setCategory(category);
@@ -619,7 +619,7 @@ TEST_F(ProvinceSheetTest, WithTheNationalCapacityFullOnlyInfrastructureAndDefenc
 
 TEST_F(ProvinceSheetTest, TheMenuWidgetDrawsRefusedCardsFadedAndRebuildsAfterAStart) {
   const B road = startable(Cat::infrastructure, province::arvWest);
-  _ProvinceSheet* body = sheet(province::arvWest, true, Cat::infrastructure);
+  ProvinceSheet* body = sheet(province::arvWest, true, Cat::infrastructure);
   ASSERT_TRUE(body->onBuild());
   const QString key = qtext(toName(road));
   auto* press = sheetFind<QAbstractButton>(body, QStringLiteral("build-") + key);

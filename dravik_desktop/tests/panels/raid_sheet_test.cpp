@@ -49,12 +49,12 @@ GameState raidWorld(std::int64_t commandos) {
 
 class RaidSheetTest : public test::GuidanceTest {
  protected:
-  _Raid* openSheet(GameState s, bool online = false) {
+  Raid* openSheet(GameState s, bool online = false) {
     open(std::move(s));
     if (online) controller->setSession(&session);
     showRaidSheet(page, *controller);
     runFrame();
-    raid = findByName<_Raid>(&app, QStringLiteral("raid"));
+    raid = findByName<Raid>(&app, QStringLiteral("raid"));
     return raid;
   }
   QAbstractButton* button(const QString& name) {
@@ -80,7 +80,7 @@ class RaidSheetTest : public test::GuidanceTest {
     return nullptr;
   }
 
-  _Raid* raid = nullptr;
+  Raid* raid = nullptr;
   test::FakeOnlineSession session;
 };
 

@@ -42,7 +42,7 @@ TEST_F(RankingSheetTest, OnlineTheSeasonSheetOpensAndNoVisitIsRecorded) {
   ASSERT_EQ(navigator.requests.size(), 1u);
   EXPECT_EQ(navigator.requests.back().name, ShowSeason::name);
   EXPECT_EQ(controller->visited().count(QStringLiteral("ranking")), 0u);
-  EXPECT_EQ(app.findChild<_Ranking*>(), nullptr);
+  EXPECT_EQ(app.findChild<Ranking*>(), nullptr);
 }
 
 TEST_F(RankingSheetTest, ThePlayersPanelNeedsABreakdownAndTheSparklineTwoSnapshots) {
@@ -107,7 +107,7 @@ TEST_F(RankingSheetTest, TheOpenSheetKeepsWhatItReadAndARowOpensTheDossier) {
   showRankingSheet(page, *controller);
   runFrame();
   EXPECT_EQ(controller->visited().count(QStringLiteral("ranking")), 1u);
-  auto* ranking = app.findChild<_Ranking*>();
+  auto* ranking = app.findChild<Ranking*>();
   ASSERT_NE(ranking, nullptr);
   const RankingView before = ranking->view();
 
@@ -115,7 +115,7 @@ TEST_F(RankingSheetTest, TheOpenSheetKeepsWhatItReadAndARowOpensTheDossier) {
   rank({country::mirel, country::sundar, country::kestria, country::baltora, country::arvand});
   controller->refresh();
   runFrame();
-  ASSERT_EQ(app.findChild<_Ranking*>(), ranking);
+  ASSERT_EQ(app.findChild<Ranking*>(), ranking);
   ASSERT_EQ(ranking->view().rows.size(), before.rows.size());
   EXPECT_EQ(ranking->view().rows.front().country, country::arvand);
   auto* first = findByName<QAbstractButton>(ranking, QStringLiteral("ranking-row-") + QString::number(country::arvand));

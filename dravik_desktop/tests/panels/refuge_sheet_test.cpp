@@ -29,7 +29,7 @@ class RefugeSheetTest : public test::GuidanceTest {
     showRefuge(page, *controller);
     runFrame();
   }
-  _Refuge* sheet() { return findByName<_Refuge>(&app, QStringLiteral("refuge")); }
+  Refuge* sheet() { return findByName<Refuge>(&app, QStringLiteral("refuge")); }
   bool absent(const QString& name) { return app.findChild<QWidget*>(name) == nullptr; }
 };
 

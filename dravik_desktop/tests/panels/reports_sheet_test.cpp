@@ -260,11 +260,11 @@ class ReportsSheetTest : public test::GuidanceTest {
   }
   int rows() {
     int n = 0;
-    while (sheet()->findChild<_Row*>(QStringLiteral("report-row-") + QString::number(n))) ++n;
+    while (sheet()->findChild<ReportsSheetRow*>(QStringLiteral("report-row-") + QString::number(n))) ++n;
     return n;
   }
   QString rowText(int i) {
-    auto* row = findByName<_Row>(sheet(), QStringLiteral("report-row-") + QString::number(i));
+    auto* row = findByName<ReportsSheetRow>(sheet(), QStringLiteral("report-row-") + QString::number(i));
     return row ? row->findChildren<QLabel*>().value(0)->text() : QString();
   }
   void click(const QString& name) {
@@ -408,7 +408,7 @@ TEST_F(ReportsSheetTest, TheWorldTabListsTheHeadlinesAndLettersOfTheAdministrati
   EXPECT_EQ(titles[0], QStringLiteral("البرامج النووية (1)"));
   EXPECT_EQ(titles[1], QStringLiteral("الحروب الجارية (1)"));
   EXPECT_EQ(titles[2], QStringLiteral("أهم أخبار العالم"));
-  EXPECT_NE(sheet()->findChild<_Row*>(QStringLiteral("top-row-0")), nullptr);
+  EXPECT_NE(sheet()->findChild<ReportsSheetRow*>(QStringLiteral("top-row-0")), nullptr);
 }
 
 }  // namespace DRAVIK_UNITY_ID

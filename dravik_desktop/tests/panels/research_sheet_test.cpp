@@ -55,10 +55,10 @@ class ResearchSheetTest : public test::GuidanceTest {
   QString time(double days) { return durations::playTime(controller->state().settings, days); }
 
   /// The open sheet's body.
-  _Research* openSheet() {
+  ResearchSheet* openSheet() {
     showResearchSheet(page, *controller);
     runFrame();
-    return app.findChild<_Research*>();
+    return app.findChild<ResearchSheet*>();
   }
   /// The toast that comes up, taken off the screen; empty when none.
   QString toast() {
@@ -117,7 +117,7 @@ TEST_F(ResearchSheetTest, EachEraListsItsBranchesInOrderThenTheExpansions) {
     SCOPED_TRACE(toName(k.era));
     const ScopedEra era(k.era);
     controller->state().era = k.era;
-    _Research* body = openSheet();
+    ResearchSheet* body = openSheet();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("البحث والتطوير"));
     EXPECT_NE(findByName<QWidget>(&app, QStringLiteral("research-help")), nullptr);
@@ -254,7 +254,7 @@ TEST_F(ResearchSheetTest, TheRushButtonStandsOnlineWhileSomethingIsLeftToFinish)
 }
 
 TEST_F(ResearchSheetTest, TheOpenSheetFollowsTheGameOnlyWhileShown) {
-  _Research* body = openSheet();
+  ResearchSheet* body = openSheet();
   ASSERT_NE(body, nullptr);
   const int first = body->builds();
   own().research.push_back({.branch = B::naval, .points = 10});
@@ -268,7 +268,7 @@ TEST_F(ResearchSheetTest, TheOpenSheetFollowsTheGameOnlyWhileShown) {
   EXPECT_EQ(body->builds(), first + 1);
   body->show();
 
-  const QPointer<_Research> gone(body);
+  const QPointer<ResearchSheet> gone(body);
   SheetRoute::of(body)->close();
   runFrame();
   runDeferredDeletes();

@@ -87,7 +87,7 @@ TEST_F(ResearchWondersRealWorldTest, EgyptStartsAndStopsAResearch) {
   own().capWork2.reset();
   navigate(page, controller.get(), ShowResearchSheet{});
   settle();
-  ASSERT_NE(app.findChild<_Research*>(), nullptr);
+  ASSERT_NE(app.findChild<ResearchSheet*>(), nullptr);
   EXPECT_EQ(app.findChildren<ResearchBranchCard*>().size(), 12);
   const QString economy = QString::fromStdString(techBranchNames().at(enumIndex(TechBranch::economy)));
 
@@ -131,7 +131,7 @@ TEST_F(ResearchWondersRealWorldTest, EgyptRacesForAWonderAndStopsItForHalfItsCos
 
   navigate(page, controller.get(), ShowWondersSheet{});
   settle();
-  ASSERT_NE(app.findChild<_Wonders*>(), nullptr);
+  ASSERT_NE(app.findChild<Wonders*>(), nullptr);
   dialogs.answers = {true};
   click(QStringLiteral("wonder-start-space"));
   EXPECT_EQ(toast(), QStringLiteral("بدأ بناء «") + QString::fromStdString(def.name) + QStringLiteral("»: السباق انطلق"));
@@ -179,9 +179,9 @@ TEST_F(ResearchWondersRealWorldTest, AKingdomOf1200HasSixBranchesAndBuildsNoWond
 
   navigate(page, controller.get(), ShowWondersSheet{});
   settle();
-  const QList<_WonderCard*> cards = app.findChildren<_WonderCard*>();
+  const QList<WonderCard*> cards = app.findChildren<WonderCard*>();
   EXPECT_EQ(cards.size(), 11);
-  for (_WonderCard* card : cards) {
+  for (WonderCard* card : cards) {
     SCOPED_TRACE(card->objectName().toStdString());
     EXPECT_EQ(card->view().blocker, QStringLiteral("المشاريع العظمى لا تُبنى في هذا العصر"));
     EXPECT_FALSE(card->view().canStart);

@@ -98,7 +98,7 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
   const std::optional<std::string> verdict = controller->sim().raids().canRaid(*army, static_cast<int>(city.province));
   showRaidSheet(page, *controller);
   settle();
-  auto* raid = findByName<_Raid>(&app, QStringLiteral("raid"));
+  auto* raid = findByName<Raid>(&app, QStringLiteral("raid"));
   ASSERT_TRUE(raid);
   raid->choosePlace(city);
   raid->chooseArmy(armyId);
@@ -136,7 +136,7 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
   ASSERT_TRUE(nuked.ok) << nuked.msg.value_or("");
   ASSERT_TRUE(state.provinces[static_cast<std::size_t>(city.province)].nuclearScar);
   controller->selectProvince(static_cast<int>(city.province));
-  auto* card = new _SelectionCard(*controller, page);
+  auto* card = new SelectionCard(*controller, page);
   card->show();
   settle();
   auto* memorial = findByName<QWidget>(card, QStringLiteral("card-memorial"));

@@ -298,7 +298,7 @@ TEST_F(StrikeTargetTest, PlaceRowsDistanceDefenceAndOccupation) {
                                    QString::number(state.provinces[province::kesCapital].buildings.size()) +
                                    QStringLiteral(" منشأة"));
   ASSERT_EQ(tile.tags.size(), 2u);
-  EXPECT_EQ(tile.tags[0], (_Tag{QStringLiteral("1,234 كم"), QColor::fromRgba(Kit::sky)}));
+  EXPECT_EQ(tile.tags[0], (Tag{QStringLiteral("1,234 كم"), QColor::fromRgba(Kit::sky)}));
   const auto [word, share] = controller->sim().strikes().defenseLevel(province::kesCapital);
   EXPECT_EQ(tile.tags[1].text, QString::fromStdString(word) + QStringLiteral(" · يعترض نحو ") +
                                    QString::number(std::lround(share * 100)) + QStringLiteral("%"));
@@ -310,7 +310,7 @@ TEST_F(StrikeTargetTest, PlaceRowsDistanceDefenceAndOccupation) {
   // The marsh is held by Sundar: listed under Sundar, tagged as occupied land.
   const CityTileModel occupied = cityTileModel(*controller, provincePlace(state, province::kesMarsh), 10);
   ASSERT_EQ(occupied.tags.size(), 3u);
-  EXPECT_EQ(occupied.tags[2], (_Tag{QStringLiteral("أرض محتلة"), QColor::fromRgba(Kit::violet)}));
+  EXPECT_EQ(occupied.tags[2], (Tag{QStringLiteral("أرض محتلة"), QColor::fromRgba(Kit::violet)}));
 
   const std::pair<double, unsigned int> colours[] = {
       {0.51, Kit::red}, {0.5, Kit::amber}, {0.26, Kit::amber}, {0.25, Kit::green}, {0, Kit::green}};

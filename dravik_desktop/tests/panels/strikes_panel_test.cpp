@@ -85,7 +85,7 @@ TEST_F(StrikesPanelTest, WithoutAWarOnlyTheStockTheHintAndTheFiveNewestStrikes) 
                                .text = "ضربة " + std::to_string(i)});
   s.strikeReports.push_back({.day = 30, .attacker = country::kestria, .target = province::arvCapital, .text = "ضربتهم"});
   open(std::move(s));
-  _StrikesState state;
+  StrikesState state;
   state.place = kestriaCapital();
   settleStrikesState(*controller, state);
   EXPECT_FALSE(state.place) << "no war, no aim";
@@ -126,7 +126,7 @@ TEST_F(StrikesPanelTest, ThePlaceStaysOnlyWhileItsHolderIsAtWarWithUs) {
     GameState s = warWorld();
     k.setup(s);
     open(std::move(s));
-    _StrikesState state;
+    StrikesState state;
     state.place = k.place;
     settleStrikesState(*controller, state);
     EXPECT_EQ(state.place.has_value(), k.kept) << k.what;
@@ -222,7 +222,7 @@ TEST_F(StrikesPanelTest, KindChipsCountTargetsAndAnEmptyKindStillLaunches) {
   EXPECT_TRUE(panel->view().noStock.isEmpty());
 
   open(warWorld({{UnitType::interceptor, 50}, {UnitType::antiShipMissile, 9}}));
-  _StrikesState none;
+  StrikesState none;
   none.place = kestriaCapital();
   const StrikesView empty = strikesView(*controller, none);
   EXPECT_TRUE(empty.salvo.empty()) << "only the six strike weapons get rows";
@@ -241,7 +241,7 @@ TEST_F(StrikesPanelTest, TheAimCardLine) {
   const QString distance = QStringLiteral("يبعد ") +
                            Fmt::count(controller->sim().strikes().distanceFrom(country::arvand, province::kesCapital)) +
                            QStringLiteral(" كم عن أقرب أراضينا · ");
-  _StrikesState state;
+  StrikesState state;
   state.place = kestriaCapital();
   const StrikesView offline = strikesView(*controller, state);
   ASSERT_TRUE(offline.aim);

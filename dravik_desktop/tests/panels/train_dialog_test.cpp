@@ -26,8 +26,8 @@ using test::findByName;
 using test::runFrame;
 
 /// A dialog state whose maximum is `maxN`, limited by manpower; one soldier costs 0.01.
-_TrainDialogState trainLimit(std::int64_t maxN, double effect = 0, bool byMoney = false) {
-  return _TrainDialogState::make(0.01, static_cast<double>(maxN), 1e12, effect, byMoney);
+TrainDialogState trainLimit(std::int64_t maxN, double effect = 0, bool byMoney = false) {
+  return TrainDialogState::make(0.01, static_cast<double>(maxN), 1e12, effect, byMoney);
 }
 
 TEST(TrainDialogStateTest, StartSliderAndChips) {
@@ -38,7 +38,7 @@ TEST(TrainDialogStateTest, StartSliderAndChips) {
   };
   for (const Case& k : {Case{1'234'567, 200'000, 200, 308'641, 617'283}, Case{150'000, 150'000, 150, 37'500, 75'000},
                         Case{350, 350, 1, 87, 175}, Case{0, 0, 0, 0, 0}}) {
-    const _TrainDialogState s = trainLimit(k.maxN);
+    const TrainDialogState s = trainLimit(k.maxN);
     EXPECT_EQ(s.maxN, k.maxN);
     EXPECT_EQ(s.count, k.start) << k.maxN;
     EXPECT_EQ(s._text, QString::number(k.start));
@@ -50,11 +50,11 @@ TEST(TrainDialogStateTest, StartSliderAndChips) {
     EXPECT_EQ(chips[2], std::make_pair(QStringLiteral("الكل"), k.maxN));
   }
   // 350 rounds to no thousand at either end of its single division.
-  const _TrainDialogState small = trainLimit(350);
+  const TrainDialogState small = trainLimit(350);
   EXPECT_EQ(small.atSlider(0), 0);
   EXPECT_EQ(small.atSlider(1), 0);
   // Elsewhere a position lands on whole thousands, halves away from zero.
-  const _TrainDialogState big = trainLimit(150'000);
+  const TrainDialogState big = trainLimit(150'000);
   EXPECT_EQ(big.atSlider(1), 1000);
   EXPECT_EQ(big.atSlider(150), 150'000);
   EXPECT_EQ(trainLimit(3'500).atSlider(1), 1000) << "3,500 over 3 divisions: 1,166.7 rounds to 1,000";
@@ -75,7 +75,7 @@ TEST(TrainDialogStateTest, ManpowerMoneyAndTheirLimits) {
       {"free soldiers cost nothing", 0, 7'000, 0, 7'000, 7'000, 7'000},
   };
   for (const Case& k : cases) {
-    const _TrainDialogState s = _TrainDialogState::make(k.perSoldier, k.free, k.treasury, 0, false);
+    const TrainDialogState s = TrainDialogState::make(k.perSoldier, k.free, k.treasury, 0, false);
     EXPECT_EQ(s.manpower, k.manpower) << k.what;
     EXPECT_EQ(s.affordable, k.affordable) << k.what;
     EXPECT_EQ(s.maxN, k.maxN) << k.what;
@@ -83,7 +83,7 @@ TEST(TrainDialogStateTest, ManpowerMoneyAndTheirLimits) {
 }
 
 TEST(TrainDialogStateTest, TypedTextAndSet) {
-  _TrainDialogState s = trainLimit(1000);
+  TrainDialogState s = trainLimit(1000);
   s.edit(QStringLiteral("5000"));
   EXPECT_EQ(s._text, QStringLiteral("5000")) << "the field keeps what was typed";
   EXPECT_EQ(s.count, 1000);
@@ -108,15 +108,15 @@ TEST(TrainDialogStateTest, TheLineAndTheSummary) {
     int days;
   };
   for (const Case& k : {Case{0, 60}, Case{0.3, 42}, Case{0.8, 30}, Case{-0.4, 60}}) {
-    const _TrainDialogState s = trainLimit(1000, k.effect);
+    const TrainDialogState s = trainLimit(1000, k.effect);
     EXPECT_EQ(s.days(), k.days) << k.effect;
     EXPECT_EQ(s.summary(), QStringLiteral("1,000 جندي · التكلفة ") + Fmt::money(10) + QStringLiteral(" · يجهزون خلال ") +
                                QString::number(k.days) + QStringLiteral(" يوماً"));
   }
-  const _TrainDialogState counted = _TrainDialogState::make(0.01, 30'000, 100, 0, false);
+  const TrainDialogState counted = TrainDialogState::make(0.01, 30'000, 100, 0, false);
   EXPECT_EQ(counted.line(), QStringLiteral("المتاح للتجنيد ") + Fmt::people(30'000) + QStringLiteral(" · تكفي الخزينة لـ ") +
                                 Fmt::people(10'000));
-  const _TrainDialogState online = _TrainDialogState::make(0.01, 1e12, 100, 0, true);
+  const TrainDialogState online = TrainDialogState::make(0.01, 1e12, 100, 0, true);
   EXPECT_EQ(online.line(), QStringLiteral("بلا حد سكاني · تكفي الخزينة لـ ") + Fmt::people(10'000));
   EXPECT_EQ(online.maxN, online.affordable);
 }
@@ -130,7 +130,7 @@ class TrainDialogTest : public test::GuidanceTest {
 
 TEST_F(TrainDialogTest, TheControlsMoveOneCount) {
   std::vector<std::int64_t> trained;
-  auto* dialog = new _TrainDialog(trainLimit(150'000), [&](std::int64_t n) { trained.push_back(n); }, page);
+  auto* dialog = new TrainDialog(trainLimit(150'000), [&](std::int64_t n) { trained.push_back(n); }, page);
   dialog->show();
   auto* field = findByName<QLineEdit>(dialog, QStringLiteral("train-amount"));
   auto* slider = findByName<QSlider>(dialog, QStringLiteral("train-slider"));
@@ -162,7 +162,7 @@ TEST_F(TrainDialogTest, TheControlsMoveOneCount) {
 }
 
 TEST_F(TrainDialogTest, NobodyToTrainShowsNoSliderAndTheRedNote) {
-  auto* dialog = new _TrainDialog(trainLimit(0), [](std::int64_t) {}, page);
+  auto* dialog = new TrainDialog(trainLimit(0), [](std::int64_t) {}, page);
   dialog->show();
   EXPECT_FALSE(has(QStringLiteral("train-slider")));
   EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("train-none"))->text(),
@@ -182,8 +182,8 @@ TEST_F(TrainDialogTest, TheCustomFlowSendsTrainOnlyForACount) {
   _trainCustom(panel, *controller);
   runFrame();
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("train-title"))->text(), QStringLiteral("تدريب عدد تختاره"));
-  const _TrainDialogState figures = _TrainDialogState::of(*controller);
-  EXPECT_EQ(findByName<_TrainDialog>(&app, QStringLiteral("train-dialog"))->state().maxN, figures.maxN);
+  const TrainDialogState figures = TrainDialogState::of(*controller);
+  EXPECT_EQ(findByName<TrainDialog>(&app, QStringLiteral("train-dialog"))->state().maxN, figures.maxN);
   button(QStringLiteral("train-cancel"))->click();
   runFrame();
   test::runDeferredDeletes();

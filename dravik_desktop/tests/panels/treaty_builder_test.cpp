@@ -31,9 +31,9 @@ constexpr int kPartner = country::baltora;
 
 class TreatyBuilderTest : public test::GuidanceTest {
  protected:
-  TreatyBuilderView view(const _TreatyBuilderState& state) { return treatyBuilderView(*controller, kPartner, state); }
-  _TreatyBuilderState with(const std::function<void(_TreatyBuilderState&)>& edit) {
-    _TreatyBuilderState s = treatyBuilderStart();
+  TreatyBuilderView view(const TreatyBuilderState& state) { return treatyBuilderView(*controller, kPartner, state); }
+  TreatyBuilderState with(const std::function<void(TreatyBuilderState&)>& edit) {
+    TreatyBuilderState s = treatyBuilderStart();
     edit(s);
     return s;
   }
@@ -49,7 +49,7 @@ class TreatyBuilderTest : public test::GuidanceTest {
     const QList<SheetRoute*> sheets = app.findChildren<SheetRoute*>();
     return sheets.size() == 1 ? sheets.front() : nullptr;
   }
-  _TreatyBuilder* builder() { return sheet() ? sheet()->findChild<_TreatyBuilder*>() : nullptr; }
+  TreatyBuilder* builder() { return sheet() ? sheet()->findChild<TreatyBuilder*>() : nullptr; }
   void click(const QString& name) {
     auto* w = findByName<QWidget>(sheet(), name);
     ASSERT_NE(w, nullptr);
@@ -103,7 +103,7 @@ TEST_F(TreatyBuilderTest, LengthsChipsAndDraftedYears) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    const TreatyBuilderView v = view(with([&](_TreatyBuilderState& s) {
+    const TreatyBuilderView v = view(with([&](TreatyBuilderState& s) {
       s.type = k.type;
       s.years = k.years;
     }));
@@ -143,7 +143,7 @@ TEST_F(TreatyBuilderTest, TypeNamesFollowTheEraAndTheStartGoodExistsIn1200) {
     const Good start = treatyBuilderStart().good;
     EXPECT_NE(std::find(goods.begin(), goods.end(), start), goods.end());
     EXPECT_EQ(start, std::find(goods.begin(), goods.end(), Good::oil) != goods.end() ? Good::oil : goods.front());
-    const TreatyBuilderView supply = view(with([](_TreatyBuilderState& s) { s.type = TreatyType::supplyContract; }));
+    const TreatyBuilderView supply = view(with([](TreatyBuilderState& s) { s.type = TreatyType::supplyContract; }));
     ASSERT_TRUE(supply.supply);
     EXPECT_EQ(supply.supply->goods.size(), goods.size());
     controller.reset();
@@ -170,7 +170,7 @@ TEST_F(TreatyBuilderTest, SupplyCapFollowsTheSellersLastDay) {
     SCOPED_TRACE(k.name);
     c.state().countries[static_cast<std::size_t>(player)].produced[enumIndex(Good::oil)] = k.ours;
     c.state().countries[static_cast<std::size_t>(kPartner)].produced[enumIndex(Good::oil)] = k.theirs;
-    _TreatyBuilderState state = with([&](_TreatyBuilderState& st) {
+    TreatyBuilderState state = with([&](TreatyBuilderState& st) {
       st.type = TreatyType::supplyContract;
       st.weSell = k.weSell;
       st.quantity = 1000;
@@ -187,7 +187,7 @@ TEST_F(TreatyBuilderTest, SupplyCapFollowsTheSellersLastDay) {
   }
   // The start's 50 is pulled down to 10 by a seller without production; 0 goes up to 1.
   c.state().countries[static_cast<std::size_t>(player)].produced[enumIndex(Good::oil)] = 0;
-  _TreatyBuilderState start = with([](_TreatyBuilderState& st) { st.type = TreatyType::supplyContract; });
+  TreatyBuilderState start = with([](TreatyBuilderState& st) { st.type = TreatyType::supplyContract; });
   keepSupplyInBounds(c, kPartner, start);
   EXPECT_DOUBLE_EQ(start.quantity, 10);
   start.quantity = 0;
@@ -222,7 +222,7 @@ TEST_F(TreatyBuilderTest, SupplyLinesPriceAndTerms) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    const TreatyBuilderView v = view(with([&](_TreatyBuilderState& s) {
+    const TreatyBuilderView v = view(with([&](TreatyBuilderState& s) {
       s.type = TreatyType::supplyContract;
       s.good = k.good;
       s.ratio = k.ratio;
@@ -271,7 +271,7 @@ TEST_F(TreatyBuilderTest, FeeIsHeldBetweenItsBoundsAndShowsTheIncomeShareOnlyWit
     us.gdp = k.gdp;
     us.lastDayBalance = k.balance;
     EXPECT_NEAR(treatyFeeCeiling(c), k.highest, 1e-9);
-    const TreatyBuilderView v = view(with([&](_TreatyBuilderState& s) {
+    const TreatyBuilderView v = view(with([&](TreatyBuilderState& s) {
       s.type = k.type;
       s.feePerDay = k.fee;
     }));
@@ -284,7 +284,7 @@ TEST_F(TreatyBuilderTest, FeeIsHeldBetweenItsBoundsAndShowsTheIncomeShareOnlyWit
     ASSERT_TRUE(v.draft.terms.contains("feePerDay"));
     EXPECT_NEAR(v.draft.terms.at("feePerDay").as_double(), k.shown, 1e-9);
   }
-  const TreatyBuilderView trade = view(with([](_TreatyBuilderState& s) { s.feePerDay = 5; }));
+  const TreatyBuilderView trade = view(with([](TreatyBuilderState& s) { s.feePerDay = 5; }));
   EXPECT_FALSE(trade.fee);
   EXPECT_TRUE(trade.draft.terms.empty());
 }
@@ -300,7 +300,7 @@ TEST_F(TreatyBuilderTest, EstimateForComputerAndHumanPartners) {
   GameState world = fixtureState();
   world.countries[static_cast<std::size_t>(world.player)].influence = 37.9;
   open(std::move(world));
-  const TreatyBuilderView computer = view(with([](_TreatyBuilderState& s) { s.type = TreatyType::defensePact; }));
+  const TreatyBuilderView computer = view(with([](TreatyBuilderState& s) { s.type = TreatyType::defensePact; }));
   EXPECT_FALSE(computer.humanPartner);
   EXPECT_EQ(computer.acceptanceColor, acceptanceColor(computer.acceptance));
   EXPECT_EQ(computer.costLine, QStringLiteral("يكلف 25 نفوذاً (لديك 37). الرفض يخفض العلاقة قليلاً."));
@@ -332,7 +332,7 @@ TEST_F(TreatyBuilderTest, AnExistingTreatyBlocksAllButSupplyContracts) {
   } cases[] = {{T::freeTrade, true}, {T::supplyContract, false}, {T::defensePact, true}, {T::nonAggression, false}};
   for (const auto& k : cases) {
     SCOPED_TRACE(toName(k.type));
-    const TreatyBuilderView v = view(with([&](_TreatyBuilderState& st) { st.type = k.type; }));
+    const TreatyBuilderView v = view(with([&](TreatyBuilderState& st) { st.type = k.type; }));
     EXPECT_EQ(v.exists, k.exists);
     EXPECT_EQ(v.sendLabel, k.exists ? QStringLiteral("المعاهدة قائمة بالفعل") : QStringLiteral("إرسال العرض"));
   }
@@ -348,7 +348,7 @@ TEST_F(TreatyBuilderTest, SecretReachesTheDraftOnlyOnlineForTheTwoPacts) {
     for (const T type : {T::defensePact, T::nonAggression, T::freeTrade, T::baseRights}) {
       SCOPED_TRACE(toName(type));
       const bool pact = type == T::defensePact || type == T::nonAggression;
-      const TreatyBuilderView v = view(with([&](_TreatyBuilderState& s) {
+      const TreatyBuilderView v = view(with([&](TreatyBuilderState& s) {
         s.type = type;
         s.secret = true;
       }));
@@ -422,7 +422,7 @@ TEST_F(TreatyBuilderTest, TheSheetsControlsChangeTheDraftAndKeepEveryChoice) {
   EXPECT_EQ(link.sent[0].a.at("c").as_int64(), kPartner);
   EXPECT_EQ(link.sent[0].a.at("type").as_string(), "supplyContract");
   EXPECT_EQ(link.sent[0].a.at("terms").as_object(), supply.terms);
-  const _TreatyBuilderState before = builder()->state();
+  const TreatyBuilderState before = builder()->state();
   link.answer(CommandResult::fail("نفوذك لا يكفي"));
   runFrame();
   ASSERT_NE(builder(), nullptr);

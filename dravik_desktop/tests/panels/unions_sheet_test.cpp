@@ -57,10 +57,10 @@ class UnionsSheetTest : public test::GuidanceTest {
     controller->refresh();
     return *controller;
   }
-  _Unions* openSheet() {
+  UnionsSheet* openSheet() {
     showUnionsSheet(page, *controller);
     runFrame();
-    return findByName<_Unions>(&app, QStringLiteral("unions"));
+    return findByName<UnionsSheet>(&app, QStringLiteral("unions"));
   }
   template <class T = QWidget>
   T* widget(const QString& name) {
@@ -213,7 +213,7 @@ TEST_F(UnionsSheetTest, TheDraftSurvivesNotificationsStaysOnRefusalAndGoesOnSucc
   setRatio(Good::oil, 1);
   ASSERT_FALSE(controller->sim().unions().vote(country::arvand, Good::oil, 2));
   controller->refresh();
-  _Unions* sheet = openSheet();
+  UnionsSheet* sheet = openSheet();
   EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(), QStringLiteral("صوتك: 200% من السعر الأساسي"))
       << "the recorded vote";
 

@@ -36,9 +36,9 @@ void orderSkill(CountryState& c, int level, int arms) {
 
 class UnitOrderCardTest : public test::GuidanceTest {
  protected:
-  _UnitOrderCard* openCard(GameState s, UnitType type) {
+  UnitOrderCard* openCard(GameState s, UnitType type) {
     open(std::move(s));
-    auto* card = new _UnitOrderCard(*controller, type, std::nullopt, [this](std::int64_t n) { kept.push_back(n); }, page);
+    auto* card = new UnitOrderCard(*controller, type, std::nullopt, [this](std::int64_t n) { kept.push_back(n); }, page);
     card->show();
     runFrame();
     return card;
@@ -57,7 +57,7 @@ TEST(UnitOrderCountTest, StartingCountByCost) {
   };
   for (const Case& k : {Case{0.15, 500}, Case{0.2, 50}, Case{1.5, 50}, Case{9.99, 50}, Case{10, 12}, Case{50, 12},
                         Case{100, 2}, Case{500, 2}, Case{999.9, 2}, Case{1000, 1}, Case{1500, 1}})
-    EXPECT_EQ(_UnitOrderCardState::_default(k.cost), k.count) << k.cost;
+    EXPECT_EQ(UnitOrderCardState::_default(k.cost), k.count) << k.cost;
 }
 
 TEST(UnitOrderCountTest, HalvingRoundsAwayFromZeroAndDoublingStopsAtTheEnginesLimit) {
@@ -68,8 +68,8 @@ TEST(UnitOrderCountTest, HalvingRoundsAwayFromZeroAndDoublingStopsAtTheEnginesLi
                         Case{499'999'999'999, 250'000'000'000, 999'999'999'998},
                         Case{500'000'000'000, 250'000'000'000, kMaxOrderCount},
                         Case{kMaxOrderCount, 500'000'000'000, kMaxOrderCount}}) {
-    EXPECT_EQ(_UnitOrderCardState::halved(k.from), k.halved) << k.from;
-    EXPECT_EQ(_UnitOrderCardState::doubled(k.from), k.doubled) << k.from;
+    EXPECT_EQ(UnitOrderCardState::halved(k.from), k.halved) << k.from;
+    EXPECT_EQ(UnitOrderCardState::doubled(k.from), k.doubled) << k.from;
   }
 }
 
@@ -89,7 +89,7 @@ TEST(UnitOrderCountTest, TypedCounts) {
       {"", std::nullopt},
       {"1.5", std::nullopt},
   };
-  for (const Case& k : cases) EXPECT_EQ(_UnitOrderCardState::typed(QString::fromUtf8(k.text)), k.count) << k.text;
+  for (const Case& k : cases) EXPECT_EQ(UnitOrderCardState::typed(QString::fromUtf8(k.text)), k.count) << k.text;
 }
 
 TEST(UnitOrderCountTest, FiguresInTheirShortestDecimals) {
@@ -141,7 +141,7 @@ TEST_F(UnitOrderCardTest, WhyAUnitCannotBeMadeAtHome) {
     GameState s = fixtureState();
     orderSkill(own(s), k.tech, k.arms);
     if (k.factory) s.provinces[province::arvCapital].buildings.push_back({.type = BuildingType::armorFactory, .level = 3, .condition = 1});
-    _UnitOrderCard* card = openCard(std::move(s), type);
+    UnitOrderCard* card = openCard(std::move(s), type);
     military = &controller->sim().military();
     const int player = controller->state().player;
     ASSERT_FALSE(military->facilityBlocker(player, type)) << "the tank needs no building of its own";
@@ -178,8 +178,8 @@ TEST_F(UnitOrderCardTest, CountButtonsTypedCountAndMaking) {
   orderSkill(own(s), 20, 5);
   own(s).treasury = 1e6;
   s.provinces[province::arvCapital].buildings.push_back({.type = BuildingType::armorFactory, .level = 3, .condition = 1});
-  _UnitOrderCard* card = openCard(std::move(s), UnitType::tankGen3);
-  const std::int64_t start = _UnitOrderCardState::_default(unitDef(UnitType::tankGen3).cost);
+  UnitOrderCard* card = openCard(std::move(s), UnitType::tankGen3);
+  const std::int64_t start = UnitOrderCardState::_default(unitDef(UnitType::tankGen3).cost);
   EXPECT_EQ(card->count(), start);
   const double each = card->view().unitCost;
   EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("order-card-tankGen3-total"))->text(),
@@ -188,7 +188,7 @@ TEST_F(UnitOrderCardTest, CountButtonsTypedCountAndMaking) {
   EXPECT_EQ(card->count(), start * 2);
   button(QStringLiteral("order-card-tankGen3-minus"))->click();
   button(QStringLiteral("order-card-tankGen3-minus"))->click();
-  EXPECT_EQ(card->count(), _UnitOrderCardState::halved(start));
+  EXPECT_EQ(card->count(), UnitOrderCardState::halved(start));
   EXPECT_EQ(kept.back(), card->count()) << "the tab hears every change";
 
   // The typed count: "تم" reads the field; letters leave the count; a cancel changes nothing.
@@ -230,7 +230,7 @@ TEST_F(UnitOrderCardTest, CountButtonsTypedCountAndMaking) {
 }
 
 TEST_F(UnitOrderCardTest, NoSellerGivesTheEmptyHint) {
-  _UnitOrderCard* card = openCard(fixtureState(), UnitType::fighterGen5);
+  UnitOrderCard* card = openCard(fixtureState(), UnitType::fighterGen5);
   EXPECT_TRUE(armsOffers(*controller, UnitType::fighterGen5, 2).empty()) << "relations are all 0 in the fixture";
   card->setCount(2);
   button(QStringLiteral("order-card-fighterGen5-buy"))->click();

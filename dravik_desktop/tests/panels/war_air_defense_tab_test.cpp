@@ -62,11 +62,11 @@ const DefenseRowView& rowOf(const AirDefenseView& view, UnitType type) {
 
 class WarAirDefenseTabTest : public test::GuidanceTest {
  protected:
-  _AirDefense* openTab(GameState s) {
+  AirDefense* openTab(GameState s) {
     open(std::move(s));
     showWarRoom(page, *controller, WarTab::airDefense, std::nullopt);
     runFrame();
-    return findByName<_AirDefense>(&app, QStringLiteral("war-airdefense"));
+    return findByName<AirDefense>(&app, QStringLiteral("war-airdefense"));
   }
   void goOnline() { controller->setSession(&session); }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
@@ -77,7 +77,7 @@ class WarAirDefenseTabTest : public test::GuidanceTest {
 };
 
 TEST_F(WarAirDefenseTabTest, WithoutSitesTheCountAndTheHintAndTheCitiesStillThere) {
-  _AirDefense* tab = openTab(fixtureState());
+  AirDefense* tab = openTab(fixtureState());
   ASSERT_TRUE(tab);
   EXPECT_EQ(tab->view().sitesTitle, QStringLiteral("مواقع الدفاع (0)"));
   EXPECT_EQ(findByName<QLabel>(tab, QStringLiteral("ad-no-sites"))->text(),
@@ -124,7 +124,7 @@ TEST_F(WarAirDefenseTabTest, CityTagsAndIcon) {
   // On the page: a battery site over the west makes it green with the air tag.
   GameState s = fixtureState();
   defenseArmy(s, province::arvWest, {{UnitType::longRangeAirDefense, 6}});
-  _AirDefense* tab = openTab(std::move(s));
+  AirDefense* tab = openTab(std::move(s));
   const QString key = QStringLiteral("ad-city-") + QString::number(province::arvWest);
   EXPECT_EQ(findByName<IconView>(tab, key + QStringLiteral("-icon"))->color(), argb(Kit::green));
   EXPECT_EQ(findByName<QLabel>(tab, key + QStringLiteral("-air"))->text(), QStringLiteral("✓ جوي"));
@@ -145,7 +145,7 @@ TEST_F(WarAirDefenseTabTest, SitesMostPopulousFirstWithTheirUnits) {
   const std::int64_t second =
       defenseArmy(s, big, {{UnitType::missileDefense, 2}, {UnitType::longRangeAirDefense, 1}}).id;
   defenseArmy(s, big, {{UnitType::infantry, 10}});  // a field army is no site
-  _AirDefense* tab = openTab(std::move(s));
+  AirDefense* tab = openTab(std::move(s));
   const AirDefenseView& v = tab->view();
   EXPECT_EQ(v.sitesTitle, QStringLiteral("مواقع الدفاع (2)"));
   ASSERT_EQ(v.sites.size(), 2u);
@@ -197,14 +197,14 @@ TEST_F(WarAirDefenseTabTest, WeaponRowsMakeDeployAndTotals) {
     defenseArmy(s, province::arvWest, {{UnitType::longRangeAirDefense, 3}});                           // a site
     defenseArmy(s, province::arvNorth, {{UnitType::longRangeAirDefense, 1}, {UnitType::infantry, 9}});  // a field army
     defenseArmy(s, province::kesCapital, {{UnitType::longRangeAirDefense, 50}}, country::kestria);      // not ours
-    _AirDefense* tab = openTab(std::move(s));
+    AirDefense* tab = openTab(std::move(s));
     const AirDefenseView& v = tab->view();
     ASSERT_EQ(v.layers.size(), 2u);
     EXPECT_EQ(v.layers[0].title, QStringLiteral("الدفاع الجوي"));
     EXPECT_EQ(v.layers[1].title, QStringLiteral("الدفاع الصاروخي"));
     const DefenseRowView& lr = rowOf(v, UnitType::longRangeAirDefense);
     EXPECT_EQ(lr.total, 6) << k.what;
-    EXPECT_EQ(_AirDefense::_total(*controller, UnitType::longRangeAirDefense), 6);
+    EXPECT_EQ(AirDefense::_total(*controller, UnitType::longRangeAirDefense), 6);
     EXPECT_EQ(lr.line, QStringLiteral("تغطي 250 كم حول موقعها · ") + Fmt::money(unitDef(UnitType::longRangeAirDefense).cost) +
                            QStringLiteral(" للواحدة"));
     EXPECT_EQ(lr.canMake, k.canMake) << k.what;
@@ -240,7 +240,7 @@ TEST_F(WarAirDefenseTabTest, TheArmingLabelNamesWhatIsMissing) {
   GameState s = fixtureState();
   own(s).depot.insertOrAssign(UnitType::longRangeAirDefense, 2);
   own(s).depot.insertOrAssign(UnitType::missileDefense, 1);
-  _AirDefense* tab = openTab(std::move(s));
+  AirDefense* tab = openTab(std::move(s));
   EXPECT_EQ(tab->view().armLabel, QStringLiteral("سلّح الدفاعات: 16 ") +
                                       QString::fromStdString(unitDef(UnitType::interceptor).name) + QStringLiteral(" و6 ") +
                                       QString::fromStdString(unitDef(UnitType::abmInterceptor).name));
@@ -375,7 +375,7 @@ TEST_F(WarAirDefenseTabTest, NothingIsSentOnceTheWarRoomShowsAnotherTab) {
   own(s).depot.insertOrAssign(UnitType::longRangeAirDefense, 2);
   defenseSkill(own(s), 20, 5);
   defenseFactory(s, UnitType::longRangeAirDefense);
-  _AirDefense* tab = openTab(std::move(s));
+  AirDefense* tab = openTab(std::move(s));
   goOnline();
   button(QStringLiteral("ad-deploy-longRangeAirDefense"))->click();
   switchWarRoomTab(tab, kWarTabLand);

@@ -165,7 +165,7 @@ TEST_F(WarArmyRowsTest, WhatTheChipsSend) {
 
   // Pressed in the widget: the commands go out, and the panels open through the Navigator.
   controller->setSession(&session);
-  _ArmyRow row(*controller, *controller->sim().index.armyById(id), province::arvCapital, page);
+  ArmyRow row(*controller, *controller->sim().index.armyById(id), province::arvCapital, page);
   row.show();
   const QString suffix = QStringLiteral("-") + QString::number(id);
   findByName<QAbstractButton>(&row, QStringLiteral("army-auto") + suffix)->click();

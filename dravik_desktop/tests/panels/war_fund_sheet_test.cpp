@@ -46,7 +46,7 @@ class WarFundSheetTest : public test::GuidanceTest {
     me.depot.insertOrAssign(UnitType::fighterGen4, 5);
     return s;
   }
-  _WarFund* sheet() { return findByName<_WarFund>(&app, QStringLiteral("war-fund")); }
+  WarFund* sheet() { return findByName<WarFund>(&app, QStringLiteral("war-fund")); }
   QAbstractButton* send() { return findByName<QAbstractButton>(&app, QStringLiteral("war-fund-send")); }
   QLineEdit* field(const QString& name) { return findByName<QLineEdit>(&app, name); }
   QLineEdit* tanks() { return field(QStringLiteral("war-fund-count-") + QString::fromUtf8(toName(UnitType::tankGen3))); }

@@ -49,11 +49,11 @@ std::vector<bool> enabledOrders(const LandTabView& view) {
 class WarLandTabTest : public test::GuidanceTest {
  protected:
   /// The tab inside the war room, shown on the page.
-  _Command* openTab(GameState s) {
+  WarLandTabCommand* openTab(GameState s) {
     open(std::move(s));
     showWarRoom(page, *controller, WarTab::land, std::nullopt);
     runFrame();
-    return findByName<_Command>(&app, QStringLiteral("war-land"));
+    return findByName<WarLandTabCommand>(&app, QStringLiteral("war-land"));
   }
   void goOnline() { controller->setSession(&session); }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
@@ -377,7 +377,7 @@ TEST_F(WarLandTabTest, NothingIsSentOnceTheWarRoomShowsAnotherTab) {
   openTab(std::move(s));
   goOnline();
   test::ScriptedDialogs dialogs;
-  auto* tab = findByName<_Command>(&app, QStringLiteral("war-land"));
+  auto* tab = findByName<WarLandTabCommand>(&app, QStringLiteral("war-land"));
   switchWarRoomTab(tab, kWarTabReadyOps);
   dialogs.answers = {true};
   tab->_guard();
@@ -385,7 +385,7 @@ TEST_F(WarLandTabTest, NothingIsSentOnceTheWarRoomShowsAnotherTab) {
 }
 
 TEST_F(WarLandTabTest, TheGuideStartsFoldedAndStaysAsThePlayerLeftItAcrossRebuilds) {
-  _Command* tab = openTab(fixtureState());
+  WarLandTabCommand* tab = openTab(fixtureState());
   auto* guide = findByName<ForcesGuide>(tab, QStringLiteral("forces-guide"));
   ASSERT_TRUE(guide);
   EXPECT_FALSE(guide->unfolded());

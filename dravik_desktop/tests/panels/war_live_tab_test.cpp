@@ -78,11 +78,11 @@ std::vector<std::int64_t> ids(const std::vector<const MilitaryOperation*>& ops) 
 
 class WarLiveTabTest : public test::GuidanceTest {
  protected:
-  _Live* openTab(GameState s) {
+  Live* openTab(GameState s) {
     open(std::move(s));
     showWarRoom(page, *controller, WarTab::live, std::nullopt);
     runFrame();
-    return findByName<_Live>(&app, QStringLiteral("war-live"));
+    return findByName<Live>(&app, QStringLiteral("war-live"));
   }
   void goOnline() { controller->setSession(&session); }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
@@ -151,7 +151,7 @@ TEST_F(WarLiveTabTest, TheHintComesFirstThenTheResultSections) {
   GameState s = fixtureState();
   s.battleLog.push_back(liveBattle(country::arvand, country::kestria, country::arvand));
   liveOperation(s, country::arvand, country::kestria, OpStatus::success);
-  _Live* tab = openTab(std::move(s));
+  Live* tab = openTab(std::move(s));
   ASSERT_TRUE(tab);
   auto* hint = findByName<QWidget>(tab, QStringLiteral("live-empty"));
   auto* battles = findByName<QWidget>(tab, QStringLiteral("live-battles"));
@@ -280,7 +280,7 @@ TEST_F(WarLiveTabTest, TheArrivalEstimate) {
     army.path = k.path;
     army.seaTarget = k.sea;
     army.seaDaysLeft = k.sdl;
-    EXPECT_DOUBLE_EQ(_Live::_eta(sim, army), k.eta) << k.what;
+    EXPECT_DOUBLE_EQ(Live::_eta(sim, army), k.eta) << k.what;
   }
 }
 
@@ -466,7 +466,7 @@ TEST_F(WarLiveTabTest, TapsOpenTheArmySheetTheMapAndTheBattleReport) {
   const std::int64_t armyId = army.id;
   s.strikeReports.push_back(liveStrike(country::arvand, 4, 1));
   s.battleLog.push_back(liveBattle(country::arvand, country::kestria, country::arvand));
-  _Live* tab = openTab(std::move(s));
+  Live* tab = openTab(std::move(s));
   ASSERT_TRUE(tab);
   QTest::mouseClick(findByName<QWidget>(tab, QStringLiteral("live-army-") + QString::number(armyId)), Qt::LeftButton);
   EXPECT_EQ(navigator.last<ShowArmySheet>().army, armyId);
@@ -474,7 +474,7 @@ TEST_F(WarLiveTabTest, TapsOpenTheArmySheetTheMapAndTheBattleReport) {
   EXPECT_EQ(navigator.last<OpenMap>().province, province::kesCapital);
   QTest::mouseClick(findByName<QWidget>(tab, QStringLiteral("live-battle-0")), Qt::LeftButton);
   runFrame();
-  auto* report = findByName<_BattleReport>(&app, QStringLiteral("battle-report"));
+  auto* report = findByName<BattleReport>(&app, QStringLiteral("battle-report"));
   ASSERT_TRUE(report);
   EXPECT_TRUE(report->view().victory);
   // A crossing shows its share and bar, a march neither.
@@ -488,7 +488,7 @@ TEST_F(WarLiveTabTest, ACrossingShowsItsShareAndTheTabFollowsAChange) {
   army.transitDays = 8;
   army.seaDaysLeft = 2;
   const QString key = QStringLiteral("live-army-") + QString::number(army.id);
-  _Live* tab = openTab(std::move(s));
+  Live* tab = openTab(std::move(s));
   ASSERT_TRUE(tab);
   EXPECT_EQ(findByName<QLabel>(tab, key + QStringLiteral("-share"))->text(), QStringLiteral("75%"));
   EXPECT_DOUBLE_EQ(findByName<MeterBar>(tab, key + QStringLiteral("-bar"))->value(), 0.75);
@@ -496,7 +496,7 @@ TEST_F(WarLiveTabTest, ACrossingShowsItsShareAndTheTabFollowsAChange) {
   controller->state().armies.back().seaTarget = -1;
   controller->refresh();
   test::runDeferredDeletes();
-  EXPECT_EQ(findByName<_Live>(&app, QStringLiteral("war-live")), tab);
+  EXPECT_EQ(findByName<Live>(&app, QStringLiteral("war-live")), tab);
   EXPECT_TRUE(tab->findChildren<QWidget*>(key).isEmpty());
   EXPECT_TRUE(findByName<QWidget>(tab, QStringLiteral("live-empty")));
 }

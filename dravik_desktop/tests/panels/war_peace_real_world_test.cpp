@@ -39,7 +39,7 @@ class WarPeaceRealWorldTest : public test::RealWorldPanelTest {
   }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   /// Clicks and lets the answer arrive; the toast it left.
-  _Toast* press(const QString& name) {
+  Toast* press(const QString& name) {
     if (currentToast()) currentToast()->remove();
     QAbstractButton* b = button(name);
     if (!b) return nullptr;
@@ -103,13 +103,13 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   EXPECT_TRUE(card.leads);
 
   // Mediating two other countries' war: a ceasefire exactly when the toast says it worked.
-  _Toast* mediated = press(QStringLiteral("mediate-") + QString::number(farId));
+  Toast* mediated = press(QStringLiteral("mediate-") + QString::number(farId));
   ASSERT_TRUE(mediated);
   EXPECT_EQ(!mediated->error(), warOf(farId)->ceasefireUntil >= state.day) << mediated->text().toStdString();
 
   // Calling the allies: a refusal leaves the sides as they were.
   const std::size_t attackers = warOf(warId)->attackers.size();
-  _Toast* called = press(QStringLiteral("war-call-") + QString::number(warId));
+  Toast* called = press(QStringLiteral("war-call-") + QString::number(warId));
   ASSERT_TRUE(called);
   if (called->error()) {
     EXPECT_EQ(warOf(warId)->attackers.size(), attackers);
@@ -117,7 +117,7 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
 
   // Leaving the war behind Canada, which the USA does not lead.
   const std::optional<std::string> stay = c.sim().war().canLeave(*warOf(behindId), usa);
-  _Toast* left = press(QStringLiteral("war-leave-") + QString::number(behindId));
+  Toast* left = press(QStringLiteral("war-leave-") + QString::number(behindId));
   ASSERT_TRUE(left);
   EXPECT_EQ(left->error(), stay.has_value());
   if (stay) {
@@ -142,7 +142,7 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   runDeferredDeletes();
   const std::size_t ops = state.coalitionOps.size();
   if (button(QStringLiteral("planner-launch"))->isEnabled()) {
-    _Toast* launched = press(QStringLiteral("planner-launch"));
+    Toast* launched = press(QStringLiteral("planner-launch"));
     ASSERT_TRUE(launched);
     EXPECT_EQ(state.coalitionOps.size(), ops + (launched->error() ? 0 : 1)) << launched->text().toStdString();
     if (!launched->error()) {
@@ -162,7 +162,7 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   navigate(page, &c, ShowOccupiedSheet{});
   runFrame();
   button(QStringLiteral("occupied-give-") + QString::number(giving))->click();
-  _Toast* given = press(QStringLiteral("occupied-give-yes"));
+  Toast* given = press(QStringLiteral("occupied-give-yes"));
   ASSERT_TRUE(given);
   EXPECT_FALSE(given->error()) << given->text().toStdString();
   EXPECT_EQ(given->text(), QStringLiteral("أُعيد ") +
@@ -191,7 +191,7 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
             QStringLiteral("احتمال القبول: ") + QString::number(std::lround(100 * chance)) + QStringLiteral("%"));
   GameRng draw = state.rng;
   const bool accepts = draw.nextDouble() < chance;
-  _Toast* answered = press(QStringLiteral("peace-send"));
+  Toast* answered = press(QStringLiteral("peace-send"));
   ASSERT_TRUE(answered);
   EXPECT_EQ(answered->error(), !accepts) << answered->text().toStdString();
   EXPECT_EQ(warOf(warId)->active, !accepts);

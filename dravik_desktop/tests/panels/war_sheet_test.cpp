@@ -28,10 +28,10 @@ MilitaryOperation sheetOperation(GameState& s, int owner, int defender, OpStatus
 
 class WarSheetTest : public test::GuidanceTest {
  protected:
-  _WarRoom* openRoom(std::optional<WarTab> section = std::nullopt, std::optional<int> tab = std::nullopt) {
+  WarRoom* openRoom(std::optional<WarTab> section = std::nullopt, std::optional<int> tab = std::nullopt) {
     showWarRoom(page, *controller, section, tab);
     runFrame();
-    return findByName<_WarRoom>(&app, QStringLiteral("war-room"));
+    return findByName<WarRoom>(&app, QStringLiteral("war-room"));
   }
   void closeAll() {
     for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
@@ -104,14 +104,14 @@ TEST_F(WarSheetTest, TheCounters) {
 
 TEST_F(WarSheetTest, TheFrameItsKeysAndTheReadyOperations) {
   open(fixtureState());
-  _WarRoom* room = openRoom();
+  WarRoom* room = openRoom();
   ASSERT_TRUE(room);
   EXPECT_TRUE(controller->visited().contains(QStringLiteral("war")));
   EXPECT_EQ(findByName<HelpButton>(&app, QStringLiteral("war-room-help"))->topic(), QStringLiteral("warroom"));
   for (const char* key : {"tab-air", "tab-sea", "tab-live", "tab-strikes", "tab-ops"})
     EXPECT_TRUE(findByName<QAbstractButton>(&app, QString::fromUtf8(key))) << key;
   EXPECT_EQ(room->current(), kWarTabLand);
-  EXPECT_TRUE(findByName<_Command>(&app, QStringLiteral("war-land")));
+  EXPECT_TRUE(findByName<WarLandTabCommand>(&app, QStringLiteral("war-land")));
 
   findByName<QAbstractButton>(&app, QStringLiteral("tab-ops"))->click();
   EXPECT_EQ(room->current(), kWarTabReadyOps);
@@ -135,7 +135,7 @@ TEST_F(WarSheetTest, AChangeRebuildsTheCountersAndTheShownTabOnly) {
   GameState s = fixtureState();
   s.armies.emplace_back(s.newId(), country::arvand, "جيش", province::arvWest, UnitMap{{UnitType::infantry, 5}});
   open(std::move(s));
-  _WarRoom* room = openRoom();
+  WarRoom* room = openRoom();
   findByName<QAbstractButton>(&app, QStringLiteral("tab-ops"))->click();
   findByName<QAbstractButton>(&app, QStringLiteral("war-tab-land"))->click();
   EXPECT_FALSE(room->stale(kWarTabReadyOps));
@@ -150,9 +150,9 @@ TEST_F(WarSheetTest, AChangeRebuildsTheCountersAndTheShownTabOnly) {
   room->switchTo(kWarTabReadyOps);
   EXPECT_FALSE(room->stale(kWarTabReadyOps));
   // The land tab keeps its widget across rebuilds, so its flows still find it.
-  auto* land = findByName<_Command>(&app, QStringLiteral("war-land"));
+  auto* land = findByName<WarLandTabCommand>(&app, QStringLiteral("war-land"));
   room->switchTo(kWarTabLand);
-  EXPECT_EQ(findByName<_Command>(&app, QStringLiteral("war-land")), land);
+  EXPECT_EQ(findByName<WarLandTabCommand>(&app, QStringLiteral("war-land")), land);
 }
 
 TEST_F(WarSheetTest, TheLandTabSwitchesToWarsAndAirDefence) {
@@ -161,7 +161,7 @@ TEST_F(WarSheetTest, TheLandTabSwitchesToWarsAndAirDefence) {
   s.armies.emplace_back(s.newId(), country::arvand, "دفاع", province::arvNorth,
                         UnitMap{{UnitType::longRangeAirDefense, 2}});
   open(std::move(s));
-  _WarRoom* room = openRoom(WarTab::land);
+  WarRoom* room = openRoom(WarTab::land);
   findByName<QAbstractButton>(&app, QStringLiteral("war-banner-wars"))->click();
   EXPECT_EQ(room->current(), kWarTabWars);
   room->switchTo(kWarTabLand);

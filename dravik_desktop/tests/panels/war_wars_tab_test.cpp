@@ -78,7 +78,7 @@ TEST_F(WarsTabTest, WithoutAWarOfOursTheWorldsAndTheEndedWarsStillShow) {
   EXPECT_EQ(view.ended[1], QStringLiteral("• حرب 10: نتيجة 10"));
   EXPECT_EQ(view.ended.back(), QStringLiteral("• حرب 4: نتيجة 4"));
 
-  _Wars tab(*controller, page);
+  WarWarsTabWars tab(*controller, page);
   tab.show();
   EXPECT_TRUE(findByName(&tab, QStringLiteral("wars-empty")));
   EXPECT_TRUE(findByName(&tab, QStringLiteral("wars-world-title")));
@@ -135,7 +135,7 @@ TEST_F(WarsTabTest, TheCardReadsTheWarFromOurSide) {
     EXPECT_DOUBLE_EQ(view.meter, k.meter) << k.what;
     EXPECT_EQ(view.leads, k.leads) << k.what;
 
-    _WarCard card(*controller, war(id), page);
+    WarCard card(*controller, war(id), page);
     const QString peace = QStringLiteral("war-peace-") + QString::number(id);
     const QString leave = QStringLiteral("war-leave-") + QString::number(id);
     EXPECT_EQ(card.findChildren<QAbstractButton*>(peace).size(), k.leads ? 1 : 0) << k.what;
@@ -258,7 +258,7 @@ TEST_F(WarsTabTest, TheTargetSheetOpensThePlannerOrTheToastSaysThereIsNone) {
   EXPECT_EQ(rows[1].subtitle, Fmt::people(800000));
   EXPECT_EQ(rows[2].title, provinceName(province::kesCapital) + QStringLiteral(" — ") + nameOf(country::kestria));
 
-  _Wars tab(*controller, page);
+  WarWarsTabWars tab(*controller, page);
   tab.show();
   button(&tab, QStringLiteral("war-joint-") + QString::number(island))->click();
   ASSERT_TRUE(currentToast());
@@ -331,7 +331,7 @@ TEST_F(WarsTabTest, TheEnginesChanceOrAHumanLeadersOwnChoice) {
   ASSERT_TRUE(human.humanLine);
   EXPECT_EQ(*human.humanLine, QStringLiteral("قائد ") + nameOf(country::kestria) +
                                   QStringLiteral(" يقرر بنفسه: يصله عرضك ويقبله أو يرفضه."));
-  _WarCard card(*controller, war(id), page);
+  WarCard card(*controller, war(id), page);
   card.show();
   button(&card, QStringLiteral("war-peace-") + QString::number(id))->click();
   EXPECT_TRUE(findByName(&app, QStringLiteral("peace-human"))->isVisible());
@@ -347,7 +347,7 @@ TEST_F(WarsTabTest, TheOfferCarriesTheTicksInOrderAndWhitePeaceKeepsThem) {
   occupy(s, province::kesCapital, country::baltora);
   open(std::move(s));
   goOnline();
-  _WarCard card(*controller, war(id), page);
+  WarCard card(*controller, war(id), page);
   card.show();
   button(&card, QStringLiteral("war-peace-") + QString::number(id))->click();
   ASSERT_TRUE(findByName(&app, QStringLiteral("peace-sheet")));
@@ -383,7 +383,7 @@ TEST_F(WarsTabTest, TheWarRoomShowsTheTab) {
   GameState s = fixtureState();
   const std::int64_t id = namedWar(s, {country::arvand}, {country::kestria}, "حرب").id;
   open(std::move(s));
-  _Wars tab(*controller, page);
+  WarWarsTabWars tab(*controller, page);
   EXPECT_EQ(tab.view().ours, std::vector<std::int64_t>{id});
   EXPECT_TRUE(tab.findChildren<QWidget*>(QStringLiteral("wars-empty")).isEmpty());
   EXPECT_TRUE(findByName(&tab, QStringLiteral("war-card-") + QString::number(id)));

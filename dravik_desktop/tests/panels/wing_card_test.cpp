@@ -49,8 +49,8 @@ class WingCardTest : public test::ForcesCardTest {
     open(std::move(s));
     controller->sim().index.rebuild();
   }
-  _WingCard* card() {
-    auto* c = new _WingCard(*controller, ours(), page);
+  WingCard* card() {
+    auto* c = new WingCard(*controller, ours(), page);
     c->resize(460, 300);
     c->show();
     return c;
@@ -242,7 +242,7 @@ TEST_F(WingCardTest, TheAirfieldList) {
   wingAirfield(full, province::arvWest, 1);
   full.airWings.emplace_back(full.newId(), 0, province::arvWest, AirMission::idle, UnitMap{{UnitType::fighterGen4, 400}});
   start(std::move(full));
-  _WingCard* first = card();
+  WingCard* first = card();
   button(key("-rebase"))->click();
   settle();
   EXPECT_EQ(toast(), QStringLiteral("لا مطار آخر فيه مكان للسرب. اطلب من حليف استضافة طيرانك من ملف دولته"));

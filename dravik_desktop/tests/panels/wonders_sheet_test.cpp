@@ -55,17 +55,17 @@ class WondersSheetTest : public test::GuidanceTest {
   static QString key(W wonder) { return QString::fromLatin1(toName(wonder).data(), toName(wonder).size()); }
   QString countryName(int c) { return QString::fromStdString(controller->state().nameOf(c)); }
 
-  _WonderCard* card(W wonder) {
-    auto* c = new _WonderCard(*controller, wonder, page);
+  WonderCard* card(W wonder) {
+    auto* c = new WonderCard(*controller, wonder, page);
     c->resize(440, c->sizeHint().height());
     c->show();
     runFrame();
     return c;
   }
-  _Wonders* openSheet() {
+  Wonders* openSheet() {
     showWondersSheet(page, *controller);
     runFrame();
-    return app.findChild<_Wonders*>();
+    return app.findChild<Wonders*>();
   }
 };
 
@@ -90,7 +90,7 @@ TEST_F(WondersSheetTest, TheChipRowTellsWhatWeBuildAndOwnAndOnlineTheRoundPoints
   EXPECT_EQ(wondersSheetView(*controller).chips, online);
 
   // Built, the neutral chip is grey and the others green.
-  _Wonders* body = openSheet();
+  Wonders* body = openSheet();
   ASSERT_NE(body, nullptr);
   auto* row = findByName<QWidget>(body, QStringLiteral("wonders-chips"));
   ASSERT_NE(row, nullptr);
@@ -118,14 +118,14 @@ TEST_F(WondersSheetTest, EveryWonderHasItsCardInTypeOrderInBothEras) {
     SCOPED_TRACE(toName(era));
     const ScopedEra scope(era);
     controller->state().era = era;
-    _Wonders* body = openSheet();
+    Wonders* body = openSheet();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("المشاريع العظمى"));
     auto* pageWidget = findByName<QWidget>(body, QStringLiteral("wonders-page"));
     ASSERT_NE(pageWidget, nullptr);
     QStringList cards;
     for (int i = 0; i < pageWidget->layout()->count(); ++i)
-      if (auto* c = qobject_cast<_WonderCard*>(pageWidget->layout()->itemAt(i)->widget())) cards << c->objectName();
+      if (auto* c = qobject_cast<WonderCard*>(pageWidget->layout()->itemAt(i)->widget())) cards << c->objectName();
     QStringList expected;
     for (std::size_t i = 0; i < enumCount<W>; ++i) expected << QStringLiteral("wonder-") + key(static_cast<W>(i));
     EXPECT_EQ(cards, expected);
@@ -144,10 +144,10 @@ TEST_F(WondersSheetTest, EveryWonderHasItsCardInTypeOrderInBothEras) {
 }
 
 TEST_F(WondersSheetTest, ACardNobodyBuildsOffersTheStartWithItsCostAndDuration) {
-  _WonderCard* c = card(W::researchHub);
+  WonderCard* c = card(W::researchHub);
   const WonderDef& def = wonderDef(W::researchHub);
   EXPECT_EQ(c->findChild<QLabel*>(QStringLiteral("wonder-race-researchHub")), nullptr);
-  EXPECT_EQ(c->findChild<_RaceRow*>(), nullptr);
+  EXPECT_EQ(c->findChild<RaceRow*>(), nullptr);
   EXPECT_EQ(findByName<QLabel>(c, QStringLiteral("wonder-cost-researchHub"))->text(),
             QStringLiteral("التكلفة ") + Fmt::money(def.cost) + QStringLiteral(" · المدة ") + Fmt::days(def.days));
   auto* start = findByName<QAbstractButton>(c, QStringLiteral("wonder-start-researchHub"));
@@ -168,14 +168,14 @@ TEST_F(WondersSheetTest, WhileWeBuildOneEveryOtherUnownedCardIsBlocked) {
   for (std::size_t i = 0; i < enumCount<W>; ++i) {
     const W wonder = static_cast<W>(i);
     SCOPED_TRACE(toName(wonder));
-    _WonderCard* c = card(wonder);
+    WonderCard* c = card(wonder);
     const QString k = key(wonder);
     if (wonder == W::canal) {
       EXPECT_NE(findByName<QAbstractButton>(c, QStringLiteral("wonder-stop-canal")), nullptr);
       EXPECT_EQ(c->findChild<QAbstractButton*>(QStringLiteral("wonder-start-canal")), nullptr);
       EXPECT_EQ(c->findChild<QLabel*>(QStringLiteral("wonder-blocker-canal")), nullptr);
       EXPECT_EQ(findByName<QLabel>(c, QStringLiteral("wonder-race-canal"))->text(), QStringLiteral("2 في السباق"));
-      EXPECT_EQ(c->findChildren<_RaceRow*>().size(), 2);
+      EXPECT_EQ(c->findChildren<RaceRow*>().size(), 2);
     } else if (wonder == W::fusion) {
       EXPECT_TRUE(c->findChildren<QAbstractButton*>().isEmpty());
       EXPECT_NE(findByName<QWidget>(c, QStringLiteral("wonder-owner-fusion")), nullptr);
@@ -244,13 +244,13 @@ TEST_F(WondersSheetTest, ASpanIsGameDaysOfflineAndRealTimeInARound) {
     settings.online = k.online;
     settings.minutesPerDay = k.mpd;
     settings.pace = k.pace;
-    EXPECT_EQ(_WonderCard::_span(*controller, k.days), k.text);
+    EXPECT_EQ(WonderCard::_span(*controller, k.days), k.text);
   }
 }
 
 TEST_F(WondersSheetTest, AnOwnedWonderNamesItsOwnerAndTheDayOnlyWhenKnown) {
   race().owners.insertOrAssign(W::deepMining, kRival);
-  _WonderCard* c = card(W::deepMining);
+  WonderCard* c = card(W::deepMining);
   EXPECT_EQ(findByName<FlaggedText>(c, QStringLiteral("wonder-owner-name-deepMining"))->label()->text().contains(
                 countryName(kRival)),
             true);
@@ -271,7 +271,7 @@ TEST_F(WondersSheetTest, BothConfirmationsAskAndOnlyYesSends) {
   const double before = own().treasury;
 
   dialogs.answers = {false};
-  _WonderCard* c = card(W::foodBelt);
+  WonderCard* c = card(W::foodBelt);
   findByName<QAbstractButton>(c, QStringLiteral("wonder-start-foodBelt"))->click();
   runFrame();
   ASSERT_EQ(dialogs.confirms.size(), 1u);

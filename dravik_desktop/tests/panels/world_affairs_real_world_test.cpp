@@ -208,7 +208,7 @@ TEST_F(WorldAffairsRealWorldTest, AVoteOfThreePlayerProducersSetsTheUnionsTarget
   ASSERT_TRUE(sim().unions().target(*good));
   EXPECT_DOUBLE_EQ(*sim().unions().target(*good), sim().unions()._median(*good));
   EXPECT_EQ(findByName<QLabel>(&app, name + QStringLiteral("-vote-line"))->text(), QStringLiteral("صوتك: 300% من السعر الأساسي"));
-  EXPECT_TRUE(app.findChild<_Unions*>()->drafts().empty());
+  EXPECT_TRUE(app.findChild<UnionsSheet*>()->drafts().empty());
   shoot(QStringLiteral("world-unions"));
 }
 

@@ -397,7 +397,7 @@ TEST_F(WorldAffairsTest, TheIssueFormStartsAtEightPercentForSevenDaysEveryTimeIt
   for (int round = 0; round < 2; ++round) {
     showBondsSheet(page, *controller);
     runFrame();
-    auto* bonds = widget<_Bonds>(QStringLiteral("bonds"));
+    auto* bonds = widget<WorldAffairsBonds>(QStringLiteral("bonds"));
     EXPECT_DOUBLE_EQ(bonds->rate(), 0.08);
     EXPECT_EQ(bonds->term(), 7);
     auto* slider = widget<QSlider>(QStringLiteral("bonds-rate"));

@@ -56,7 +56,7 @@ TEST_F(WorldEconomyRealWorldTest, EgyptAnswersAnOilShockFreezesPricesAndAbsorbsL
   // ---- The crisis, answered from its card in the sheet.
   navigate(page, &c, ShowWorldEconomy{});
   settle();
-  _WorldEconomy* sheet = shown<_WorldEconomy>();
+  WorldEconomy* sheet = shown<WorldEconomy>();
   ASSERT_NE(sheet, nullptr);
   const QString card = QStringLiteral("world-crisis-") + QString::number(crisis.id);
   ASSERT_NE(findByName<CrisisCard>(sheet, card), nullptr);
@@ -78,7 +78,7 @@ TEST_F(WorldEconomyRealWorldTest, EgyptAnswersAnOilShockFreezesPricesAndAbsorbsL
   ASSERT_NE(stored, nullptr);
   ASSERT_TRUE(stored->responses.contains(s().player));
   EXPECT_EQ(*stored->responses.get(s().player), chosen.id);
-  sheet = shown<_WorldEconomy>();
+  sheet = shown<WorldEconomy>();
   EXPECT_EQ(labelText(sheet, card + QStringLiteral("-answer")), QStringLiteral("ردك: ") + qtext(chosen.name));
   EXPECT_EQ(sheet->findChild<QWidget*>(tile), nullptr);
   expectRefused(GameCommand::crisisResponse(crisis.id, chosen.id), QStringLiteral("اخترت ردك على هذه الأزمة"));
@@ -100,7 +100,7 @@ TEST_F(WorldEconomyRealWorldTest, EgyptAnswersAnOilShockFreezesPricesAndAbsorbsL
   mine().inflation = 0.09;
   navigate(page, &c, ShowInflationSheet{});
   settle();
-  _InflationSheet* inflation = shown<_InflationSheet>();
+  InflationSheet* inflation = shown<InflationSheet>();
   ASSERT_NE(inflation, nullptr);
   shoot(QStringLiteral("inflation-sheet"));
   ASSERT_EQ(temps("تثبيت الأسعار"), 0);
@@ -129,14 +129,14 @@ TEST_F(WorldEconomyRealWorldTest, EgyptAnswersAnOilShockFreezesPricesAndAbsorbsL
   // ---- The market records its visit and opens on the goods tab, whichever tab was open last.
   navigate(page, &c, ShowMarket{});
   settle();
-  ASSERT_NE(shown<_Market>(), nullptr);
+  ASSERT_NE(shown<MarketSheet>(), nullptr);
   EXPECT_TRUE(c.visited().contains(QStringLiteral("market")));
-  shown<_Market>()->switchTo(kMarketTabArms);
+  shown<MarketSheet>()->switchTo(kMarketTabArms);
   closeSheets();
   navigate(page, &c, ShowMarket{});
   settle();
-  ASSERT_NE(shown<_Market>(), nullptr);
-  EXPECT_EQ(shown<_Market>()->current(), kMarketTabGoods);
+  ASSERT_NE(shown<MarketSheet>(), nullptr);
+  EXPECT_EQ(shown<MarketSheet>()->current(), kMarketTabGoods);
 }
 
 TEST_F(WorldEconomyRealWorldTest, TheWorldOf1200IsCalm) {
@@ -149,7 +149,7 @@ TEST_F(WorldEconomyRealWorldTest, TheWorldOf1200IsCalm) {
   GameController& c = *controller;
   navigate(page, &c, ShowWorldEconomy{});
   settle();
-  _WorldEconomy* sheet = shown<_WorldEconomy>();
+  WorldEconomy* sheet = shown<WorldEconomy>();
   ASSERT_NE(sheet, nullptr);
   auto* title = findByName<QWidget>(sheet, QStringLiteral("world-crises-title"));
   ASSERT_NE(title, nullptr);

@@ -393,7 +393,7 @@ TEST_F(WorldEconomyTest, TheDashboardPillsReadPricesAndTheDistanceFromWorldInfla
 }
 
 TEST_F(WorldEconomyTest, TheSheetBuildsCalmAndThenWithACrisisToAnswer) {
-  auto* calm = new _WorldEconomy(*controller, page);
+  auto* calm = new WorldEconomy(*controller, page);
   calm->resize(480, 900);
   calm->show();
   runFrame();

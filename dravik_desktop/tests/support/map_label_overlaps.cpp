@@ -28,8 +28,8 @@ std::vector<std::string> labelsMeeting(const std::vector<MapLabel>& labels) {
 }
 
 std::vector<std::string> labelsMeeting(const WorldMapView& view) {
-  _BaseLayerCache cache;
-  return labelsMeeting(_MapPainter(view.geometry(), view.camera(), view.layer(), cache)._labels());
+  BaseLayerCache cache;
+  return labelsMeeting(MapPainter(view.geometry(), view.camera(), view.layer(), cache)._labels());
 }
 
 }  // namespace dravik::test

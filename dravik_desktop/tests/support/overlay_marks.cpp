@@ -55,8 +55,8 @@ std::vector<std::string> marksOverNames(const std::vector<QRectF>& marks,
 
 std::vector<std::string> marksOverNames(const WorldMapView& view) {
   if (!view.overlay()) return {};
-  _BaseLayerCache cache;
-  const _MapPainter painter(view.geometry(), view.camera(), view.layer(), cache);
+  BaseLayerCache cache;
+  const MapPainter painter(view.geometry(), view.camera(), view.layer(), cache);
   const std::vector<MapLabel> labels = painter._labels();
   BadgeRecorder recorder(view.size());
   {

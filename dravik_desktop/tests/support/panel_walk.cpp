@@ -42,16 +42,16 @@ void _keepIcon(PanelSight& sight, char16_t icon) {
 
 // One run of text as painted: where it starts on the device, its baseline, and its letters in the
 // order they stand on screen from left to right.
-struct _PlacedRun {
+struct PlacedRun {
   double left = 0;
   double baseline = 0;
   QString shown;
 };
 
 // Paints nothing and keeps every text run and icon glyph it is asked to draw, and where each run lands.
-class _RecordingEngine final : public QPaintEngine {
+class RecordingEngine final : public QPaintEngine {
  public:
-  explicit _RecordingEngine(PanelSight& sight) : QPaintEngine(QPaintEngine::AllFeatures), sight_(sight) {}
+  explicit RecordingEngine(PanelSight& sight) : QPaintEngine(QPaintEngine::AllFeatures), sight_(sight) {}
   bool begin(QPaintDevice*) override {
     transform_ = QTransform();
     return true;
@@ -60,7 +60,7 @@ class _RecordingEngine final : public QPaintEngine {
   void updateState(const QPaintEngineState& state) override {
     if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
   }
-  const std::vector<_PlacedRun>& runs() const { return runs_; }
+  const std::vector<PlacedRun>& runs() const { return runs_; }
   Type type() const override { return QPaintEngine::User; }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
@@ -103,15 +103,15 @@ class _RecordingEngine final : public QPaintEngine {
  private:
   PanelSight& sight_;
   QTransform transform_;
-  std::vector<_PlacedRun> runs_;
+  std::vector<PlacedRun> runs_;
 };
 
-class _RecordingDevice final : public QPaintDevice {
+class RecordingDevice final : public QPaintDevice {
  public:
-  _RecordingDevice(PanelSight& sight, QSize size) : engine_(sight), size_(size) {}
-  ~_RecordingDevice() override = default;
+  RecordingDevice(PanelSight& sight, QSize size) : engine_(sight), size_(size) {}
+  ~RecordingDevice() override = default;
   QPaintEngine* paintEngine() const override { return &engine_; }
-  const std::vector<_PlacedRun>& runs() const { return engine_.runs(); }
+  const std::vector<PlacedRun>& runs() const { return engine_.runs(); }
 
  protected:
   int metric(PaintDeviceMetric m) const override {
@@ -142,7 +142,7 @@ class _RecordingDevice final : public QPaintDevice {
   }
 
  private:
-  mutable _RecordingEngine engine_;
+  mutable RecordingEngine engine_;
   QSize size_;
 };
 
@@ -151,10 +151,10 @@ class _RecordingDevice final : public QPaintDevice {
 QString seenText(QWidget* w) {
   if (w->size().isEmpty()) return {};
   PanelSight scratch;
-  _RecordingDevice device(scratch, w->size());
+  RecordingDevice device(scratch, w->size());
   w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
-  std::vector<_PlacedRun> runs = device.runs();
-  std::stable_sort(runs.begin(), runs.end(), [](const _PlacedRun& a, const _PlacedRun& b) {
+  std::vector<PlacedRun> runs = device.runs();
+  std::stable_sort(runs.begin(), runs.end(), [](const PlacedRun& a, const PlacedRun& b) {
     const long la = std::lround(a.baseline), lb = std::lround(b.baseline);
     return la != lb ? la < lb : a.left < b.left;
   });
@@ -194,7 +194,7 @@ void _readControls(PanelSight& sight, QWidget* root) {
 
 void _paintInto(PanelSight& sight, QWidget* w) {
   if (!w->isVisible() || w->size().isEmpty()) return;
-  _RecordingDevice device(sight, w->size());
+  RecordingDevice device(sight, w->size());
   observeIconPaints([&sight](Icon icon) { _keepIcon(sight, icon.codepoint); });
   w->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
   observeIconPaints({});

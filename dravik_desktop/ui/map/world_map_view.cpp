@@ -110,14 +110,14 @@ void MapPicture::replay(QPainter& painter, const QRectF& world, std::size_t from
   painter.restore();
 }
 
-void _BaseLayerCache::dropSnapshot() {
+void BaseLayerCache::dropSnapshot() {
   snapshot = QImage();
   snapshotRect = QRectF();
   snapshotScale = 0;
   snapshotNext.reset();
 }
 
-void _BaseLayerCache::dispose() {
+void BaseLayerCache::dispose() {
   dropSnapshot();
   sea = QImage();
   picture.reset();
@@ -129,8 +129,8 @@ void _BaseLayerCache::dispose() {
 
 // ---- the map painter --------------------------------------------------------------------------
 
-_MapPainter::_MapPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer,
-                         _BaseLayerCache& cache, std::function<bool()> moving, double pixelRatio)
+MapPainter::MapPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer,
+                         BaseLayerCache& cache, std::function<bool()> moving, double pixelRatio)
     : atlas_(geometry.atlas()),
       geometry_(geometry),
       camera_(camera),
@@ -139,21 +139,21 @@ _MapPainter::_MapPainter(const MapGeometry& geometry, const MapCamera& camera, M
       moving_(std::move(moving)),
       pixelRatio_(pixelRatio > 0 ? pixelRatio : 2) {}
 
-bool _MapPainter::shouldRepaint(const _MapPainter& old) const {
+bool MapPainter::shouldRepaint(const MapPainter& old) const {
   return !(old.layer_.version == layer_.version && old.layer_.selectedCountry == layer_.selectedCountry &&
            &old.cache_ == &cache_);
 }
 
-int _MapPainter::levelFor(double zoom, int lodCount) { return zoom >= 2.2 ? std::max(lodCount - 1, 0) : 0; }
+int MapPainter::levelFor(double zoom, int lodCount) { return zoom >= 2.2 ? std::max(lodCount - 1, 0) : 0; }
 
-int _MapPainter::bucketFor(double zoom) { return static_cast<int>(std::floor(std::log2(std::max(zoom, 0.1)))); }
+int MapPainter::bucketFor(double zoom) { return static_cast<int>(std::floor(std::log2(std::max(zoom, 0.1)))); }
 
-std::optional<double> _MapPainter::countryFontSize(double extent, int characters, double zoom) {
+std::optional<double> MapPainter::countryFontSize(double extent, int characters, double zoom) {
   if (extent < 34) return std::nullopt;
   return std::clamp(extent / (0.75 * characters + 2), kSmallestCountrySize, zoom > 6 ? 20.0 : 24.0);
 }
 
-void _MapPainter::paint(QPainter& painter, QSizeF size) {
+void MapPainter::paint(QPainter& painter, QSizeF size) {
   _paintSea(painter, size);
   const double zoom = camera_.zoom();
   const int lod = levelFor(zoom, geometry_.lodCount());
@@ -186,7 +186,7 @@ void _MapPainter::paint(QPainter& painter, QSizeF size) {
   _paintLabels(painter);
 }
 
-void _MapPainter::_paintPicture(QPainter& painter, QSizeF size) const {
+void MapPainter::_paintPicture(QPainter& painter, QSizeF size) const {
   painter.save();
   _translateScale(painter, camera_.offset(), camera_.scale());
   const double s = camera_.scale();
@@ -195,7 +195,7 @@ void _MapPainter::_paintPicture(QPainter& painter, QSizeF size) const {
   painter.restore();
 }
 
-void _MapPainter::_paintSea(QPainter& painter, QSizeF size) const {
+void MapPainter::_paintSea(QPainter& painter, QSizeF size) const {
   // The gradient is the same every frame of a view; painting it anew costs more than the rest of a moving frame.
   const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
@@ -222,7 +222,7 @@ void _MapPainter::_paintSea(QPainter& painter, QSizeF size) const {
   painter.restore();
 }
 
-void _MapPainter::_paintGrid(QPainter& painter) const {
+void MapPainter::_paintGrid(QPainter& painter) const {
   const double w = atlas_.width;
   const double h = atlas_.height;
   // Only the visible stretch of each line: a stroke across the whole zoomed world costs a frame's budget.
@@ -245,7 +245,7 @@ void _MapPainter::_paintGrid(QPainter& painter) const {
   painter.restore();
 }
 
-std::shared_ptr<const MapPicture> _MapPainter::_buildBase(int lod, int bucket, int selectedCountry) const {
+std::shared_ptr<const MapPicture> MapPainter::_buildBase(int lod, int bucket, int selectedCountry) const {
   const EraColours& era = _era();
   const double zb = std::pow(2.0, bucket + 0.5);
   const double px = 1 / (camera_.fitScale() * zb);
@@ -318,7 +318,7 @@ std::shared_ptr<const MapPicture> _MapPainter::_buildBase(int lod, int bucket, i
   return picture;
 }
 
-void _MapPainter::_addProvinceFills(MapPicture& picture, int lod, int selectedCountry) const {
+void MapPainter::_addProvinceFills(MapPicture& picture, int lod, int selectedCountry) const {
   const std::vector<QPainterPath>& paths = geometry_.pathsFor(lod);
   const int n = static_cast<int>(paths.size());
   for (int i = 0; i < n; ++i) {
@@ -333,7 +333,7 @@ void _MapPainter::_addProvinceFills(MapPicture& picture, int lod, int selectedCo
   picture.provinceFills = picture.items.size();
 }
 
-std::shared_ptr<const MapPicture> _MapPainter::_reselect(const MapPicture& old, int lod, int selectedCountry) const {
+std::shared_ptr<const MapPicture> MapPainter::_reselect(const MapPicture& old, int lod, int selectedCountry) const {
   auto picture = std::make_shared<MapPicture>();
   picture->arcs = old.arcs;
   picture->hatchStep = old.hatchStep;
@@ -343,11 +343,11 @@ std::shared_ptr<const MapPicture> _MapPainter::_reselect(const MapPicture& old, 
   return picture;
 }
 
-QRectF _MapPainter::_countryBounds(int country) const { return geometry_.countryBox(country); }
+QRectF MapPainter::_countryBounds(int country) const { return geometry_.countryBox(country); }
 
 // ---- the overlay painter ----------------------------------------------------------------------
 
-_OverlayPainter::_OverlayPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer,
+OverlayPainter::OverlayPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer,
                                  Overlay overlay, int revision, double clock, std::vector<QRectF> names)
     : geometry_(geometry),
       camera_(camera),
@@ -357,12 +357,12 @@ _OverlayPainter::_OverlayPainter(const MapGeometry& geometry, const MapCamera& c
       clock_(clock),
       names_(std::move(names)) {}
 
-double _OverlayPainter::pulse(double seconds) { return 0.45 * std::sin(4 * seconds) + 0.55; }
+double OverlayPainter::pulse(double seconds) { return 0.45 * std::sin(4 * seconds) + 0.55; }
 
-void _OverlayPainter::paint(QPainter& painter, QSizeF) const {
+void OverlayPainter::paint(QPainter& painter, QSizeF) const {
   const int province = layer_.selectedProvince.value_or(-1);
   if (province >= 0) {
-    const int lod = _MapPainter::levelFor(camera_.zoom(), geometry_.lodCount());
+    const int lod = MapPainter::levelFor(camera_.zoom(), geometry_.lodCount());
     const std::vector<QPainterPath>& paths = geometry_.pathsFor(lod);
     if (static_cast<std::size_t>(province) < paths.size()) {
       const double p = pulse(clock_);
@@ -381,7 +381,7 @@ void _OverlayPainter::paint(QPainter& painter, QSizeF) const {
   if (overlay_) overlay_(painter, camera_, clock_, names_);
 }
 
-bool _OverlayPainter::shouldRepaint(const _OverlayPainter& old) const {
+bool OverlayPainter::shouldRepaint(const OverlayPainter& old) const {
   if (old.layer_.selectedProvince != layer_.selectedProvince || old.revision_ != revision_) return true;
   // Callbacks cannot be compared: any callback may draw something new.
   return static_cast<bool>(overlay_) || static_cast<bool>(old.overlay_);

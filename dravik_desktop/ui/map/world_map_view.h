@@ -1,9 +1,9 @@
 #pragma once
-// The two painters of a world map. `_MapPainter` draws the sea, the ocean grid,
+// The two painters of a world map. `MapPainter` draws the sea, the ocean grid,
 // the base layer and the labels; the base layer is recorded once per layer
 // version, level of detail, zoom bucket and selected country into a list of draw
 // items in world units, and reused as a raster snapshot while the camera moves.
-// `_OverlayPainter` draws what changes every frame: the glow of the selected
+// `OverlayPainter` draws what changes every frame: the glow of the selected
 // province and the overlay callback. The map never mirrors; labels are centred.
 // `WorldMapView` is the interactive map: wheel, pinch, drag, glide, tap, double
 // tap and long press become camera moves and province callbacks, and a frame
@@ -71,7 +71,7 @@ struct MapPicture {
 
 /// What a view keeps between painters: the picture with its key, the snapshot, and
 /// the whole-world backdrop that moving frames show where the snapshot ends.
-struct _BaseLayerCache {
+struct BaseLayerCache {
   std::shared_ptr<const MapPicture> picture;
   int version = -1;
   int lod = -1;
@@ -116,13 +116,13 @@ struct MapText {
   QPointF textOrigin;  // where the text's top-left lies in the image, logical pixels
 };
 
-class _MapPainter {
+class MapPainter {
  public:
   static constexpr int kMaxSnapshotSide = 8192;
   /// The lines a frame adds to a snapshot drawn over several frames.
   static constexpr std::size_t kLinesPerFrame = 4000;
 
-  _MapPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer, _BaseLayerCache& cache,
+  MapPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer, BaseLayerCache& cache,
               std::function<bool()> moving = {}, double pixelRatio = 2);
 
   /// One frame in screen pixels.
@@ -132,7 +132,7 @@ class _MapPainter {
   void deferBackdrop(std::function<void()> later) { backdropLater_ = std::move(later); }
   /// Draws the backdrop if it is out of date for the picture this painter's layer recorded.
   void _refreshBackdrop();
-  bool shouldRepaint(const _MapPainter& old) const;
+  bool shouldRepaint(const MapPainter& old) const;
 
   /// Fine from zoom 2.2, coarse below.
   static int levelFor(double zoom, int lodCount);
@@ -187,7 +187,7 @@ class _MapPainter {
   const MapGeometry& geometry_;
   const MapCamera& camera_;
   MapLayerData layer_;
-  _BaseLayerCache& cache_;
+  BaseLayerCache& cache_;
   std::function<bool()> moving_;
   double pixelRatio_;
   std::function<void()> backdropLater_;
@@ -197,15 +197,15 @@ class _MapPainter {
 const MapText& _text(const QString& text, const QColor& colour, double size, int weight = 800,
                      double pixelRatio = 1);
 
-class _OverlayPainter {
+class OverlayPainter {
  public:
   using Overlay = MapOverlay;
 
-  _OverlayPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer, Overlay overlay = {},
+  OverlayPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer, Overlay overlay = {},
                   int revision = 0, double clock = 0, std::vector<QRectF> names = {});
 
   void paint(QPainter& painter, QSizeF size) const;
-  bool shouldRepaint(const _OverlayPainter& old) const;
+  bool shouldRepaint(const OverlayPainter& old) const;
   /// The selected province's pulse, 0.1 … 1.0.
   static double pulse(double seconds);
 
@@ -235,9 +235,9 @@ class WorldMapView final : public QWidget {
   /// Draws from `cache`, which its owner keeps between views: a map opened again over the same layer
   /// version and camera takes its picture and images from there instead of drawing the world anew.
   /// None: a cache of the view's own.
-  void setCache(std::shared_ptr<_BaseLayerCache> cache);
+  void setCache(std::shared_ptr<BaseLayerCache> cache);
   void setLayer(MapLayerData layer);
-  void setOverlay(_OverlayPainter::Overlay overlay);
+  void setOverlay(OverlayPainter::Overlay overlay);
   /// The controller's state revision; a change repaints the overlay.
   void setRevision(int revision);
   void setOnTap(ProvinceCallback onTap) { onTap_ = std::move(onTap); }
@@ -249,10 +249,10 @@ class WorldMapView final : public QWidget {
   void setDrift(bool drift);
 
   const MapLayerData& layer() const { return layer_; }
-  const _OverlayPainter::Overlay& overlay() const { return overlay_; }
+  const OverlayPainter::Overlay& overlay() const { return overlay_; }
   /// The boxes of the names the view drew last, which its overlay keeps clear of.
   const std::vector<QRectF>& _names() const { return names_; }
-  const std::shared_ptr<_BaseLayerCache>& _cache() const { return cache_; }
+  const std::shared_ptr<BaseLayerCache>& _cache() const { return cache_; }
   const MapGeometry& geometry() const { return geometry_; }
   MapCamera& camera() const { return *camera_; }
   bool animates() const { return animate_; }
@@ -326,7 +326,7 @@ class WorldMapView final : public QWidget {
   const MapGeometry& geometry_;
   QPointer<MapCamera> camera_;
   MapLayerData layer_;
-  _OverlayPainter::Overlay overlay_;
+  OverlayPainter::Overlay overlay_;
   int revision_ = 0;
   ProvinceCallback onTap_;
   ProvinceCallback onLongPress_;
@@ -374,7 +374,7 @@ class WorldMapView final : public QWidget {
   std::unique_ptr<UiTimer> lines_;     // the next frame of a snapshot drawn over several
   bool moving_ = false;
   int settles_ = 0;
-  std::shared_ptr<_BaseLayerCache> cache_;
+  std::shared_ptr<BaseLayerCache> cache_;
   std::vector<QRectF> names_;  // of this view's base frame: a shared cache holds those of the last view drawn
   QImage base_;
   BaseKey baseKey_;

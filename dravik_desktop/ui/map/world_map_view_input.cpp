@@ -56,7 +56,7 @@ WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLa
       settle_(UiClock::current().createTimer()),
       backdrop_(UiClock::current().createTimer()),
       lines_(UiClock::current().createTimer()),
-      cache_(std::make_shared<_BaseLayerCache>()) {
+      cache_(std::make_shared<BaseLayerCache>()) {
   setAttribute(Qt::WA_AcceptTouchEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
   rearm_->onTimeout = [this] { _run(true); };
@@ -77,7 +77,7 @@ WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLa
   backdrop_->onTimeout = [this] {
     // A gesture under way takes it in its own frames if it needs it; the next resting frame asks again.
     if (!camera_ || moving_ || !isVisible()) return;
-    _MapPainter(geometry_, *camera_, layer_, *cache_, {}, _pixelRatio())._refreshBackdrop();
+    MapPainter(geometry_, *camera_, layer_, *cache_, {}, _pixelRatio())._refreshBackdrop();
   };
   lines_->onTimeout = [this] { update(); };
   _listen();
@@ -103,8 +103,8 @@ void WorldMapView::setCamera(MapCamera& camera) {
   _run(true);
 }
 
-void WorldMapView::setCache(std::shared_ptr<_BaseLayerCache> cache) {
-  cache_ = cache ? std::move(cache) : std::make_shared<_BaseLayerCache>();
+void WorldMapView::setCache(std::shared_ptr<BaseLayerCache> cache) {
+  cache_ = cache ? std::move(cache) : std::make_shared<BaseLayerCache>();
   base_ = QImage();
   update();
 }
@@ -114,7 +114,7 @@ void WorldMapView::setLayer(MapLayerData layer) {
   update();
 }
 
-void WorldMapView::setOverlay(_OverlayPainter::Overlay overlay) {
+void WorldMapView::setOverlay(OverlayPainter::Overlay overlay) {
   overlay_ = std::move(overlay);
   update();
 }
@@ -365,7 +365,7 @@ QRegion WorldMapView::_pressedRegion() const {
   if (!camera_) return region;
   // The outlines of the level drawn, which may reach past the fine ones.
   const std::vector<QPainterPath>& paths =
-      geometry_.pathsFor(_MapPainter::levelFor(camera_->zoom(), geometry_.lodCount()));
+      geometry_.pathsFor(MapPainter::levelFor(camera_->zoom(), geometry_.lodCount()));
   for (int p : marked_) {
     if (static_cast<std::size_t>(p) >= paths.size() || paths[static_cast<std::size_t>(p)].isEmpty()) continue;
     const QRectF world = paths[static_cast<std::size_t>(p)].controlPointRect();
@@ -381,7 +381,7 @@ QRegion WorldMapView::_pressedRegion() const {
 void WorldMapView::_paintPressed(QPainter& painter) const {
   if (marked_.empty() || !camera_) return;
   const std::vector<QPainterPath>& paths =
-      geometry_.pathsFor(_MapPainter::levelFor(camera_->zoom(), geometry_.lodCount()));
+      geometry_.pathsFor(MapPainter::levelFor(camera_->zoom(), geometry_.lodCount()));
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.translate(camera_->offset());
@@ -558,7 +558,7 @@ void WorldMapView::paintEvent(QPaintEvent*) {
     base_.setDevicePixelRatio(ratio);
     base_.fill(Qt::black);
     QPainter painter(&base_);
-    _MapPainter map(
+    MapPainter map(
         geometry_, *camera_, layer_, *cache_, [this] { return moving_; }, ratio);
     map.deferBackdrop([this] { backdrop_->start(kBackdropMs); });
     map.paint(painter, size());
@@ -572,7 +572,7 @@ void WorldMapView::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), base_);
-  _OverlayPainter(geometry_, *camera_, layer_, overlay_, revision_, clock_, names_).paint(painter, size());
+  OverlayPainter(geometry_, *camera_, layer_, overlay_, revision_, clock_, names_).paint(painter, size());
   _paintPressed(painter);
 }
 

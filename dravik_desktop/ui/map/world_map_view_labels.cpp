@@ -138,7 +138,7 @@ void _drawText(QPainter& painter, const MapLabel& label, double ratio) {
 
 }  // namespace
 
-std::vector<MapLabel> _MapPainter::_candidates() const {
+std::vector<MapLabel> MapPainter::_candidates() const {
   const EraColours& era = _era();
   const double scale = camera_.scale();
   const double z = camera_.zoom();
@@ -187,7 +187,7 @@ std::vector<MapLabel> _MapPainter::_candidates() const {
 }
 
 // The provinces' names, where a province is wide enough on screen.
-void _MapPainter::_provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
+void MapPainter::_provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
   const EraColours& era = _era();
   const double scale = camera_.scale();
   const std::vector<QRectF>& bounds = geometry_.bounds();
@@ -210,7 +210,7 @@ void _MapPainter::_provinceCandidates(std::vector<MapLabel>& out, const QRectF& 
 }
 
 // The cities' dots, the capitals and the largest first by the zoom, with their names once close enough.
-void _MapPainter::_cityCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
+void MapPainter::_cityCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
   const EraColours& era = _era();
   const bool medieval = isMedieval();
   const double z = camera_.zoom();
@@ -241,7 +241,7 @@ void _MapPainter::_cityCandidates(std::vector<MapLabel>& out, const QRectF& show
 }
 
 
-std::vector<MapLabel> _MapPainter::_labels() const {
+std::vector<MapLabel> MapPainter::_labels() const {
   std::vector<MapLabel> out = _candidates();
   const double ratio = _ratio(pixelRatio_);
   std::vector<LabelCandidate> candidates;
@@ -267,7 +267,7 @@ std::vector<MapLabel> _MapPainter::_labels() const {
   return out;
 }
 
-std::vector<QRectF> _MapPainter::_nameBoxes(const std::vector<MapLabel>& labels) const {
+std::vector<QRectF> MapPainter::_nameBoxes(const std::vector<MapLabel>& labels) const {
   const double ratio = _ratio(pixelRatio_);
   std::vector<QRectF> out;
   for (const MapLabel& label : labels) {
@@ -278,7 +278,7 @@ std::vector<QRectF> _MapPainter::_nameBoxes(const std::vector<MapLabel>& labels)
   return out;
 }
 
-void _MapPainter::_paintLabels(QPainter& painter) const {
+void MapPainter::_paintLabels(QPainter& painter) const {
   const double ratio = _ratio(pixelRatio_);
   const std::vector<MapLabel> labels = _labels();
   cache_.names = _nameBoxes(labels);

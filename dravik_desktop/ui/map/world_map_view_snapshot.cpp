@@ -13,7 +13,7 @@
 
 namespace dravik {
 
-bool _MapPainter::_paintSnapshot(QPainter& painter, QSizeF size) {
+bool MapPainter::_paintSnapshot(QPainter& painter, QSizeF size) {
   if (size.width() <= 0 || size.height() <= 0) return false;
   const double scale = camera_.scale();
   const QRectF visible = camera_.visibleWorld();
@@ -61,7 +61,7 @@ bool _MapPainter::_paintSnapshot(QPainter& painter, QSizeF size) {
   return true;
 }
 
-void _MapPainter::_takeSnapshot(bool opening) {
+void MapPainter::_takeSnapshot(bool opening) {
   const double r = _ratio(pixelRatio_);
   const double scale = camera_.scale();
   const QRectF v = camera_.visibleWorld();
@@ -80,7 +80,7 @@ void _MapPainter::_takeSnapshot(bool opening) {
   _drawMoreSnapshot(opening ? 0 : SIZE_MAX);
 }
 
-void _MapPainter::_drawMoreSnapshot(std::size_t lines) {
+void MapPainter::_drawMoreSnapshot(std::size_t lines) {
   if (!cache_.snapshotNext) return;
   const MapPicture& picture = *cache_.picture;
   const std::size_t from = *cache_.snapshotNext;
@@ -99,11 +99,11 @@ void _MapPainter::_drawMoreSnapshot(std::size_t lines) {
     cache_.snapshotNext = to;
 }
 
-bool _MapPainter::_backdropStale() const {
+bool MapPainter::_backdropStale() const {
   return cache_.backdropVersion != cache_.version || cache_.backdropSelected != cache_.selectedCountry;
 }
 
-void _MapPainter::_refreshBackdrop() {
+void MapPainter::_refreshBackdrop() {
   // A layer no frame has drawn yet: its frame records the picture first, then asks again.
   if (!cache_.picture || cache_.version != layer_.version ||
       cache_.selectedCountry != layer_.selectedCountry.value_or(-1))
@@ -111,7 +111,7 @@ void _MapPainter::_refreshBackdrop() {
   if (_backdropStale()) _takeBackdrop();
 }
 
-void _MapPainter::_takeBackdrop() {
+void MapPainter::_takeBackdrop() {
   // The whole world at the fitted scale from the coarse level, for moving frames only.
   const double r = _ratio(pixelRatio_);
   const double scale = std::min(camera_.fitScale() * r, kMaxSnapshotSide / std::max(atlas_.width, 1.0));
@@ -144,7 +144,7 @@ void _MapPainter::_takeBackdrop() {
   cache_.backdrop = std::move(image);
 }
 
-std::vector<QRectF> _MapPainter::_countriesBoxes(int a, int b, int lod) const {
+std::vector<QRectF> MapPainter::_countriesBoxes(int a, int b, int lod) const {
   if (!layer_.controller || (a < 0 && b < 0)) return {};
   // The outlines of the level drawn: a coarse one may reach past the fine outline's box.
   const std::vector<QPainterPath>& paths = geometry_.pathsFor(lod);
@@ -156,7 +156,7 @@ std::vector<QRectF> _MapPainter::_countriesBoxes(int a, int b, int lod) const {
   return out;
 }
 
-std::vector<QRect> _MapPainter::_mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor,
+std::vector<QRect> MapPainter::_mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor,
                                            QRect image) {
   std::vector<QRect> parts;
   if (factor <= 0) return parts;
@@ -181,7 +181,7 @@ std::vector<QRect> _MapPainter::_mendParts(const std::vector<QRectF>& boxes, QPo
   return parts;
 }
 
-void _MapPainter::_repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
+void MapPainter::_repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
                                 const std::vector<QRectF>& boxes) {
   if (image.isNull()) return;
   for (const QRect& part : _mendParts(boxes, origin, factor, image.rect())) {

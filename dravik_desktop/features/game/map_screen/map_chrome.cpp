@@ -29,9 +29,9 @@ QColor defaultOutline() { return ofEra(0xFF26344A, 0xFF8C6A33); }
 QColor tileBackground() { return ofEra(0xFF17223A, 0xFF4A3320); }
 
 /// One mode of the layer picker: its icon above its label.
-class _LayerTileView : public QAbstractButton {
+class LayerTileView : public QAbstractButton {
  public:
-  _LayerTileView(const LayerTile& tile, QWidget* parent) : QAbstractButton(parent), tile_(tile) {
+  LayerTileView(const LayerTile& tile, QWidget* parent) : QAbstractButton(parent), tile_(tile) {
     setText(tile.label);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -128,7 +128,7 @@ std::vector<NoticePtr> toastColumn(const std::vector<NoticePtr>& toasts) {
 
 // ---- the round button --------------------------------------------------------------------------
 
-_RoundButton::_RoundButton(Icon icon, const QString& label, std::function<void()> action, int badge,
+RoundButton::RoundButton(Icon icon, const QString& label, std::function<void()> action, int badge,
                            std::optional<unsigned int> color, QWidget* parent)
     : QAbstractButton(parent), icon_(icon), badge_(badge), color_(color) {
   setToolTip(label);
@@ -141,19 +141,19 @@ _RoundButton::_RoundButton(Icon icon, const QString& label, std::function<void()
   });
 }
 
-QSize _RoundButton::sizeHint() const { return {kDiameter + 2 * kBadgeReach, kDiameter + 2 * kBadgeReach}; }
+QSize RoundButton::sizeHint() const { return {kDiameter + 2 * kBadgeReach, kDiameter + 2 * kBadgeReach}; }
 
-QRect _RoundButton::circle() const { return {kBadgeReach, kBadgeReach, kDiameter, kDiameter}; }
+QRect RoundButton::circle() const { return {kBadgeReach, kBadgeReach, kDiameter, kDiameter}; }
 
 // The badge keeps to the top right in both directions: it marks the circle, not the reading order.
-QRect _RoundButton::badgeRect() const {
+QRect RoundButton::badgeRect() const {
   if (badge_ <= 0) return {};
   const QString text = QString::number(badge_);
   const int w = std::max(16, QFontMetrics(kitFont(10, 900)).horizontalAdvance(text) + 8);
   return {width() - w, 0, w, 16};
 }
 
-void _RoundButton::paintEvent(QPaintEvent*) {
+void RoundButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor tint = color_ ? argb(*color_) : QColor();
@@ -174,22 +174,22 @@ void _RoundButton::paintEvent(QPaintEvent*) {
 
 // ---- the side buttons --------------------------------------------------------------------------
 
-_SideButtons::_SideButtons(GameController& controller, std::function<void()> back, QWidget* parent)
+SideButtons::SideButtons(GameController& controller, std::function<void()> back, QWidget* parent)
     : QWidget(parent), controller_(&controller), back_(std::move(back)), column_(new QVBoxLayout(this)) {
   setObjectName(QStringLiteral("map-side-buttons"));
   column_->setContentsMargins(0, 0, 0, 0);
   // The buttons' boxes hold the badge's reach on each side.
-  column_->setSpacing(kGap - 2 * _RoundButton::kBadgeReach);
+  column_->setSpacing(kGap - 2 * RoundButton::kBadgeReach);
   rebuild();
 }
 
-void _SideButtons::rebuild() {
+void SideButtons::rebuild() {
   // The old buttons leave the tree at once, so the new ones are the only ones by their names.
   clearLayout(column_);
   if (!controller_) return;
   for (SideButton& b : sideButtons(*controller_, back_)) {
-    QPointer<_SideButtons> self(this);
-    auto* button = new _RoundButton(
+    QPointer<SideButtons> self(this);
+    auto* button = new RoundButton(
         b.icon, b.label,
         [self, action = std::move(b.action)] {
           if (self && self->controller_) action(self, *self->controller_);
@@ -216,7 +216,7 @@ SheetRoute* _pickMode(QWidget* context, GameController& controller) {
         grid->setSpacing(8);
         const std::vector<LayerTile> tiles = layerTiles(target ? target->mode() : MapMode::political);
         for (std::size_t i = 0; i < tiles.size(); ++i) {
-          auto* tile = new _LayerTileView(tiles[i], body);
+          auto* tile = new LayerTileView(tiles[i], body);
           tile->setObjectName(QStringLiteral("layer-") + QString::number(static_cast<int>(tiles[i].mode)));
           SheetRoute* route = &sheet;
           const MapMode mode = tiles[i].mode;
@@ -243,10 +243,10 @@ GameToasts::GameToasts(GameController& controller, bool onMap, QWidget* parent)
   rebuild();
 }
 
-std::vector<_ToastTile*> GameToasts::tiles() const {
-  std::vector<_ToastTile*> out;
+std::vector<ToastTile*> GameToasts::tiles() const {
+  std::vector<ToastTile*> out;
   for (int i = 0; i < column_->count(); ++i)
-    if (auto* tile = qobject_cast<_ToastTile*>(column_->itemAt(i)->widget())) out.push_back(tile);
+    if (auto* tile = qobject_cast<ToastTile*>(column_->itemAt(i)->widget())) out.push_back(tile);
   return out;
 }
 
@@ -268,10 +268,10 @@ void GameToasts::rebuild() {
     it = tiles_.erase(it);
   }
   for (const NoticePtr& notice : shown) {
-    QPointer<_ToastTile>& tile = tiles_[notice.get()];
+    QPointer<ToastTile>& tile = tiles_[notice.get()];
     if (!tile) {
       QPointer<GameToasts> self(this);
-      tile = new _ToastTile(
+      tile = new ToastTile(
           notice,
           [self, notice] {
             if (self) self->tapped_(notice);

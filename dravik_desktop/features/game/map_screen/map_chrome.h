@@ -23,7 +23,7 @@ class QVBoxLayout;
 namespace dravik {
 
 class SheetRoute;
-class _ToastTile;
+class ToastTile;
 
 /// One round button of the map's side column as it is to be drawn.
 struct SideButton {
@@ -52,7 +52,7 @@ std::vector<LayerTile> layerTiles(MapMode current);
 std::vector<NoticePtr> toastColumn(const std::vector<NoticePtr>& toasts);
 
 /// A circle with a translucent dark fill and an outline, its icon, and a red count badge at the top right.
-class _RoundButton : public QAbstractButton {
+class RoundButton : public QAbstractButton {
   Q_OBJECT
 
  public:
@@ -60,7 +60,7 @@ class _RoundButton : public QAbstractButton {
   static constexpr int kBadgeReach = 2;  // how far the badge stands out of the circle
   static constexpr int kIconSize = 21;
 
-  _RoundButton(Icon icon, const QString& label, std::function<void()> action, int badge = 0,
+  RoundButton(Icon icon, const QString& label, std::function<void()> action, int badge = 0,
                std::optional<unsigned int> color = std::nullopt, QWidget* parent = nullptr);
 
   int badge() const { return badge_; }
@@ -81,14 +81,14 @@ class _RoundButton : public QAbstractButton {
 };
 
 /// The map screen's column of round buttons; `back` closes the screen.
-class _SideButtons : public QWidget {
+class SideButtons : public QWidget {
   Q_OBJECT
 
  public:
   /// Between the circles.
   static constexpr int kGap = 8;
 
-  _SideButtons(GameController& controller, std::function<void()> back, QWidget* parent = nullptr);
+  SideButtons(GameController& controller, std::function<void()> back, QWidget* parent = nullptr);
   void rebuild();
 
  private:
@@ -112,7 +112,7 @@ class GameToasts : public QWidget {
 
   bool onMap() const { return onMap_; }
   /// The tiles on screen, top to bottom.
-  std::vector<_ToastTile*> tiles() const;
+  std::vector<ToastTile*> tiles() const;
   void rebuild();
 
  private:
@@ -121,7 +121,7 @@ class GameToasts : public QWidget {
   QPointer<GameController> controller_;
   bool onMap_;
   QVBoxLayout* column_;
-  std::map<const SimNotice*, QPointer<_ToastTile>> tiles_;
+  std::map<const SimNotice*, QPointer<ToastTile>> tiles_;
 };
 
 }  // namespace dravik

@@ -59,16 +59,16 @@ int heightAt(QWidget* w, int width) {
 // The game map's drawn base layer, kept by a child of the controller for as long as the game lasts:
 // the map opens again from its picture and images. They are keyed by the map version, so a changed
 // world is drawn anew.
-class _MapCacheHolder : public QObject {
+class MapCacheHolder : public QObject {
  public:
-  explicit _MapCacheHolder(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("map-cache")); }
-  std::shared_ptr<_BaseLayerCache> cache = std::make_shared<_BaseLayerCache>();
+  explicit MapCacheHolder(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("map-cache")); }
+  std::shared_ptr<BaseLayerCache> cache = std::make_shared<BaseLayerCache>();
 };
 
-std::shared_ptr<_BaseLayerCache> _mapCache(GameController& controller) {
-  auto* holder = dynamic_cast<_MapCacheHolder*>(
+std::shared_ptr<BaseLayerCache> _mapCache(GameController& controller) {
+  auto* holder = dynamic_cast<MapCacheHolder*>(
       controller.findChild<QObject*>(QStringLiteral("map-cache"), Qt::FindDirectChildrenOnly));
-  if (!holder) holder = new _MapCacheHolder(&controller);
+  if (!holder) holder = new MapCacheHolder(&controller);
   return holder->cache;
 }
 
@@ -167,7 +167,7 @@ bool mapAnimatingBeyondSelection(const GameController& controller) {
 
 // ---- the pick banner ---------------------------------------------------------------------------
 
-_PickBanner::_PickBanner(const QString& prompt, QWidget* parent) : QWidget(parent) {
+PickBanner::PickBanner(const QString& prompt, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pick-banner"));
   auto* content = new QWidget;
   auto* row = new QHBoxLayout(content);
@@ -185,19 +185,19 @@ _PickBanner::_PickBanner(const QString& prompt, QWidget* parent) : QWidget(paren
 
 // ---- the fade -----------------------------------------------------------------------------------
 
-_FadeVeil::_FadeVeil(QWidget* parent) : QWidget(parent) {
+FadeVeil::FadeVeil(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("map-fade"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void _FadeVeil::setPageOpacity(double opacity) {
+void FadeVeil::setPageOpacity(double opacity) {
   opacity = std::clamp(opacity, 0.0, 1.0);
   if (opacity == opacity_) return;
   opacity_ = opacity;
   update();
 }
 
-void _FadeVeil::paintEvent(QPaintEvent*) {
+void FadeVeil::paintEvent(QPaintEvent*) {
   // The page at opacity o over its background is the page under the background at 1 - o.
   QColor cover = pageColour();
   cover.setAlphaF(static_cast<float>(1 - opacity_));
@@ -234,18 +234,18 @@ MapScreen::MapScreen(GameController& controller, std::optional<MapPick> pick, st
   }
 
   if (pick_) {
-    back_ = new _RoundButton(iconNamed("arrow_forward"), QStringLiteral("رجوع"), [this] { leave(); }, 0,
+    back_ = new RoundButton(iconNamed("arrow_forward"), QStringLiteral("رجوع"), [this] { leave(); }, 0,
                              std::nullopt, this);
     back_->setObjectName(QStringLiteral("pick-back"));
-    banner_ = new _PickBanner(pick_->prompt, this);
+    banner_ = new PickBanner(pick_->prompt, this);
   } else {
     hud_ = new GameTopHud(controller, false, {}, this);
     toasts_ = new GameToasts(controller, true, this);
-    card_ = new _SelectionCard(controller, this);
-    side_ = new _SideButtons(controller, [this] { leave(); }, this);
+    card_ = new SelectionCard(controller, this);
+    side_ = new SideButtons(controller, [this] { leave(); }, this);
   }
 
-  veil_ = new _FadeVeil(this);
+  veil_ = new FadeVeil(this);
   connect(fade_, &AnimationController::valueChanged, this, [this](double v) {
     if (veil_) veil_->setPageOpacity(v);
   });

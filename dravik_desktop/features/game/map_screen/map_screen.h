@@ -23,8 +23,8 @@ class GameState;
 class GameToasts;
 class GameTopHud;
 class WorldMapView;
-class _SelectionCard;
-class _SideButtons;
+class SelectionCard;
+class SideButtons;
 
 using MapDone = std::function<void(std::optional<std::int64_t>)>;
 
@@ -53,19 +53,19 @@ bool mapAnimating(const GameController& controller, std::optional<int> picked);
 bool mapAnimatingBeyondSelection(const GameController& controller);
 
 /// The banner of pick mode: an amber rim, a touch icon and the prompt.
-class _PickBanner : public QWidget {
+class PickBanner : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _PickBanner(const QString& prompt, QWidget* parent = nullptr);
+  explicit PickBanner(const QString& prompt, QWidget* parent = nullptr);
 };
 
 /// What covers the map screen while it fades in: the page's background, thinning as the transition
 /// runs, so the map shows through at the page's opacity. A graphics effect would do the same, but the
 /// window shows none of its frames before the effect is taken off.
-class _FadeVeil : public QWidget {
+class FadeVeil : public QWidget {
  public:
-  explicit _FadeVeil(QWidget* parent);
+  explicit FadeVeil(QWidget* parent);
   /// The page's opacity shown, 0 … 1.
   void setPageOpacity(double opacity);
   double pageOpacity() const { return opacity_; }
@@ -97,7 +97,7 @@ class MapScreen : public QWidget {
   WorldMapView* map() const { return map_; }
   AnimationController& fade() const { return *fade_; }
   /// The veil over the page while it fades in; none once the page is settled.
-  _FadeVeil* _veil() const { return veil_; }
+  FadeVeil* _veil() const { return veil_; }
   /// The animate flag of the last build.
   bool _animating() const { return animating_; }
 
@@ -143,11 +143,11 @@ class MapScreen : public QWidget {
   QWidget* banner_ = nullptr;
   GameTopHud* hud_ = nullptr;
   GameToasts* toasts_ = nullptr;
-  _SideButtons* side_ = nullptr;
-  _SelectionCard* card_ = nullptr;
+  SideButtons* side_ = nullptr;
+  SelectionCard* card_ = nullptr;
   QWidget* pickBar_ = nullptr;
   AnimationController* fade_;
-  QPointer<_FadeVeil> veil_;
+  QPointer<FadeVeil> veil_;
 };
 
 /// Gives the Navigator its map entries.

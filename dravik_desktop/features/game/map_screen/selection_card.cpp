@@ -102,18 +102,18 @@ std::optional<SelectionCardModel> selectionCardModel(const GameController& contr
 
 // ---- the heading -------------------------------------------------------------------------------
 
-_CardHeading::_CardHeading(std::vector<Span> spans, QWidget* parent) : QWidget(parent), spans_(std::move(spans)) {
+CardHeading::CardHeading(std::vector<Span> spans, QWidget* parent) : QWidget(parent), spans_(std::move(spans)) {
   setObjectName(QStringLiteral("card-heading"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QString _CardHeading::text() const {
+QString CardHeading::text() const {
   QString all;
   for (const Span& s : spans_) all += s.text;
   return all;
 }
 
-double _CardHeading::widthOf_(int characters, bool ellipsis) const {
+double CardHeading::widthOf_(int characters, bool ellipsis) const {
   double w = 0;
   const QFont* last = nullptr;
   for (const Span& s : spans_) {
@@ -126,7 +126,7 @@ double _CardHeading::widthOf_(int characters, bool ellipsis) const {
   return w;
 }
 
-int _CardHeading::fitting_(int width) const {
+int CardHeading::fitting_(int width) const {
   const int all = static_cast<int>(text().size());
   if (widthOf_(all, false) <= width) return all;
   int n = all;
@@ -134,21 +134,21 @@ int _CardHeading::fitting_(int width) const {
   return n;
 }
 
-QString _CardHeading::shownText() const {
+QString CardHeading::shownText() const {
   const int n = fitting_(width());
   const QString all = text();
   return n == all.size() ? all : all.left(n) + QStringLiteral("…");
 }
 
-QSize _CardHeading::sizeHint() const {
+QSize CardHeading::sizeHint() const {
   int h = 0;
   for (const Span& s : spans_) h = std::max(h, QFontMetrics(s.font).height());
   return {static_cast<int>(std::ceil(widthOf_(static_cast<int>(text().size()), false))), h};
 }
 
-QSize _CardHeading::minimumSizeHint() const { return {40, sizeHint().height()}; }
+QSize CardHeading::minimumSizeHint() const { return {40, sizeHint().height()}; }
 
-void _CardHeading::paintEvent(QPaintEvent*) {
+void CardHeading::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setLayoutDirection(layoutDirection());
@@ -179,7 +179,7 @@ void _CardHeading::paintEvent(QPaintEvent*) {
 
 // ---- the card ----------------------------------------------------------------------------------
 
-_SelectionCard::_SelectionCard(GameController& controller, QWidget* parent)
+SelectionCard::SelectionCard(GameController& controller, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("selection-card"));
   auto* frame = new QVBoxLayout(this);
@@ -187,7 +187,7 @@ _SelectionCard::_SelectionCard(GameController& controller, QWidget* parent)
   rebuild();
 }
 
-void _SelectionCard::rebuild() {
+void SelectionCard::rebuild() {
   model_ = controller_ ? selectionCardModel(*controller_) : std::nullopt;
   if (body_) {
     body_->hide();
@@ -226,7 +226,7 @@ void _SelectionCard::rebuild() {
   body_->show();
 }
 // The holder's flag or a neutral dot, the heading, and the close button that clears the selection.
-QHBoxLayout* _SelectionCard::heading_(const SelectionCardModel& m, QWidget* content) {
+QHBoxLayout* SelectionCard::heading_(const SelectionCardModel& m, QWidget* content) {
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
   if (m.holder < 0) {
@@ -238,10 +238,10 @@ QHBoxLayout* _SelectionCard::heading_(const SelectionCardModel& m, QWidget* cont
     flag->setObjectName(QStringLiteral("card-flag"));
     head->addWidget(flag);
   }
-  std::vector<_CardHeading::Span> spans = {{m.name, kitFont(15, 900), Qt::white},
+  std::vector<CardHeading::Span> spans = {{m.name, kitFont(15, 900), Qt::white},
                                            {QStringLiteral("  ") + m.holderName, kitFont(12, 600), argb(Kit::grey)}};
   if (!m.occupiedNote.isEmpty()) spans.push_back({m.occupiedNote, kitFont(11, 700), argb(Kit::red)});
-  head->addWidget(new _CardHeading(std::move(spans), content), 1);
+  head->addWidget(new CardHeading(std::move(spans), content), 1);
   auto* close = new IconButton(Icons::close, 18, content);
   close->setObjectName(QStringLiteral("card-close"));
   close->setToolTip(QStringLiteral("إغلاق"));
@@ -256,11 +256,11 @@ QHBoxLayout* _SelectionCard::heading_(const SelectionCardModel& m, QWidget* cont
 }
 
 // The card's actions, as chips that run them.
-QWidget* _SelectionCard::actions_(const SelectionCardModel& m, QWidget* content) {
+QWidget* SelectionCard::actions_(const SelectionCardModel& m, QWidget* content) {
   auto* actions = new ChipWrap(6, content);
   actions->setObjectName(QStringLiteral("card-actions"));
   for (const CardAction& a : m.actions) {
-    const QPointer<_SelectionCard> self(this);
+    const QPointer<SelectionCard> self(this);
     auto run = [self, a] {
       if (self) self->run_(a);
     };
@@ -279,7 +279,7 @@ QWidget* _SelectionCard::actions_(const SelectionCardModel& m, QWidget* content)
   return actions;
 }
 
-void _SelectionCard::run_(const CardAction& action) {
+void SelectionCard::run_(const CardAction& action) {
   if (!controller_ || !model_) return;
   GameController* c = controller_.data();
   const std::int64_t province = model_->province;

@@ -49,7 +49,7 @@ struct SelectionCardModel {
 std::optional<SelectionCardModel> selectionCardModel(const GameController& controller);
 
 /// The heading line: spans of their own size and colour, cut with an ellipsis at the logical end.
-class _CardHeading : public QWidget {
+class CardHeading : public QWidget {
   Q_OBJECT
 
  public:
@@ -59,7 +59,7 @@ class _CardHeading : public QWidget {
     QColor color;
   };
 
-  explicit _CardHeading(std::vector<Span> spans, QWidget* parent = nullptr);
+  explicit CardHeading(std::vector<Span> spans, QWidget* parent = nullptr);
 
   /// The whole text, uncut.
   QString text() const;
@@ -79,11 +79,11 @@ class _CardHeading : public QWidget {
   std::vector<Span> spans_;
 };
 
-class _SelectionCard : public QWidget {
+class SelectionCard : public QWidget {
   Q_OBJECT
 
  public:
-  explicit _SelectionCard(GameController& controller, QWidget* parent = nullptr);
+  explicit SelectionCard(GameController& controller, QWidget* parent = nullptr);
 
   const std::optional<SelectionCardModel>& model() const { return model_; }
   void rebuild();
