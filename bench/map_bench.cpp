@@ -165,7 +165,7 @@ void BM_MapBaseRecord(benchmark::State& state) {
   const auto painter = frame.painter();
   const int fine = frame.game.controller->geometry().lodCount() - 1;
   for (auto _ : state) {
-    auto picture = painter._buildBase(fine, dravik::MapPainter::bucketFor(2.2), -1);
+    auto picture = painter.buildBase(fine, dravik::MapPainter::bucketFor(2.2), -1);
     benchmark::DoNotOptimize(picture->items.data());
   }
 }
@@ -175,7 +175,7 @@ BENCHMARK(BM_MapBaseRecord)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_MapFullRepaint(benchmark::State& state) {
   Frame frame(ratioOf(state), 2.2);
   const int fine = frame.game.controller->geometry().lodCount() - 1;
-  const auto picture = frame.painter()._buildBase(fine, dravik::MapPainter::bucketFor(2.2), -1);
+  const auto picture = frame.painter().buildBase(fine, dravik::MapPainter::bucketFor(2.2), -1);
   for (auto _ : state) {
     QPainter p(&frame.image);
     p.translate(frame.camera.offset());
@@ -190,7 +190,7 @@ void BM_MapSnapshot(benchmark::State& state) {
   frame.paint(false);
   auto painter = frame.painter();
   for (auto _ : state) {
-    painter._takeSnapshot();
+    painter.takeSnapshot();
     benchmark::DoNotOptimize(frame.cache.snapshot.constBits());
   }
 }
@@ -281,7 +281,7 @@ void BM_MapLabelsAndOverlay(benchmark::State& state) {
   const auto painter = frame.painter();
   for (auto _ : state) {
     const std::vector<dravik::MapLabel> labels = painter._labels();
-    const std::vector<QRectF> names = state.range(0) ? painter._nameBoxes(labels) : frame.noNames;
+    const std::vector<QRectF> names = state.range(0) ? painter.nameBoxes(labels) : frame.noNames;
     QPainter p(&frame.image);
     frame.overlay(p, frame.camera, frame.t += 1.0 / 30, names);
   }

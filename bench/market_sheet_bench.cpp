@@ -76,7 +76,7 @@ void BM_GoodSheetRebuild(benchmark::State& st) {
   GoodSheet sheet(c, Good::oil);
   sheet.resize(480, 860);
   for (auto _ : st) {
-    sheet._update();
+    sheet.update();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }

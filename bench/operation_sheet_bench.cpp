@@ -52,10 +52,10 @@ struct World : ClientWorld {
     for (std::size_t i = 0; i < 3 && i < targets.size(); ++i) {
       op_planner::PlannerState p;
       p._target = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
-      op_planner::Planner::_suggest(*controller, p);
+      op_planner::Planner::suggest(*controller, p);
       controller->sim().commands().apply(
-          india, GameCommand::launchOp(targets[i], p._doctrine, p._pickedArmies, p._pickedFleets, p._pickedMissiles,
-                                       p._pickedWings));
+          india, GameCommand::launchOp(targets[i], p._doctrine, p.pickedArmies, p.pickedFleets, p.pickedMissiles,
+                                       p.pickedWings));
     }
     for (int day = 0; day < 3; ++day) controller->sim().tick();
     // One of theirs against us, known well enough to be listed.
@@ -65,7 +65,7 @@ struct World : ClientWorld {
                                    std::vector<std::int64_t>{}, std::vector<std::int64_t>{}, UnitMap{});
     state.setKnows(india, pakistan, 80);
     plan._target = StrikeAim{.province = targets.empty() ? 0 : targets.back(), .name = QStringLiteral("هدف")};
-    op_planner::Planner::_suggest(*controller, plan);
+    op_planner::Planner::suggest(*controller, plan);
   }
 };
 

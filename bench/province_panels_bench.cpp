@@ -90,7 +90,7 @@ void BM_ProvinceSheetDayRebuild(benchmark::State& st) {
     c.sim().tick();
     c.sim().index.rebuild();
     st.ResumeTiming();
-    sheet._update();
+    sheet.update();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
@@ -102,7 +102,7 @@ void BM_ProvinceSheetRebuild(benchmark::State& st) {
   ProvinceSheet sheet(c, province(), true, largestCategory());
   sheet.resize(480, 860);
   for (auto _ : st) {
-    sheet._update();
+    sheet.update();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
@@ -140,7 +140,7 @@ void BM_PowerSheetDayRebuild(benchmark::State& st) {
     c.sim().tick();
     c.sim().index.rebuild();
     st.ResumeTiming();
-    sheet._update();
+    sheet.update();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
@@ -152,7 +152,7 @@ void BM_PowerSheetRebuild(benchmark::State& st) {
   PowerSheet sheet(c);
   sheet.resize(480, 860);
   for (auto _ : st) {
-    sheet._update();
+    sheet.update();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }

@@ -51,7 +51,7 @@ TEST(DurationsTest, PlayTimeRoundsTheRealMinutesUp) {
 
 TEST(DurationsTest, WonderSpansStopWhenEndlessAndRoundToTheMinute) {
   const double inf = std::numeric_limits<double>::infinity();
-  check(durations::_span, {
+  check(durations::span, {
                               {"endless", round(10), inf, "متوقف"},
                               {"endless offline", kSinglePlayer, inf, "متوقف"},
                               {"not a number", round(10), std::nan(""), "متوقف"},

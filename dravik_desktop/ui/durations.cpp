@@ -40,7 +40,7 @@ QString playTime(const GameSettings& settings, double days) {
   return realText(std::ceil(boundedMinutes(days * realMinutesPerDay(settings))));
 }
 
-QString _span(const GameSettings& settings, double days) {
+QString span(const GameSettings& settings, double days) {
   if (!std::isfinite(days)) return QStringLiteral("متوقف");
   if (!realTime(settings)) return Fmt::days(days);
   return realText(std::round(boundedMinutes(days * realMinutesPerDay(settings))));

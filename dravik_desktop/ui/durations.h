@@ -19,7 +19,7 @@ bool realTime(const GameSettings& settings);
 /// Building, research and expansion times: `Fmt::days`, or `remainingText` of the minutes rounded up.
 QString playTime(const GameSettings& settings, double days);
 /// A wonder's time: "متوقف" when endless, else like `playTime` with the minutes rounded to the nearest.
-QString _span(const GameSettings& settings, double days);
+QString span(const GameSettings& settings, double days);
 /// An army's provisions: `Fmt::days`, followed online by its real hours or minutes.
 QString provisionsTime(const GameSettings& settings, double days);
 /// The world institutions' times: days, or whole real hours, or whole real days from 48 hours on.

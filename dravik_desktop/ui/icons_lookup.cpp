@@ -145,7 +145,7 @@ const CategoryIcons kModernBuildingIcons[] = {
 };
 
 template <class Key, std::size_t N>
-const std::string_view* _find(const std::pair<Key, std::string_view> (&table)[N], Key key) {
+const std::string_view* find(const std::pair<Key, std::string_view> (&table)[N], Key key) {
   for (const auto& [k, name] : table)
     if (k == key) return &name;
   return nullptr;
@@ -195,13 +195,13 @@ Icon _modernBuildingIcon(BuildingType type) {
 
 Icon iconFor(std::string_view key) {
   if (!std::binary_search(std::begin(kIconKeys), std::end(kIconKeys), key)) return iconNamed("info_outline");
-  if (const std::string_view* name = _find(kKeyIcons, key)) return iconNamed(*name);
+  if (const std::string_view* name = find(kKeyIcons, key)) return iconNamed(*name);
   return iconNamed(key);
 }
 
 Icon unitIcon(UnitType type) {
   if (isMedieval()) {
-    if (const std::string_view* name = _find(kMedievalUnitIcons, type)) return iconNamed(*name);
+    if (const std::string_view* name = find(kMedievalUnitIcons, type)) return iconNamed(*name);
   }
   try {
     return iconNamed(_unitIconName(unitDef(type)));
@@ -213,7 +213,7 @@ Icon unitIcon(UnitType type) {
 
 Icon buildingIcon(BuildingType type) {
   if (isMedieval()) {
-    if (const std::string_view* name = _find(kMedievalBuildingIcons, type)) return iconNamed(*name);
+    if (const std::string_view* name = find(kMedievalBuildingIcons, type)) return iconNamed(*name);
   }
   return _modernBuildingIcon(type);
 }

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   window.show();
   settle();
 
-  controller._guideNotice(QStringLiteral("اكتمل بناء محطة كهرباء في القاهرة"));
+  controller.guideNotice(QStringLiteral("اكتمل بناء محطة كهرباء في القاهرة"));
   dravik::openMap(page, controller, dravik::OpenMap{.province = capital, .zoom = 3});
   if (!shoot(window, out + QStringLiteral("/map-looking.png"))) return 1;
 

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   pages.push(select);
   if (!shoot(window, out + QStringLiteral("/country-select-hint.png"))) return 1;
   const int egypt = assets->atlas->indexById.at("EGY");
-  select->_tapProvince(assets->atlas->countries[static_cast<std::size_t>(egypt)].capitalProvince);
+  select->tapProvince(assets->atlas->countries[static_cast<std::size_t>(egypt)].capitalProvince);
   if (!shoot(window, out + QStringLiteral("/country-select-dossier.png"))) return 1;
   window.resize(420, 860);
   if (!shoot(window, out + QStringLiteral("/country-select-dossier-narrow.png"))) return 1;
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   pages.push(throne);
   settle();
   const int cairo = assets->atlas->countries[static_cast<std::size_t>(egypt)].capitalProvince;
-  throne->_tapProvince(cairo);
+  throne->tapProvince(cairo);
   if (!shoot(window, out + QStringLiteral("/country-select-1200.png"))) return 1;
   pages.pop();
   pages.pop();

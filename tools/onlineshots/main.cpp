@@ -362,7 +362,7 @@ int main(int argc, char** argv) {
     shoot("friends-chooser.png");
     named(host, "friends-host")->click();
     shoot("friends-host-setup.png");
-    host->_startHost();
+    host->startHost();
     if (!waitUntil([&] { return host->state().hosting || !host->state().busy; }, 120000) ||
         !host->state().hosting) {
       std::fprintf(stderr, "onlineshots: the friends match did not start: %s\n", qPrintable(host->state().error));
@@ -374,13 +374,13 @@ int main(int argc, char** argv) {
                                                    QStringLiteral("EGY")),
                joined, "the join"))
       return 1;
-    host->_refresh();
+    host->refresh();
     waitUntil([&] { return host->state().round && !host->state().round->board.empty(); }, 30000);
     shoot("friends-host-running.png");
 
     pages.push(joiner);
     joiner->findChild<QLineEdit*>(QStringLiteral("friends-address-field"))->setText(address);
-    joiner->_find();
+    joiner->find();
     waitUntil([&] { return !joiner->state().busy; }, 30000);
     shoot("friends-join-found.png");
     named(joiner, "friends-country")->click();

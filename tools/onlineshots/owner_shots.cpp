@@ -164,18 +164,18 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
     return failures;
   }
   shoot("owner-messages.png");
-  console->_showTab(OwnerHomeScreen::blocs);
+  console->showTab(OwnerHomeScreen::blocs);
   shoot("owner-blocs.png");
-  console->_showTab(OwnerHomeScreen::countries);
+  console->showTab(OwnerHomeScreen::countries);
   shoot("owner-countries.png");
-  console->_showTab(OwnerHomeScreen::log);
+  console->showTab(OwnerHomeScreen::log);
   shoot("owner-log.png");
 
   // A conversation with a reply sent.
-  console->_showTab(OwnerHomeScreen::messages);
+  console->showTab(OwnerHomeScreen::messages);
   const std::string firstId =
       (*assets)->atlas->countries[static_cast<std::size_t>(players[0].controller->state().player)].id;
-  console->_openThread([&] {
+  console->openThread([&] {
     json::object thread;
     const std::optional<json::object> inbox = answerOf(api.owner(ownerKey, QStringLiteral("owner-inbox")));
     if (inbox)
@@ -199,7 +199,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   // The two dialogs of a country.
   const auto rows = ownerCountries(*console->summary());
   if (!rows.empty()) {
-    console->_showTab(OwnerHomeScreen::countries);
+    console->showTab(OwnerHomeScreen::countries);
     MuteDialog::open(console, rows.front().label, [](std::optional<MuteDialog::Answer>) {});
     pause(400);  // the box scales and fades in
     shoot("owner-mute-dialog.png");

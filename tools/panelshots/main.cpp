@@ -339,7 +339,7 @@ bool warLandShot(Scene& s) {
 bool warTargetShot(Scene& s) {
   const std::vector<const Army*> field = fieldArmies(s.controller);
   if (field.empty()) return false;
-  _pickTarget(s.page, s.controller, field.front()->id);
+  pickTarget(s.page, s.controller, field.front()->id);
   const bool ok = s.shoot(QStringLiteral("war-target"));
   s.closeAll();
   return ok;
@@ -708,7 +708,7 @@ bool blocLeaderShot(Scene& s) {
   state.settings.online = true;
   state.settings.minutesPerDay = 10;
   state.stats.insertOrAssign("bg_" + id + "_k", static_cast<double>(BlocGoal::land));
-  state.stats.insertOrAssign("bg_" + id + "_u", static_cast<double>(state.day + 30));
+  state.stats.insertOrAssign("bg_" + id + "u", static_cast<double>(state.day + 30));
   showBlocManager(s.page, s.controller, id);
   ok = s.shoot(QStringLiteral("bloc-leader-goal")) && ok;
   s.closeAll();
@@ -749,7 +749,7 @@ bool blocDialogsShot(Scene& s) {
   auto* manager = s.window.findChild<Manager*>();
   if (!manager || !bloc || bloc->members.size() < 2) return false;
   manager->switchTo(kBlocTabMembers);
-  manager->_openMember(static_cast<int>(bloc->members[1]));
+  manager->openMember(static_cast<int>(bloc->members[1]));
   bool ok = s.shoot(QStringLiteral("bloc-member-sheet"));
   for (SheetRoute* r : s.window.findChildren<SheetRoute*>())
     if (r->findChild<QWidget*>(QStringLiteral("bloc-member-sheet"))) r->close();
@@ -1688,10 +1688,10 @@ void stageOperations(Scene& s) {
   for (std::size_t i = 0; i < 2 && i < targets.size(); ++i) {
     op_planner::PlannerState plan;
     plan._target = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
-    op_planner::Planner::_suggest(s.controller, plan);
+    op_planner::Planner::suggest(s.controller, plan);
     const CommandResult r = s.controller.sim().commands().apply(
-        st.player, GameCommand::launchOp(targets[i], plan._doctrine, plan._pickedArmies, plan._pickedFleets,
-                                         plan._pickedMissiles, plan._pickedWings));
+        st.player, GameCommand::launchOp(targets[i], plan._doctrine, plan.pickedArmies, plan.pickedFleets,
+                                         plan.pickedMissiles, plan.pickedWings));
     if (!r.ok) std::fprintf(stderr, "%s: no operation: %s\n", kTool, r.msg.value_or("").c_str());
   }
   for (int day = 0; day < 3; ++day) s.controller.sim().tick();
@@ -1739,7 +1739,7 @@ bool operationPlannerShot(Scene& s) {
   bool ok = s.shoot(QStringLiteral("operation-planner"));
   auto* planner = s.window.findChild<op_planner::Planner*>(QStringLiteral("operation-planner"));
   if (!planner || s.enemies.empty()) return false;
-  planner->_pickTarget();
+  planner->pickTarget();
   settle(200);
   auto* picker = s.window.findChild<StrikeTargetSheet*>();
   const GameState& st = s.controller.state();
@@ -2128,7 +2128,7 @@ bool basesShot(Scene& s) {
     const int target = atlas.countries[static_cast<std::size_t>(s.enemies.back())].capitalProvince;
     BasesPickAnswer answer(target);
     Navigator::install(&answer);
-    card->_missileStrike(sheet);
+    card->missileStrike(sheet);
     settle(200);
     ok = s.shoot(QStringLiteral("bases-strike")) && ok;
     Navigator::install(nullptr);

@@ -94,7 +94,7 @@ ThemeData AppTheme::_build(bool dark, const ColorScheme& scheme) {
   return t;
 }
 
-QString AppTheme::_inputBorder(const QColor& color, double width) {
+QString AppTheme::inputBorder(const QColor& color, double width) {
   return QStringLiteral("border: %1 solid %2; border-radius: 8px;").arg(_px(width), _css(color));
 }
 
@@ -171,11 +171,11 @@ QString ThemeData::styleSheet() const {
   css += QStringLiteral("QFrame[divider=\"true\"] { background: %1; max-height: 1px; min-height: 1px; border: none; }\n")
              .arg(_css(divider));
   css += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit { background: %1; color: %2; padding: 6px 10px; %3 }\n")
-             .arg(_css(inputFill), _css(s.onSurface), AppTheme::_inputBorder(s.outlineVariant));
+             .arg(_css(inputFill), _css(s.onSurface), AppTheme::inputBorder(s.outlineVariant));
   css += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { %1 }\n")
-             .arg(AppTheme::_inputBorder(s.primary, 2));
+             .arg(AppTheme::inputBorder(s.primary, 2));
   css += QStringLiteral("QLineEdit[error=\"true\"] { %1 }\nQLineEdit[error=\"true\"]:focus { %2 }\n")
-             .arg(AppTheme::_inputBorder(s.error, 1), AppTheme::_inputBorder(s.error, 2));
+             .arg(AppTheme::inputBorder(s.error, 1), AppTheme::inputBorder(s.error, 2));
   css += QStringLiteral(
              "QPushButton { background: %1; color: %2; border: none; border-radius: %3px; padding: 8px 20px;"
              " font-size: %4px; font-weight: %5; }\n"

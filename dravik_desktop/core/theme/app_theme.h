@@ -77,7 +77,7 @@ class AppTheme {
   static ThemeData dark();
   static ThemeData _build(bool dark, const ColorScheme& scheme);
   /// The outlined text-field border (corner radius 8) as a stylesheet declaration.
-  static QString _inputBorder(const QColor& color, double width = 1.0);
+  static QString inputBorder(const QColor& color, double width = 1.0);
 };
 
 /// Makes `theme` the application's palette, font and stylesheet.

@@ -39,7 +39,7 @@ GameController::GameController(GameAssetsPtr assets, ProfileService& profile, st
       celebration_(std::make_unique<CelebrationNotifier>()),
       walkthroughReplays_(std::make_unique<CountNotifier>()),
       timer_(clock_.createTimer()),
-      lastControlHash_(_controlHash(sim_->state)),
+      lastControlHash_(controlHash(sim_->state)),
       lastTickMs_(clock_.nowMs()) {
   timer_->onTimeout = [this] { _onTimer(); };
   // The game's profile is the one whose switch its pulses follow.

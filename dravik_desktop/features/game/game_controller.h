@@ -168,7 +168,7 @@ class GameController : public QObject {
   /// The important alerts about war or about nothing in particular, newest first.
   std::vector<AlertEntry> warAlerts() const;
   /// A success notice of the guide in the toast column; the alert log stays as it is.
-  void _guideNotice(const QString& text);
+  void guideNotice(const QString& text);
 
   // ---- the day clock --------------------------------------------------------------------------
   void setSpeed(int speed);
@@ -188,16 +188,16 @@ class GameController : public QObject {
   bool setOwnStat(const std::string& key, double value);
   /// Removes one of the client's own statistics keys; false (nothing removed) for any other key.
   bool clearOwnStat(const std::string& key);
-  static bool _isOwn(std::string_view key);
+  static bool isOwn(std::string_view key);
   /// "<round id>.<player>" online once the round is known, else none.
-  std::optional<QString> _ownKey() const;
+  std::optional<QString> ownKey() const;
 
   /// Stops the clock, closes the session and drops every listener; the controller stays readable.
   void dispose();
 
   /// One pass over the provinces: controller, owner and nuclear scars, kept to 30 bits.
-  static std::int64_t _controlHash(const GameState& state);
-  static bool _modeIsDynamic(MapMode mode, std::int64_t day);
+  static std::int64_t controlHash(const GameState& state);
+  static bool modeIsDynamic(MapMode mode, std::int64_t day);
 
  Q_SIGNALS:
   void changed();

@@ -90,7 +90,7 @@ double GameController::dayFraction() const {
   return std::clamp(run / kDayMs.at(static_cast<std::size_t>(speed_)), 0.0, 1.0);
 }
 
-std::int64_t GameController::_controlHash(const GameState& state) {
+std::int64_t GameController::controlHash(const GameState& state) {
   std::int64_t h = 17;
   for (const ProvinceState& p : state.provinces) {
     h = (h * 31 + p.controller() + 7 * p.owner + (p.nuclearScar ? 13 : 0)) & ((std::int64_t{1} << 30) - 1);
@@ -98,7 +98,7 @@ std::int64_t GameController::_controlHash(const GameState& state) {
   return h;
 }
 
-bool GameController::_modeIsDynamic(MapMode mode, std::int64_t day) {
+bool GameController::modeIsDynamic(MapMode mode, std::int64_t day) {
   switch (mode) {
     case MapMode::diplomacy:
     case MapMode::alliances:
@@ -171,8 +171,8 @@ void GameController::_advance() {
   _trimToasts();
   if (!cause && !state.pendingEvents.empty() && state.settings.pauseEvents) cause = waitingCardsCause(*sim_);
 
-  const std::int64_t hash = _controlHash(state);
-  if (hash != lastControlHash_ || _modeIsDynamic(mode_, state.day)) {
+  const std::int64_t hash = controlHash(state);
+  if (hash != lastControlHash_ || modeIsDynamic(mode_, state.day)) {
     lastControlHash_ = hash;
     ++mapVersion_;
   }

@@ -81,7 +81,7 @@ std::vector<AlertEntry> GameController::warAlerts() const {
   return out;
 }
 
-void GameController::_guideNotice(const QString& text) {
+void GameController::guideNotice(const QString& text) {
   _pushToast(std::make_shared<const SimNotice>(NoticeKind::success, text.toStdString()));
   _trimToasts();
   Q_EMIT changed();
@@ -103,14 +103,14 @@ void GameController::checkMissions() {
     haptic(Haptic::selection);
     const QString title = step->title;
     if (claimed(state, step->id)) {
-      _guideNotice(QStringLiteral("أنجزت خطوة \"") + title + QStringLiteral("\" (مكافأتها استُلمت سابقاً)"));
+      guideNotice(QStringLiteral("أنجزت خطوة \"") + title + QStringLiteral("\" (مكافأتها استُلمت سابقاً)"));
       continue;
     }
     QPointer<GameController> self(this);
     act(GameCommand::guide(step->id.toStdString()))
         .then(QCoreApplication::instance(), [self, title](CommandResult result) {
           if (!self || self->disposed_ || !result.ok) return;
-          self->_guideNotice(QStringLiteral("أنجزت خطوة \"") + title + QStringLiteral("\" — ") +
+          self->guideNotice(QStringLiteral("أنجزت خطوة \"") + title + QStringLiteral("\" — ") +
                              QString::fromStdString(result.msg.value_or(std::string())));
           const std::vector<std::string>* done = claimedOf(self->state());
           if (done && done->size() >= missionDefs().size())

@@ -19,7 +19,7 @@
 
 namespace dravik {
 
-bool GameController::_isOwn(std::string_view key) {
+bool GameController::isOwn(std::string_view key) {
   static constexpr std::array<std::string_view, 3> kExact = {"mission", "missionsHidden", "missionStartDay"};
   static constexpr std::array<std::string_view, 6> kPrefixes = {"ms_", "mclr_", "ops", "mute_", "opr_", "goal"};
   for (std::string_view exact : kExact)
@@ -29,7 +29,7 @@ bool GameController::_isOwn(std::string_view key) {
   return false;
 }
 
-std::optional<QString> GameController::_ownKey() const {
+std::optional<QString> GameController::ownKey() const {
   if (!session_) return std::nullopt;
   const std::optional<RoundInfo> round = session_->round();
   if (!round) return std::nullopt;
@@ -37,13 +37,13 @@ std::optional<QString> GameController::_ownKey() const {
 }
 
 bool GameController::setOwnStat(const std::string& key, double value) {
-  if (!_isOwn(key)) return false;
+  if (!isOwn(key)) return false;
   sim_->state.stats.insertOrAssign(key, value);
   return true;
 }
 
 bool GameController::clearOwnStat(const std::string& key) {
-  if (!_isOwn(key)) return false;
+  if (!isOwn(key)) return false;
   sim_->state.stats.erase(key);
   return true;
 }
@@ -51,7 +51,7 @@ bool GameController::clearOwnStat(const std::string& key) {
 void GameController::replaceState(GameState state, std::vector<SimNotice> notices) {
   if (disposed_) return;
   for (const auto& [key, value] : sim_->state.stats)
-    if (_isOwn(key)) state.stats.insertOrAssign(key, value);
+    if (isOwn(key)) state.stats.insertOrAssign(key, value);
 
   sim_ = std::make_unique<Sim>(std::move(state), sim_->catalog);
   if (selectedArmy_ && !sim_->index.armyById(*selectedArmy_)) selectedArmy_.reset();
@@ -74,7 +74,7 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
     break;
   }
 
-  lastControlHash_ = _controlHash(world);
+  lastControlHash_ = controlHash(world);
   ++mapVersion_;
   checkMissions();
   saveOwnStats();
@@ -82,11 +82,11 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
 }
 
 void GameController::saveOwnStats() {
-  const std::optional<QString> key = _ownKey();
+  const std::optional<QString> key = ownKey();
   if (!key) return;
   json::object own;
   for (const auto& [name, value] : sim_->state.stats)
-    if (_isOwn(name)) own[name] = value;
+    if (isOwn(name)) own[name] = value;
   const QString text = QString::fromStdString(json::serialize(own));
   if (text == ownStatsJson_) return;
   ownStatsJson_ = text;
@@ -94,7 +94,7 @@ void GameController::saveOwnStats() {
 }
 
 void GameController::restoreOwnStats() {
-  const std::optional<QString> key = _ownKey();
+  const std::optional<QString> key = ownKey();
   if (!key) return;
   const std::optional<QString> text = profile_.ownStats(*key);
   if (!text) return;

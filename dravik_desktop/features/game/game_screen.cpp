@@ -210,7 +210,7 @@ void GameScreen::queueCheck_() {
       this,
       [this] {
         checkQueued_ = false;
-        _checkDialogs();
+        checkDialogs();
       },
       Qt::QueuedConnection);
 }
@@ -237,7 +237,7 @@ void GameScreen::walkthroughDone_() {
     walkthrough_->deleteLater();
   }
   rebuild_();
-  _checkDialogs();
+  checkDialogs();
 }
 
 // Leaving the game closes its page and whatever page stands above it.
@@ -252,7 +252,7 @@ void GameScreen::closePage_() {
   }
 }
 
-void GameScreen::_checkDialogs() {
+void GameScreen::checkDialogs() {
   if (!controller_ || controller_->disposed() || busy_ || tutorial_) return;
   GameController& c = *controller_;
   const GameState& state = c.state();
@@ -319,7 +319,7 @@ void GameScreen::_checkDialogs() {
     navigate(this, &c, ShowEventDialog{state.pendingEvents.front()}, [self, opened] {
       if (!self) return;
       self->busy_ = false;
-      if (*opened) self->_checkDialogs();
+      if (*opened) self->checkDialogs();
     });
     *opened = true;
   }
@@ -342,7 +342,7 @@ bool GameScreen::checkCouncilNote_() {
   if (!showCouncilNote(this, c, *note, [self] {
         if (!self) return;
         self->busy_ = false;
-        self->_checkDialogs();
+        self->checkDialogs();
       })) {
     busy_ = false;
     return false;
@@ -394,7 +394,7 @@ bool GameScreen::checkOperation_() {
     navigate(this, &c, ShowOperationReport{op.id}, [self, opened] {
       if (!self) return;
       self->busy_ = false;
-      if (*opened) self->_checkDialogs();
+      if (*opened) self->checkDialogs();
     });
     *opened = true;
     return true;

@@ -65,7 +65,7 @@ class GameScreen : public QWidget {
   CelebrationOverlay* celebrations() const { return celebrations_; }
 
   /// Shows the next dialog the game calls for, if any; nothing while one is open or the walkthrough runs.
-  void _checkDialogs();
+  void checkDialogs();
 
  protected:
   bool event(QEvent* event) override;

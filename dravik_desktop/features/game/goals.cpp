@@ -138,7 +138,7 @@ Goals::Reward Goals::rewardOf() const {
                 .experience = chest ? 120 : 30};
 }
 
-void Goals::_assign(int slot) {
+void Goals::assign(int slot) {
   const GameState& s = controller_.state();
   std::vector<int> taken;
   for (int other = 0; other < 3; ++other)
@@ -165,7 +165,7 @@ std::vector<ActiveGoal> Goals::active() {
   std::vector<ActiveGoal> out;
   for (int slot = 0; slot < 3; ++slot) {
     const double* k = controller_.state().stats.get(key(slot, "_k"));
-    if (!k || !(*k >= 0) || std::round(*k) >= kKinds) _assign(slot);
+    if (!k || !(*k >= 0) || std::round(*k) >= kKinds) assign(slot);
     const GameState& s = controller_.state();
     const auto kind = static_cast<std::size_t>(std::round(s.stat(key(slot, "_k"))));
     out.push_back(ActiveGoal{.slot = slot,
@@ -197,7 +197,7 @@ void Goals::claim(const ActiveGoal& goal, ClaimDone done) {
         // Single player the command itself raised the count, so the chest goes by one count;
         // online the client keeps its own forecast of the round's.
         if (target->session()) target->setOwnStat("goalsDone", before + 1);
-        Goals(*target)._assign(slot);
+        Goals(*target).assign(slot);
         target->profile().addXp(reward.experience);
         target->refresh();
         done(chest, std::nullopt);

@@ -64,7 +64,7 @@ class Goals {
   /// The reward goes through the engine as a command, which in single player also counts the
   /// claim; the count, the new goal and the experience move only once it is accepted.
   void claim(const ActiveGoal& goal, ClaimDone done);
-  void _assign(int slot);
+  void assign(int slot);
 
  private:
   GameController& controller_;

@@ -38,12 +38,12 @@ std::vector<NewsItem> NewsTicker::_pick(const GameState& state) {
   return out;
 }
 
-bool NewsTicker::_same(const NewsItem& a, const NewsItem& b) { return a.day == b.day && a.titleAr == b.titleAr; }
+bool NewsTicker::same(const NewsItem& a, const NewsItem& b) { return a.day == b.day && a.titleAr == b.titleAr; }
 
 void NewsTicker::_next() {
   if (!controller_ || !isVisible() || !tickersAtBuild_) return;
   std::vector<NewsItem> fresh = _pick(controller_->state());
-  const bool newest = !fresh.empty() && (shown_.empty() || !_same(fresh.front(), shown_.front()));
+  const bool newest = !fresh.empty() && (shown_.empty() || !same(fresh.front(), shown_.front()));
   const int next = newest || fresh.empty() ? 0 : (index_ + 1) % static_cast<int>(fresh.size());
   if (fresh.size() > 1 || newest || fresh.size() != shown_.size()) {
     shown_ = std::move(fresh);

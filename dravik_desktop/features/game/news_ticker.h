@@ -29,7 +29,7 @@ class NewsTicker : public LiveView {
   /// From the newest: items of importance 3 or more, up to 8, stopping at the first older than 30 days.
   static std::vector<NewsItem> _pick(const GameState& state);
   /// Same day and same title.
-  static bool _same(const NewsItem& a, const NewsItem& b);
+  static bool same(const NewsItem& a, const NewsItem& b);
   /// The rotation step.
   void _next();
 

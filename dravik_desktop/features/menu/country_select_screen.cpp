@@ -159,7 +159,7 @@ CountrySelectScreen::CountrySelectScreen(GameAssetsPtr assets, ProfileService& p
   map_->setObjectName(QStringLiteral("country-select-map"));
   map_->setAnimate(true);
   map_->setDrift(false);
-  map_->setOnTap([this](int province) { _tapProvince(province); });
+  map_->setOnTap([this](int province) { tapProvince(province); });
   map_->setPressMark(WorldMapView::PressMark::country);
 
   column_ = new QWidget(this);
@@ -193,7 +193,7 @@ CountrySelectScreen::~CountrySelectScreen() {
   delete map_;
 }
 
-const std::vector<int>& CountrySelectScreen::_byGdp() {
+const std::vector<int>& CountrySelectScreen::byGdp() {
   if (byGdp_.empty()) byGdp_ = countriesByGdp(*assets_->atlas);
   return byGdp_;
 }
@@ -207,12 +207,12 @@ int CountrySelectScreen::countryOfProvince_(int province) const {
   return found == atlas.indexById.end() ? -1 : found->second;
 }
 
-void CountrySelectScreen::_tapProvince(int province) {
+void CountrySelectScreen::tapProvince(int province) {
   const int country = countryOfProvince_(province);
-  if (country >= 0) _select(country);
+  if (country >= 0) select(country);
 }
 
-void CountrySelectScreen::_select(int country) {
+void CountrySelectScreen::select(int country) {
   selected_ = country;
   ++version_;
   rebuild_();
@@ -253,7 +253,7 @@ void CountrySelectScreen::rebuild_() {
     bottom_ = new GlassPanel(hint, {.radius = 14}, this);
     bottom_->setObjectName(QStringLiteral("country-select-hint"));
   } else {
-    const auto& order = _byGdp();
+    const auto& order = byGdp();
     const int rank = 1 + static_cast<int>(std::find(order.begin(), order.end(), *selected_) - order.begin());
     bottom_ = _dossier(dossierModel(*atlas, *selected_, rank), [this] { _start(); }, this);
   }
@@ -290,7 +290,7 @@ void CountrySelectScreen::place_() {
 void CountrySelectScreen::_search() {
   QPointer<CountrySelectScreen> self(this);
   std::shared_ptr<const WorldAtlas> atlas = assets_->atlas;
-  const std::vector<int> order = _byGdp();
+  const std::vector<int> order = byGdp();
   showGameSheet(
       this,
       [self, atlas, order](SheetRoute& route) -> QWidget* {
@@ -345,7 +345,7 @@ void CountrySelectScreen::_pick(int country) {
   const CountryDef& c = atlas.countries.at(static_cast<std::size_t>(country));
   const ProvinceDef& capital = atlas.provinces.at(static_cast<std::size_t>(c.capitalProvince));
   camera_->setTo(QPointF(capital.mapX, capital.mapY), kSearchZoom * camera_->fitScale());
-  _select(country);
+  select(country);
 }
 
 void CountrySelectScreen::_start() {

@@ -49,11 +49,11 @@ class CountrySelectScreen : public QWidget {
   /// The seed of the last start; none before one.
   std::optional<std::int64_t> lastSeed() const { return lastSeed_; }
   /// Atlas indexes by GDP, highest first.
-  const std::vector<int>& _byGdp();
+  const std::vector<int>& byGdp();
 
   /// What a map tap on `province` does: selects its country, if the atlas has it.
-  void _tapProvince(int province);
-  void _select(int country);
+  void tapProvince(int province);
+  void select(int country);
   void _search();
   /// The search's pick: the camera over the capital, then the selection.
   void _pick(int country);

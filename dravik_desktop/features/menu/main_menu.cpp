@@ -351,7 +351,7 @@ void MainMenu::run_(MenuCommand command) {
       navigate(this, nullptr, ShowHelpSheet{.topic = QStringLiteral("goal")});
       return;
     case MenuCommand::continueSave:
-      if (!model_.continueSlot.isEmpty()) _loadSave(model_.continueSlot);
+      if (!model_.continueSlot.isEmpty()) loadSave(model_.continueSlot);
       return;
     case MenuCommand::newCampaign:
       if (PageStack* stack = PageStack::of(this)) stack->push(new NewGameScreen(assets_, *profile_));
@@ -360,10 +360,10 @@ void MainMenu::run_(MenuCommand command) {
       navigate(this, nullptr, ShowFriendsMatch{.assets = assets_, .profile = profile_});
       return;
     case MenuCommand::daily:
-      _daily();
+      daily();
       return;
     case MenuCommand::showSaves:
-      _showSaves();
+      showSaves();
       return;
     case MenuCommand::achievements:
       navigate(this, nullptr, ShowAchievements{.profile = profile_, .assets = assets_});
@@ -378,13 +378,13 @@ void MainMenu::run_(MenuCommand command) {
   }
 }
 
-void MainMenu::_refreshSaves() {
+void MainMenu::refreshSaves() {
   if (form() != Form::menu) return;
   saves_ = saveService_().list();
   rebuild_();
 }
 
-void MainMenu::_loadSave(const QString& slot) {
+void MainMenu::loadSave(const QString& slot) {
   if (form() != Form::menu) return;
   const auto summary = std::find_if(saves_.begin(), saves_.end(), [&](const SaveInfo& s) { return s.slot == slot; });
   QFuture<GameAssetsPtr> set = summary != saves_.end()
@@ -416,20 +416,20 @@ void MainMenu::_loadSave(const QString& slot) {
         failed(QStringLiteral("the slot has no world file"));
         return;
       }
-      _openGame(std::make_unique<Sim>(std::move(*state), assets->catalog), assets);
+      openGame(std::make_unique<Sim>(std::move(*state), assets->catalog), assets);
     });
   });
 }
 
-void MainMenu::_openGame(std::unique_ptr<Sim> sim, GameAssetsPtr assets) {
+void MainMenu::openGame(std::unique_ptr<Sim> sim, GameAssetsPtr assets) {
   if (!profile_) return;
   QPointer<MainMenu> self(this);
   openGamePage(this, assets ? std::move(assets) : assets_, *profile_, std::move(sim), saveService_(), [self] {
-    if (self) self->_refreshSaves();
+    if (self) self->refreshSaves();
   });
 }
 
-void MainMenu::_daily() {
+void MainMenu::daily() {
   if (form() != Form::menu) return;
   const std::int64_t seed = ProfileService::dailySeed(services_.today());
   const DailyPick pick = dailyPick(*assets_->atlas, seed);
@@ -451,12 +451,12 @@ void MainMenu::_daily() {
       if (!sim || !self) return;
       // Marks the world as a daily challenge; the end of the game records its score for that day.
       sim->state.stats.insertOrAssign("daily", static_cast<double>(seed));
-      self->_openGame(std::move(sim));
+      self->openGame(std::move(sim));
     });
   });
 }
 
-void MainMenu::_showSaves() {
+void MainMenu::showSaves() {
   if (saves_.empty()) return;
   const std::vector<SaveRow> rows = saveRows(saves_);
   QPointer<MainMenu> self(this);
@@ -473,7 +473,7 @@ void MainMenu::_showSaves() {
           auto* line = new MainMenuTapRow(
               [self, sheet, slot = row.slot] {
                 if (sheet) sheet->close();
-                if (self) self->_loadSave(slot);
+                if (self) self->loadSave(slot);
               },
               list);
           line->setObjectName(QStringLiteral("save-row-") + row.slot);
@@ -498,7 +498,7 @@ void MainMenu::_showSaves() {
                                                 _whenDone(self->saveService_().remove(slot), self,
                                                           [self, sheet](QFuture<void>) {
                                                             if (sheet) sheet->close();
-                                                            self->_refreshSaves();
+                                                            self->refreshSaves();
                                                           });
                                               },
                                           .icon = iconNamed("delete_outline"),
@@ -526,7 +526,7 @@ void MainMenu::watchStack_() {
   stack_ = stack;
   // On top again after any page above it closed: a game left from the country selection is listed too.
   connect(stack, &PageStack::topChanged, this, [this](QWidget* top) {
-    if (top == this) _refreshSaves();
+    if (top == this) refreshSaves();
   });
   // While the offline entries show, the system back returns to the mode choice instead of leaving.
   connect(stack, &PageStack::backRefused, this, [this] {

@@ -67,12 +67,12 @@ class MainMenu : public QWidget {
   void setOffline(bool offline);
 
   void _load();
-  void _refreshSaves();
-  void _loadSave(const QString& slot);
+  void refreshSaves();
+  void loadSave(const QString& slot);
   /// Shows the game and, once it is left, lists the saves afresh; `assets` none: the modern set.
-  void _openGame(std::unique_ptr<Sim> sim, GameAssetsPtr assets = {});
-  void _daily();
-  void _showSaves();
+  void openGame(std::unique_ptr<Sim> sim, GameAssetsPtr assets = {});
+  void daily();
+  void showSaves();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -258,7 +258,7 @@ AdminChatScreen::AdminChatScreen(bool forumOnly, QWidget* parent)
   poll_->onTimeout = [this] {
     // A page taken off its stack waits only for its deletion.
     if (!isVisible()) return;
-    _read(true);
+    read(true);
     poll_->start(kAdminPollMs);
   };
   QScrollBar* bar = scroll()->verticalScrollBar();
@@ -348,11 +348,11 @@ void AdminChatScreen::checkOwner_() {
 }
 
 void AdminChatScreen::startForum_() {
-  _read(false);
+  read(false);
   poll_->start(kAdminPollMs);
 }
 
-void AdminChatScreen::_read(bool quiet) {
+void AdminChatScreen::read(bool quiet) {
   if (!chosen_) return;
   QPointer<AdminChatScreen> self = this;
   const std::uint64_t serial = serial_;
@@ -385,7 +385,7 @@ void AdminChatScreen::_choose(std::size_t server) {
   view_.reset();
   error_.reset();
   rebuild_(false);
-  _read(false);
+  read(false);
 }
 
 void AdminChatScreen::_post() {

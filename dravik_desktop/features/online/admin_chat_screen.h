@@ -84,7 +84,7 @@ class AdminChatScreen : public OnlinePage {
   bool polling() const;
 
   void _start();
-  void _read(bool quiet);
+  void read(bool quiet);
   void _choose(std::size_t server);
   void _post();
   void _leave();

@@ -232,7 +232,7 @@ bool FriendsMatchScreen::checkName_() {
   return true;
 }
 
-void FriendsMatchScreen::_startHost() {
+void FriendsMatchScreen::startHost() {
   if (state_.busy || !checkName_()) return;
   state_.busy = true;
   state_.error.clear();
@@ -259,7 +259,7 @@ void FriendsMatchScreen::connectHost_(std::shared_ptr<LocalHost> host) {
   state_.addresses = LocalHost::addresses();
   api_ = OnlineApi::at(host_->localAddress());
   state_.serverKnown = true;
-  _refresh();
+  refresh();
   startPoll_();
 }
 
@@ -267,7 +267,7 @@ void FriendsMatchScreen::startPoll_() {
   if (!poll_) {
     poll_ = UiClock::current().createTimer();
     poll_->onTimeout = [this] {
-      _refresh();
+      refresh();
       poll_->start(kFriendsPollMs);
     };
   }
@@ -278,7 +278,7 @@ void FriendsMatchScreen::stopPoll_() {
   if (poll_) poll_->stop();
 }
 
-void FriendsMatchScreen::_refresh() {
+void FriendsMatchScreen::refresh() {
   if (!api_ || !foreground_()) return;
   whenDone(api_->round(), this, [this, base = api_->base()](QFuture<RoundInfo> done) {
     try {
@@ -293,7 +293,7 @@ void FriendsMatchScreen::_refresh() {
   });
 }
 
-void FriendsMatchScreen::_find() {
+void FriendsMatchScreen::find() {
   if (state_.busy) return;
   state_.busy = true;
   state_.error.clear();
@@ -355,13 +355,13 @@ void FriendsMatchScreen::_play() {
     stopPoll_();
     enter_(this, api, token, [guard = QPointer<FriendsMatchScreen>(this)] {
       if (!guard) return;
-      guard->_refresh();
+      guard->refresh();
       guard->startPoll_();
     });
   });
 }
 
-void FriendsMatchScreen::_stopHost() {
+void FriendsMatchScreen::stopHost() {
   ConfirmAsk ask;
   ask.title = qtext("إنهاء المباراة؟");
   ask.text = qtext("سيُفصل كل اللاعبين ويضيع العالم المشترك.");

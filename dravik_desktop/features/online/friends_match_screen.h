@@ -49,11 +49,11 @@ class FriendsMatchScreen : public QWidget {
   void setCountry(std::optional<std::string> country);
 
   // The page's actions, as its controls run them.
-  void _startHost();
-  void _find();
+  void startHost();
+  void find();
   void _play();
-  void _stopHost();
-  void _refresh();
+  void stopHost();
+  void refresh();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -120,7 +120,7 @@ QWidget* FriendsMatchScreen::hostSetup_(const FriendsMatchView& v) {
   estimate->setObjectName(QStringLiteral("friends-estimate"));
   column->addWidget(estimate);
   auto* start = new PrimaryButton({.label = v.startLabel,
-                                   .action = v.startEnabled ? std::function<void()>([this] { _startHost(); }) : nullptr,
+                                   .action = v.startEnabled ? std::function<void()>([this] { startHost(); }) : nullptr,
                                    .icon = iconNamed("play_arrow"),
                                    .expand = true},
                                   box);
@@ -179,7 +179,7 @@ QWidget* FriendsMatchScreen::hostRunning_(const FriendsMatchView& v) {
 
   matchAndPlay_(column, v, qtext("ادخل اللعبة"), box);
   auto* stop = new GhostButton({.label = qtext("إنهاء المباراة"),
-                                .action = [this] { _stopHost(); },
+                                .action = [this] { stopHost(); },
                                 .icon = iconNamed("stop_circle"),
                                 .color = argb(Kit::red),
                                 .expand = true},
@@ -197,10 +197,10 @@ QWidget* FriendsMatchScreen::joinPanel_(const FriendsMatchView& v) {
   address_ = _fmField(QStringLiteral("friends-address-field"), qtext("مثال: ") + QStringLiteral("192.168.1.5:8080"), box);
   address_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
   address_->setText(addressText_);
-  connect(address_, &QLineEdit::returnPressed, this, [this] { _find(); });
+  connect(address_, &QLineEdit::returnPressed, this, [this] { find(); });
   column->addWidget(_fmLabelled(qtext("عنوان صديقك"), iconNamed("wifi"), address_, box));
   auto* search = new GhostButton({.label = v.searchLabel,
-                                  .action = v.searchEnabled ? std::function<void()>([this] { _find(); }) : nullptr,
+                                  .action = v.searchEnabled ? std::function<void()>([this] { find(); }) : nullptr,
                                   .icon = iconNamed("search"),
                                   .expand = true},
                                  box);

@@ -244,7 +244,7 @@ QFuture<void> LocalHost::stop() {
 
 // ---- addresses -------------------------------------------------------------------------------
 
-int LocalHost::_rank(const QString& address) {
+int LocalHost::rank(const QString& address) {
   if (address.startsWith(QLatin1String("192.168."))) return 0;
   if (address.startsWith(QLatin1String("10."))) return 1;
   if (address.startsWith(QLatin1String("172."))) return 2;
@@ -262,7 +262,7 @@ QStringList LocalHost::addresses() {
     const QString text = a.toString();
     if (!out.contains(text)) out.push_back(text);
   }
-  std::stable_sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return _rank(a) < _rank(b); });
+  std::stable_sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return rank(a) < rank(b); });
   return out;
 }
 

@@ -53,11 +53,11 @@ class LocalHost : public std::enable_shared_from_this<LocalHost> {
   static std::shared_ptr<LocalHost> current();
   /// The running match, or nullptr.
   static LocalHost* running() { return current().get(); }
-  /// The machine's IPv4 addresses friends can reach, home networks first (see _rank); loopback and
+  /// The machine's IPv4 addresses friends can reach, home networks first (see rank); loopback and
   /// link-local ones left out; empty when the interfaces cannot be listed.
   static QStringList addresses();
   /// 0 for "192.168.", 1 for "10.", 2 for "172.", 3 for every other address.
-  static int _rank(const QString& address);
+  static int rank(const QString& address);
 
   /// Sends "stop", waits at most 8 s for "stopped", ends the worker and lets the display sleep.
   QFuture<void> stop();

@@ -150,7 +150,7 @@ void OnlineHubScreen::_load(bool first) {
           if (const auto only = autoOpening(mode, first, self->fromLobby_, version)) {
             self->loading_ = false;
             Q_EMIT self->loaded();
-            self->_openLobby(mode[*only].server, false, true);
+            self->openLobby(mode[*only].server, false, true);
             return;
           }
           self->allListings_ = all;
@@ -250,7 +250,7 @@ void OnlineHubScreen::mineTiles_(QWidget* body, QVBoxLayout* column, const HubGr
       if (tile.reloads) {
         if (!loading_) action = [this] { _load(); };
       } else {
-        action = [this, server = listing.server] { _openLobby(server); };
+        action = [this, server = listing.server] { openLobby(server); };
       }
       column->addWidget(new RoundTile(listing, now, tile.label, tile.icon, tile.color, std::move(action),
                                        QStringLiteral("hub-mine-") + QString::number(n++), body));
@@ -284,7 +284,7 @@ void OnlineHubScreen::roundTiles_(QWidget* body, QVBoxLayout* column, const HubG
     for (std::size_t i : groups.running) {
       const RoundListing& listing = modeListings_[i];
       column->addWidget(new RoundTile(
-          listing, now, {}, "", Kit::grey, [this, server = listing.server] { _openLobby(server); },
+          listing, now, {}, "", Kit::grey, [this, server = listing.server] { openLobby(server); },
           QStringLiteral("hub-standings-") + QString::number(n++), body));
     }
   }
@@ -324,7 +324,7 @@ void OnlineHubScreen::addServerLink_(QVBoxLayout* column) {
   if (!prefs_) prefs_ = OnlinePrefs::load();
   const QString label = qtext("الخادم: ") + ltrIsolate(prefs_->officialAddress()) + qtext(" · تغيير");
   auto* link = new TextButton({.label = label,
-                               .action = [this] { _openServerSettings(); },
+                               .action = [this] { openServerSettings(); },
                                .icon = iconNamed("dns"),
                                .color = argb(Kit::grey)},
                               body());
@@ -332,7 +332,7 @@ void OnlineHubScreen::addServerLink_(QVBoxLayout* column) {
   column->addWidget(link, 0, Qt::AlignHCenter);
 }
 
-void OnlineHubScreen::_openServerSettings() {
+void OnlineHubScreen::openServerSettings() {
   PageStack* stack = PageStack::of(this);
   if (!stack || !prefs_) return;
   auto* page = new ServerSettingsScreen(prefs_);
@@ -350,7 +350,7 @@ void OnlineHubScreen::_openServerSettings() {
   stack->push(page);
 }
 
-void OnlineHubScreen::_openLobby(const ServerEntry& server, bool enter, bool replace) {
+void OnlineHubScreen::openLobby(const ServerEntry& server, bool enter, bool replace) {
   auto* lobby = new OnlineLobbyScreen(assets_, profile_, server, enter);
   if (replace) {
     replacePage(this, lobby);
@@ -379,7 +379,7 @@ void OnlineHubScreen::_register(const RoundListing& listing) {
                                        if (!token || !stillShown(self.data())) return;
                                        self->prefs_->saveToken(server.address, round.id, *token);
                                        // A round that already runs is entered at once.
-                                       self->_openLobby(server, !round.reg, true);
+                                       self->openLobby(server, !round.reg, true);
                                      }));
 }
 

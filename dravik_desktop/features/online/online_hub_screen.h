@@ -44,12 +44,12 @@ class OnlineHubScreen : public OnlinePage {
   const std::vector<RoundListing>& modeListings() const { return modeListings_; }
 
   void _load(bool first = false);
-  void _openLobby(const ServerEntry& server, bool enter = false, bool replace = false);
+  void openLobby(const ServerEntry& server, bool enter = false, bool replace = false);
   void _register(const RoundListing& listing);
   void _assist();
   void _recover();
   /// The page of the server the hub asks; the hub loads again when it changed there.
-  void _openServerSettings();
+  void openServerSettings();
 
  Q_SIGNALS:
   /// A load has ended, stored or not.

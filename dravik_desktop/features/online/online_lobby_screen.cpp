@@ -183,7 +183,7 @@ OnlineLobbyScreen::OnlineLobbyScreen(GameAssetsPtr assets, ProfileService& profi
   auto* refresh = new IconButton(iconNamed("refresh"), 22);
   refresh->setObjectName(QStringLiteral("lobby-refresh"));
   connect(refresh, &QAbstractButton::clicked, this, [this] {
-    if (!busy_) _check();
+    if (!busy_) check();
   });
   setBarAction(refresh);
   prefs_ = OnlinePrefs::load();
@@ -194,7 +194,7 @@ OnlineLobbyScreen::OnlineLobbyScreen(GameAssetsPtr assets, ProfileService& profi
       this,
       [self] {
         if (!self) return;
-        self->_check([self] {
+        self->check([self] {
           if (!self || !self->enter_ || !self->round_ || self->round_->reg) return;
           if (const std::optional<QString> token = self->token_()) self->_enter(*token);
         });
@@ -219,7 +219,7 @@ LobbyInputs OnlineLobbyScreen::inputs() const {
   return in;
 }
 
-void OnlineLobbyScreen::_check(std::function<void()> after) {
+void OnlineLobbyScreen::check(std::function<void()> after) {
   busy_ = true;
   error_.reset();
   rebuild_();
@@ -310,7 +310,7 @@ void OnlineLobbyScreen::rebuild_() {
   if (error_) {
     column->addWidget(wrappedLabel(*error_, 14, 700, Kit::red, QStringLiteral("lobby-error"), body));
     auto* retry = new GhostButton({.label = qtext("إعادة المحاولة"),
-                                   .action = busy_ ? std::function<void()>() : [this] { _check(); },
+                                   .action = busy_ ? std::function<void()>() : [this] { check(); },
                                    .icon = iconNamed("refresh")},
                                   body);
     retry->setObjectName(QStringLiteral("lobby-retry"));
@@ -443,7 +443,7 @@ void OnlineLobbyScreen::_register() {
                                      [self, round](std::optional<QString> token) {
                                        if (!token || !stillShown(self.data())) return;
                                        self->prefs_->saveToken(self->server_.address, round, *token);
-                                       self->_check([self, token] {
+                                       self->check([self, token] {
                                          if (self && self->round_ && !self->round_->reg) self->_enter(*token);
                                        });
                                      }));
@@ -484,7 +484,7 @@ void OnlineLobbyScreen::_enter(const QString& token) {
   if (!api_) return;
   QPointer<OnlineLobbyScreen> self = this;
   OnlineRoad::current().enter(this, *api_, assets_, profile_, token, server_.name, [self] {
-    if (stillShown(self.data())) self->_check();
+    if (stillShown(self.data())) self->check();
   });
 }
 
@@ -502,7 +502,7 @@ void OnlineLobbyScreen::_recover() {
           self->prefs_->setName(r.name);
           self->leaderName_ = r.name;
           showToast(self, recoveredText(r.name));
-          self->_check();
+          self->check();
         },
         [self](const QString& message) {
           if (self) showToast(self, message, true);

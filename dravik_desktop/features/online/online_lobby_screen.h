@@ -42,7 +42,7 @@ class OnlineLobbyScreen : public OnlinePage {
   const std::optional<RoundInfo>& round() const { return round_; }
 
   /// Reads the round again; `after` runs at its end while the lobby is shown.
-  void _check(std::function<void()> after = {});
+  void check(std::function<void()> after = {});
   void _register();
   void _join();
   void _enter(const QString& token);

@@ -151,11 +151,11 @@ OnlineModesScreen::OnlineModesScreen(GameAssetsPtr assets, ProfileService& profi
                                  Kit::grey, QStringLiteral("modes-intro"), body()));
   for (const OnlineMode& mode : onlineModes())
     column->addWidget(new ModeCard(
-        mode, [this, &mode] { _open(mode); }, body()));
+        mode, [this, &mode] { open(mode); }, body()));
   column->addStretch(1);
 }
 
-void OnlineModesScreen::_open(const OnlineMode& mode) {
+void OnlineModesScreen::open(const OnlineMode& mode) {
   PageStack* stack = PageStack::of(this);
   if (!stack) return;
   if (mode.soon)

@@ -62,7 +62,7 @@ class OnlineModesScreen : public OnlinePage {
   OnlineModesScreen(GameAssetsPtr assets, ProfileService& profile, QWidget* parent = nullptr);
 
   /// A card's tap: the placeholder for a mode still being built, else that mode's hub.
-  void _open(const OnlineMode& mode);
+  void open(const OnlineMode& mode);
 
  private:
   GameAssetsPtr assets_;

@@ -109,7 +109,7 @@ void OnlineSession::_makeTimers() {
   };
   reconnectTimer_ = clock.createTimer();
   reconnectTimer_->onTimeout = [this] {
-    if (!closed_ && !asleep_) _open();
+    if (!closed_ && !asleep_) open();
   };
   sleepTimer_ = clock.createTimer();
   sleepTimer_->onTimeout = [this] { _sleep(); };
@@ -142,7 +142,7 @@ QFuture<GameState> OnlineSession::connect() {
     _failConnect(lastError_.value_or(QString::fromUtf8(kNoWorldText)));
   };
   connectWaiter_->timer->start(kFirstStateLimitMs);
-  _open();
+  open();
   return future;
 }
 
@@ -154,7 +154,7 @@ void OnlineSession::_failConnect(const QString& why) {
   _retire(std::move(waiter->timer));
 }
 
-void OnlineSession::_open() {
+void OnlineSession::open() {
   if (opening_ || closed_ || socket_) return;
   opening_ = true;
   auto* s = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
@@ -306,7 +306,7 @@ void OnlineSession::_awake() {
   if (status_ == LinkStatus::online) waking_ = true;
   if (status_ == LinkStatus::online || status_ == LinkStatus::reconnecting) {
     reconnectTimer_->stop();
-    _open();
+    open();
   }
 }
 

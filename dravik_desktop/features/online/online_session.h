@@ -171,7 +171,7 @@ class OnlineSession : public QObject {
   struct Decode;
 
   void _makeTimers();
-  void _open();
+  void open();
   void _opened(QWebSocket* socket);
   void _abandonAttempt(QWebSocket* socket);
   void _openFailed(QWebSocket* socket);

@@ -214,7 +214,7 @@ void OnlineSession::_onWallet(const json::object& m) {
   if (goldValue) _linkGold(gold);
   if (const std::optional<bool> supporter = _flag(m, "supporter")) supporter_ = *supporter;
   if (const json::value* r = m.if_contains("roles"); r && r->is_array()) roles_ = _texts(r->get_array());
-  if (const std::optional<QString> msg = _text(m, "msg"); msg && controller_) controller_->_guideNotice(*msg);
+  if (const std::optional<QString> msg = _text(m, "msg"); msg && controller_) controller_->guideNotice(*msg);
 }
 
 void OnlineSession::_onRoundOver(const json::object& m) {

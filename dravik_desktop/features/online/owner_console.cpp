@@ -254,7 +254,7 @@ void OwnerHomeScreen::_load(bool quiet) {
   part("owner-log", [load](json::object r) { load->log = _ocList(r, "list"); });
 }
 
-void OwnerHomeScreen::_act(const QString& path, const json::object& body, const QString& success) {
+void OwnerHomeScreen::act(const QString& path, const json::object& body, const QString& success) {
   QPointer<OwnerHomeScreen> self = this;
   onAnswer(
       call_(path, body),
@@ -281,13 +281,13 @@ void OwnerHomeScreen::_choose(std::size_t server) {
   _load(false);
 }
 
-void OwnerHomeScreen::_showTab(int tab) {
+void OwnerHomeScreen::showTab(int tab) {
   if (tab == tab_) return;
   tab_ = tab;
   rebuild_();
 }
 
-void OwnerHomeScreen::_openThread(const json::object& thread) {
+void OwnerHomeScreen::openThread(const json::object& thread) {
   const OwnerThreadView view = ownerThreadView(thread);
   QPointer<OwnerHomeScreen> self = this;
   if (view.unread > 0)
@@ -312,7 +312,7 @@ void OwnerHomeScreen::_openThread(const json::object& thread) {
   }
 }
 
-void OwnerHomeScreen::_countryMenu(const OwnerCountryRow& row) {
+void OwnerHomeScreen::countryMenu(const OwnerCountryRow& row) {
   const QStringList entries{qtext("رسالة باسم الإدارة"),
                             qtext(row.muted ? "ارفع المنع من المنبر" : "منع من المنبر العالمي"),
                             qtext("هدية أموال لخزينته")};
@@ -324,26 +324,26 @@ void OwnerHomeScreen::_countryMenu(const OwnerCountryRow& row) {
       case 0:
         _askLetter(self, row.label, [self, country](std::optional<QString> text) {
           if (self && text)
-            self->_act(QStringLiteral("country-message"),
+            self->act(QStringLiteral("country-message"),
                        json::object{{"country", country}, {"text", text->toStdString()}}, qtext("وصلت الرسالة"));
         });
         return;
       case 1:
         if (row.muted) {
-          self->_act(QStringLiteral("forum-mute"), json::object{{"country", country}, {"hours", 0}}, qtext("رُفع المنع"));
+          self->act(QStringLiteral("forum-mute"), json::object{{"country", country}, {"hours", 0}}, qtext("رُفع المنع"));
           return;
         }
         MuteDialog::open(self, row.label, [self, country](std::optional<MuteDialog::Answer> answer) {
           if (!self || !answer) return;
           json::object body{{"country", country}, {"hours", answer->hours}};
           if (!answer->reason.isEmpty()) body["reason"] = answer->reason.toStdString();
-          self->_act(QStringLiteral("forum-mute"), body, qtext("مُنع من المنبر"));
+          self->act(QStringLiteral("forum-mute"), body, qtext("مُنع من المنبر"));
         });
         return;
       case 2:
         MoneyDialog::open(self, row.label, [self, country](std::optional<double> gift) {
           if (self && gift)
-            self->_act(QStringLiteral("country-money"), json::object{{"country", country}, {"amount", _ocAmount(*gift)}},
+            self->act(QStringLiteral("country-money"), json::object{{"country", country}, {"amount", _ocAmount(*gift)}},
                        qtext("وصلت الهدية"));
         });
         return;
@@ -381,7 +381,7 @@ void OwnerHomeScreen::rebuild_() {
   static const char* const icons[] = {"mail", "groups", "flag", "history"};
   std::vector<TabSpec> specs;
   for (int i = 0; i < 4; ++i) specs.push_back({icons[i], QStringLiteral("owner-tab-") + QString::number(i), labels[i]});
-  const auto tabs = addUnderlinedTabs(bar, across, specs, kOcAccent, [this](int i) { _showTab(i); });
+  const auto tabs = addUnderlinedTabs(bar, across, specs, kOcAccent, [this](int i) { showTab(i); });
   for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i]->setChecked(static_cast<int>(i) == tab_);
   across->addStretch(1);
   column->addWidget(bar);

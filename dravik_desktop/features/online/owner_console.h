@@ -209,11 +209,11 @@ class OwnerHomeScreen : public OnlinePage {
   bool reloading() const;
 
   void _load(bool quiet);
-  void _act(const QString& path, const json::object& body, const QString& success);
+  void act(const QString& path, const json::object& body, const QString& success);
   void _choose(std::size_t server);
-  void _openThread(const json::object& thread);
-  void _showTab(int tab);
-  void _countryMenu(const OwnerCountryRow& row);
+  void openThread(const json::object& thread);
+  void showTab(int tab);
+  void countryMenu(const OwnerCountryRow& row);
 
  Q_SIGNALS:
   /// A load has ended, kept or not.

@@ -37,7 +37,7 @@ void OwnerHomeScreen::messagesTab_(QVBoxLayout* column) {
     if (!t.is_object()) continue;
     const json::object thread = t.get_object();
     const OwnerThreadView v = ownerThreadView(thread);
-    auto* card = new EraCardButton([this, thread] { _openThread(thread); }, body);
+    auto* card = new EraCardButton([this, thread] { openThread(thread); }, body);
     card->setObjectName(QStringLiteral("owner-thread-") + v.id);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 10, 12, 10);
@@ -131,7 +131,7 @@ void OwnerHomeScreen::countriesTab_(QVBoxLayout* column) {
                             .accept = qtext("نفّذ"),
                             .cancel = qtext("تراجع")};
              DialogService::current().confirm(self, ask, [self](bool yes) {
-               if (self && yes) self->_act(QStringLiteral("sanctions/pardon"), {}, qtext("تم العفو"));
+               if (self && yes) self->act(QStringLiteral("sanctions/pardon"), {}, qtext("تم العفو"));
              });
            },
        .icon = iconNamed("gavel"),
@@ -142,7 +142,7 @@ void OwnerHomeScreen::countriesTab_(QVBoxLayout* column) {
   column->addWidget(pardon);
   if (!summary_) return;
   for (const OwnerCountryRow& row : ownerCountries(*summary_)) {
-    auto* card = new EraCardButton([this, row] { _countryMenu(row); }, body);
+    auto* card = new EraCardButton([this, row] { countryMenu(row); }, body);
     card->setObjectName(QStringLiteral("owner-country-") + row.id);
     auto* line = new QHBoxLayout(card);
     line->setContentsMargins(12, 10, 12, 10);

@@ -178,7 +178,7 @@ void TeamSheet::_load() {
   });
 }
 
-void TeamSheet::_act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id,
+void TeamSheet::act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id,
                       const std::optional<std::vector<QString>>& roles) {
   if (!session_ || state_.busy) return;
   state_.busy = true;
@@ -211,7 +211,7 @@ void TeamSheet::_confirm(const QString& title, const QString& text, const QStrin
                                    std::move(then));
 }
 
-void TeamSheet::_pickRoles(const QString& name, const std::vector<QString>& current,
+void TeamSheet::pickRoles(const QString& name, const std::vector<QString>& current,
                             std::function<void(std::optional<std::vector<QString>>)> then) {
   if (picker_) picker_(this, name, current, std::move(then));
 }
@@ -229,7 +229,7 @@ void TeamSheet::leave_() {
       if (SheetRoute* sheet = SheetRoute::of(self)) sheet->close();
       if (leave) leave(self);
     });
-    self->_act(QStringLiteral("leave"), std::nullopt);
+    self->act(QStringLiteral("leave"), std::nullopt);
   });
 }
 
@@ -290,7 +290,7 @@ void TeamSheet::inviteCode_(QWidget* body, QVBoxLayout* column) {
                                  .action =
                                      [self] {
                                        if (self)
-                                         self->_act(QStringLiteral("renew"),
+                                         self->act(QStringLiteral("renew"),
                                                     QStringLiteral("صار للدعوة رمز جديد، والقديم لم يعد يعمل"));
                                      },
                                  .icon = iconNamed("autorenew"),
@@ -326,9 +326,9 @@ void TeamSheet::requestCard_(QWidget* body, QVBoxLayout* column, const TeamReque
   const QString who = r.name;
   connect(accept, &QAbstractButton::clicked, this, [self, id, who] {
     if (!self) return;
-    self->_pickRoles(who, {}, [self, id, who](std::optional<std::vector<QString>> roles) {
+    self->pickRoles(who, {}, [self, id, who](std::optional<std::vector<QString>> roles) {
       if (self && roles)
-        self->_act(QStringLiteral("accept"), QStringLiteral("انضم ") + who + QStringLiteral(" إلى فريقك"), id, roles);
+        self->act(QStringLiteral("accept"), QStringLiteral("انضم ") + who + QStringLiteral(" إلى فريقك"), id, roles);
     });
   });
   row->addWidget(accept);
@@ -336,7 +336,7 @@ void TeamSheet::requestCard_(QWidget* body, QVBoxLayout* column, const TeamReque
   refuse->setObjectName(QStringLiteral("team-reject-") + r.id);
   refuse->setEnabled(r.refuseEnabled);
   connect(refuse, &QAbstractButton::clicked, this, [self, id] {
-    if (self) self->_act(QStringLiteral("reject"), QStringLiteral("رُفض الطلب"), id);
+    if (self) self->act(QStringLiteral("reject"), QStringLiteral("رُفض الطلب"), id);
   });
   row->addWidget(refuse);
   column->addWidget(new GlassPanel(card, {.padding = 10}, body));
@@ -367,9 +367,9 @@ void TeamSheet::memberCard_(QWidget* body, QVBoxLayout* column, const TeamMember
                                 .action =
                                     [self, id, who, roles] {
                                       if (!self) return;
-                                      self->_pickRoles(who, roles, [self, id](std::optional<std::vector<QString>> chosen) {
+                                      self->pickRoles(who, roles, [self, id](std::optional<std::vector<QString>> chosen) {
                                         if (self && chosen)
-                                          self->_act(QStringLiteral("roles"), QStringLiteral("حُفظت الصلاحيات"), id, chosen);
+                                          self->act(QStringLiteral("roles"), QStringLiteral("حُفظت الصلاحيات"), id, chosen);
                                       });
                                     },
                                 .icon = iconNamed("tune"),
@@ -385,7 +385,7 @@ void TeamSheet::memberCard_(QWidget* body, QVBoxLayout* column, const TeamMember
              self->_confirm(QStringLiteral("إخراج ") + who, QStringLiteral("يخرج من فريق الحكم ولا يستطيع إدارة دولتك بعد الآن."),
                             QStringLiteral("أخرجه"), [self, id, who](bool confirmed) {
                               if (self && confirmed)
-                                self->_act(QStringLiteral("remove"), QStringLiteral("خرج ") + who + QStringLiteral(" من الفريق"), id);
+                                self->act(QStringLiteral("remove"), QStringLiteral("خرج ") + who + QStringLiteral(" من الفريق"), id);
                             });
            },
        .icon = iconNamed("person_remove"),

@@ -136,10 +136,10 @@ class TeamSheet : public QWidget {
 
   void _load();
   /// One action; `done` is the toast on success.
-  void _act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id = std::nullopt,
+  void act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id = std::nullopt,
             const std::optional<std::vector<QString>>& roles = std::nullopt);
   void _confirm(const QString& title, const QString& text, const QString& accept, std::function<void(bool)> then);
-  void _pickRoles(const QString& name, const std::vector<QString>& current,
+  void pickRoles(const QString& name, const std::vector<QString>& current,
                   std::function<void(std::optional<std::vector<QString>>)> then);
 
  Q_SIGNALS:

@@ -63,12 +63,12 @@ class ArmySheetScroll : public QScrollArea {
 
 ArmySheetState::ArmySheetState(GameController& controller, QWidget* sheet, std::function<void()> rebuild)
     : controller_(&controller), sheet_(sheet), rebuild_(std::move(rebuild)) {
-  subscription_ = connect(&controller, &GameController::changed, this, &ArmySheetState::_u);
+  subscription_ = connect(&controller, &GameController::changed, this, &ArmySheetState::u);
 }
 
 ArmySheetState::~ArmySheetState() { disconnect(subscription_); }
 
-void ArmySheetState::_u() {
+void ArmySheetState::u() {
   if (!controller_ || controller_->disposed() || !stillShown(sheet_)) return;
   if (rebuild_) rebuild_();
 }

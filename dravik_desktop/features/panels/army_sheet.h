@@ -105,7 +105,7 @@ const std::vector<UnitType>& reinforcementTypes(bool medieval);
 /// The types of that list the player's depot holds, with their counts.
 UnitCounts depotOffer(const GameState& state);
 
-/// The sheet's subscription to the controller; `_u` rebuilds the sheet while it is still shown.
+/// The sheet's subscription to the controller; `u` rebuilds the sheet while it is still shown.
 class ArmySheetState : public QObject {
   Q_OBJECT
 
@@ -113,7 +113,7 @@ class ArmySheetState : public QObject {
   ArmySheetState(GameController& controller, QWidget* sheet, std::function<void()> rebuild);
   ~ArmySheetState() override;
 
-  void _u();
+  void u();
   /// The reinforcement flow from a button of the sheet: the refusal, the empty depot, or the choice.
   static void _reinforce(QWidget* sheet, GameController& controller, std::int64_t army, const UnitCounts& offer);
 

@@ -91,7 +91,7 @@ void BasesSheet::rebuild() {
   scroll_->setPage(build_());
 }
 
-void BasesSheet::_newBase() {
+void BasesSheet::newBase() {
   if (!controller_) return;
   QPointer<BasesSheet> self(this);
   navigate(this, controller_.data(), PickCountry{.title = QStringLiteral("في أي دولة؟")},
@@ -165,7 +165,7 @@ QWidget* BasesSheet::build_() {
   auto* add = new PrimaryButton({.label = QStringLiteral("قاعدة جديدة في دولة أخرى"),
                                  .action =
                                      [self] {
-                                       if (self) self->_newBase();
+                                       if (self) self->newBase();
                                      },
                                  .icon = iconNamed("add_business"),
                                  .color = argb(Kit::teal),

@@ -200,7 +200,7 @@ class BasesSheet : public QWidget {
   void rebuild();
   /// Chooses one of our armies and plans its move to the province.
   void _sendArmy(QWidget* context, int province);
-  void _newBase();
+  void newBase();
 
  private:
   QWidget* build_();
@@ -221,8 +221,8 @@ class AbroadBase : public QWidget {
               QWidget* parent = nullptr);
 
   void _reinforce(QWidget* context);
-  void _missileStrike(QWidget* context);
-  void _airStrike(QWidget* context, std::int64_t wing);
+  void missileStrike(QWidget* context);
+  void airStrike(QWidget* context, std::int64_t wing);
 
  private:
   void pick_(double zoom, MapPick pick, std::function<void(std::int64_t)> done);

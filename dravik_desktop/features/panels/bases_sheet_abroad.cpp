@@ -262,12 +262,12 @@ AbroadBase::AbroadBase(GameController& controller, QWidget* opener, const Abroad
       const std::int64_t wing = *view.airWing;
       button(false, QStringLiteral("ضربة جوية من القاعدة"), "flight_takeoff", Kit::red, QStringLiteral("air"),
              [self, wing] {
-               if (self) self->_airStrike(self->opener_, wing);
+               if (self) self->airStrike(self->opener_, wing);
              });
     }
     if (view.missiles == BaseMissileButton::fromBase)
       button(false, view.missileLabel, "rocket_launch", Kit::red, QStringLiteral("missiles"), [self] {
-        if (self) self->_missileStrike(self->opener_);
+        if (self) self->missileStrike(self->opener_);
       });
     if (view.missiles == BaseMissileButton::homeStrikes)
       button(false, view.missileLabel, "rocket_launch", Kit::red, QStringLiteral("missiles"), [from, target] {
@@ -375,7 +375,7 @@ void AbroadBase::_reinforce(QWidget* context) {
   showDialogRoute(context, route);
 }
 
-void AbroadBase::_missileStrike(QWidget* context) {
+void AbroadBase::missileStrike(QWidget* context) {
   const ForeignBase* base = controller_ ? _basesFind(*controller_, view_.id) : nullptr;
   if (!base || !context) return;
   const std::optional<double> reach = baseMissileReach(*base);
@@ -399,7 +399,7 @@ void AbroadBase::_missileStrike(QWidget* context) {
   });
 }
 
-void AbroadBase::_airStrike(QWidget* context, std::int64_t wing) {
+void AbroadBase::airStrike(QWidget* context, std::int64_t wing) {
   const ForeignBase* base = controller_ ? _basesFind(*controller_, view_.id) : nullptr;
   if (!base || !context) return;
   const QPointer<GameController> target = controller_;

@@ -262,7 +262,7 @@ class Bazaar : public QWidget {
   bool arms() const { return arms_; }
   BazaarState& state() { return state_; }
   void showTab(BazaarSheetTab tab);
-  void _update();
+  void update();
 
  private:
   /// The browse tab's kind chips in a strip that scrolls sideways; a tap filters the offers.

@@ -311,7 +311,7 @@ QScrollArea* SellForm::itemStrip_(const SellFormView& view) {
 
 void SellForm::rebuildSoon_() {
   for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-    if (auto* bazaar = qobject_cast<Bazaar*>(w)) return bazaar->_update();
+    if (auto* bazaar = qobject_cast<Bazaar*>(w)) return bazaar->update();
 }
 
 void SellForm::follow_() {
@@ -381,15 +381,15 @@ Bazaar::Bazaar(GameController& controller, bool arms, bool lands, QWidget* paren
   column->addWidget(page_, 1);
 
   state_.tab = openingTab(arms_, lands_);
-  connect(&controller, &GameController::changed, this, &Bazaar::_update);
-  _update();
+  connect(&controller, &GameController::changed, this, &Bazaar::update);
+  update();
 }
 
 void Bazaar::showTab(BazaarSheetTab tab) {
   if (arms_ && tab == BazaarSheetTab::lands) return;
   if (tab == BazaarSheetTab::sell && state_.tab != BazaarSheetTab::sell) sell_ = {};
   state_.tab = tab;
-  _update();
+  update();
 }
 
 QScrollArea* Bazaar::kindChips_(const BrowseView& view, QWidget* page) {
@@ -414,7 +414,7 @@ QScrollArea* Bazaar::kindChips_(const BrowseView& view, QWidget* page) {
                                      [self, kind] {
                                        if (!self) return;
                                        self->state_.kind = kind;
-                                       self->_update();
+                                       self->update();
                                      },
                                  .color = argb(Kit::teal)},
                                 row);
@@ -427,7 +427,7 @@ QScrollArea* Bazaar::kindChips_(const BrowseView& view, QWidget* page) {
   return chips;
 }
 
-void Bazaar::_update() {
+void Bazaar::update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   if (!state_.tab) state_.tab = openingTab(arms_, lands_);

@@ -202,7 +202,7 @@ void Manager::_leave() {
   }));
 }
 
-void Manager::_openMember(int member) {
+void Manager::openMember(int member) {
   if (!controller_) return;
   const Bloc* bloc = blocById(controller_->state(), blocId_);
   if (!bloc) return;
@@ -291,7 +291,7 @@ void Manager::donate_() {
   const QString title = QStringLiteral("تبرّع لخزينة «") + qtext(bloc->name) + QStringLiteral("»");
   const QString text = QStringLiteral("في خزينة دولتك ") +
                        Fmt::money(s.countries[static_cast<std::size_t>(s.player)].treasury) + QStringLiteral(".");
-  _askMoney(this, title, text, whenShown(this, [this](std::optional<double> amount) {
+  askMoney(this, title, text, whenShown(this, [this](std::optional<double> amount) {
     if (amount) send_(GameCommand::blocDonate(blocId_, *amount));
   }));
 }
@@ -318,7 +318,7 @@ void Manager::_support() {
       const QString text = QStringLiteral("في خزينة التكتل ") + Fmt::money(current ? current->treasury : 0) +
                            QStringLiteral(". بقي لهذه الدولة اليوم ") + Fmt::money(controller_->sim().blocAffairs().grantLeft(member)) +
                            QStringLiteral(" من حد الدعم (") + Fmt::money(1'000'000) + QStringLiteral(" كل يوم حقيقي).");
-      _askMoney(this, QStringLiteral("دعم ") + qtext(now.nameOf(member)), text,
+      askMoney(this, QStringLiteral("دعم ") + qtext(now.nameOf(member)), text,
                 whenShown(this, [this, member, note](std::optional<double> amount) {
                   if (amount) send_(GameCommand::blocSupport(blocId_, member, note.toStdString(), *amount));
                 }));

@@ -217,7 +217,7 @@ std::vector<int> blocSupportMembers(const GameState& state, const Bloc& bloc);
 std::vector<std::string> blocWarCandidates(const GameController& controller, const Bloc& bloc);
 
 /// The amount dialog: millions above 0, or none.
-void _askMoney(QWidget* context, const QString& title, const QString& text,
+void askMoney(QWidget* context, const QString& title, const QString& text,
                std::function<void(std::optional<double>)> done);
 
 /// A role as the editor gives it back.
@@ -263,7 +263,7 @@ class Manager : public QWidget {
 
   /// The flows behind the buttons, open for the tests and the tools.
   void _leave();
-  void _openMember(int member);
+  void openMember(int member);
   void _support();
   void _blocWar();
 

@@ -58,7 +58,7 @@ const std::vector<MoneyUnit>& _blocUnits() {
 
 }  // namespace
 
-void _askMoney(QWidget* context, const QString& title, const QString& text,
+void askMoney(QWidget* context, const QString& title, const QString& text,
                std::function<void(std::optional<double>)> done) {
   auto unit = std::make_shared<double>(1'000);  // "مليار" preselected
   auto* route = new DialogRoute(true, [done](const QVariant& value) {

@@ -198,7 +198,7 @@ QWidget* Manager::members_(const BlocManagerView& view, QWidget* parent) {
   column->addWidget(new SectionTitle(m.membersTitle, iconNamed("groups"), nullptr, argb(view.color), tab));
   for (const BlocMemberRow& r : m.members) {
     const int country = r.country;
-    auto* row = new BlocManagerTabsBlocMemberRow(r, [this, country] { _openMember(country); }, tab);
+    auto* row = new BlocManagerTabsBlocMemberRow(r, [this, country] { openMember(country); }, tab);
     row->setObjectName(_bmKey("bloc-member-", country));
     column->addWidget(row);
   }

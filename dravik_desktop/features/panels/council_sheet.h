@@ -206,7 +206,7 @@ class CouncilSheet : public QWidget {
   void rebuild();
 
   /// The target picker for a type; a choice goes on to `_submit`.
-  void _pickTarget(ResolutionType type);
+  void pickTarget(ResolutionType type);
   /// Asks for what the type needs, then sends the draft while the sheet is open.
   void _submit(ResolutionType type, int target, std::optional<std::int64_t> violation = std::nullopt);
   /// Holds the violator to account with a draft of that type.

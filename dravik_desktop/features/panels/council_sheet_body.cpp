@@ -356,7 +356,7 @@ void CouncilSheet::_propose(const ProposalSectionView& section, QWidget* parent,
                                    section.hintAmber ? Kit::amber : Kit::grey, QStringLiteral("council-propose-hint"),
                                    parent));
   for (ResolutionType type : section.types) {
-    auto* row = new CouncilTypeRow(qtext(resolutionTypeName(type)), [this, type] { _pickTarget(type); }, parent);
+    auto* row = new CouncilTypeRow(qtext(resolutionTypeName(type)), [this, type] { pickTarget(type); }, parent);
     row->setObjectName(QStringLiteral("council-propose-") + _councilTypeKey(type));
     column->addWidget(row);
   }
@@ -490,7 +490,7 @@ void CouncilSheet::send_(const GameCommand& command, bool rebuild, std::optional
   });
 }
 
-void CouncilSheet::_pickTarget(ResolutionType type) {
+void CouncilSheet::pickTarget(ResolutionType type) {
   if (!controller_) return;
   const QPointer<GameController> target(controller_);
   const QPointer<CouncilSheet> self(this);

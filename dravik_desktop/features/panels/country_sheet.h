@@ -173,12 +173,12 @@ class CountrySheet : public QWidget {
   CountrySheet(GameController& controller, int country, QWidget* parent = nullptr);
 
   int country() const { return country_; }
-  void _rebuild();
+  void rebuild();
 
   /// The editor of our own description; a text saved goes out as "bio".
-  void _editBio();
+  void editBio();
   /// Asks to confirm one operation, then sends "intel".
-  void _confirmOp(const DossierIntelView& op);
+  void confirmOp(const DossierIntelView& op);
   /// The war declaration: asks canDeclare again, then the dialog, then "declare".
   void _declare();
 

@@ -155,11 +155,11 @@ CountrySheet::CountrySheet(GameController& controller, int country, QWidget* par
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("country-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &CountrySheet::_rebuild);
-  _rebuild();
+  connect(&controller, &GameController::changed, this, &CountrySheet::rebuild);
+  rebuild();
 }
 
-void CountrySheet::_rebuild() {
+void CountrySheet::rebuild() {
   if (!controller_ || controller_->disposed()) return;
   const CountrySheetView v = countrySheetView(*controller_, country_);
   auto* page = new QWidget(scroll_->place());
@@ -233,7 +233,7 @@ void CountrySheet::_bio(QWidget* page, QVBoxLayout* column, const DossierBioView
   inside->setSpacing(4);
   QWidget* edit = nullptr;
   if (bio.editLabel) {
-    edit = new TextButton({.label = *bio.editLabel, .action = [this] { _editBio(); }, .icon = iconNamed("edit"),
+    edit = new TextButton({.label = *bio.editLabel, .action = [this] { editBio(); }, .icon = iconNamed("edit"),
                            .color = argb(Kit::amber), .compact = true},
                           page);
     edit->setObjectName(QStringLiteral("country-bio-edit"));
@@ -291,7 +291,7 @@ void CountrySheet::_actions(QWidget* page, QVBoxLayout* column, const DossierAct
       new SectionTitle(QStringLiteral("الاستخبارات"), iconNamed("visibility"), nullptr, argb(Kit::sky), page));
   auto* chips = _wrap(QStringLiteral("country-intel"), page);
   for (const DossierIntelView& op : actions.intel) {
-    auto* chip = new ChoiceChip({.label = op.label, .onTap = [this, op] { _confirmOp(op); }, .color = argb(Kit::sky)},
+    auto* chip = new ChoiceChip({.label = op.label, .onTap = [this, op] { confirmOp(op); }, .color = argb(Kit::sky)},
                                 chips);
     chip->setObjectName(op.key);
   }
@@ -331,7 +331,7 @@ void CountrySheet::_press(const DossierButtonView& button) {
     case DossierAct::message:
       return navigate(this, &controller, ShowLetters{.country = c});
     case DossierAct::access:
-      requestAccess(this, controller, country_).then(this, whenShown(this, [this](bool) { _rebuild(); }));
+      requestAccess(this, controller, country_).then(this, whenShown(this, [this](bool) { rebuild(); }));
       return;
     case DossierAct::base:
       return startBaseAbroad(this, controller, country_);
@@ -351,7 +351,7 @@ void CountrySheet::_press(const DossierButtonView& button) {
   }
 }
 
-void CountrySheet::_confirmOp(const DossierIntelView& op) {
+void CountrySheet::confirmOp(const DossierIntelView& op) {
   if (!controller_) return;
   const QPointer<GameController> target(controller_);
   const int country = country_;
@@ -426,7 +426,7 @@ void CountrySheet::_declare() {
   showDialogRoute(this, route);
 }
 
-void CountrySheet::_editBio() {
+void CountrySheet::editBio() {
   if (!controller_) return;
   const GameState& s = controller_->state();
   const QString current = qtext(s.countries.at(static_cast<std::size_t>(s.player)).bio);

@@ -294,8 +294,8 @@ CourtSheet::CourtSheet(GameController& controller, QWidget* parent) : QWidget(pa
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("court-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &CourtSheet::_tick);
-  _tick();
+  connect(&controller, &GameController::changed, this, &CourtSheet::tick);
+  tick();
 }
 
 void CourtSheet::_send(const GameCommand& command) {
@@ -400,7 +400,7 @@ QWidget* _courtSiegeCard(const SiegeView& s, QWidget* page) {
 
 }  // namespace
 
-void CourtSheet::_tick() {
+void CourtSheet::tick() {
   if (!controller_ || controller_->disposed()) return;
   const CourtView view = courtView(*controller_);
   auto* page = new QWidget(scroll_->place());
@@ -415,7 +415,7 @@ void CourtSheet::_tick() {
   auto* marry = new GhostButton({.label = QStringLiteral("اطلب مصاهرة"),
                                  .action =
                                      [self] {
-                                       if (self) self->_pickBride();
+                                       if (self) self->pickBride();
                                      },
                                  .icon = iconNamed("favorite"),
                                  .color = argb(kCourtHeart),
@@ -470,7 +470,7 @@ void CourtSheet::_tick() {
   scroll_->setPage(page);
 }
 
-void CourtSheet::_pickBride() {
+void CourtSheet::pickBride() {
   if (!controller_) return;
   const std::vector<BrideRowView> rows = brideRows(*controller_);
   const QPointer<CourtSheet> self(this);

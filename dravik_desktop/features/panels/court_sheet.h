@@ -111,9 +111,9 @@ class CourtSheet : public QWidget {
  public:
   explicit CourtSheet(GameController& controller, QWidget* parent = nullptr);
 
-  void _tick();
+  void tick();
   /// The choice of a house; the chosen one is asked while the sheet is still shown.
-  void _pickBride();
+  void pickBride();
   /// Asks, then ends the vassal treaty that binds the player.
   void _revolt(std::int64_t treaty, const QString& overlord);
 

@@ -203,7 +203,7 @@ class DiplomacySheetState : public QObject {
   DiplomacySheetState(GameController& controller, DiplomacySheet& sheet);
   ~DiplomacySheetState() override;
 
-  void _u();
+  void u();
 
  private:
   QPointer<GameController> controller_;
@@ -228,7 +228,7 @@ class DiplomacySheet : public QWidget {
 
   /// The flows behind the tiles and buttons, open for the tests and the tools.
   void _tap(const TileView& tile);
-  void _create();
+  void create();
   void _found(const QString& name, const std::string& kind);
 
  private:

@@ -73,7 +73,7 @@ QWidget* DiplomacySheet::blocs_(QWidget* place) {
   QVBoxLayout* column = nullptr;
   QWidget* body = livePageColumn(QStringLiteral("dip-blocs"), column, place);
   auto* found = new PrimaryButton({.label = QStringLiteral("تأسيس تكتل جديد (50 نفوذ)"),
-                                   .action = [this] { _create(); },
+                                   .action = [this] { create(); },
                                    .icon = iconNamed("add_circle"),
                                    .color = argb(Kit::violet),
                                    .expand = true},
@@ -158,7 +158,7 @@ QWidget* DiplomacySheet::blocCard_(const BlocCardView& b, QWidget* body) {
   return card;
 }
 
-void DiplomacySheet::_create() {
+void DiplomacySheet::create() {
   if (!controller_) return;
   auto kind = std::make_shared<std::string>(blocKindChoices().front().kind);
   auto* route = new DialogRoute(true, whenShown(this, [this, kind](const QVariant& value) {

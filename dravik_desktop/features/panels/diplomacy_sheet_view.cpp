@@ -130,14 +130,14 @@ void DiplomacySheetTile::paintEvent(QPaintEvent*) {
 
 DiplomacySheetState::DiplomacySheetState(GameController& controller, DiplomacySheet& sheet)
     : QObject(&sheet), controller_(&controller), sheet_(sheet) {
-  connect(&controller, &GameController::changed, this, &DiplomacySheetState::_u);
+  connect(&controller, &GameController::changed, this, &DiplomacySheetState::u);
 }
 
 DiplomacySheetState::~DiplomacySheetState() {
   if (controller_) disconnect(controller_, nullptr, this, nullptr);
 }
 
-void DiplomacySheetState::_u() {
+void DiplomacySheetState::u() {
   if (controller_ && !controller_->disposed() && sheet_.isVisible()) sheet_.redraw();
 }
 

@@ -247,9 +247,9 @@ class EconomySheetProjects : public EconomyTab {
   void redraw() override;
 
   /// The chips of the most frequent buildings.
-  std::vector<QWidget*> _topBuildings(const ProjectsView& view, QWidget* parent);
+  std::vector<QWidget*> topBuildings(const ProjectsView& view, QWidget* parent);
   /// The province picker; a chosen province opens its sheet with the build menu.
-  void _pickProvince(QWidget* context);
+  void pickProvince(QWidget* context);
   void _cancel(const EconomyProjectView& project);
 
  private:

@@ -46,7 +46,7 @@ namespace dravik {
 EconomySheetProjects::EconomySheetProjects(GameController& controller, QWidget* parent)
     : EconomyTab(controller, QStringLiteral("economy-projects"), parent) {}
 
-std::vector<QWidget*> EconomySheetProjects::_topBuildings(const ProjectsView& view, QWidget* parent) {
+std::vector<QWidget*> EconomySheetProjects::topBuildings(const ProjectsView& view, QWidget* parent) {
   std::vector<QWidget*> chips;
   for (const TopBuildingView& top : view.top) {
     auto* chip = new BorderedEraCard(withAlpha(Kit::teal, 0.35), parent);
@@ -73,7 +73,7 @@ void EconomySheetProjects::redraw() {
   title->setObjectName(QStringLiteral("projects-header"));
   head->addWidget(title, 1);
   auto* add = new PrimaryButton({.label = QStringLiteral("مشروع جديد"),
-                                 .action = [this] { _pickProvince(this); },
+                                 .action = [this] { pickProvince(this); },
                                  .icon = iconNamed("add"),
                                  .color = argb(Kit::teal),
                                  .compact = true},
@@ -124,7 +124,7 @@ void EconomySheetProjects::redraw() {
                                      argb(Kit::teal), body));
   auto* wrap = new ChipWrap(6, body);
   wrap->setObjectName(QStringLiteral("top-buildings"));
-  _topBuildings(view, wrap);
+  topBuildings(view, wrap);
   column->addWidget(wrap);
   column->addStretch(1);
   live_->setPage(body);
@@ -153,7 +153,7 @@ void EconomySheetProjects::fromMap_() {
   });
 }
 
-void EconomySheetProjects::_pickProvince(QWidget* context) {
+void EconomySheetProjects::pickProvince(QWidget* context) {
   if (!controller_ || controller_->disposed()) return;
   const std::vector<ProvincePickView> rows = economyPickRows(*controller_);
   constexpr int kMap = -1;

@@ -181,7 +181,7 @@ FormArmyDialogState FormArmyDialogState::of(const UnitMap& reserves) {
   return s;
 }
 
-void FormArmyDialogState::_set(std::int64_t value) {
+void FormArmyDialogState::set(std::int64_t value) {
   n = std::clamp<std::int64_t>(value, 0, maxN);
   _text = QString::number(n);
 }
@@ -232,7 +232,7 @@ FormArmyDialog::FormArmyDialog(const UnitMap& reserves, std::function<void(std::
     for (const auto& [label, fraction] : fractions) {
       const auto value = static_cast<std::int64_t>(std::floor(static_cast<double>(state_.maxN) * fraction));
       auto* chip = new ChoiceChip(
-          {.label = QString::fromUtf8(label), .onTap = [this, value] { _set(value); }, .color = argb(Kit::green)}, chips);
+          {.label = QString::fromUtf8(label), .onTap = [this, value] { set(value); }, .color = argb(Kit::green)}, chips);
       chip->setObjectName(QStringLiteral("form-army-chip-") + QString::number(i++));
     }
     column->addWidget(chips);
@@ -274,8 +274,8 @@ FormArmyDialog::FormArmyDialog(const UnitMap& reserves, std::function<void(std::
   show_();
 }
 
-void FormArmyDialog::_set(std::int64_t value) {
-  state_._set(value);
+void FormArmyDialog::set(std::int64_t value) {
+  state_.set(value);
   if (field_) {
     field_->setText(state_._text);
     field_->setCursorPosition(static_cast<int>(state_._text.size()));

@@ -68,7 +68,7 @@ struct FormArmyDialogState {
 
   static FormArmyDialogState of(const UnitMap& reserves);
   /// The count clamped to 0 … maxN, its digits in the field.
-  void _set(std::int64_t value);
+  void set(std::int64_t value);
   /// A typed text: the count follows it clamped (0 when empty), the text stays as typed.
   void edit(const QString& text);
   /// The units the dialog would form: the soldiers first when above 0, then the heavy entries
@@ -84,7 +84,7 @@ class FormArmyDialog : public QWidget {
   FormArmyDialog(const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done, QWidget* parent = nullptr);
 
   const FormArmyDialogState& state() const { return state_; }
-  void _set(std::int64_t value);
+  void set(std::int64_t value);
 
  private:
   void show_();

@@ -157,13 +157,13 @@ class GoodSheet : public QWidget {
   Good good() const { return good_; }
   GoodSheetState& state() { return state_; }
   FuturesBoxState& futures() { return futures_; }
-  void _update();
+  void update();
   /// Follows the amount slider without a rebuild.
-  void _follow();
+  void follow();
   /// Sends the purchase of the chosen amount; the choice returns to the first preset once it is answered.
   void _buy();
   /// Sends a futures command; the box keeps its choices.
-  void _sendFutures(const GameCommand& command);
+  void sendFutures(const GameCommand& command);
 
  private:
   /// The presets, the amount slider and line, and the buy button, which the slider updates in place.

@@ -77,7 +77,7 @@ QWidget* _gvContractCard(const FuturesContractView& contract, const QPointer<Goo
   auto* drop = new TextButton({.label = QStringLiteral("ألغِ"),
                                .action =
                                    [owner, cancel] {
-                                     if (owner) owner->_sendFutures(cancel);
+                                     if (owner) owner->sendFutures(cancel);
                                    },
                                .color = argb(Kit::red)},
                               card);
@@ -97,7 +97,7 @@ ChipWrap* _gvHorizonChips(int chosen, const QPointer<GoodSheet>& owner, QWidget*
                                      [owner, hours] {
                                        if (!owner) return;
                                        owner->futures().hours = hours;
-                                       owner->_update();
+                                       owner->update();
                                      },
                                  .color = argb(Kit::sky)},
                                 horizons);
@@ -133,7 +133,7 @@ FuturesBox::FuturesBox(GameController& controller, Good good, GoodSheet& sheet, 
                                      [owner, sell] {
                                        if (!owner) return;
                                        owner->futures().sell = sell;
-                                       owner->_update();
+                                       owner->update();
                                      },
                                  .color = argb(Kit::sky)},
                                 sides);
@@ -162,7 +162,7 @@ FuturesBox::FuturesBox(GameController& controller, Good good, GoodSheet& sheet, 
                              .action =
                                  [owner, this] {
                                    if (!owner || !controller_) return;
-                                   owner->_sendFutures(futuresBoxView(*controller_, good_, owner->futures()).sign);
+                                   owner->sendFutures(futuresBoxView(*controller_, good_, owner->futures()).sign);
                                  },
                              .icon = iconNamed("handshake"),
                              .color = argb(Kit::sky),
@@ -194,11 +194,11 @@ GoodSheet::GoodSheet(GameController& controller, Good good, QWidget* parent)
   page_ = new LivePage(this);
   page_->setObjectName(QStringLiteral("good-scroll"));
   frame->addWidget(page_);
-  connect(&controller, &GameController::changed, this, &GoodSheet::_update);
-  _update();
+  connect(&controller, &GameController::changed, this, &GoodSheet::update);
+  update();
 }
 
-void GoodSheet::_update() {
+void GoodSheet::update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const GoodSheetView view = goodSheetView(controller, good_, state_);
@@ -268,7 +268,7 @@ void GoodSheet::buyControls_(const GoodSheetView& view, QVBoxLayout* column, QWi
                                      [self, amount] {
                                        if (!self) return;
                                        self->state_.amount = amount;
-                                       self->_update();
+                                       self->update();
                                      },
                                  .color = argb(Kit::amber)},
                                 chips);
@@ -285,7 +285,7 @@ void GoodSheet::buyControls_(const GoodSheetView& view, QVBoxLayout* column, QWi
   const int steps = view.sliderSteps;
   connect(slider, &QSlider::valueChanged, this, [this, affordable, steps](int position) {
     state_.amount = affordable * position / steps;
-    _follow();
+    follow();
   });
   column->addWidget(slider);
   amountLine_ = plainLabel(view.amountLine, 13.5, 800, Qt::white, page);
@@ -306,7 +306,7 @@ void GoodSheet::buyControls_(const GoodSheetView& view, QVBoxLayout* column, QWi
   column->addWidget(buyButton_);
 }
 
-void GoodSheet::_follow() {
+void GoodSheet::follow() {
   if (!controller_ || controller_->disposed() || !amountLine_) return;
   const GoodSheetView view = goodSheetView(*controller_, good_, state_);
   amountLine_->setText(view.amountLine);
@@ -325,11 +325,11 @@ void GoodSheet::_buy() {
   runAct(this, *controller_, view.buy).then(this, [self](bool) {
     if (!self) return;
     self->state_.amount.reset();
-    self->_update();
+    self->update();
   });
 }
 
-void GoodSheet::_sendFutures(const GameCommand& command) {
+void GoodSheet::sendFutures(const GameCommand& command) {
   if (!controller_ || controller_->disposed()) return;
   runAct(this, *controller_, command);
 }

@@ -199,7 +199,7 @@ Thread::Thread(GameController& controller, std::int64_t conversation, std::optio
   previewBox_ = new QVBoxLayout;
   column->addLayout(previewBox_);
 
-  const bool group = _isGroup();
+  const bool group = isGroup();
   const MessageRow message =
       messageRow(this, kLetterLimit, [this](const QString& text) { state_.input = text; }, [this] { _send(); },
                  QColor::fromRgba(group ? kThreadLightBlue : Kit::violet));
@@ -218,10 +218,10 @@ Thread::Thread(GameController& controller, std::int64_t conversation, std::optio
 
 std::string Thread::_seenKey() const { return bloc_ ? blocSeenKey(*bloc_) : seenKey(conversation_); }
 
-void Thread::_markRead(const std::vector<LeaderMessage>& shown) {
+void Thread::markRead(const std::vector<LeaderMessage>& shown) {
   if (!controller_) return;
   const int player = controller_->state().player;
-  const bool group = _isGroup();
+  const bool group = isGroup();
   std::int64_t newest = 0;
   for (const LeaderMessage& m : shown)
     if (group ? m.from != player : m.to == player) newest = std::max(newest, m.id);
@@ -246,7 +246,7 @@ void Thread::rebuild_() {
   if (!controller_) return;
   GameController& c = *controller_;
   const ThreadView view = threadView(c, conversation_, bloc_);
-  _markRead(view.messages);
+  markRead(view.messages);
 
   if (auto* sheet = qobject_cast<GameSheet*>(parentWidget()))
     if (auto* title = sheet->findChild<QLabel*>(QStringLiteral("game-sheet-title")); title && title->text() != view.title)
@@ -255,7 +255,7 @@ void Thread::rebuild_() {
 
   std::vector<BubbleView> bubbles;
   bubbles.reserve(view.messages.size());
-  for (const LeaderMessage& m : view.messages) bubbles.push_back(bubbleView(c, m, view.group, _isWorld()));
+  for (const LeaderMessage& m : view.messages) bubbles.push_back(bubbleView(c, m, view.group, isWorld()));
 
   if (view.leader != shownLeader_ || view.info != shownInfo_ || !built_) rebuildHead_(view);
   if (!shownBubbles_ || *shownBubbles_ != bubbles) rebuildList_(view, std::move(bubbles));
@@ -324,7 +324,7 @@ void Thread::rebuildList_(const ThreadView& view, std::vector<BubbleView> bubble
   column->addStretch(1);
   const QPointer<Thread> self(this);
   std::function<void(const LeaderMessage&)> reply;
-  if (_isWorld())
+  if (isWorld())
     reply = [self](const LeaderMessage& m) {
       if (self) self->setReplyTo(m);
     };
@@ -436,9 +436,9 @@ void Thread::_send() {
   GameCommand command;
   if (bloc_)
     command = GameCommand::blocMessage(*bloc_, text);
-  else if (_isCouncil())
+  else if (isCouncil())
     command = GameCommand::councilMessage(text);
-  else if (_isWorld())
+  else if (isWorld())
     command = GameCommand::worldPost(text, state_.replyTo ? std::optional<std::int64_t>(state_.replyTo->id) : std::nullopt);
   else
     command = GameCommand::message(static_cast<int>(conversation_), text);

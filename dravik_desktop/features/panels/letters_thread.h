@@ -94,7 +94,7 @@ class Bubble : public QWidget {
   /// "كتم هذه الدولة"; without one the mute question straight away, or nothing.
   void _menu();
   /// Asks whether to mute the sender and, on yes, mutes its forum posts.
-  void _mute();
+  void mute();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -178,17 +178,17 @@ class Thread : public QWidget {
   /// The header's clearing button; shown only while the conversation with a country has letters.
   QWidget* clearButton() const { return clear_; }
 
-  bool _isBloc() const { return bloc_.has_value(); }
-  bool _isCouncil() const { return !bloc_ && conversation_ == kHallConversation; }
-  bool _isWorld() const { return !bloc_ && conversation_ == kForumConversation; }
-  bool _isGroup() const { return _isBloc() || _isCouncil() || _isWorld(); }
+  bool isBloc() const { return bloc_.has_value(); }
+  bool isCouncil() const { return !bloc_ && conversation_ == kHallConversation; }
+  bool isWorld() const { return !bloc_ && conversation_ == kForumConversation; }
+  bool isGroup() const { return isBloc() || isCouncil() || isWorld(); }
   /// "ms_bloc_" + the bloc id, else "ms_" + the conversation id.
   std::string _seenKey() const;
 
   /// Sends the field's cleaned text as the conversation's command.
   void _send();
   /// Raises the seen marker to the newest message counted as the player's to read.
-  void _markRead(const std::vector<LeaderMessage>& shown);
+  void markRead(const std::vector<LeaderMessage>& shown);
   /// Makes `message` the forum post being answered.
   void setReplyTo(const LeaderMessage& message);
   void clearReply();

@@ -400,7 +400,7 @@ void Bubble::contextMenuEvent(QContextMenuEvent* event) {
 void Bubble::_menu() {
   if (!view_.hold || !controller_) return;
   if (!reply_) {
-    if (view_.canMute) _mute();
+    if (view_.canMute) mute();
     return;
   }
   const QPointer<QWidget> place(_bubblePlace(this));
@@ -445,7 +445,7 @@ void Bubble::_menu() {
       });
 }
 
-void Bubble::_mute() {
+void Bubble::mute() {
   if (!controller_ || message_.from < 0) return;
   _askMute(this, _bubblePlace(this), *controller_, message_.from);
 }

@@ -269,7 +269,7 @@ QWidget* MarketSheet::_arms(QWidget* context) {
     auto* buy = new PrimaryButton({.label = QStringLiteral("اشترِ"),
                                    .action =
                                        [self, from, type] {
-                                         if (self) self->_buyArms(from ? from.data() : self.data(), type);
+                                         if (self) self->buyArms(from ? from.data() : self.data(), type);
                                        },
                                    .color = argb(Kit::amber),
                                    .compact = true},
@@ -282,7 +282,7 @@ QWidget* MarketSheet::_arms(QWidget* context) {
   return page;
 }
 
-void MarketSheet::_buyArms(QWidget* context, UnitType type) {
+void MarketSheet::buyArms(QWidget* context, UnitType type) {
   if (!controller_ || controller_->disposed()) return;
   const std::optional<ArmsPurchase> start = ArmsPurchase::start(*controller_, type);
   if (!start) {

@@ -90,7 +90,7 @@ class MarketSheet : public QWidget {
   QWidget* _goods(QWidget* context);
   QWidget* _arms(QWidget* context);
   /// The count dialog of one type; sends the purchase only when confirmed while the market stands.
-  void _buyArms(QWidget* context, UnitType type);
+  void buyArms(QWidget* context, UnitType type);
 
  private:
   void rebuild_();

@@ -157,11 +157,11 @@ class FleetCommandCard : public QWidget {
   /// Asks through the DialogService; `done` gets true only for "أبحر".
   static void _confirm(QWidget* context, const QString& title, const QString& body, std::function<void(bool)> done);
 
-  void _sail();
-  void _split();
-  void _transfer();
-  void _embark();
-  void _land();
+  void sail();
+  void split();
+  void transfer();
+  void embark();
+  void land();
   void _strike();
   void _attack();
 

@@ -360,11 +360,11 @@ FleetCommandCard::FleetCommandCard(GameController& controller, const Fleet& flee
         order,
         [self, which] {
           if (!self) return;
-          if (which == QLatin1String("sail")) self->_sail();
-          if (which == QLatin1String("split")) self->_split();
-          if (which == QLatin1String("transfer")) self->_transfer();
-          if (which == QLatin1String("embark")) self->_embark();
-          if (which == QLatin1String("land")) self->_land();
+          if (which == QLatin1String("sail")) self->sail();
+          if (which == QLatin1String("split")) self->split();
+          if (which == QLatin1String("transfer")) self->transfer();
+          if (which == QLatin1String("embark")) self->embark();
+          if (which == QLatin1String("land")) self->land();
           if (which == QLatin1String("strike")) self->_strike();
           if (which == QLatin1String("attack")) self->_attack();
         },
@@ -410,7 +410,7 @@ void FleetCommandCard::send_(const GameCommand& command, std::optional<QString> 
   NavyFlow{guard_(), controller_, id_}.send(command, std::move(success));
 }
 
-void FleetCommandCard::_sail() {
+void FleetCommandCard::sail() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
   const NavyFlow flow{guard_(), controller_, id_};
@@ -437,7 +437,7 @@ void FleetCommandCard::_sail() {
   });
 }
 
-void FleetCommandCard::_split() {
+void FleetCommandCard::split() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
   const NavyFlow flow{guard_(), controller_, id_};
@@ -454,7 +454,7 @@ void FleetCommandCard::_split() {
            });
 }
 
-void FleetCommandCard::_transfer() {
+void FleetCommandCard::transfer() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
   const NavyFlow flow{guard_(), controller_, id_};
@@ -483,7 +483,7 @@ void FleetCommandCard::_transfer() {
                  });
 }
 
-void FleetCommandCard::_embark() {
+void FleetCommandCard::embark() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
   const NavyFlow flow{guard_(), controller_, id_};
@@ -501,7 +501,7 @@ void FleetCommandCard::_embark() {
            });
 }
 
-void FleetCommandCard::_land() {
+void FleetCommandCard::land() {
   if (fleet_()) send_(GameCommand::fleetLand(id_));
 }
 

@@ -247,10 +247,10 @@ namespace op_planner {
 struct PlannerState {
   std::optional<StrikeAim> _target;
   Doctrine _doctrine = Doctrine::shockAndAwe;
-  std::vector<std::int64_t> _pickedArmies;
-  std::vector<std::int64_t> _pickedWings;
-  std::vector<std::int64_t> _pickedFleets;
-  UnitMap _pickedMissiles;
+  std::vector<std::int64_t> pickedArmies;
+  std::vector<std::int64_t> pickedWings;
+  std::vector<std::int64_t> pickedFleets;
+  UnitMap pickedMissiles;
 };
 
 class Planner : public QWidget {
@@ -260,17 +260,17 @@ class Planner : public QWidget {
   Planner(GameController& controller, SheetRoute* route, QWidget* parent = nullptr);
 
   /// The player's armies with units and in no active operation; with a target, nearest first.
-  static std::vector<const Army*> _myArmies(const GameController& controller, const PlannerState& plan);
-  static std::vector<const AirWing*> _myWings(const GameController& controller);
-  static std::vector<const Fleet*> _myFleets(const GameController& controller);
-  static bool _wingInRange(const GameController& controller, const PlannerState& plan, const AirWing& wing);
+  static std::vector<const Army*> myArmies(const GameController& controller, const PlannerState& plan);
+  static std::vector<const AirWing*> myWings(const GameController& controller);
+  static std::vector<const Fleet*> myFleets(const GameController& controller);
+  static bool wingInRange(const GameController& controller, const PlannerState& plan, const AirWing& wing);
   /// Replaces every force choice with the proposal for the target and doctrine; nothing without a target.
-  static void _suggest(const GameController& controller, PlannerState& plan);
+  static void suggest(const GameController& controller, PlannerState& plan);
 
   const PlannerState& plan() const { return plan_; }
   /// A tap on a doctrine card that is not dimmed.
   void chooseDoctrine(Doctrine doctrine);
-  void _pickTarget();
+  void pickTarget();
   void _launch();
   void rebuild();
 

@@ -218,7 +218,7 @@ Planner::Planner(GameController& controller, SheetRoute* route, QWidget* parent)
 void Planner::chooseDoctrine(Doctrine doctrine) {
   if (!controller_) return;
   plan_._doctrine = doctrine;
-  _suggest(*controller_, plan_);
+  suggest(*controller_, plan_);
   rebuild();
 }
 
@@ -230,18 +230,18 @@ void Planner::toggle_(std::vector<std::int64_t>& ids, std::int64_t id, bool on) 
 }
 
 void Planner::setMissiles_(UnitType type, std::int64_t count) {
-  plan_._pickedMissiles.insertOrAssign(type, std::max<std::int64_t>(0, count));
+  plan_.pickedMissiles.insertOrAssign(type, std::max<std::int64_t>(0, count));
   rebuild();
 }
 
-void Planner::_pickTarget() {
+void Planner::pickTarget() {
   if (!controller_) return;
   const QPointer<Planner> self(this);
   navigate(this, controller_.data(), PickStrikeTarget{.title = QStringLiteral("هدف العملية")},
            NavDone<PickStrikeTarget>([self](std::optional<StrikeAim> aim) {
              if (!aim || !stillShown(QPointer<QWidget>(self.data())) || !self->controller_) return;
              self->plan_._target = *aim;
-             _suggest(*self->controller_, self->plan_);
+             suggest(*self->controller_, self->plan_);
              self->rebuild();
            }));
 }
@@ -251,8 +251,8 @@ void Planner::_launch() {
   haptic(Haptic::heavy);
   sfx(Sfx::launch);
   const GameCommand command =
-      GameCommand::launchOp(static_cast<int>(plan_._target->province), plan_._doctrine, plan_._pickedArmies,
-                            plan_._pickedFleets, plan_._pickedMissiles, plan_._pickedWings);
+      GameCommand::launchOp(static_cast<int>(plan_._target->province), plan_._doctrine, plan_.pickedArmies,
+                            plan_.pickedFleets, plan_.pickedMissiles, plan_.pickedWings);
   const QPointer<Planner> self(this);
   runAct(answerContext(this), *controller_, command).then(QCoreApplication::instance(), [self](bool ok) {
     if (ok && stillShown(QPointer<QWidget>(self.data())) && self->route_) self->route_->close();
@@ -284,7 +284,7 @@ void Planner::rebuild() {
   if (!view.hasTarget) {
     auto* pick = new PrimaryButton({.label = QStringLiteral("اختر الدولة ثم المدينة"),
                                     .action = [self] {
-                                      if (self) self->_pickTarget();
+                                      if (self) self->pickTarget();
                                     },
                                     .icon = iconNamed("gps_fixed"),
                                     .color = argb(Kit::red),
@@ -305,7 +305,7 @@ void Planner::rebuild() {
     line->addLayout(texts, 1);
     auto* change = new TextButton({.label = QStringLiteral("تغيير"),
                                    .action = [self] {
-                                     if (self) self->_pickTarget();
+                                     if (self) self->pickTarget();
                                    },
                                    .color = argb(Kit::red),
                                    .compact = true},
@@ -369,12 +369,12 @@ void Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerView
   if (view.wingsBlock) {
     column->addWidget(_subHeading(QStringLiteral("الأسراب الجوية"), "flight", QStringLiteral("planner-wings"), body));
     if (view.wings.empty()) empty(QStringLiteral("لا أسراب جوية."), "planner-no-wings");
-    forceTiles(view.wings, &PlannerState::_pickedWings, "plan-wing-");
+    forceTiles(view.wings, &PlannerState::pickedWings, "plan-wing-");
   }
   if (view.fleetsBlock) {
     column->addWidget(_subHeading(QStringLiteral("الأساطيل"), "directions_boat", QStringLiteral("planner-fleets"), body));
     if (view.fleets.empty()) empty(QStringLiteral("لا أساطيل."), "planner-no-fleets");
-    forceTiles(view.fleets, &PlannerState::_pickedFleets, "plan-fleet-");
+    forceTiles(view.fleets, &PlannerState::pickedFleets, "plan-fleet-");
   }
   if (view.missilesBlock) {
     column->addWidget(_subHeading(QStringLiteral("الصواريخ المخصصة"), "rocket", QStringLiteral("planner-missiles"), body));
@@ -396,7 +396,7 @@ QWidget* Planner::armyTile_(const ArmyTileView& tile, QWidget* body) {
                               .subtitle = tile.sub,
                               .checked = tile.checked,
                               .onChanged = [self, id](bool on) {
-                                if (self) self->toggle_(self->plan_._pickedArmies, id, on);
+                                if (self) self->toggle_(self->plan_.pickedArmies, id, on);
                               },
                               .color = argb(Kit::red)},
                              box);

@@ -95,7 +95,7 @@ bool _expendable(UnitType type) {
 
 namespace op_planner {
 
-std::vector<const Army*> Planner::_myArmies(const GameController& controller, const PlannerState& plan) {
+std::vector<const Army*> Planner::myArmies(const GameController& controller, const PlannerState& plan) {
   const GameState& state = controller.state();
   const OperationSystem& ops = controller.sim().ops();
   std::vector<const Army*> armies;
@@ -114,7 +114,7 @@ std::vector<const Army*> Planner::_myArmies(const GameController& controller, co
   return armies;
 }
 
-std::vector<const AirWing*> Planner::_myWings(const GameController& controller) {
+std::vector<const AirWing*> Planner::myWings(const GameController& controller) {
   const GameState& state = controller.state();
   std::vector<const AirWing*> wings;
   for (const AirWing& wing : state.airWings)
@@ -122,7 +122,7 @@ std::vector<const AirWing*> Planner::_myWings(const GameController& controller) 
   return wings;
 }
 
-std::vector<const Fleet*> Planner::_myFleets(const GameController& controller) {
+std::vector<const Fleet*> Planner::myFleets(const GameController& controller) {
   const GameState& state = controller.state();
   std::vector<const Fleet*> fleets;
   for (const Fleet& fleet : state.fleets)
@@ -130,36 +130,36 @@ std::vector<const Fleet*> Planner::_myFleets(const GameController& controller) {
   return fleets;
 }
 
-bool Planner::_wingInRange(const GameController& controller, const PlannerState& plan, const AirWing& wing) {
+bool Planner::wingInRange(const GameController& controller, const PlannerState& plan, const AirWing& wing) {
   return plan._target &&
          controller.state().atlasRef().distanceKm(wing.base, static_cast<int>(plan._target->province)) <= kWingReachKm;
 }
 
-void Planner::_suggest(const GameController& controller, PlannerState& plan) {
+void Planner::suggest(const GameController& controller, PlannerState& plan) {
   if (!plan._target) return;
   const GameState& state = controller.state();
   const int target = static_cast<int>(plan._target->province);
   const DoctrineDef& def = doctrineDef(plan._doctrine);
-  plan._pickedArmies.clear();
-  plan._pickedWings.clear();
-  plan._pickedFleets.clear();
-  plan._pickedMissiles.clear();
+  plan.pickedArmies.clear();
+  plan.pickedWings.clear();
+  plan.pickedFleets.clear();
+  plan.pickedMissiles.clear();
   if (def.hasGround()) {
-    const std::vector<const Army*> armies = _myArmies(controller, plan);
-    for (std::size_t i = 0; i < armies.size() && i < kArmiesProposed; ++i) plan._pickedArmies.push_back(armies[i]->id);
+    const std::vector<const Army*> armies = myArmies(controller, plan);
+    for (std::size_t i = 0; i < armies.size() && i < kArmiesProposed; ++i) plan.pickedArmies.push_back(armies[i]->id);
   }
   if (def.needs(OpPhase::air))
-    for (const AirWing* wing : _myWings(controller))
-      if (_wingInRange(controller, plan, *wing)) plan._pickedWings.push_back(wing->id);
+    for (const AirWing* wing : myWings(controller))
+      if (wingInRange(controller, plan, *wing)) plan.pickedWings.push_back(wing->id);
   if (def.needs(OpPhase::naval) && _coastal(state, target))
-    for (const Fleet* fleet : _myFleets(controller))
-      if (state.atlasRef().distanceKm(fleet->base, target) < kFleetReachKm) plan._pickedFleets.push_back(fleet->id);
+    for (const Fleet* fleet : myFleets(controller))
+      if (state.atlasRef().distanceKm(fleet->base, target) < kFleetReachKm) plan.pickedFleets.push_back(fleet->id);
   if (def.needs(OpPhase::missiles)) {
     const CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
     const StrikeSystem& strikes = controller.sim().strikes();
     for (UnitType type : kPlannerMissiles) {
       const auto half = static_cast<std::int64_t>(std::floor(static_cast<double>(own.depotCount(type)) * 0.5));
-      if (half > 0 && strikes.inRange(state.player, target, type)) plan._pickedMissiles.insertOrAssign(type, half);
+      if (half > 0 && strikes.inRange(state.player, target, type)) plan.pickedMissiles.insertOrAssign(type, half);
     }
   }
 }
@@ -223,7 +223,7 @@ std::vector<ArmyTileView> _armyTiles(const GameController& controller, const op_
   Sim& sim = controller.sim();
   const WorldAtlas& atlas = state.atlasRef();
   std::vector<ArmyTileView> tiles;
-  const std::vector<const Army*> armies = Planner::_myArmies(controller, plan);
+  const std::vector<const Army*> armies = Planner::myArmies(controller, plan);
   for (std::size_t i = 0; i < armies.size() && i < kArmiesListed; ++i) {
     const Army& army = *armies[i];
     const auto [balance, missing] = sim.military().armsBalance(army);
@@ -243,7 +243,7 @@ std::vector<ArmyTileView> _armyTiles(const GameController& controller, const op_
       tile.branches = QStringLiteral("ينقصه: ") + names.join(QStringLiteral("، "));
       tile.branchesColor = Kit::grey;
     }
-    tile.checked = _has(plan._pickedArmies, army.id);
+    tile.checked = _has(plan.pickedArmies, army.id);
     tiles.push_back(std::move(tile));
   }
   return tiles;
@@ -253,7 +253,7 @@ std::vector<ForceTileView> _wingTiles(const GameController& controller, const op
   using op_planner::Planner;
   const GameState& state = controller.state();
   std::vector<ForceTileView> tiles;
-  for (const AirWing* wing : Planner::_myWings(controller)) {
+  for (const AirWing* wing : Planner::myWings(controller)) {
     std::int64_t aircraft = 0;
     for (const auto& [type, count] : wing->units)
       if (!_expendable(type)) aircraft += count;
@@ -261,11 +261,11 @@ std::vector<ForceTileView> _wingTiles(const GameController& controller, const op
     tile.id = wing->id;
     tile.title = QStringLiteral("سرب ") + _plannerProvince(state, wing->base) + QStringLiteral(" · ") +
                  counted(aircraft, nouns::aircraft);
-    tile.enabled = Planner::_wingInRange(controller, plan, *wing);
+    tile.enabled = Planner::wingInRange(controller, plan, *wing);
     tile.sub = tile.enabled ? QStringLiteral("جاهزية ") + QString::number(std::lround(wing->readiness * 100)) + QStringLiteral("%")
                             : QStringLiteral("الهدف خارج المدى");
     tile.subColor = tile.enabled ? Kit::grey : Kit::red;
-    tile.checked = _has(plan._pickedWings, wing->id);
+    tile.checked = _has(plan.pickedWings, wing->id);
     tiles.push_back(std::move(tile));
   }
   return tiles;
@@ -277,14 +277,14 @@ std::vector<ForceTileView> _fleetTiles(const GameController& controller, const o
   const GameState& state = controller.state();
   const WorldAtlas& atlas = state.atlasRef();
   std::vector<ForceTileView> tiles;
-  for (const Fleet* fleet : Planner::_myFleets(controller)) {
+  for (const Fleet* fleet : Planner::myFleets(controller)) {
     ForceTileView tile;
     tile.id = fleet->id;
     tile.title = QStringLiteral("أسطول ") + _plannerProvince(state, fleet->base) + QStringLiteral(" · ") +
                  counted(fleet->total(), nouns::piece);
     tile.sub = Fmt::count(atlas.distanceKm(fleet->base, target)) + QStringLiteral(" كم عن الهدف");
     tile.subColor = Kit::grey;
-    tile.checked = _has(plan._pickedFleets, fleet->id);
+    tile.checked = _has(plan.pickedFleets, fleet->id);
     tiles.push_back(std::move(tile));
   }
   return tiles;
@@ -303,7 +303,7 @@ std::vector<MissileRowView> _missileRows(const GameController& controller, const
     row.name = _unitName(type);
     row.stock = own.depotCount(type);
     row.inRange = sim.strikes().inRange(player, target, type);
-    row.chosen = plan._pickedMissiles.valueOr(type, 0);
+    row.chosen = plan.pickedMissiles.valueOr(type, 0);
     row.step = std::max<std::int64_t>(1, std::llround(static_cast<double>(row.stock) / 10));
     row.opacity = row.stock > 0 && row.inRange ? 1 : kDimmed;
     row.sub = row.inRange ? QStringLiteral("في المخزون ") + Fmt::count(static_cast<double>(row.stock))
@@ -323,8 +323,8 @@ EstimateBarView _estimateBar(const GameController& controller, const op_planner:
   Sim& sim = controller.sim();
   const int player = state.player;
   const DoctrineDef& chosen = doctrineDef(plan._doctrine);
-  const OpEstimate estimate = sim.ops().estimate(player, target, plan._doctrine, plan._pickedArmies,
-                                                 plan._pickedFleets, plan._pickedMissiles, plan._pickedWings);
+  const OpEstimate estimate = sim.ops().estimate(player, target, plan._doctrine, plan.pickedArmies,
+                                                 plan.pickedFleets, plan.pickedMissiles, plan.pickedWings);
   EstimateBarView bar;
   bar.secret = controller.session() != nullptr;
   bar.firstLabel = chosen.hasGround() ? QStringLiteral("فرصة السيطرة") : QStringLiteral("فرصة الإضرار");

@@ -279,8 +279,8 @@ PoliticsSheet::PoliticsSheet(GameController& controller, QWidget* parent) : QWid
   scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("politics-scroll"));
   frame->addWidget(scroll_);
-  connect(&controller, &GameController::changed, this, &PoliticsSheet::_u);
-  _u();
+  connect(&controller, &GameController::changed, this, &PoliticsSheet::u);
+  u();
 }
 
 namespace {
@@ -331,7 +331,7 @@ ChipWrap* _polReforms(const PoliticsView& view, const QPointer<QWidget>& place, 
 
 }  // namespace
 
-void PoliticsSheet::_u() {
+void PoliticsSheet::u() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const PoliticsView view = politicsView(controller);

@@ -107,7 +107,7 @@ class PoliticsSheet : public QWidget {
  public:
   explicit PoliticsSheet(GameController& controller, QWidget* parent = nullptr);
 
-  void _u();
+  void u();
 
  private:
   QPointer<GameController> controller_;

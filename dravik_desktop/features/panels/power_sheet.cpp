@@ -209,11 +209,11 @@ PowerSheet::PowerSheet(GameController& controller, QWidget* parent) : QWidget(pa
   page_ = new LivePage(this);
   page_->setObjectName(QStringLiteral("power-scroll"));
   frame->addWidget(page_);
-  connect(&controller, &GameController::changed, this, &PowerSheet::_update);
-  _update();
+  connect(&controller, &GameController::changed, this, &PowerSheet::update);
+  update();
 }
 
-void PowerSheet::_update() {
+void PowerSheet::update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const PowerReport report = PowerReport::of(controller.sim(), controller.state().player);

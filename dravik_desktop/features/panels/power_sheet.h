@@ -70,7 +70,7 @@ class PowerSheet : public QWidget {
  public:
   explicit PowerSheet(GameController& controller, QWidget* parent = nullptr);
 
-  void _update();
+  void update();
   /// The build button: the energy category of the build menu of `powerBuildProvince`.
   void _build();
 

@@ -283,7 +283,7 @@ class ProvinceSheet : public QWidget {
   /// The build menu while the tab exists.
   BuildMenu* menu() const { return menu_; }
   void showTab(bool build);
-  void _update();
+  void update();
 
   void _upgrade(int index);
   void _demolish(int index);

@@ -394,8 +394,8 @@ ProvinceSheet::ProvinceSheet(GameController& controller, int province, bool open
   stack_->addWidget(info_);
   column->addWidget(stack_, 1);
 
-  connect(&controller, &GameController::changed, this, &ProvinceSheet::_update);
-  _update();
+  connect(&controller, &GameController::changed, this, &ProvinceSheet::update);
+  update();
 }
 
 void ProvinceSheet::showTab(bool build) {
@@ -418,7 +418,7 @@ void ProvinceSheet::drawInfo_() {
   infoShown_ = std::move(view);
 }
 
-void ProvinceSheet::_update() {
+void ProvinceSheet::update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const bool buildable = state_.buildable();

@@ -240,7 +240,7 @@ ResearchSheet::ResearchSheet(GameController& controller, QWidget* parent) : QWid
   live_ = new LivePage(this);
   live_->setObjectName(QStringLiteral("research-scroll"));
   frame->addWidget(live_);
-  state_.listener = connect(&controller, &GameController::changed, this, [this] { _u(); });
+  state_.listener = connect(&controller, &GameController::changed, this, [this] { u(); });
   build_();
 }
 
@@ -248,7 +248,7 @@ ResearchSheet::~ResearchSheet() {
   disconnect(state_.listener);
 }
 
-void ResearchSheet::_u() {
+void ResearchSheet::u() {
   if (isVisible()) build_();
 }
 

@@ -97,7 +97,7 @@ class ResearchSheet : public QWidget {
   int builds() const { return builds_; }
 
  private:
-  void _u();
+  void u();
   void build_();
 
   QPointer<GameController> controller_;

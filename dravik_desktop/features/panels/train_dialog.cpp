@@ -74,7 +74,7 @@ TrainDialogState TrainDialogState::of(const GameController& controller) {
               own.treasury, sim.economy().countryEffect(player, "training"), military.manpowerByMoney(player));
 }
 
-void TrainDialogState::_set(double value) {
+void TrainDialogState::set(double value) {
   count = std::clamp<std::int64_t>(_whole(value), 0, maxN);
   _text = QString::number(count);
 }
@@ -152,7 +152,7 @@ TrainDialog::TrainDialog(TrainDialogState state, std::function<void(std::int64_t
     slider_->setPageStep(1);
     slider_->setValue(state_.sliderPosition());
     connect(slider_, &QSlider::valueChanged, this, [this](int position) {
-      if (!syncing_) _set(static_cast<double>(state_.atSlider(position)));
+      if (!syncing_) set(static_cast<double>(state_.atSlider(position)));
     });
     column->addWidget(slider_);
   }
@@ -162,7 +162,7 @@ TrainDialog::TrainDialog(TrainDialogState state, std::function<void(std::int64_t
   int i = 0;
   for (const auto& [label, n] : state_.chips()) {
     const std::int64_t value = n;
-    auto* chip = new ChoiceChip({.label = label, .onTap = [this, value] { _set(static_cast<double>(value)); },
+    auto* chip = new ChoiceChip({.label = label, .onTap = [this, value] { set(static_cast<double>(value)); },
                                  .color = argb(Kit::green)},
                                 chips);
     chip->setObjectName(QStringLiteral("train-chip-") + QString::number(i++));
@@ -196,8 +196,8 @@ TrainDialog::TrainDialog(TrainDialogState state, std::function<void(std::int64_t
   show_();
 }
 
-void TrainDialog::_set(double value) {
-  state_._set(value);
+void TrainDialog::set(double value) {
+  state_.set(value);
   field_->setText(state_._text);
   field_->setCursorPosition(static_cast<int>(state_._text.size()));
   show_();

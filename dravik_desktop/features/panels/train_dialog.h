@@ -39,7 +39,7 @@ struct TrainDialogState {
   static TrainDialogState of(const GameController& controller);
 
   /// The count clamped to 0 … maxN, its digits in the field.
-  void _set(double value);
+  void set(double value);
   /// A typed text: the count follows it (0 when it reads as nothing), the text stays as typed.
   void edit(const QString& text);
   /// The slider's divisions; 0 when no slider shows.
@@ -64,7 +64,7 @@ class TrainDialog : public QWidget {
   TrainDialog(TrainDialogState state, std::function<void(std::int64_t)> train, QWidget* parent = nullptr);
 
   const TrainDialogState& state() const { return state_; }
-  void _set(double value);
+  void set(double value);
 
  private:
   void show_();

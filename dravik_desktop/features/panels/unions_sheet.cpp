@@ -229,7 +229,7 @@ QWidget* UnionsSheet::_card(const UnionCardView& card, QWidget* parent) {
     slider->setRange(0, kUnionVoteSteps);
     slider->setValue(card.sliderAt);
     connect(slider, &QSlider::valueChanged, this, [self, good](int at) {
-      if (self) self->_slide(good, at);
+      if (self) self->slide(good, at);
     });
     column->addWidget(slider);
     auto* vote = new PrimaryButton({.label = card.voteLabel,
@@ -250,7 +250,7 @@ QWidget* UnionsSheet::_card(const UnionCardView& card, QWidget* parent) {
   return frame;
 }
 
-void UnionsSheet::_slide(Good good, int position) {
+void UnionsSheet::slide(Good good, int position) {
   if (!controller_) return;
   drafts_[good] = unionVoteAt(position);
   cards_ = unionsView(*controller_, drafts_);

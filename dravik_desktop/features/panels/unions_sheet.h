@@ -70,7 +70,7 @@ class UnionsSheet : public QWidget {
   const std::vector<UnionCardView>& cards() const { return cards_; }
   const std::map<Good, double>& drafts() const { return drafts_; }
   /// Moves the good's draft vote to the slider position and redraws its card's vote.
-  void _slide(Good good, int position);
+  void slide(Good good, int position);
   /// Sends the shown vote of the good; a success drops its draft.
   void _vote(Good good);
 

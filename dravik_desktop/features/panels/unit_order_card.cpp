@@ -221,7 +221,7 @@ void UnitOrderCard::addStepper_(QHBoxLayout* row, QWidget* box) {
   countButton_ = new TextButton({.label = Fmt::count(static_cast<double>(count_)),
                                  .action =
                                      [self] {
-                                       if (self) self->_typeCount();
+                                       if (self) self->typeCount();
                                      },
                                  .icon = iconNamed("edit"),
                                  .color = QColor(Qt::white),
@@ -287,7 +287,7 @@ void UnitOrderCard::showCount_() {
   total_->setText(QStringLiteral("= ") + Fmt::money(view_.unitCost * static_cast<double>(count_)));
 }
 
-void UnitOrderCard::_typeCount() {
+void UnitOrderCard::typeCount() {
   QPointer<UnitOrderCard> self(this);
   auto* route = new DialogRoute(true, whenShown(this, [self](const QVariant& value) {
                                   if (!self || !value.isValid()) return;

@@ -78,7 +78,7 @@ class UnitOrderCard : public QWidget {
   void setCount(std::int64_t count);
 
   /// Asks for a typed count.
-  void _typeCount();
+  void typeCount();
   /// Opens the purchase sheet for the count now.
   void _buy();
 

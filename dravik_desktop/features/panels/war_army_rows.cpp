@@ -303,7 +303,7 @@ void ArmyRow::run_(const ArmyChip& chip) {
   } else if (chip.key == QStringLiteral("army-move")) {
     navigate(this, &controller_, ShowDeploySheet{.army = army});
   } else if (chip.key == QStringLiteral("army-target")) {
-    _pickTarget(this, controller_, army);
+    pickTarget(this, controller_, army);
   } else if (chip.key == QStringLiteral("army-details")) {
     navigate(this, &controller_, ShowArmySheet{.army = army});
   }
@@ -340,7 +340,7 @@ void BorderRow::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- Target picker ------------------------------------------------------------------------------
 
-void _pickTarget(QWidget* context, GameController& controller, std::int64_t armyId) {
+void pickTarget(QWidget* context, GameController& controller, std::int64_t armyId) {
   const Army* army = controller.sim().index.armyById(armyId);
   if (!army) return;
   const TargetPickerView view = targetPickerView(controller, *army);

@@ -113,7 +113,7 @@ class BorderRow : public EraCard {
 };
 
 /// The target dialog of the army; a chosen province opens the deployment planner with it.
-void _pickTarget(QWidget* context, GameController& controller, std::int64_t army);
+void pickTarget(QWidget* context, GameController& controller, std::int64_t army);
 
 /// Paints a forces card: the era's card colour at 60% in a rounded frame, faint grey unless given.
 void paintForcesCard(QWidget* card, const QColor& frame, double frameWidth = 1);

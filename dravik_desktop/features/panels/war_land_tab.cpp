@@ -267,10 +267,10 @@ void WarLandTabCommand::addOrders_(QVBoxLayout* column, QWidget* page) {
   const std::optional<int> capital = view_.capital;
   const std::function<void()> actions[] = {
       [self] {
-        if (self) self->_guard();
+        if (self) self->guard();
       },
       [self] {
-        if (self) self->_gather();
+        if (self) self->gather();
       },
       [self, capital] {
         if (self && self->controller_ && capital)
@@ -283,10 +283,10 @@ void WarLandTabCommand::addOrders_(QVBoxLayout* column, QWidget* page) {
         if (self) navigate(self, self->controller_.data(), ShowAllyAid{});
       },
       [self] {
-        if (self) self->_sendAnywhere();
+        if (self) self->sendAnywhere();
       },
       [self] {
-        if (self) self->_expedition();
+        if (self) self->expedition();
       },
   };
   for (std::size_t i = 0; i < view_.orders.size(); ++i) grid->add(new BigOrder(view_.orders[i], actions[i], grid));
@@ -392,7 +392,7 @@ void WarLandTabCommand::pickOnMap(std::optional<std::int64_t> province, double z
            });
 }
 
-void WarLandTabCommand::_guard() {
+void WarLandTabCommand::guard() {
   if (!controller_) return;
   Sim& sim = controller_->sim();
   const int player = controller_->state().player;
@@ -406,7 +406,7 @@ void WarLandTabCommand::_guard() {
                                    }));
 }
 
-void WarLandTabCommand::_gather() {
+void WarLandTabCommand::gather() {
   if (!controller_) return;
   const GameState& state = controller_->state();
   const int capital = state.atlasRef().countries.at(static_cast<std::size_t>(state.player)).capitalProvince;
@@ -423,7 +423,7 @@ void WarLandTabCommand::_gather() {
   });
 }
 
-void WarLandTabCommand::_sendAnywhere() {
+void WarLandTabCommand::sendAnywhere() {
   if (!controller_) return;
   QPointer<WarLandTabCommand> self(this);
   pickCommandable(this, *controller_, QStringLiteral("أي جيش تنقل؟"), iconNamed("directions_boat"),
@@ -446,7 +446,7 @@ void WarLandTabCommand::_sendAnywhere() {
                   }));
 }
 
-void WarLandTabCommand::_expedition() {
+void WarLandTabCommand::expedition() {
   if (!controller_) return;
   const std::vector<int> partners = controller_->sim().command().aidPartners(controller_->state().player);
   if (partners.empty()) {

@@ -132,10 +132,10 @@ class WarLandTabCommand : public QWidget {
   void rebuild();
   const LandTabView& view() const { return view_; }
 
-  void _guard();
-  void _gather();
-  void _sendAnywhere();
-  void _expedition();
+  void guard();
+  void gather();
+  void sendAnywhere();
+  void expedition();
   void _allAlerts();
 
  private:

@@ -178,7 +178,7 @@ WingCard::WingCard(GameController& controller, const AirWing& wing, QWidget* par
                                .selected = view_.raidSelected,
                                .onTap =
                                    [self] {
-                                     if (self) self->_pickTarget(self);
+                                     if (self) self->pickTarget(self);
                                    },
                                .color = argb(Kit::red)},
                               chips);
@@ -209,7 +209,7 @@ WingCard::WingCard(GameController& controller, const AirWing& wing, QWidget* par
 
 void WingCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
 
-void WingCard::_pickTarget(QWidget* context) {
+void WingCard::pickTarget(QWidget* context) {
   if (!controller_) return;
   QPointer<WingCard> self(this);
   const QPointer<QWidget> from(context);

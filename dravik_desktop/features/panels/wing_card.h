@@ -73,7 +73,7 @@ class WingCard : public QWidget {
   WingCard(GameController& controller, const AirWing& wing, QWidget* parent = nullptr);
 
   const FormationWingView& view() const { return view_; }
-  void _pickTarget(QWidget* context);
+  void pickTarget(QWidget* context);
   void _rebase(QWidget* context);
 
  protected:

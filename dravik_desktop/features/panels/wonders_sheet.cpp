@@ -82,8 +82,8 @@ class WsTextButton : public TapButton {
 
 // ---- The figures ----------------------------------------------------------------------------------
 
-QString WonderCard::_span(const GameController& controller, double days) {
-  return durations::_span(controller.state().settings, days);
+QString WonderCard::span(const GameController& controller, double days) {
+  return durations::span(controller.state().settings, days);
 }
 
 WonderCardView wonderCardView(const GameController& controller, WonderType wonder) {
@@ -133,11 +133,11 @@ WonderCardView wonderCardView(const GameController& controller, WonderType wonde
     row.color = argb(row.ours ? Kit::sky : s.isPlayer(p.c) ? Kit::violet : Kit::grey);
     row.fraction = p.fraction();
     row.tail = QString::number(static_cast<int>(std::floor(row.fraction * 100))) + QStringLiteral("% · ") +
-               WonderCard::_span(controller, race.daysLeft(p));
+               WonderCard::span(controller, race.daysLeft(p));
     view.racers.push_back(std::move(row));
   }
   view.costLine = QStringLiteral("التكلفة ") + cost + QStringLiteral(" · المدة ") +
-                  WonderCard::_span(controller, race.daysFor(wonder));
+                  WonderCard::span(controller, race.daysFor(wonder));
   if (!view.ours) {
     if (std::optional<std::string> why = race.blocker(me, wonder)) view.blocker = qtext(*why);
     view.canStart = !view.blocker;
@@ -338,7 +338,7 @@ Wonders::Wonders(GameController& controller, QWidget* parent) : QWidget(parent),
   live_ = new LivePage(this);
   live_->setObjectName(QStringLiteral("wonders-scroll"));
   frame->addWidget(live_);
-  state_.listener = connect(&controller, &GameController::changed, this, [this] { _u(); });
+  state_.listener = connect(&controller, &GameController::changed, this, [this] { u(); });
   build_();
 }
 
@@ -346,7 +346,7 @@ Wonders::~Wonders() {
   disconnect(state_.listener);
 }
 
-void Wonders::_u() {
+void Wonders::u() {
   if (isVisible()) build_();
 }
 

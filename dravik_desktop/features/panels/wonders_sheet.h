@@ -94,7 +94,7 @@ class WonderCard : public QWidget {
 
   const WonderCardView& view() const { return view_; }
   /// The text of a span of game days: "متوقف" when endless, else game days or the round's real time.
-  static QString _span(const GameController& controller, double days);
+  static QString span(const GameController& controller, double days);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -125,7 +125,7 @@ class Wonders : public QWidget {
   int builds() const { return builds_; }
 
  private:
-  void _u();
+  void u();
   void build_();
 
   QPointer<GameController> controller_;

@@ -197,7 +197,7 @@ class WorldAffairsBonds : public QWidget {
   void _buy(const BondCardView& bond);
 
   /// The amount dialog: millions above 0, or none when dismissed, cancelled or unreadable.
-  static void _askMoney(QWidget* context, const QString& title, const QString& hint,
+  static void askMoney(QWidget* context, const QString& title, const QString& hint,
                         std::function<void(std::optional<double>)> done);
 
  private:

@@ -278,7 +278,7 @@ QWidget* WorldAffairsBonds::_bond(const BondCardView& bond, QWidget* parent, boo
 
 void WorldAffairsBonds::_issue() {
   QPointer<WorldAffairsBonds> self(this);
-  _askMoney(answerContext(this), QStringLiteral("كم تقترض؟"), view_.issueHint,
+  askMoney(answerContext(this), QStringLiteral("كم تقترض؟"), view_.issueHint,
             whenShown(this, [self](std::optional<double> amount) {
               if (!amount || !self || !self->controller_) return;
               runAct(answerContext(self), *self->controller_, GameCommand::bondIssue(self->term_, *amount, self->rate_));
@@ -288,13 +288,13 @@ void WorldAffairsBonds::_issue() {
 void WorldAffairsBonds::_buy(const BondCardView& bond) {
   QPointer<WorldAffairsBonds> self(this);
   const std::int64_t id = bond.id;
-  _askMoney(answerContext(this), bond.buyTitle, bond.buyHint, whenShown(this, [self, id](std::optional<double> amount) {
+  askMoney(answerContext(this), bond.buyTitle, bond.buyHint, whenShown(this, [self, id](std::optional<double> amount) {
               if (!amount || !self || !self->controller_) return;
               runAct(answerContext(self), *self->controller_, GameCommand::bondBuy(id, *amount));
             }));
 }
 
-void WorldAffairsBonds::_askMoney(QWidget* context, const QString& title, const QString& hint,
+void WorldAffairsBonds::askMoney(QWidget* context, const QString& title, const QString& hint,
                        std::function<void(std::optional<double>)> done) {
   auto unit = std::make_shared<double>(_bondUnits()[0].millions);
   auto typed = std::make_shared<QString>();

@@ -242,7 +242,7 @@ TutorialOverlay::TutorialOverlay(GameController& controller, std::function<void(
   });
   pulse_->forward();
   buildCard_();
-  QMetaObject::invokeMethod(this, &TutorialOverlay::_locate, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &TutorialOverlay::locate, Qt::QueuedConnection);
 }
 
 TutorialOverlay::~TutorialOverlay() = default;
@@ -257,14 +257,14 @@ void TutorialOverlay::_go(int index) {
   ++generation_;
   buildCard_();
   update();
-  QMetaObject::invokeMethod(this, &TutorialOverlay::_locate, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &TutorialOverlay::locate, Qt::QueuedConnection);
 }
 
 void TutorialOverlay::rebuild() {
   buildCard_();
 }
 
-void TutorialOverlay::_locate() {
+void TutorialOverlay::locate() {
   if (!controller_) return;
   const int generation = ++generation_;
   const std::vector<TutorialOverlayStep> steps = _steps(*controller_);

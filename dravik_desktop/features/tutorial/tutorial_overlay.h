@@ -78,7 +78,7 @@ class TutorialOverlay : public QWidget {
   double pulse() const;
 
   void _go(int index);
-  void _locate();
+  void locate();
   /// Rebuilds the card from the controller (its country and online flag).
   void rebuild();
 

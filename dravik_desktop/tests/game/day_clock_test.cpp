@@ -293,7 +293,7 @@ TEST_F(DayClockTest, DynamicModesRecolourOnTheirDays) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.mode) * 1000 + k.day);
-    EXPECT_EQ(GameController::_modeIsDynamic(k.mode, k.day), k.recolours);
+    EXPECT_EQ(GameController::modeIsDynamic(k.mode, k.day), k.recolours);
   }
   auto c = make();
   c->setMode(MapMode::economy);
@@ -307,7 +307,7 @@ TEST_F(DayClockTest, DynamicModesRecolourOnTheirDays) {
 
 TEST_F(DayClockTest, TheControlHashMovesWithOwnersOccupiersAndScars) {
   const GameState base = fixtureState();
-  const std::int64_t h = GameController::_controlHash(base);
+  const std::int64_t h = GameController::controlHash(base);
   EXPECT_GE(h, 0);
   EXPECT_LT(h, std::int64_t{1} << 30);
   struct Case {
@@ -324,7 +324,7 @@ TEST_F(DayClockTest, TheControlHashMovesWithOwnersOccupiersAndScars) {
     SCOPED_TRACE(k.name);
     GameState changed = base;
     k.change(changed);
-    const std::int64_t moved = GameController::_controlHash(changed);
+    const std::int64_t moved = GameController::controlHash(changed);
     EXPECT_NE(moved, h);
     EXPECT_LT(moved, std::int64_t{1} << 30);
     EXPECT_GE(moved, 0);

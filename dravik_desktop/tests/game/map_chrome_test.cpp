@@ -366,14 +366,14 @@ TEST_F(MapChromeTest, ATapDismissesAndLeadsToTheProvince) {
 
 TEST_F(MapChromeTest, ATileStaysWithItsNoticeAndExpires) {
   start(fixtureState());
-  controller->_guideNotice(QStringLiteral("الأول"));
+  controller->guideNotice(QStringLiteral("الأول"));
   GameToasts toasts(*controller, true, page);
   toasts.show();
   ASSERT_EQ(toasts.tiles().size(), 1u);
   ToastTile* first = toasts.tiles().front();
   const NoticePtr firstNotice = first->notice();
   clock.advance(3000);
-  controller->_guideNotice(QStringLiteral("الثاني"));
+  controller->guideNotice(QStringLiteral("الثاني"));
   toasts.rebuild();
   ASSERT_EQ(toasts.tiles().size(), 2u);
   EXPECT_EQ(toasts.tiles()[1], first);  // the older one moved down, the same tile

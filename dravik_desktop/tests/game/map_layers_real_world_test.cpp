@@ -68,7 +68,7 @@ TEST_F(RealMapLayersTest, TheBaseStepPaintsEachModesFill) {
     BaseLayerCache cache;
     const MapPainter painter(geometry, camera, layer, cache);
     const int lod = MapPainter::levelFor(camera.zoom(), geometry.lodCount());
-    const auto picture = painter._buildBase(lod, MapPainter::bucketFor(camera.zoom()), -1);
+    const auto picture = painter.buildBase(lod, MapPainter::bucketFor(camera.zoom()), -1);
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     {

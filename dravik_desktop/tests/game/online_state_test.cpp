@@ -42,7 +42,7 @@ TEST_F(OnlineStateTest, TheClientsOwnKeys) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key);
-    EXPECT_EQ(GameController::_isOwn(k.key), k.own);
+    EXPECT_EQ(GameController::isOwn(k.key), k.own);
   }
 }
 
@@ -185,8 +185,8 @@ TEST_F(OnlineStateTest, TheProfileIsWrittenOnlyWhenTheOwnKeysChanged) {
 
   // Single player, or before the round is known, there is no own key.
   session.info.reset();
-  EXPECT_EQ(c->_ownKey(), std::nullopt);
-  EXPECT_EQ(make()->_ownKey(), std::nullopt);
+  EXPECT_EQ(c->ownKey(), std::nullopt);
+  EXPECT_EQ(make()->ownKey(), std::nullopt);
 }
 
 TEST_F(OnlineStateTest, ADamagedStoredEntryIsReadUpToItsFirstFault) {

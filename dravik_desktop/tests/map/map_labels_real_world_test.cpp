@@ -51,7 +51,7 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     BadgeRecorder recorder(size);
     {
       QPainter p(&recorder);
-      buildOverlay(*controller)(p, camera, 0, painter._nameBoxes(labels));
+      buildOverlay(*controller)(p, camera, 0, painter.nameBoxes(labels));
     }
     std::vector<std::string> out;
     for (const std::string& o : marksOverNames(recorder.marks(), drawnNames(labels)))

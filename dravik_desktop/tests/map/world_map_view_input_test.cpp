@@ -122,7 +122,7 @@ TEST_F(WorldMapViewTest, AReleaseGlidesOnlyAbove120PixelsASecond) {
   for (const Case& c :
        {Case{100, 0, false}, Case{121, 0, true}, Case{-121, 0, true}, Case{1000, 150, false}}) {
     SCOPED_TRACE(testing::Message() << c.speed << " px/s, rest " << c.restMs);
-    view->_scaleStart({});  // ends any glide of the case before
+    view->scaleStart({});  // ends any glide of the case before
     drag(c.speed, 10, c.restMs);
     EXPECT_EQ(view->isFlinging(), c.glides);
     EXPECT_EQ(view->isTicking(), c.glides);
@@ -169,8 +169,8 @@ TEST_F(WorldMapViewTest, OnePointerZoomsOnlyForATouchpadPinch) {
        {Case{1.001, 1, false}, Case{0.9992, 1, false}, Case{1.0015, 1, true}, Case{1.0005, 2, true}}) {
     SCOPED_TRACE(testing::Message() << c.scale << " with " << c.pointers);
     const double before = camera.scale();
-    view->_scaleStart(QPointF(200, 100));
-    view->_scaleUpdate(QPointF(200, 100), c.scale, c.pointers);
+    view->scaleStart(QPointF(200, 100));
+    view->scaleUpdate(QPointF(200, 100), c.scale, c.pointers);
     EXPECT_EQ(camera.scale() != before, c.zooms);
     if (c.zooms) {
       EXPECT_NEAR(camera.scale() / before, c.scale, 1e-9);
@@ -431,7 +431,7 @@ TEST_F(WorldMapViewTest, ASelectionAloneRepaintsOnlyItsBoxOnEachStep) {
   view->setLayer(layer);
   clock.advance(1000);  // the move to the province comes to rest
   test::runFrame();
-  const QRect box = view->_selectionRect();
+  const QRect box = view->selectionRect();
   ASSERT_FALSE(box.isEmpty());
   ASSERT_NE(box, view->rect());
   struct Case {
@@ -516,8 +516,8 @@ TEST_F(WorldMapViewTest, AReleaseMarksItsProvinceAtOnceUntilTheTapIsToldFromADou
     const std::string& name = c.mark == WorldMapView::PressMark::country
                                   ? atlas->countries[static_cast<std::size_t>(countryOf(province))].nameAr
                                   : atlas->provinces[static_cast<std::size_t>(province)].nameAr;
-    EXPECT_EQ(view->_markName(), QString::fromStdString(name));
-    const QRect tag = view->_markTag().toAlignedRect();
+    EXPECT_EQ(view->markName(), QString::fromStdString(name));
+    const QRect tag = view->markTag().toAlignedRect();
     EXPECT_FALSE(tag.isEmpty());
     EXPECT_TRUE(view->rect().contains(tag));
     EXPECT_TRUE((QRegion(tag) - recorder.painted).isEmpty());
@@ -529,14 +529,14 @@ TEST_F(WorldMapViewTest, AReleaseMarksItsProvinceAtOnceUntilTheTapIsToldFromADou
       EXPECT_TRUE(view->_marked().empty());
       clock.advance(2000);
       EXPECT_TRUE(taps.empty());
-      EXPECT_TRUE(view->_markName().isEmpty());
+      EXPECT_TRUE(view->markName().isEmpty());
       const QPoint under = camera.toScreen(world).toPoint();
       EXPECT_EQ(test::render(view.get(), QWidget::RenderFlags()).pixelColor(under), ground);
     } else {
       clock.advance(QGuiApplication::styleHints()->mouseDoubleClickInterval());
       EXPECT_EQ(taps, std::vector<int>{province});
       EXPECT_TRUE(view->_marked().empty());
-      EXPECT_TRUE(view->_markTag().isEmpty());
+      EXPECT_TRUE(view->markTag().isEmpty());
       EXPECT_EQ(test::render(view.get(), QWidget::RenderFlags()).pixelColor(at.toPoint()), chosen);
     }
     view->setPressMark(WorldMapView::PressMark::province);
@@ -561,8 +561,8 @@ TEST_F(WorldMapViewTest, AMarkedCountryWhoseLabelIsOffScreenIsNamedInsideTheView
     SCOPED_TRACE(p);
     clock.advance(1000);
     tap(camera.toScreen(centre));
-    EXPECT_EQ(view->_markName(), QString::fromStdString(country.nameAr));
-    EXPECT_TRUE(view->rect().contains(view->_markTag().toAlignedRect()));
+    EXPECT_EQ(view->markName(), QString::fromStdString(country.nameAr));
+    EXPECT_TRUE(view->rect().contains(view->markTag().toAlignedRect()));
     clock.advance(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     return;
   }

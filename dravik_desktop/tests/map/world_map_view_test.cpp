@@ -101,8 +101,8 @@ TEST_F(MapPainterTest, LevelAndBucketFollowTheZoom) {
 
 TEST_F(MapPainterTest, RiversAndInnerBordersFromBucketOne) {
   const MapPainter painter(geometry, camera, plainLayer(*atlas), cache);
-  const auto zoomedOut = painter._buildBase(0, 0, -1);
-  const auto closer = painter._buildBase(0, 1, -1);
+  const auto zoomedOut = painter.buildBase(0, 0, -1);
+  const auto closer = painter.buildBase(0, 1, -1);
   ASSERT_FALSE(geometry.riverPaths().empty());
   EXPECT_EQ(countStrokes(*zoomedOut, 0x664FA3D1), 0);
   EXPECT_EQ(countStrokes(*zoomedOut, 0x40FFFFFF), 0);
@@ -194,7 +194,7 @@ TEST_F(MapPainterTest, ANewSelectionAloneRecordsTheFillsAgainAndSharesTheBorders
     EXPECT_EQ(cache.backdropPicture->arcs.get(), coarseBefore->arcs.get());
     // Item for item what a whole new recording gives.
     const MapPainter painter(geometry, camera, plainLayer(*atlas, selected), cache);
-    const auto fresh = painter._buildBase(cache.lod, cache.bucket, selected);
+    const auto fresh = painter.buildBase(cache.lod, cache.bucket, selected);
     ASSERT_EQ(cache.picture->items.size(), fresh->items.size());
     for (std::size_t i = 0; i < fresh->items.size(); ++i) {
       const MapDrawItem& a = cache.picture->items[i];
@@ -236,7 +236,7 @@ TEST(MapMendParts, EachPlaceAChangedCountryReachesIsAPartOfItsOwn) {
   auto byCorner = [](const QRect& a, const QRect& b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<QRect> parts = MapPainter::_mendParts(c.boxes, c.origin, c.factor, image);
+    std::vector<QRect> parts = MapPainter::mendParts(c.boxes, c.origin, c.factor, image);
     std::vector<QRect> expected = c.parts;
     std::sort(parts.begin(), parts.end(), byCorner);
     std::sort(expected.begin(), expected.end(), byCorner);
@@ -324,13 +324,13 @@ TEST_F(MapPainterTest, AFirstMovingFrameDrawsTheAreasAndLaterFramesTheLinesOfASn
   // A few lines at a time, the image ends as one drawn in a single go.
   BaseLayerCache whole;
   whole.picture = cache.picture;
-  MapPainter(geometry, camera, layer, whole, {}, 1)._takeSnapshot(true);
-  MapPainter(geometry, camera, layer, whole, {}, 1)._drawMoreSnapshot(SIZE_MAX);
+  MapPainter(geometry, camera, layer, whole, {}, 1).takeSnapshot(true);
+  MapPainter(geometry, camera, layer, whole, {}, 1).drawMoreSnapshot(SIZE_MAX);
   ASSERT_FALSE(whole.snapshotNext.has_value());
   const qint64 serial = cache.snapshot.cacheKey() >> 32;
   int frames = 0;
   for (; cache.snapshotNext && frames < 10'000; ++frames)
-    MapPainter(geometry, camera, layer, cache, {}, 1)._drawMoreSnapshot(3);
+    MapPainter(geometry, camera, layer, cache, {}, 1).drawMoreSnapshot(3);
   EXPECT_EQ(frames, static_cast<int>((cache.picture->items.size() - areas + 2) / 3));
   EXPECT_EQ(pixelsApart(cache.snapshot, whole.snapshot), 0);
 
@@ -345,8 +345,8 @@ TEST_F(MapPainterTest, ASnapshotStillBeingDrawnIsFinishedAtRestAndDrawnAnewForAN
   const auto finished = [this](const MapLayerData& layer) {
     BaseLayerCache c;
     c.picture = cache.picture;
-    MapPainter(geometry, camera, layer, c, {}, 1)._takeSnapshot(true);
-    MapPainter(geometry, camera, layer, c, {}, 1)._drawMoreSnapshot(SIZE_MAX);
+    MapPainter(geometry, camera, layer, c, {}, 1).takeSnapshot(true);
+    MapPainter(geometry, camera, layer, c, {}, 1).drawMoreSnapshot(SIZE_MAX);
     return c.snapshot;
   };
   frame(plainLayer(*atlas, 1), true);
@@ -389,13 +389,13 @@ TEST_F(MapPainterTest, ARestingFrameLeavesTheBackdropToItsOwnerWhenAsked) {
   // A layer no frame has drawn yet waits for its frame.
   MapLayerData next = plainLayer(*atlas, 1);
   next.version = 2;
-  MapPainter(geometry, camera, next, cache, {}, 1)._refreshBackdrop();
+  MapPainter(geometry, camera, next, cache, {}, 1).refreshBackdrop();
   EXPECT_TRUE(cache.backdrop.isNull());
-  MapPainter(geometry, camera, layer, cache, {}, 1)._refreshBackdrop();
+  MapPainter(geometry, camera, layer, cache, {}, 1).refreshBackdrop();
   ASSERT_FALSE(cache.backdrop.isNull());
   EXPECT_EQ(pixelsApart(cache.backdrop, drawn), 0);
   const qint64 backdrop = cache.backdrop.cacheKey();
-  MapPainter(geometry, camera, layer, cache, {}, 1)._refreshBackdrop();
+  MapPainter(geometry, camera, layer, cache, {}, 1).refreshBackdrop();
   EXPECT_EQ(cache.backdrop.cacheKey(), backdrop);
   frame(layer);
   EXPECT_EQ(asked, 1);  // in date: nothing left
@@ -560,9 +560,9 @@ TEST_F(MapPainterTest, TheCountryBoxLeavesOverseasPartsOut) {
   const MapPainter painter(map, camera, MapLayerData{}, cache);
   QRectF home;
   for (int p = 0; p <= 6; ++p) home = home.united(map.bounds()[p]);
-  EXPECT_EQ(painter._countryBounds(0), home);
+  EXPECT_EQ(painter.countryBounds(0), home);
   const CountryDef& empty = derived->countries[4];
-  EXPECT_EQ(painter._countryBounds(4), QRectF(empty.labelX - 0.5, empty.labelY - 0.5, 1, 1));
+  EXPECT_EQ(painter.countryBounds(4), QRectF(empty.labelX - 0.5, empty.labelY - 0.5, 1, 1));
 }
 
 TEST(OverlayPainterTest, ThePulseRunsFromATenthToOne) {

@@ -73,7 +73,7 @@ TEST_F(CountrySelectScreenTest, TapsSelectCountriesAndOnlyCountries) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.province);
-    screen->_tapProvince(s.province);
+    screen->tapProvince(s.province);
     runFrame();
     EXPECT_EQ(screen->selected(), s.selected);
     EXPECT_EQ(screen->version(), s.version);
@@ -97,7 +97,7 @@ TEST_F(CountrySelectScreenTest, ATapHandsTheMapANewSelectionInTheSameVersion) {
   const Step steps[] = {{1, index("ARV")}, {13, index("BAL")}, {22, index("BAL")}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.province);
-    screen->_tapProvince(s.province);
+    screen->tapProvince(s.province);
     runFrame();
     EXPECT_EQ(map->layer().selectedCountry, s.country);
     EXPECT_EQ(map->layer().version, version);
@@ -142,7 +142,7 @@ TEST_F(CountrySelectScreenTest, ASearchPickCentresTheCapitalAtItsZoomAndSelects)
 TEST_F(CountrySelectScreenTest, TheStartLeavesTheMenuUnderTheGameAndLeavingItReturnsThere) {
   openSelect();
   ASSERT_EQ(app->pages().depth(), 3);
-  screen->_tapProvince(13);
+  screen->tapProvince(13);
   runFrame();
   const std::int64_t campaigns = profile.campaigns();
   click("dossier-start");
@@ -166,7 +166,7 @@ TEST_F(CountrySelectScreenTest, TheStartLeavesTheMenuUnderTheGameAndLeavingItRet
 
 TEST_F(CountrySelectScreenTest, APageClosedDuringTheBuildOpensNothing) {
   openSelect();
-  screen->_tapProvince(1);
+  screen->tapProvince(1);
   runFrame();
   click("dossier-start");
   app->pages().pop();
@@ -180,7 +180,7 @@ TEST_F(CountrySelectScreenTest, APageClosedDuringTheBuildOpensNothing) {
 TEST_F(CountrySelectScreenTest, TheKingdomsOf1200AskForAThrone) {
   openSelect(kingdomSet(), std::string(kMedievalScenario));
   EXPECT_EQ(text("country-select-heading"), u("اختر المملكة التي ستحكمها سنة 1200"));
-  screen->_tapProvince(1);
+  screen->tapProvince(1);
   runFrame();
   EXPECT_EQ(text("dossier-kingdom"), u("الملك أوريك (آل فارين) · وليّ العهد ألدن"));
   EXPECT_TRUE(findByName<QAbstractButton>(screen, QStringLiteral("dossier-start"))->text().startsWith(u("اعتلِ عرش ")));
@@ -190,7 +190,7 @@ TEST_F(CountrySelectScreenTest, TheKingdomsOf1200AskForAThrone) {
 TEST_F(CountrySelectScreenTest, The1200DossiersValuesStandUncut) {
   setCurrentEra(Era::medieval);
   openSelect(kingdomSet(), std::string(kMedievalScenario));
-  screen->_tapProvince(1);
+  screen->tapProvince(1);
   runFrame();
   runDeferredDeletes();
   QWidget* tiles = findByName(screen, QStringLiteral("dossier-tiles"));

@@ -231,7 +231,7 @@ TEST_F(MainMenuTest, ASaveOpensWithTheSetOfItsEraAndLeavingItListsTheAutosaveFir
   const Case cases[] = {{"slot1", medievalSet()}, {"slot2", fixtureAssets()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
-    menu->_loadSave(QString::fromLatin1(c.slot));
+    menu->loadSave(QString::fromLatin1(c.slot));
     ASSERT_TRUE(until([&] { return gamePage() != nullptr; }));
     EXPECT_EQ(&gamePage()->controller()->assets(), c.set.get());
     // The game is left; it saved on its way.
@@ -250,7 +250,7 @@ TEST_F(MainMenuTest, ASaveOpensWithTheSetOfItsEraAndLeavingItListsTheAutosaveFir
 TEST_F(MainMenuTest, ASaveMissingFromTheListOpensWithTheModernSet) {
   open();
   saveInto(QStringLiteral("slot3"), 1);  // after the menu listed its saves
-  menu->_loadSave(QStringLiteral("slot3"));
+  menu->loadSave(QStringLiteral("slot3"));
   ASSERT_TRUE(until([&] { return gamePage() != nullptr; }));
   EXPECT_EQ(&gamePage()->controller()->assets(), fixtureAssets().get());
   EXPECT_TRUE(askedSets.empty());
@@ -276,7 +276,7 @@ TEST_F(MainMenuTest, ASaveThatCannotBeOpenedIsRefusedWithAToast) {
     c.damage(savesFolder());
     open();
     ASSERT_EQ(menu->saves().size(), 1u);
-    menu->_loadSave(QStringLiteral("slot1"));
+    menu->loadSave(QStringLiteral("slot1"));
     ASSERT_TRUE(until([] { return currentToast() != nullptr; }));
     EXPECT_EQ(currentToast()->text(), u("تعذر تحميل الحفظ"));
     EXPECT_TRUE(currentToast()->error());

@@ -42,7 +42,7 @@ TEST_F(MenuScreensDirectionTest, TextsArePlainAndRunRightToLeft) {
        [&] {
          auto* screen = new CountrySelectScreen(fixtureAssets(), profile, "world2026", Difficulty::normal);
          blank.pages().push(screen);
-         screen->_tapProvince(1);
+         screen->tapProvince(1);
          screen->_search();
        }},
       {"1200 start", [&] { blank.pages().push(new MedievalStartScreen(profile, [] { return QtFuture::makeReadyFuture(medievalSet()); })); }},

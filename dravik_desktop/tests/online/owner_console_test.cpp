@@ -298,7 +298,7 @@ TEST_F(OwnerConsoleTest, AReplyJoinsTheConversationOnlyWhenTheServerTookIt) {
 
 TEST_F(OwnerConsoleTest, TheCountryMenuRunsTheOwnersActions) {
   OwnerHomeScreen* console = open();
-  console->_showTab(OwnerHomeScreen::countries);
+  console->showTab(OwnerHomeScreen::countries);
   test::runFrame();
   test::ScriptedDialogs dialogs;
 
@@ -354,7 +354,7 @@ TEST_F(OwnerConsoleTest, TheCountryMenuRunsTheOwnersActions) {
 
 TEST_F(OwnerConsoleTest, TheMoneyDialogSendsMillionsAndStaysForANonGift) {
   OwnerHomeScreen* console = open();
-  console->_showTab(OwnerHomeScreen::countries);
+  console->showTab(OwnerHomeScreen::countries);
   test::runFrame();
   test::ScriptedDialogs dialogs;
   dialogs.answers = {2};

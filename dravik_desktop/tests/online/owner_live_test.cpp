@@ -179,7 +179,7 @@ TEST_F(OwnerLiveTest, TheOwnerRunsTheConsoleAndAnAdministratorPostsInTheForum) {
   EXPECT_EQ(find<QAbstractButton>(QStringLiteral("owner-tab-0"))->text(), qtext("الرسائل"));
 
   // The countries: a day's mute shows, and its lift takes the line away.
-  console->_showTab(OwnerHomeScreen::countries);
+  console->showTab(OwnerHomeScreen::countries);
   runFrame();
   const QString card = QStringLiteral("owner-country-") + QString::fromStdString(mine);
   test::ScriptedDialogs dialogs;
@@ -213,7 +213,7 @@ TEST_F(OwnerLiveTest, TheOwnerRunsTheConsoleAndAnAdministratorPostsInTheForum) {
   ASSERT_TRUE(act(console, [&] { click(QStringLiteral("owner-pardon")); }));
   EXPECT_EQ(toast(), qtext("تم العفو"));
   ASSERT_TRUE(load(console));
-  console->_showTab(OwnerHomeScreen::log);
+  console->showTab(OwnerHomeScreen::log);
   runFrame();
   // Newest first: the pardon, the gift, the lift, the mute, the reply.
   const QStringList entries = labels(QStringLiteral("bubble-text"));

@@ -533,14 +533,14 @@ TEST_F(BlocManagerTest, TheMemberSheetAssignsHandsOverAndKicks) {
   ASSERT_NE(manager, nullptr);
   auto memberSheet = [this] { return app.findChild<QWidget*>(QStringLiteral("bloc-member-sheet")); };
 
-  manager->_openMember(country::kestria);
+  manager->openMember(country::kestria);
   settle();
   ASSERT_NE(memberSheet(), nullptr);
   click(memberSheet(), QStringLiteral("bloc-assign-5"));
   EXPECT_EQ(memberSheet(), nullptr);  // the choice closes the sheet
   ASSERT_NE(bloc("b")->holders.get(country::kestria), nullptr);
   EXPECT_EQ(*bloc("b")->holders.get(country::kestria), 5);
-  manager->_openMember(country::kestria);
+  manager->openMember(country::kestria);
   settle();
   click(memberSheet(), QStringLiteral("bloc-assign-none"));
   EXPECT_EQ(bloc("b")->holders.get(country::kestria), nullptr);
@@ -549,21 +549,21 @@ TEST_F(BlocManagerTest, TheMemberSheetAssignsHandsOverAndKicks) {
   {
     test::ScriptedDialogs dialogs;
     dialogs.answers = {false, true};
-    manager->_openMember(country::kestria);
+    manager->openMember(country::kestria);
     settle();
     click(memberSheet(), QStringLiteral("bloc-kick"));
     EXPECT_EQ(dialogs.confirms.back().title, QStringLiteral("طرد كستريا من تكتل b؟"));
     EXPECT_EQ(dialogs.confirms.back().accept, QStringLiteral("اطرده"));
     EXPECT_EQ(dialogs.confirms.back().cancel, QStringLiteral("تراجع"));
     EXPECT_EQ(bloc("b")->members.size(), 3u);
-    manager->_openMember(country::kestria);
+    manager->openMember(country::kestria);
     settle();
     click(memberSheet(), QStringLiteral("bloc-kick"));
     EXPECT_EQ(bloc("b")->members, (std::vector<std::int64_t>{country::arvand, country::baltora}));
   }
 
   // The hand-over goes at once.
-  manager->_openMember(country::baltora);
+  manager->openMember(country::baltora);
   settle();
   click(memberSheet(), QStringLiteral("bloc-hand-over"));
   EXPECT_EQ(bloc("b")->leader, country::baltora);
@@ -617,20 +617,20 @@ TEST_F(BlocManagerTest, AmountsReadAsThePlayerMeansThem) {
 
   // The dialog: "مليار" preselected, another unit kept once chosen; cancel gives nothing.
   std::vector<std::optional<double>> answers;
-  _askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"), [&answers](std::optional<double> a) { answers.push_back(a); });
+  askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"), [&answers](std::optional<double> a) { answers.push_back(a); });
   DialogRoute* d = dialog(QStringLiteral("bloc-money-dialog"));
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(findByName<ChoiceChip>(d, QStringLiteral("bloc-money-unit-1000"))->selected());
   findByName<QLineEdit>(d, QStringLiteral("bloc-money-field"))->setText(QStringLiteral("1,5"));
   click(d, QStringLiteral("bloc-money-ok"));
-  _askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"), [&answers](std::optional<double> a) { answers.push_back(a); });
+  askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"), [&answers](std::optional<double> a) { answers.push_back(a); });
   d = dialog(QStringLiteral("bloc-money-dialog"));
   ASSERT_NE(d, nullptr);
   click(d, QStringLiteral("bloc-money-unit-1000000"));
   EXPECT_FALSE(findByName<ChoiceChip>(d, QStringLiteral("bloc-money-unit-1000"))->selected());
   findByName<QLineEdit>(d, QStringLiteral("bloc-money-field"))->setText(QStringLiteral("3"));
   click(d, QStringLiteral("bloc-money-ok"));
-  _askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"), [&answers](std::optional<double> a) { answers.push_back(a); });
+  askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"), [&answers](std::optional<double> a) { answers.push_back(a); });
   d = dialog(QStringLiteral("bloc-money-dialog"));
   ASSERT_NE(d, nullptr);
   findByName<QLineEdit>(d, QStringLiteral("bloc-money-field"))->setText(QStringLiteral("9"));

@@ -703,7 +703,7 @@ TEST_F(EconomyTest, ThePickerLeadsToTheBuildMenuAndTheMapChoiceWaitsForTheTab) {
   EXPECT_TRUE(navigator.last<ShowProvinceSheet>().openBuild);
 
   // From the map: the sheet opens once the map gives a province back.
-  projects->_pickProvince(projects);
+  projects->pickProvince(projects);
   settleUi();
   findByName<QAbstractButton>(&app, QStringLiteral("pick-from-map"))->click();
   settleUi();
@@ -713,14 +713,14 @@ TEST_F(EconomyTest, ThePickerLeadsToTheBuildMenuAndTheMapChoiceWaitsForTheTab) {
   EXPECT_EQ(navigator.last<ShowProvinceSheet>().province, rows.back().province);
 
   // Nothing back, or the tab gone meanwhile: nothing opens.
-  projects->_pickProvince(projects);
+  projects->pickProvince(projects);
   settleUi();
   findByName<QAbstractButton>(&app, QStringLiteral("pick-from-map"))->click();
   settleUi();
   asked = navigator.requests.size();
   navigator.complete<PickOwnProvince>(asked - 1, std::optional<std::int64_t>());
   EXPECT_EQ(navigator.requests.size(), asked);
-  projects->_pickProvince(projects);
+  projects->pickProvince(projects);
   settleUi();
   findByName<QAbstractButton>(&app, QStringLiteral("pick-from-map"))->click();
   settleUi();
@@ -733,7 +733,7 @@ TEST_F(EconomyTest, ThePickerLeadsToTheBuildMenuAndTheMapChoiceWaitsForTheTab) {
 TEST_F(EconomyTest, APlayerWithOnlyOccupiedLandIsOfferedOnlyTheMap) {
   for (int p : controller->sim().index.owned(world().player)) at(p).occupier = country::baltora;
   EconomySheet* view = sheet(kEconomyTabProjects);
-  findByName<EconomySheetProjects>(view, QStringLiteral("economy-projects"))->_pickProvince(view);
+  findByName<EconomySheetProjects>(view, QStringLiteral("economy-projects"))->pickProvince(view);
   settleUi();
   QWidget* picker = findByName<QWidget>(&app, QStringLiteral("economy-pick"));
   ASSERT_NE(picker, nullptr);

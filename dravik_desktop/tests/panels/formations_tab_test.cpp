@@ -251,7 +251,7 @@ TEST(FormArmyDialogStateTest, CountChipsAndSwitch) {
        0, "0", UnitMap{{U::tankGen4, 5}, {U::shortRangeAirDefense, 2}}},
       {"heavy equipment only, the switch off", UnitMap{{U::tankGen4, 5}}, [](FormArmyDialogState& s) { s.heavy = false; },
        0, 0, "0", UnitMap{}},
-      {"a set above the reserve", UnitMap{{U::infantry, 3}}, [](FormArmyDialogState& s) { s._set(9); }, 3, 3, "3",
+      {"a set above the reserve", UnitMap{{U::infantry, 3}}, [](FormArmyDialogState& s) { s.set(9); }, 3, 3, "3",
        UnitMap{{U::infantry, 3}}},
       {"a typed number above the reserve", UnitMap{{U::infantry, 3}, {U::apc, 1}},
        [](FormArmyDialogState& s) {

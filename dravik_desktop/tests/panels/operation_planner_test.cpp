@@ -195,7 +195,7 @@ TEST_F(OperationPlannerTest, ArmiesListedNearestFirstAndTheTwoNearestProposed) {
     for (std::size_t i = 0; i < count; ++i) made.push_back(army(s, spots[i]));
     open(std::move(s));
     PlannerState plan = planOn(kTarget, Doctrine::blitz);
-    Planner::_suggest(*controller, plan);
+    Planner::suggest(*controller, plan);
     const OpPlannerView v = view(plan);
     const std::vector<std::int64_t> listed = armyIds(v);
     ASSERT_EQ(listed.size(), std::min<std::size_t>(count, 8)) << count;
@@ -212,7 +212,7 @@ TEST_F(OperationPlannerTest, ArmiesListedNearestFirstAndTheTwoNearestProposed) {
       }
     }
     // Both armies on the cape are the nearest, in the order they were raised.
-    EXPECT_EQ(plan._pickedArmies, (std::vector<std::int64_t>{made[1], made[3]})) << count;
+    EXPECT_EQ(plan.pickedArmies, (std::vector<std::int64_t>{made[1], made[3]})) << count;
     EXPECT_TRUE(v.armies[0].checked && v.armies[1].checked && !v.armies[2].checked) << count;
   }
 }
@@ -233,7 +233,7 @@ TEST_F(OperationPlannerTest, ArmiesBusyElsewhereOrEmptyAreLeftOut) {
   s.militaryOps.back().status = OpStatus::failed;
   open(std::move(s));
   std::vector<std::int64_t> mine;
-  for (const Army* a : Planner::_myArmies(*controller, planOn(kTarget))) mine.push_back(a->id);
+  for (const Army* a : Planner::myArmies(*controller, planOn(kTarget))) mine.push_back(a->id);
   EXPECT_EQ(mine, (std::vector<std::int64_t>{free, onceBusy}));
   // None left: the hint.
   PlannerState plan = planOn(kTarget);
@@ -256,9 +256,9 @@ TEST_F(OperationPlannerTest, WingsWithin1800KmAndFleetsCloserThan2500) {
   army(s, province::arvCape);
   open(std::move(s));
   PlannerState plan = planOn(kTarget);
-  Planner::_suggest(*controller, plan);
-  EXPECT_EQ(plan._pickedWings, std::vector<std::int64_t>{near});
-  EXPECT_EQ(plan._pickedFleets, std::vector<std::int64_t>{close});
+  Planner::suggest(*controller, plan);
+  EXPECT_EQ(plan.pickedWings, std::vector<std::int64_t>{near});
+  EXPECT_EQ(plan.pickedFleets, std::vector<std::int64_t>{close});
   const OpPlannerView v = view(plan);
   ASSERT_EQ(v.wings.size(), 2u);
   EXPECT_TRUE(v.wings[0].enabled);
@@ -276,8 +276,8 @@ TEST_F(OperationPlannerTest, WingsWithin1800KmAndFleetsCloserThan2500) {
 
   // Inland, no fleet block and no fleet proposed.
   PlannerState inland = planOn(kInland);
-  Planner::_suggest(*controller, inland);
-  EXPECT_TRUE(inland._pickedFleets.empty());
+  Planner::suggest(*controller, inland);
+  EXPECT_TRUE(inland.pickedFleets.empty());
   EXPECT_FALSE(view(inland).fleetsBlock);
 }
 
@@ -292,9 +292,9 @@ TEST_F(OperationPlannerTest, MissileCountsAndSteps) {
   ASSERT_TRUE(strikes.inRange(controller->state().player, kTarget, UnitType::cruiseMissile));
   ASSERT_TRUE(strikes.inRange(controller->state().player, kTarget, UnitType::shortRangeBallistic));
   PlannerState plan = planOn(kTarget);
-  Planner::_suggest(*controller, plan);
-  EXPECT_EQ(plan._pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 3);
-  EXPECT_FALSE(plan._pickedMissiles.contains(UnitType::shortRangeBallistic));
+  Planner::suggest(*controller, plan);
+  EXPECT_EQ(plan.pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 3);
+  EXPECT_FALSE(plan.pickedMissiles.contains(UnitType::shortRangeBallistic));
 
   const OpPlannerView v = view(plan);
   ASSERT_EQ(v.missiles.size(), 4u);
@@ -322,14 +322,14 @@ TEST_F(OperationPlannerTest, MissileCountsAndSteps) {
       UnitType::cruiseMissile, 15);
   Planner* planner = openPlanner(controller->state());
   pick(planner, aimAt(kTarget));
-  EXPECT_EQ(planner->plan()._pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 7);
+  EXPECT_EQ(planner->plan().pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 7);
   click(planner, QStringLiteral("plan-missile-cruiseMissile-plus"));
-  EXPECT_EQ(planner->plan()._pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 9);
+  EXPECT_EQ(planner->plan().pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 9);
   for (int i = 0; i < 4; ++i) click(planner, QStringLiteral("plan-missile-cruiseMissile-plus"));
-  EXPECT_EQ(planner->plan()._pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 15);
+  EXPECT_EQ(planner->plan().pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 15);
   EXPECT_FALSE(child<QAbstractButton>(planner, QStringLiteral("plan-missile-cruiseMissile-plus"))->isEnabled());
   for (int i = 0; i < 8; ++i) click(planner, QStringLiteral("plan-missile-cruiseMissile-minus"));
-  EXPECT_EQ(planner->plan()._pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 0);
+  EXPECT_EQ(planner->plan().pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 0);
   EXPECT_FALSE(child<QAbstractButton>(planner, QStringLiteral("plan-missile-cruiseMissile-minus"))->isEnabled());
 }
 
@@ -340,12 +340,12 @@ TEST_F(OperationPlannerTest, TappingTheChosenDoctrineAgainDropsManualChanges) {
   const std::int64_t third = army(s, province::arvWest);
   Planner* planner = openPlanner(std::move(s));
   pick(planner, aimAt(kTarget));
-  EXPECT_EQ(planner->plan()._pickedArmies, (std::vector<std::int64_t>{first, second}));
+  EXPECT_EQ(planner->plan().pickedArmies, (std::vector<std::int64_t>{first, second}));
   click(planner, QStringLiteral("plan-army-") + QString::number(first));
   click(planner, QStringLiteral("plan-army-") + QString::number(third));
-  EXPECT_EQ(planner->plan()._pickedArmies, (std::vector<std::int64_t>{second, third}));
+  EXPECT_EQ(planner->plan().pickedArmies, (std::vector<std::int64_t>{second, third}));
   click(planner, QStringLiteral("doctrine-shockAndAwe"));
-  EXPECT_EQ(planner->plan()._pickedArmies, (std::vector<std::int64_t>{first, second}));
+  EXPECT_EQ(planner->plan().pickedArmies, (std::vector<std::int64_t>{first, second}));
   // A dimmed card ignores the tap.
   pick(planner, aimAt(kInland));
   child<QAbstractButton>(planner, QStringLiteral("doctrine-amphibious"))->click();
@@ -361,9 +361,9 @@ TEST_F(OperationPlannerTest, SurgicalStrikesWithoutArmies) {
   Planner* planner = openPlanner(std::move(s));
   pick(planner, aimAt(kTarget));
   click(planner, QStringLiteral("doctrine-surgical"));
-  EXPECT_TRUE(planner->plan()._pickedArmies.empty());
-  EXPECT_FALSE(planner->plan()._pickedWings.empty());
-  EXPECT_EQ(planner->plan()._pickedMissiles.valueOr(UnitType::cruiseMissile, 0), 5);
+  EXPECT_TRUE(planner->plan().pickedArmies.empty());
+  EXPECT_FALSE(planner->plan().pickedWings.empty());
+  EXPECT_EQ(planner->plan().pickedMissiles.valueOr(UnitType::cruiseMissile, 0), 5);
   const OpPlannerView v = view(planner->plan());
   EXPECT_FALSE(v.armiesBlock);
   EXPECT_FALSE(v.fleetsBlock);
@@ -392,7 +392,7 @@ TEST_F(OperationPlannerTest, OddsColoursAndTheWarningLine) {
   own(s).depot.clear();
   open(std::move(s));
   PlannerState plan = planOn(kTarget);
-  Planner::_suggest(*controller, plan);
+  Planner::suggest(*controller, plan);
   const EstimateBarView bar = *view(plan).estimate;
   // The estimate warns phase by phase: the air strikes come before the missiles and the fleet.
   EXPECT_EQ(bar.warnings, QStringLiteral("بلا طيران: الدفاعات الجوية ستبقى سليمة · بلا صواريخ: التحصينات أقوى"));
@@ -409,11 +409,11 @@ TEST_F(OperationPlannerTest, OnlineTheOddsAndTheDefendersAreSecret) {
   own(s).depot.clear();
   PlannerState plan = planOn(kTarget, Doctrine::blitz);
   open(s);
-  Planner::_suggest(*controller, plan);
-  ASSERT_EQ(plan._pickedArmies.size(), 1u);
+  Planner::suggest(*controller, plan);
+  ASSERT_EQ(plan.pickedArmies.size(), 1u);
   // Offline the estimate warns that our armies are weaker than the defenders.
   const OpEstimate estimate = controller->sim().ops().estimate(controller->state().player, kTarget, plan._doctrine,
-                                                               plan._pickedArmies, {}, {}, {});
+                                                               plan.pickedArmies, {}, {}, {});
   ASSERT_TRUE(std::any_of(estimate.warnings.begin(), estimate.warnings.end(),
                           [](const std::string& w) { return w.find("المدافعين") != std::string::npos; }));
   s.settings.online = true;
@@ -475,7 +475,7 @@ TEST_F(OperationPlannerTest, TheLaunchSendsThePlanAndClosesOnlyOnSuccess) {
   session.answer(CommandResult::fail("لديك 3 عمليات جارية، أنهِ إحداها أولاً"));
   runFrame();
   ASSERT_NE(findByName<Planner>(&app, QStringLiteral("operation-planner")), nullptr);
-  EXPECT_EQ(planner->plan()._pickedArmies, before._pickedArmies);
+  EXPECT_EQ(planner->plan().pickedArmies, before.pickedArmies);
   EXPECT_EQ(planner->plan()._doctrine, before._doctrine);
   EXPECT_EQ(planner->plan()._target, before._target);
 

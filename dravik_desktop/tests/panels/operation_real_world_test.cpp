@@ -32,7 +32,7 @@ class OperationRealWorldTest : public test::RealWorldPanelTest {
   }
   /// Picks the province through the real target picker, as the map would.
   void target(op_planner::Planner* planner, int province) {
-    planner->_pickTarget();
+    planner->pickTarget();
     settle();
     auto* picker = app.findChild<StrikeTargetSheet*>();
     ASSERT_NE(picker, nullptr);
@@ -88,7 +88,7 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   target(planner, border[0]);
   click(planner, QStringLiteral("doctrine-blitz"));
   shoot(QStringLiteral("operation-real-planner-target"));
-  const std::vector<std::int64_t> proposed = planner->plan()._pickedArmies;
+  const std::vector<std::int64_t> proposed = planner->plan().pickedArmies;
   ASSERT_FALSE(proposed.empty());
   click(planner, QStringLiteral("planner-launch"));
   EXPECT_EQ(toast(), QStringLiteral("انطلقت العملية"));
@@ -148,7 +148,7 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   click(planner, QStringLiteral("planner-launch"));
   EXPECT_EQ(toast(), QStringLiteral("الإنزال البحري يحتاج هدفاً ساحلياً"));
   ASSERT_NE(app.findChild<op_planner::Planner*>(QStringLiteral("operation-planner")), nullptr);
-  EXPECT_EQ(planner->plan()._pickedArmies, before._pickedArmies);
+  EXPECT_EQ(planner->plan().pickedArmies, before.pickedArmies);
   EXPECT_EQ(planner->plan()._target, before._target);
   EXPECT_TRUE(active().empty());
   closeSheets();

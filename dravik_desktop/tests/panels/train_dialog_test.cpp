@@ -95,9 +95,9 @@ TEST(TrainDialogStateTest, TypedTextAndSet) {
   EXPECT_EQ(s.count, 300);
   s.edit(QStringLiteral("x"));
   EXPECT_EQ(s.count, 0);
-  s._set(-5);
+  s.set(-5);
   EXPECT_EQ(s.count, 0);
-  s._set(2500);
+  s.set(2500);
   EXPECT_EQ(s.count, 1000);
   EXPECT_EQ(s._text, QStringLiteral("1000"));
 }

@@ -299,7 +299,7 @@ TEST_F(WarArmyRowsTest, ATargetOpensThePlannerWithIt) {
   const std::int64_t id = rowArmy(s, province::arvSteppe).id;
   startWar(s, country::arvand, country::kestria);
   open(std::move(s));
-  _pickTarget(page, *controller, id);
+  pickTarget(page, *controller, id);
   runFrame();
   findByName<QAbstractButton>(&app, QStringLiteral("target-") + QString::number(province::kesMarsh))->click();
   runFrame();

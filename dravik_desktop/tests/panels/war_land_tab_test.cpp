@@ -380,7 +380,7 @@ TEST_F(WarLandTabTest, NothingIsSentOnceTheWarRoomShowsAnotherTab) {
   auto* tab = findByName<WarLandTabCommand>(&app, QStringLiteral("war-land"));
   switchWarRoomTab(tab, kWarTabReadyOps);
   dialogs.answers = {true};
-  tab->_guard();
+  tab->guard();
   EXPECT_TRUE(session.sent.empty());
 }
 

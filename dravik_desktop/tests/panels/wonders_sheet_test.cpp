@@ -244,7 +244,7 @@ TEST_F(WondersSheetTest, ASpanIsGameDaysOfflineAndRealTimeInARound) {
     settings.online = k.online;
     settings.minutesPerDay = k.mpd;
     settings.pace = k.pace;
-    EXPECT_EQ(WonderCard::_span(*controller, k.days), k.text);
+    EXPECT_EQ(WonderCard::span(*controller, k.days), k.text);
   }
 }
 

@@ -154,7 +154,7 @@ std::optional<double> MapPainter::countryFontSize(double extent, int characters,
 }
 
 void MapPainter::paint(QPainter& painter, QSizeF size) {
-  _paintSea(painter, size);
+  paintSea(painter, size);
   const double zoom = camera_.zoom();
   const int lod = levelFor(zoom, geometry_.lodCount());
   const int bucket = bucketFor(zoom);
@@ -166,10 +166,10 @@ void MapPainter::paint(QPainter& painter, QSizeF size) {
     // A new selection alone changes the two countries' provinces only: the images are mended there.
     const bool selectionOnly = cache_.picture && !zoomChanged && cache_.version == layer_.version &&
                                !cache_.snapshot.isNull() && !cache_.snapshotNext;
-    cache_.picture = selectionOnly ? _reselect(*cache_.picture, lod, selected) : _buildBase(lod, bucket, selected);
+    cache_.picture = selectionOnly ? reselect(*cache_.picture, lod, selected) : buildBase(lod, bucket, selected);
     if (selectionOnly) {
-      _repaintParts(cache_.snapshot, *cache_.picture, cache_.snapshotRect.topLeft(),
-                    cache_.snapshotScale * _ratio(pixelRatio_), _countriesBoxes(cache_.selectedCountry, selected, lod));
+      repaintParts(cache_.snapshot, *cache_.picture, cache_.snapshotRect.topLeft(),
+                    cache_.snapshotScale * _ratio(pixelRatio_), countriesBoxes(cache_.selectedCountry, selected, lod));
     } else {
       cache_.dropSnapshot();
     }
@@ -180,10 +180,10 @@ void MapPainter::paint(QPainter& painter, QSizeF size) {
   }
   painter.save();
   _translateScale(painter, camera_.offset(), camera_.scale());
-  _paintGrid(painter);
+  paintGrid(painter);
   painter.restore();
-  if (!_paintSnapshot(painter, size)) _paintPicture(painter, size);
-  _paintLabels(painter);
+  if (!paintSnapshot(painter, size)) _paintPicture(painter, size);
+  paintLabels(painter);
 }
 
 void MapPainter::_paintPicture(QPainter& painter, QSizeF size) const {
@@ -195,7 +195,7 @@ void MapPainter::_paintPicture(QPainter& painter, QSizeF size) const {
   painter.restore();
 }
 
-void MapPainter::_paintSea(QPainter& painter, QSizeF size) const {
+void MapPainter::paintSea(QPainter& painter, QSizeF size) const {
   // The gradient is the same every frame of a view; painting it anew costs more than the rest of a moving frame.
   const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
@@ -222,7 +222,7 @@ void MapPainter::_paintSea(QPainter& painter, QSizeF size) const {
   painter.restore();
 }
 
-void MapPainter::_paintGrid(QPainter& painter) const {
+void MapPainter::paintGrid(QPainter& painter) const {
   const double w = atlas_.width;
   const double h = atlas_.height;
   // Only the visible stretch of each line: a stroke across the whole zoomed world costs a frame's budget.
@@ -245,7 +245,7 @@ void MapPainter::_paintGrid(QPainter& painter) const {
   painter.restore();
 }
 
-std::shared_ptr<const MapPicture> MapPainter::_buildBase(int lod, int bucket, int selectedCountry) const {
+std::shared_ptr<const MapPicture> MapPainter::buildBase(int lod, int bucket, int selectedCountry) const {
   const EraColours& era = _era();
   const double zb = std::pow(2.0, bucket + 0.5);
   const double px = 1 / (camera_.fitScale() * zb);
@@ -333,7 +333,7 @@ void MapPainter::_addProvinceFills(MapPicture& picture, int lod, int selectedCou
   picture.provinceFills = picture.items.size();
 }
 
-std::shared_ptr<const MapPicture> MapPainter::_reselect(const MapPicture& old, int lod, int selectedCountry) const {
+std::shared_ptr<const MapPicture> MapPainter::reselect(const MapPicture& old, int lod, int selectedCountry) const {
   auto picture = std::make_shared<MapPicture>();
   picture->arcs = old.arcs;
   picture->hatchStep = old.hatchStep;
@@ -343,7 +343,7 @@ std::shared_ptr<const MapPicture> MapPainter::_reselect(const MapPicture& old, i
   return picture;
 }
 
-QRectF MapPainter::_countryBounds(int country) const { return geometry_.countryBox(country); }
+QRectF MapPainter::countryBounds(int country) const { return geometry_.countryBox(country); }
 
 // ---- the overlay painter ----------------------------------------------------------------------
 

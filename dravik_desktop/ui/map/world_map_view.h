@@ -128,10 +128,10 @@ class MapPainter {
   /// One frame in screen pixels.
   void paint(QPainter& painter, QSizeF size);
   /// A resting frame whose backdrop is out of date calls `later` instead of drawing it there; the
-  /// owner then calls `_refreshBackdrop`. Without one the frame draws it.
+  /// owner then calls `refreshBackdrop`. Without one the frame draws it.
   void deferBackdrop(std::function<void()> later) { backdropLater_ = std::move(later); }
   /// Draws the backdrop if it is out of date for the picture this painter's layer recorded.
-  void _refreshBackdrop();
+  void refreshBackdrop();
   bool shouldRepaint(const MapPainter& old) const;
 
   /// Fine from zoom 2.2, coarse below.
@@ -141,41 +141,41 @@ class MapPainter {
   /// A country name's size for its on-screen extent e; none below 34 px.
   static std::optional<double> countryFontSize(double extent, int characters, double zoom);
 
-  std::shared_ptr<const MapPicture> _buildBase(int lod, int bucket, int selectedCountry) const;
+  std::shared_ptr<const MapPicture> buildBase(int lod, int bucket, int selectedCountry) const;
   /// `picture` with another country selected: its fills recorded again, the rest shared.
-  std::shared_ptr<const MapPicture> _reselect(const MapPicture& picture, int lod, int selectedCountry) const;
-  void _paintSea(QPainter& painter, QSizeF size) const;
-  void _paintGrid(QPainter& painter) const;
-  bool _paintSnapshot(QPainter& painter, QSizeF size);
+  std::shared_ptr<const MapPicture> reselect(const MapPicture& picture, int lod, int selectedCountry) const;
+  void paintSea(QPainter& painter, QSizeF size) const;
+  void paintGrid(QPainter& painter) const;
+  bool paintSnapshot(QPainter& painter, QSizeF size);
   /// At rest the view and a quarter of it on each side, drawn whole. `opening`: the view alone, with its
-  /// areas only; the lines follow, `kLinesPerFrame` a frame, in `_drawMoreSnapshot`.
-  void _takeSnapshot(bool opening = false);
+  /// areas only; the lines follow, `kLinesPerFrame` a frame, in `drawMoreSnapshot`.
+  void takeSnapshot(bool opening = false);
   /// Adds up to `lines` more of the picture to a snapshot drawn over several frames.
-  void _drawMoreSnapshot(std::size_t lines);
+  void drawMoreSnapshot(std::size_t lines);
   /// The snapshot is still being drawn: the view asks for another frame.
-  bool _snapshotUnfinished() const { return cache_.snapshotNext.has_value(); }
-  void _takeBackdrop();
+  bool snapshotUnfinished() const { return cache_.snapshotNext.has_value(); }
+  void takeBackdrop();
   /// The world boxes of the provinces that countries `a` and `b` hold at level `lod`.
-  std::vector<QRectF> _countriesBoxes(int a, int b, int lod) const;
+  std::vector<QRectF> countriesBoxes(int a, int b, int lod) const;
   /// The parts of `image` that `boxes` reach, where the image shows `origin` at its top left at `factor`
   /// pixels to a world unit: whole pixels grown by the widest stroke, inside the image, those that
   /// meet merged into one. A country's far islands are parts of their own, not one box over the world.
-  static std::vector<QRect> _mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor, QRect image);
+  static std::vector<QRect> mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor, QRect image);
   /// Paints the parts of `image` that `boxes` reach anew from `picture`.
-  static void _repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
+  static void repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
                             const std::vector<QRectF>& boxes);
   /// The labels the frame would draw were there room for all, in drawing order.
   std::vector<MapLabel> _candidates() const;
-  void _provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const;
-  void _cityCandidates(std::vector<MapLabel>& out, const QRectF& shown) const;
+  void provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const;
+  void cityCandidates(std::vector<MapLabel>& out, const QRectF& shown) const;
   /// The frame's labels, placed so that no text covers another: a country's name shrinks, down
   /// to the smallest size, or goes; a city that loses its name keeps its dot.
   std::vector<MapLabel> _labels() const;
   /// The screen boxes the labels' names take, as placed: each text with a little room around it.
-  std::vector<QRectF> _nameBoxes(const std::vector<MapLabel>& labels) const;
+  std::vector<QRectF> nameBoxes(const std::vector<MapLabel>& labels) const;
   /// Draws the labels and keeps their names' boxes in the cache.
-  void _paintLabels(QPainter& painter) const;
-  QRectF _countryBounds(int country) const;
+  void paintLabels(QPainter& painter) const;
+  QRectF countryBounds(int country) const;
 
  private:
   bool _moving() const { return moving_ && moving_(); }
@@ -258,13 +258,13 @@ class WorldMapView final : public QWidget {
   bool animates() const { return animate_; }
   bool animatesOnlySelection() const { return animateSelectionOnly_; }
   /// The selected province's box on screen, where its glow is drawn; empty without one.
-  QRect _selectionRect() const;
+  QRect selectionRect() const;
   /// The provinces a tap not yet reported marks; empty once it is reported or turned into a double tap.
   const std::vector<int>& _marked() const { return marked_; }
   /// The name the mark shows (the country's, else the province's) and its tag on screen; both empty
   /// without a mark.
-  const QString& _markName() const { return markName_; }
-  QRectF _markTag() const;
+  const QString& markName() const { return markName_; }
+  QRectF markTag() const;
   double overlayClock() const { return clock_; }
   int settleCount() const { return settles_; }
   bool isMoving() const { return moving_; }
@@ -273,11 +273,11 @@ class WorldMapView final : public QWidget {
   QPointF flingVelocity() const { return velocity_; }
 
   // The gesture steps every pointer source feeds, in the view's pixels.
-  void _scaleStart(QPointF focal);
-  void _scaleUpdate(QPointF focal, double scale, int pointers);
-  void _scaleEnd(QPointF velocity);
-  void _onTick(qint64 nowMs);
-  void _run(bool resume = false);
+  void scaleStart(QPointF focal);
+  void scaleUpdate(QPointF focal, double scale, int pointers);
+  void scaleEnd(QPointF velocity);
+  void onTick(qint64 nowMs);
+  void run(bool resume = false);
 
  protected:
   bool event(QEvent* event) override;

@@ -59,7 +59,7 @@ WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLa
       cache_(std::make_shared<BaseLayerCache>()) {
   setAttribute(Qt::WA_AcceptTouchEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  rearm_->onTimeout = [this] { _run(true); };
+  rearm_->onTimeout = [this] { run(true); };
   tapTimer_->onTimeout = [this] {
     _clearPressed();
     _report(tapAt_, onTap_);
@@ -77,7 +77,7 @@ WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLa
   backdrop_->onTimeout = [this] {
     // A gesture under way takes it in its own frames if it needs it; the next resting frame asks again.
     if (!camera_ || moving_ || !isVisible()) return;
-    MapPainter(geometry_, *camera_, layer_, *cache_, {}, _pixelRatio())._refreshBackdrop();
+    MapPainter(geometry_, *camera_, layer_, *cache_, {}, _pixelRatio()).refreshBackdrop();
   };
   lines_->onTimeout = [this] { update(); };
   _listen();
@@ -100,7 +100,7 @@ void WorldMapView::setCamera(MapCamera& camera) {
     camera.setViewport(size());
     update();
   }
-  _run(true);
+  run(true);
 }
 
 void WorldMapView::setCache(std::shared_ptr<BaseLayerCache> cache) {
@@ -128,12 +128,12 @@ void WorldMapView::setRevision(int revision) {
 void WorldMapView::setAnimate(bool animate, bool onlySelection) {
   animate_ = animate;
   animateSelectionOnly_ = animate && onlySelection;
-  _run(true);
+  run(true);
 }
 
 void WorldMapView::setDrift(bool drift) {
   drift_ = drift;
-  _run(true);
+  run(true);
 }
 
 void WorldMapView::showEvent(QShowEvent* event) {
@@ -141,14 +141,14 @@ void WorldMapView::showEvent(QShowEvent* event) {
   if (!ticker_) {
     ticker_ = UiClock::current().createTimer();
     ticker_->onTimeout = [this] {
-      _onTick(UiClock::current().nowMs());
+      onTick(UiClock::current().nowMs());
       if (ticking_) ticker_->start(kFrameMs);
     };
   }
-  _run(true);
+  run(true);
 }
 
-void WorldMapView::_run(bool resume) {
+void WorldMapView::run(bool resume) {
   if (!isVisible() || !ticker_ || ticking_) return;
   // A new glide starts with dt = 0 rather than jumping by the pause before it.
   if (!resume) last_.reset();
@@ -157,7 +157,7 @@ void WorldMapView::_run(bool resume) {
   ticker_->start(kFrameMs);
 }
 
-void WorldMapView::_onTick(qint64 nowMs) {
+void WorldMapView::onTick(qint64 nowMs) {
   if (!start_) start_ = nowMs;
   const double dt = last_ ? (nowMs - *last_) / 1000.0 : 0.0;
   last_ = nowMs;
@@ -167,7 +167,7 @@ void WorldMapView::_onTick(qint64 nowMs) {
   if (animate_ && due) {
     clock_ = t;
     if (animateSelectionOnly_)
-      update(_selectionRect());
+      update(selectionRect());
     else
       update();
   }
@@ -199,7 +199,7 @@ void WorldMapView::_onTick(qint64 nowMs) {
   if (animate_ || drift_) rearm_->start(animate_ ? kRearmMs : kDriftRearmMs);
 }
 
-QRect WorldMapView::_selectionRect() const {
+QRect WorldMapView::selectionRect() const {
   const int province = layer_.selectedProvince.value_or(-1);
   if (!camera_ || province < 0 || static_cast<std::size_t>(province) >= geometry_.bounds().size()) return {};
   const QRectF world = geometry_.bounds()[static_cast<std::size_t>(province)];
@@ -218,13 +218,13 @@ void WorldMapView::_onCamera() {
   update();
 }
 
-void WorldMapView::_scaleStart(QPointF focal) {
+void WorldMapView::scaleStart(QPointF focal) {
   flinging_ = false;
   lastScale_ = 1;
   focal_ = focal;
 }
 
-void WorldMapView::_scaleUpdate(QPointF focal, double scale, int pointers) {
+void WorldMapView::scaleUpdate(QPointF focal, double scale, int pointers) {
   if (!camera_) return;
   // One pointer zooms only for a touchpad pinch, never for a drag whose scale jitters.
   if (pointers > 1 || std::abs(scale - 1) > 0.001) {
@@ -235,10 +235,10 @@ void WorldMapView::_scaleUpdate(QPointF focal, double scale, int pointers) {
   focal_ = focal;
 }
 
-void WorldMapView::_scaleEnd(QPointF velocity) {
+void WorldMapView::scaleEnd(QPointF velocity) {
   velocity_ = velocity;
   flinging_ = length(velocity) > kFlingFrom;
-  _run(false);
+  run(false);
 }
 
 void WorldMapView::_sample(QPointF at) {
@@ -283,9 +283,9 @@ void WorldMapView::_move(QPointF at) {
     if (length(at - pressAt_) < QGuiApplication::styleHints()->startDragDistance()) return;
     dragging_ = true;
     holdTimer_->stop();
-    _scaleStart(pressAt_);
+    scaleStart(pressAt_);
   }
-  _scaleUpdate(at, 1, 1);
+  scaleUpdate(at, 1, 1);
 }
 
 void WorldMapView::_release(QPointF at) {
@@ -298,7 +298,7 @@ void WorldMapView::_release(QPointF at) {
   pressed_ = false;
   if (dragging_) {
     _sample(at);
-    _scaleEnd(_endVelocity());
+    scaleEnd(_endVelocity());
     return;
   }
   if (held_) return;
@@ -342,7 +342,7 @@ void WorldMapView::_clearPressed() {
   markName_.clear();
 }
 
-QRectF WorldMapView::_markTag() const {
+QRectF WorldMapView::markTag() const {
   if (markName_.isEmpty() || !camera_) return {};
   const MapText& text = _text(markName_, Qt::white, kTagTextSize, 800, _tagRatio());
   const QSizeF size = text.textSize + QSizeF(2 * kTagPadding.x(), 2 * kTagPadding.y());
@@ -373,7 +373,7 @@ QRegion WorldMapView::_pressedRegion() const {
     // The outline's stroke reaches a little past it.
     region += screen.normalized().adjusted(-3, -3, 3, 3).toAlignedRect() & rect();
   }
-  if (const QRectF tag = _markTag(); !tag.isEmpty())
+  if (const QRectF tag = markTag(); !tag.isEmpty())
     region += tag.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
   return region;
 }
@@ -398,7 +398,7 @@ void WorldMapView::_paintPressed(QPainter& painter) const {
   painter.restore();
 
   // The name of what was tapped, on a dark tag over its own label.
-  const QRectF tag = _markTag();
+  const QRectF tag = markTag();
   if (tag.isEmpty()) return;
   const MapText& text = _text(markName_, Qt::white, kTagTextSize, 800, _tagRatio());
   painter.save();
@@ -489,15 +489,15 @@ void WorldMapView::_touch(QTouchEvent* event) {
       pinched_ = true;
       pinchSpread_ = spread;
       samples_.clear();
-      _scaleStart(focal);
+      scaleStart(focal);
     }
     _sample(focal);
-    _scaleUpdate(focal, spread / pinchSpread_, static_cast<int>(down.size()));
+    scaleUpdate(focal, spread / pinchSpread_, static_cast<int>(down.size()));
     return;
   }
   if (pinching_) {
     pinching_ = false;
-    _scaleEnd(_endVelocity());
+    scaleEnd(_endVelocity());
   }
   if (pinched_) {
     if (down.empty() || over) pinched_ = false;
@@ -522,14 +522,14 @@ void WorldMapView::_nativeGesture(QNativeGestureEvent* event) {
   switch (event->gestureType()) {
     case Qt::BeginNativeGesture:
       nativeScale_ = 1;
-      _scaleStart(event->position());
+      scaleStart(event->position());
       break;
     case Qt::ZoomNativeGesture:
       nativeScale_ *= 1 + event->value();
-      _scaleUpdate(event->position(), nativeScale_, 1);
+      scaleUpdate(event->position(), nativeScale_, 1);
       break;
     case Qt::EndNativeGesture:
-      _scaleEnd({});
+      scaleEnd({});
       break;
     default:
       break;
@@ -564,7 +564,7 @@ void WorldMapView::paintEvent(QPaintEvent*) {
     map.paint(painter, size());
     names_ = cache_->names;
     baseKey_ = key;
-    if (map._snapshotUnfinished()) {
+    if (map.snapshotUnfinished()) {
       // More of its lines next frame, over this base frame drawn again.
       baseKey_ = BaseKey{};
       lines_->start(kFrameMs);

@@ -151,7 +151,7 @@ std::vector<MapLabel> MapPainter::_candidates() const {
     if (layer_.labelFilter && !layer_.labelFilter(c.index)) continue;
     const QPointF anchor(c.labelX, c.labelY);
     if (!_inside(shown, anchor)) continue;
-    const QRectF box = _countryBounds(c.index);
+    const QRectF box = countryBounds(c.index);
     const QString name = QString::fromStdString(c.nameAr);
     const auto size = countryFontSize(std::min(box.width(), 2.2 * box.height()) * scale,
                                       static_cast<int>(name.size()), z);
@@ -166,8 +166,8 @@ std::vector<MapLabel> MapPainter::_candidates() const {
     label.colour = layer_.labelColour ? layer_.labelColour(c.index) : argb(era.label);
     out.push_back(std::move(label));
   }
-  if (z > 3.2) _provinceCandidates(out, shown);
-  if (z > 1.4) _cityCandidates(out, shown);
+  if (z > 3.2) provinceCandidates(out, shown);
+  if (z > 1.4) cityCandidates(out, shown);
   if (layer_.straitLabels && z > 1.2) {
     for (const StraitLabel& s : *layer_.straitLabels) {
       if (!_inside(shown, s.point)) continue;
@@ -187,7 +187,7 @@ std::vector<MapLabel> MapPainter::_candidates() const {
 }
 
 // The provinces' names, where a province is wide enough on screen.
-void MapPainter::_provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
+void MapPainter::provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
   const EraColours& era = _era();
   const double scale = camera_.scale();
   const std::vector<QRectF>& bounds = geometry_.bounds();
@@ -210,7 +210,7 @@ void MapPainter::_provinceCandidates(std::vector<MapLabel>& out, const QRectF& s
 }
 
 // The cities' dots, the capitals and the largest first by the zoom, with their names once close enough.
-void MapPainter::_cityCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
+void MapPainter::cityCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
   const EraColours& era = _era();
   const bool medieval = isMedieval();
   const double z = camera_.zoom();
@@ -267,7 +267,7 @@ std::vector<MapLabel> MapPainter::_labels() const {
   return out;
 }
 
-std::vector<QRectF> MapPainter::_nameBoxes(const std::vector<MapLabel>& labels) const {
+std::vector<QRectF> MapPainter::nameBoxes(const std::vector<MapLabel>& labels) const {
   const double ratio = _ratio(pixelRatio_);
   std::vector<QRectF> out;
   for (const MapLabel& label : labels) {
@@ -278,10 +278,10 @@ std::vector<QRectF> MapPainter::_nameBoxes(const std::vector<MapLabel>& labels) 
   return out;
 }
 
-void MapPainter::_paintLabels(QPainter& painter) const {
+void MapPainter::paintLabels(QPainter& painter) const {
   const double ratio = _ratio(pixelRatio_);
   const std::vector<MapLabel> labels = _labels();
-  cache_.names = _nameBoxes(labels);
+  cache_.names = nameBoxes(labels);
   painter.save();
   for (const MapLabel& label : labels) {
     if (label.dotRadius > 0) {

@@ -13,7 +13,7 @@
 
 namespace dravik {
 
-bool MapPainter::_paintSnapshot(QPainter& painter, QSizeF size) {
+bool MapPainter::paintSnapshot(QPainter& painter, QSizeF size) {
   if (size.width() <= 0 || size.height() <= 0) return false;
   const double scale = camera_.scale();
   const QRectF visible = camera_.visibleWorld();
@@ -29,12 +29,12 @@ bool MapPainter::_paintSnapshot(QPainter& painter, QSizeF size) {
     // snapshot yet (a map just opened, its camera flown to its place) it takes one of the view, its
     // areas first and its lines over the next frames, which the resting frame finds in place.
     if (cache_.snapshot.isNull())
-      _takeSnapshot(true);
+      takeSnapshot(true);
     else if (cache_.snapshotNext)
-      _drawMoreSnapshot(kLinesPerFrame);
+      drawMoreSnapshot(kLinesPerFrame);
     if (!covers()) {
       // A gesture begun before a resting frame's backdrop was drawn needs it now.
-      if (cache_.backdrop.isNull()) _takeBackdrop();
+      if (cache_.backdrop.isNull()) takeBackdrop();
       if (cache_.backdrop.isNull()) return false;
       painter.drawImage(QRectF(camera_.toScreen(QPointF(0, 0)), camera_.toScreen(QPointF(atlas_.width, atlas_.height))),
                         cache_.backdrop);
@@ -45,10 +45,10 @@ bool MapPainter::_paintSnapshot(QPainter& painter, QSizeF size) {
       if (backdropLater_)
         backdropLater_();
       else
-        _takeBackdrop();
+        takeBackdrop();
     }
-    if (cache_.snapshotNext) _drawMoreSnapshot(SIZE_MAX);
-    if (!covers() || !sameScale()) _takeSnapshot();
+    if (cache_.snapshotNext) drawMoreSnapshot(SIZE_MAX);
+    if (!covers() || !sameScale()) takeSnapshot();
     // An image that cannot be taken (too large) leaves the view to the picture.
     if (!covers() || !sameScale()) return false;
   }
@@ -61,7 +61,7 @@ bool MapPainter::_paintSnapshot(QPainter& painter, QSizeF size) {
   return true;
 }
 
-void MapPainter::_takeSnapshot(bool opening) {
+void MapPainter::takeSnapshot(bool opening) {
   const double r = _ratio(pixelRatio_);
   const double scale = camera_.scale();
   const QRectF v = camera_.visibleWorld();
@@ -77,10 +77,10 @@ void MapPainter::_takeSnapshot(bool opening) {
   cache_.snapshotScale = scale;
   cache_.snapshotNext = 0;
   // An opening image shows its areas at once; its lines, some seven times their cost, wait for later frames.
-  _drawMoreSnapshot(opening ? 0 : SIZE_MAX);
+  drawMoreSnapshot(opening ? 0 : SIZE_MAX);
 }
 
-void MapPainter::_drawMoreSnapshot(std::size_t lines) {
+void MapPainter::drawMoreSnapshot(std::size_t lines) {
   if (!cache_.snapshotNext) return;
   const MapPicture& picture = *cache_.picture;
   const std::size_t from = *cache_.snapshotNext;
@@ -103,15 +103,15 @@ bool MapPainter::_backdropStale() const {
   return cache_.backdropVersion != cache_.version || cache_.backdropSelected != cache_.selectedCountry;
 }
 
-void MapPainter::_refreshBackdrop() {
+void MapPainter::refreshBackdrop() {
   // A layer no frame has drawn yet: its frame records the picture first, then asks again.
   if (!cache_.picture || cache_.version != layer_.version ||
       cache_.selectedCountry != layer_.selectedCountry.value_or(-1))
     return;
-  if (_backdropStale()) _takeBackdrop();
+  if (_backdropStale()) takeBackdrop();
 }
 
-void MapPainter::_takeBackdrop() {
+void MapPainter::takeBackdrop() {
   // The whole world at the fitted scale from the coarse level, for moving frames only.
   const double r = _ratio(pixelRatio_);
   const double scale = std::min(camera_.fitScale() * r, kMaxSnapshotSide / std::max(atlas_.width, 1.0));
@@ -127,11 +127,11 @@ void MapPainter::_takeBackdrop() {
   if (cache_.lod == 0 && cache_.bucket == 0)
     coarse = cache_.picture;
   else if (selectionOnly && coarse)
-    coarse = _reselect(*coarse, 0, cache_.selectedCountry);
+    coarse = reselect(*coarse, 0, cache_.selectedCountry);
   else
-    coarse = _buildBase(0, 0, cache_.selectedCountry);
+    coarse = buildBase(0, 0, cache_.selectedCountry);
   if (selectionOnly) {
-    _repaintParts(cache_.backdrop, *coarse, QPointF(0, 0), scale, _countriesBoxes(was, cache_.selectedCountry, 0));
+    repaintParts(cache_.backdrop, *coarse, QPointF(0, 0), scale, countriesBoxes(was, cache_.selectedCountry, 0));
     return;
   }
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -144,7 +144,7 @@ void MapPainter::_takeBackdrop() {
   cache_.backdrop = std::move(image);
 }
 
-std::vector<QRectF> MapPainter::_countriesBoxes(int a, int b, int lod) const {
+std::vector<QRectF> MapPainter::countriesBoxes(int a, int b, int lod) const {
   if (!layer_.controller || (a < 0 && b < 0)) return {};
   // The outlines of the level drawn: a coarse one may reach past the fine outline's box.
   const std::vector<QPainterPath>& paths = geometry_.pathsFor(lod);
@@ -156,7 +156,7 @@ std::vector<QRectF> MapPainter::_countriesBoxes(int a, int b, int lod) const {
   return out;
 }
 
-std::vector<QRect> MapPainter::_mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor,
+std::vector<QRect> MapPainter::mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor,
                                            QRect image) {
   std::vector<QRect> parts;
   if (factor <= 0) return parts;
@@ -181,10 +181,10 @@ std::vector<QRect> MapPainter::_mendParts(const std::vector<QRectF>& boxes, QPoi
   return parts;
 }
 
-void MapPainter::_repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
+void MapPainter::repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
                                 const std::vector<QRectF>& boxes) {
   if (image.isNull()) return;
-  for (const QRect& part : _mendParts(boxes, origin, factor, image.rect())) {
+  for (const QRect& part : mendParts(boxes, origin, factor, image.rect())) {
     // What is cleared is painted again by every item that reaches it, in the picture's order, so the
     // part matches a whole new image. Drawn on an image of its own, whole pixels apart from the big
     // one: a clip would blend the edges of the shapes a shade apart from an image drawn whole.

@@ -215,7 +215,7 @@ MapScreen::MapScreen(GameController& controller, std::optional<MapPick> pick, st
       done_(std::move(done)),
       fade_(new AnimationController(kFadeMs, this)) {
   setObjectName(QStringLiteral("map-screen"));
-  connect(&controller, &GameController::changed, this, &MapScreen::_onChange);
+  connect(&controller, &GameController::changed, this, &MapScreen::onChange);
   // The game may close under the map; its end reaches us through a child of the controller.
   watcher_ = new QObject(&controller);
   connect(watcher_, &QObject::destroyed, this, [this] { controllerGone_(); });
@@ -279,7 +279,7 @@ void MapScreen::showEvent(QShowEvent* event) {
   fade_->forward();
 }
 
-void MapScreen::_onChange() {
+void MapScreen::onChange() {
   if (isVisible()) rebuild_();
 }
 
@@ -363,10 +363,10 @@ void MapScreen::_tap(int province) {
     rebuild_();
     return;
   }
-  _onTapProvince(province);
+  onTapProvince(province);
 }
 
-void MapScreen::_onTapProvince(int province) {
+void MapScreen::onTapProvince(int province) {
   if (!controller_) return;
   GameController& c = *controller_;
   const Army* army = c.selectedArmyObj();

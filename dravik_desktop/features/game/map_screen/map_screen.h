@@ -102,11 +102,11 @@ class MapScreen : public QWidget {
   bool _animating() const { return animating_; }
 
   /// Rebuilds while the screen is shown.
-  void _onChange();
-  /// The map's tap: moves the pick in pick mode, else `_onTapProvince`.
+  void onChange();
+  /// The map's tap: moves the pick in pick mode, else `onTapProvince`.
   void _tap(int province);
   /// The tap when looking: selects, keeps a moving army's destination, or clears a second tap.
-  void _onTapProvince(int province);
+  void onTapProvince(int province);
   /// Closes the screen with `result` (none: nothing chosen); later calls do nothing.
   void leave(std::optional<std::int64_t> result = std::nullopt);
 
