@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "features/panels/air_command.h"
-#include "features/panels/intel_sheet.h"
+#include "features/navy_air/air_command.h"
+#include "features/diplomacy/intel_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/sim.h"

@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "features/panels/ally_guard_box.h"
-#include "features/panels/army_sheet.h"
-#include "features/panels/supply_box.h"
+#include "features/war/ally_guard_box.h"
+#include "features/war/army_sheet.h"
+#include "features/war/supply_box.h"
 
 #include "data/world_atlas.h"
 #include "engine/sim.h"

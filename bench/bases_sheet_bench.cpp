@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "features/panels/bases_sheet.h"
+#include "features/navy_air/bases_sheet.h"
 
 #include "data/world_atlas.h"
 #include "engine/sim.h"

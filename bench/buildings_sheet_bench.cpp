@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "features/game/game_controller.h"
-#include "features/panels/buildings_sheet.h"
+#include "game/game_controller.h"
+#include "features/economy/buildings_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/scenario.h"

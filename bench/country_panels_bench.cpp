@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "features/panels/country_actions.h"
-#include "features/panels/country_sheet.h"
+#include "features/country/country_actions.h"
+#include "features/country/country_sheet.h"
 
 #include "data/world_atlas.h"
 #include "engine/scenario.h"

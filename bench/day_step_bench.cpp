@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "game/services/profile_service.h"
 #include "ui/ui_clock.h"
 

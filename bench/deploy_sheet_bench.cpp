@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "features/game/game_controller.h"
-#include "features/panels/deploy_sheet.h"
+#include "game/game_controller.h"
+#include "features/war/deploy_sheet.h"
 
 #include "data/world_atlas.h"
 #include "engine/sim.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "features/panels/diplomacy_sheet.h"
+#include "features/diplomacy/diplomacy_sheet.h"
 
 #include "engine/scenario.h"
 #include "engine/sim.h"

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "features/game/game_controller.h"
-#include "features/panels/economy_sheet.h"
+#include "game/game_controller.h"
+#include "features/economy/economy_sheet.h"
 
 #include "engine/scenario.h"
 #include "engine/sim.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "features/game/game_controller.h"
-#include "features/panels/help_sheet.h"
-#include "features/panels/news_sheet.h"
-#include "features/panels/reports_sheet.h"
+#include "game/game_controller.h"
+#include "features/country/help_sheet.h"
+#include "features/country/news_sheet.h"
+#include "features/country/reports_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"

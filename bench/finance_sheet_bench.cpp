@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "features/game/game_controller.h"
-#include "features/panels/finance_sheet.h"
+#include "game/game_controller.h"
+#include "features/economy/finance_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/scenario.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "features/panels/court_sheet.h"
-#include "features/panels/politics_sheet.h"
+#include "features/diplomacy/court_sheet.h"
+#include "features/country/politics_sheet.h"
 
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "features/game/game_controller.h"
-#include "features/panels/letters_markers.h"
-#include "features/panels/letters_sheet.h"
+#include "game/game_controller.h"
+#include "features/country/letters_markers.h"
+#include "features/country/letters_sheet.h"
 #include "game/services/profile_service.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "features/panels/letters_thread.h"
+#include "features/country/letters_thread.h"
 
 #include "engine/sim.h"
 #include "model/game_state.h"

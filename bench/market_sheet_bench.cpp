@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "features/game/game_controller.h"
-#include "features/panels/good_sheet.h"
-#include "features/panels/market_sheet.h"
+#include "game/game_controller.h"
+#include "features/economy/good_sheet.h"
+#include "features/economy/market_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/commands.h"

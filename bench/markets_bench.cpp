@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "features/game/game_controller.h"
-#include "features/panels/bazaar_sheet.h"
-#include "features/panels/land_sheet.h"
+#include "game/game_controller.h"
+#include "features/economy/bazaar_sheet.h"
+#include "features/economy/land_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/scenario.h"

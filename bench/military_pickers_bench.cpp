@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "features/game/game_controller.h"
-#include "features/panels/strike_target_sheet.h"
+#include "game/game_controller.h"
+#include "features/navy_air/strike_target_sheet.h"
 #include "game/services/profile_service.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.

@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "features/panels/forces_tabs.h"
-#include "features/panels/formations_tab.h"
-#include "features/panels/military_sheet.h"
+#include "features/war/forces_tabs.h"
+#include "features/war/formations_tab.h"
+#include "features/war/military_sheet.h"
 
 #include "engine/sim.h"
 #include "rules/events.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "features/panels/navy_panel.h"
-#include "features/panels/strait_rules_sheet.h"
+#include "features/navy_air/navy_panel.h"
+#include "features/navy_air/strait_rules_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/sim.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "game/services/profile_service.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.

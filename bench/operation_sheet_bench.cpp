@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "features/game/game_controller.h"
-#include "features/panels/operation_sheet.h"
+#include "game/game_controller.h"
+#include "features/war/operation_sheet.h"
 
 #include "data/world_atlas.h"
 #include "engine/commands.h"

@@ -11,8 +11,8 @@
 #include <map>
 #include <memory>
 
-#include "features/panels/power_sheet.h"
-#include "features/panels/province_sheet.h"
+#include "features/economy/power_sheet.h"
+#include "features/country/province_sheet.h"
 
 #include "engine/power_report.h"
 #include "engine/sim.h"

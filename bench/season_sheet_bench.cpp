@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "features/game/game_controller.h"
-#include "features/online/online_session.h"
+#include "game/game_controller.h"
+#include "game/online/online_session.h"
 #include "features/online/season_sheet.h"
 
 #include "data/world_atlas.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "features/panels/strike_target_sheet.h"
-#include "features/panels/strikes_panel.h"
+#include "features/navy_air/strike_target_sheet.h"
+#include "features/navy_air/strikes_panel.h"
 
 #include "data/world_atlas.h"
 #include "engine/game_command.h"

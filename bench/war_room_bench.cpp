@@ -16,13 +16,13 @@
 #include <sstream>
 #include <string>
 
-#include "features/game/game_controller.h"
-#include "features/panels/war_air_defense_tab.h"
-#include "features/panels/war_army_rows.h"
-#include "features/panels/war_land_tab.h"
-#include "features/panels/war_live_tab.h"
-#include "features/panels/war_sheet.h"
-#include "features/panels/war_wars_tab.h"
+#include "game/game_controller.h"
+#include "features/war/war_air_defense_tab.h"
+#include "features/war/war_army_rows.h"
+#include "features/war/war_land_tab.h"
+#include "features/war/war_live_tab.h"
+#include "features/war/war_sheet.h"
+#include "features/war/war_wars_tab.h"
 #include "game/services/profile_service.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.

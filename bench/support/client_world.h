@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "game/services/profile_service.h"
 
 #include "data/world_atlas.h"

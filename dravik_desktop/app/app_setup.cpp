@@ -6,7 +6,7 @@
 #include <QStyleFactory>
 
 #include "app/app_fonts.h"
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "desktop/desktop_scroll.h"
 
 namespace dravik {

@@ -19,7 +19,7 @@
 #include "app/kelvora_app.h"
 #include "app/program_window.h"
 #include "desktop/desktop_frame.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/game/map_screen/map_screen.h"
 #include "features/menu/country_select_screen.h"

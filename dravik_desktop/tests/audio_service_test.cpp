@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "game/services/audio_service.h"
 #include "game/services/profile_service.h"
 #include "support/recording_audio.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "core/theme/banner.h"
 #include "core/theme/color_mix.h"
 #include "core/theme/strategic_palette.h"

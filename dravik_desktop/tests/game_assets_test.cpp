@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"

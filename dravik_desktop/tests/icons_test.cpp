@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "model/enum_table.h"
 #include "model/enums.h"
 #include "rules/era.h"

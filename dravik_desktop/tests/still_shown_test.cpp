@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "app/kelvora_app.h"
-#include "features/game/act.h"
+#include "game/act.h"
 #include "game/controller_fixture.h"
 #include "support/await_future.h"
 #include "support/fake_online_session.h"

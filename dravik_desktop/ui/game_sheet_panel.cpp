@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 
 namespace dravik {
 

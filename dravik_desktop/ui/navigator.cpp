@@ -1,6 +1,6 @@
 #include "ui/navigator.h"
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "ui/toast.h"
 
 namespace dravik {

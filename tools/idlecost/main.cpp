@@ -24,7 +24,7 @@
 
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/map_screen/map_screen.h"
 #include "smoke/program_driver.h"
 #include "ui/dialog_route.h"

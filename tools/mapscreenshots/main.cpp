@@ -19,7 +19,7 @@
 
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/map_screen/map_screen.h"
 #include "game/services/profile_service.h"
 #include "ui/animation.h"

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "app/app_fonts.h"
-#include "features/game/game_controller.h"
-#include "features/game/map_layers.h"
+#include "game/game_controller.h"
+#include "game/map_layers.h"
 #include "game/services/profile_service.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/world_map_view.h"

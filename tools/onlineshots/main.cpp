@@ -28,10 +28,10 @@
 #include <functional>
 
 #include "app/app_setup.h"
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "app/kelvora_app.h"
 #include "core/qt_text.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/online/missions_sheet.h"
 #include "features/online/friends_match_screen.h"
@@ -39,7 +39,7 @@
 #include "features/online/online_api.h"
 #include "features/online/online_config.h"
 #include "features/online/online_mode.h"
-#include "features/online/online_session.h"
+#include "game/online/online_session.h"
 #include "features/online/paid_posts.h"
 #include "features/online/server_cards.h"
 #include "features/online/store_sheet.h"

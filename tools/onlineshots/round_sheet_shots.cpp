@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "app/kelvora_app.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/online/hall_sheet.h"
-#include "features/online/online_session.h"
+#include "game/online/online_session.h"
 #include "features/online/season_sheet.h"
 #include "features/online/team_sheet.h"
 #include "game/services/game_assets.h"

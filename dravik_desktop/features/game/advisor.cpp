@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "features/game/focus_actions.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"

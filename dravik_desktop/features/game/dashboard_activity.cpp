@@ -7,10 +7,10 @@
 
 #include "features/game/dashboard_cards.h"
 #include "core/theme/accent_colors.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/tap_card.h"
-#include "features/panels/letters_markers.h"
-#include "features/panels/operation_sheet.h"
+#include "features/country/letters_markers.h"
+#include "features/war/operation_sheet.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
 

@@ -10,10 +10,10 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/tap_card.h"
-#include "features/panels/letters_markers.h"
-#include "features/online/online_session.h"
+#include "features/country/letters_markers.h"
+#include "game/online/online_session.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/counted.h"
 #include "ui/flags.h"

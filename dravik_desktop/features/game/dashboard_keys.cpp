@@ -8,11 +8,11 @@
 
 #include "features/game/advisor.h"
 #include "features/game/dashboard_cards.h"
-#include "features/game/game_controller.h"
-#include "features/panels/harm_card.h"
-#include "features/panels/letters_markers.h"
-#include "features/panels/operation_sheet.h"
-#include "features/panels/world_economy_sheet.h"
+#include "game/game_controller.h"
+#include "features/war/harm_card.h"
+#include "features/country/letters_markers.h"
+#include "features/war/operation_sheet.h"
+#include "features/economy/world_economy_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/build_commands.h"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "features/game/feature_finder.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "ui/navigator.h"
 
 #include "model/game_state.h"

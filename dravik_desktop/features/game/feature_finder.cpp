@@ -16,7 +16,7 @@
 
 #include "core/arabic_letters.h"
 #include "core/theme/accent_colors.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "ui/toast.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/missions.h"
 #include "ui/haptics.h"
 

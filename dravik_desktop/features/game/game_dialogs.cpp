@@ -10,7 +10,7 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/widgets.h"

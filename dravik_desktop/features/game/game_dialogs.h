@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/online/online_session.h"
+#include "game/online/online_session.h"
 
 class QWidget;
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 
 namespace dravik {
 

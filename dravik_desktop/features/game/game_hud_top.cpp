@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "core/theme/color_mix.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/game_hud.h"
 #include "features/game/pause_reason.h"
 #include "features/tutorial/tutorial_targets.h"

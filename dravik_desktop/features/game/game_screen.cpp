@@ -17,7 +17,7 @@
 #include "core/theme/color_mix.h"
 #include "core/theme/medieval_look.h"
 #include "core/theme/parchment_painter.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/dashboard.h"
 #include "features/game/game_dialogs.h"
 #include "features/game/game_hud.h"

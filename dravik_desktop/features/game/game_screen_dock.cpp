@@ -9,10 +9,10 @@
 
 #include "core/theme/color_mix.h"
 #include "features/game/dashboard_cards.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
 #include "features/game/game_screen.h"
-#include "features/panels/letters_markers.h"
+#include "features/country/letters_markers.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/haptics.h"
 #include "ui/icons.h"

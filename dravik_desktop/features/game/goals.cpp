@@ -13,7 +13,7 @@
 
 #include "features/game/dashboard_cards.h"
 #include "features/game/focus_actions.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "game/services/profile_service.h"
 #include "ui/celebration.h"
 #include "ui/format.h"

@@ -9,7 +9,7 @@
 
 #include "core/theme/accent_colors.h"
 #include "features/game/focus_actions.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/guide_sheet.h"
 #include "features/game/layout_reset.h"
 #include "ui/tap_row.h"

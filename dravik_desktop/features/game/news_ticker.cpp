@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/layout_reset.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"

@@ -14,7 +14,7 @@
 
 #include "core/theme/accent_colors.h"
 #include "features/game/focus_actions.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "ui/counted.h"
 #include "ui/chip_wrap.h"

@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "features/game/game_controller.h"
-#include "features/panels/more_menu.h"
+#include "game/game_controller.h"
+#include "features/country/more_menu.h"
 #include "ui/icons.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"

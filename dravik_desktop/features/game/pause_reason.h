@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "features/game/pause_cause.h"
+#include "game/pause_cause.h"
 
 namespace dravik {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/theme/color_mix.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "ui/format.h"
 #include "ui/haptics.h"
 #include "ui/still_shown.h"

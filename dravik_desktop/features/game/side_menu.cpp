@@ -16,13 +16,13 @@
 #include <map>
 #include <utility>
 
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "core/theme/wax_seal.h"
 #include "features/game/dashboard_cards.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
 #include "features/game/layout_reset.h"
-#include "features/panels/letters_markers.h"
+#include "features/country/letters_markers.h"
 #include "game/services/audio_service.h"
 #include "game/services/background.h"
 #include "game/services/profile_service.h"

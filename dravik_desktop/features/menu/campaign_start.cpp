@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "core/theme/color_mix.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/menu/main_menu_model.h"
 #include "features/menu/waiting_dialog.h"

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/services/audio_service.h"

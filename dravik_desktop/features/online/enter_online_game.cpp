@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "core/theme/color_mix.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/menu/main_menu_model.h"
 #include "features/menu/waiting_dialog.h"
-#include "features/online/online_exception.h"
-#include "features/online/online_session.h"
+#include "game/online/online_exception.h"
+#include "game/online/online_session.h"
 #include "ui/dialog_route.h"
 #include "ui/page_stack.h"
 #include "ui/still_shown.h"

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "core/qt_text.h"
 #include "features/game/screen_keeper.h"
-#include "features/online/online_exception.h"
+#include "game/online/online_exception.h"
 #include "ui/ui_clock.h"
 
 namespace dravik {

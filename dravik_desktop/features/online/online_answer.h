@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "core/qt_text.h"
-#include "features/online/online_exception.h"
+#include "game/online/online_exception.h"
 
 namespace dravik {
 

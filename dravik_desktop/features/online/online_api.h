@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/online/online_exception.h"
+#include "game/online/online_exception.h"
 #include "model/json_fwd.h"
 #include "online/protocol.h"
 

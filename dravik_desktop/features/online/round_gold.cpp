@@ -1,7 +1,7 @@
 #include "features/online/round_gold.h"
 
-#include "features/game/game_controller.h"
-#include "features/online/online_session.h"
+#include "game/game_controller.h"
+#include "game/online/online_session.h"
 
 namespace dravik {
 

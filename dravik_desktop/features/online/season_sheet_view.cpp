@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "core/qt_text.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/online/online_answer_fields.h"
-#include "features/online/online_session.h"
+#include "game/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/season_sheet.h"
 #include "features/online/season_sheet_parts.h"

@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "core/theme/color_mix.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/animation.h"
 #include "ui/counted.h"

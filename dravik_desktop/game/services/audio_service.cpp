@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "game/services/profile_service.h"
 #include "ui/ui_clock.h"
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "game/services/audio_service.h"
 #include "game/services/profile_service.h"
 #include "game/services/save_service.h"

@@ -7,7 +7,7 @@
 #include "features/game/dashboard.h"
 #include "features/game/dashboard_cards.h"
 #include "features/game/tap_card.h"
-#include "features/panels/letters_markers.h"
+#include "features/country/letters_markers.h"
 #include "game/guidance_fixture.h"
 #include "ui/format.h"
 #include "ui/widgets.h"

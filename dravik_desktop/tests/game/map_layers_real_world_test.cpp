@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/asset_folder.h"
-#include "features/game/map_layers.h"
+#include "game/services/asset_folder.h"
+#include "game/map_layers.h"
 #include "game/controller_fixture.h"
 #include "support/overlay_marks.h"
 #include "ui/map/map_camera.h"

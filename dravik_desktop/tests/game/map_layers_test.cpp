@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/theme/color_mix.h"
-#include "features/game/map_layers.h"
+#include "game/map_layers.h"
 #include "game/controller_fixture.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/world_map_view.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/theme/color_mix.h"
-#include "features/game/map_layers.h"
+#include "game/map_layers.h"
 #include "game/controller_fixture.h"
 #include "support/overlay_marks.h"
 #include "ui/icons.h"

@@ -7,7 +7,7 @@
 #include "features/game/game_screen.h"
 #include "features/game/guide_sheet.h"
 #include "features/game/side_menu.h"
-#include "features/panels/live_page.h"
+#include "features/country/live_page.h"
 #include "game/game_screen_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
 #include "ui/map/map_camera.h"

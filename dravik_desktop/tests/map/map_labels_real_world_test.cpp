@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "features/game/map_layers.h"
-#include "panels/real_world_panel_test.h"
+#include "game/map_layers.h"
+#include "support/real_world_panel_test.h"
 #include "support/map_label_overlaps.h"
 #include "support/overlay_marks.h"
 #include "ui/map/map_camera.h"

@@ -1,7 +1,7 @@
 // The country selection over the real atlas: the dossier's rank is the
 // country's place among the economies, a search in English finds it, and its
 // capital is where a search pick puts the camera.
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "features/menu/country_select_model.h"
 #include "features/menu/country_select_screen.h"
 #include "menu/menu_fixture.h"

@@ -1,7 +1,7 @@
 // The main menu over the real atlas: the data set of the asset folder loads
 // into the menu with its map, and the daily challenge draws the 88th and the
 // 89th economies on 7 and 8 March 2026.
-#include "app/asset_folder.h"
+#include "game/services/asset_folder.h"
 #include "features/menu/daily_challenge.h"
 #include "menu/menu_fixture.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "features/online/online_api.h"
-#include "features/online/online_session.h"
+#include "game/online/online_session.h"
 #include "support/fake_http_server.h"
 
 namespace dravik::test {

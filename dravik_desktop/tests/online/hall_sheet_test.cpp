@@ -9,7 +9,7 @@
 #include "features/online/hall_sheet.h"
 #include "features/online/online_config.h"
 #include "core/qt_text.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "online/gold_test_support.h"
 #include "online/online_test_support.h"
 #include "support/limit_clock.h"

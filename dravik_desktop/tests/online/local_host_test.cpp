@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "app/kelvora_app.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/game/screen_keeper.h"
 #include "features/online/enter_online_game.h"

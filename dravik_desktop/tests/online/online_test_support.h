@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "features/online/online_exception.h"
+#include "game/online/online_exception.h"
 #include "support/await_future.h"
 
 namespace dravik::test {

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "features/online/online_session.h"
+#include "game/online/online_session.h"
 #include "game/controller_fixture.h"
 #include "support/loopback_round_server.h"
 

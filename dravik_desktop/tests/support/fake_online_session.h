@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/online/online_session.h"
+#include "game/online/online_session.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/game_command.h"

@@ -28,7 +28,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/game/map_layers.h"
+#include "game/map_layers.h"
 
 class QNativeGestureEvent;
 class QPainter;

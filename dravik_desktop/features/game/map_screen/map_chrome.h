@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "ui/icons.h"
 
 class QVBoxLayout;

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "core/theme/color_mix.h"
-#include "features/game/game_controller.h"
+#include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
-#include "features/game/map_layers.h"
+#include "game/map_layers.h"
 #include "features/game/map_screen/map_chrome.h"
 #include "features/game/map_screen/selection_card.h"
 #include "ui/animation.h"

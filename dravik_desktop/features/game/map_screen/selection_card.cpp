@@ -10,8 +10,8 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "features/game/game_controller.h"
-#include "features/panels/nuclear_memorial.h"
+#include "game/game_controller.h"
+#include "features/navy_air/nuclear_memorial.h"
 #include "ui/chip_wrap.h"
 #include "ui/flags.h"
 #include "ui/format.h"

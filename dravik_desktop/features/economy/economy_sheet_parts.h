@@ -1,0 +1,48 @@
+#pragma once
+// What the economy sheet's tabs share: the names of budget lines, buildings and goods for object
+// names, the bordered card, the place a command's answer goes and the divider.
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QPainter>
+#include <QWidget>
+
+#include <utility>
+
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
+#include "features/economy/economy_sheet.h"
+#include "ui/era_card.h"
+#include "ui/game_sheet.h"
+#include "ui/widgets.h"
+
+#include "model/enum_table.h"
+
+namespace dravik {
+
+inline QString _evName(BudgetLine line) {
+  return qtext(toName(line));
+}
+
+inline QString _evName(BuildingType type) {
+  return qtext(toName(type));
+}
+
+inline QString _evName(Good good) {
+  return qtext(toName(good));
+}
+
+/// The answer of a command goes to the sheet: the page that sent it is rebuilt away meanwhile.
+inline QWidget* _evAnswerPlace(QWidget* from) {
+  if (SheetRoute* sheet = SheetRoute::of(from)) return sheet;
+  return from->window();
+}
+
+inline QFrame* _evDivider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  line->setProperty("divider", true);
+  return line;
+}
+
+}  // namespace dravik

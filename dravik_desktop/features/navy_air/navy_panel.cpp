@@ -1,0 +1,98 @@
+#include "features/navy_air/navy_panel.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
+#include "game/act.h"
+#include "features/game/sheet_body.h"
+#include "features/navy_air/fleet_card.h"
+#include "features/country/live_page.h"
+#include "features/navy_air/navy_panel_parts.h"
+#include "features/navy_air/strikes_panel.h"
+#include "features/war/war_army_rows.h"
+#include "ui/chip_wrap.h"
+#include "ui/count_slider.h"
+#include "ui/count_tap.h"
+#include "ui/dialog_route.h"
+#include "ui/dialog_service.h"
+#include "ui/format.h"
+#include "ui/game_sheet.h"
+#include "ui/still_shown.h"
+#include "ui/toast.h"
+#include "ui/toggle_rows.h"
+#include "ui/widgets.h"
+
+#include "data/world_atlas.h"
+#include "engine/deploy_system.h"
+#include "engine/fleet_command.h"
+#include "engine/geography_system.h"
+#include "engine/intel_system.h"
+#include "engine/naval_system.h"
+#include "engine/sim.h"
+#include "model/enum_table.h"
+#include "model/forces.h"
+#include "model/game_state.h"
+#include "model/province_state.h"
+#include "rules/era.h"
+#include "rules/units.h"
+#include "engine/agreement.h"
+#include "ui/counted.h"
+
+namespace dravik {
+
+// ---- The tab ------------------------------------------------------------------------------------
+
+NavyCommand::NavyCommand(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+  setObjectName(QStringLiteral("war-sea"));
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new LivePage(this);
+  scroll_->setObjectName(QStringLiteral("war-sea-scroll"));
+  frame->addWidget(scroll_);
+  rebuild();
+}
+
+void NavyCommand::rebuild() {
+  if (!controller_) return;
+  scroll_->setPage(build_());
+}
+
+QWidget* NavyCommand::build_() {
+  GameController& controller = *controller_;
+  view_ = navyView(controller);
+  auto* page = new QWidget(scroll_->place());
+  page->setObjectName(QStringLiteral("war-sea-page"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(14, 10, 14, 18);
+  column->setSpacing(12);
+  auto* title = new SectionTitle(view_.title, iconNamed("directions_boat"), nullptr, argb(kNavyRestColor), page);
+  title->setObjectName(QStringLiteral("navy-title"));
+  title->setAccessibleName(view_.title);
+  column->addWidget(title);
+  if (!view_.hint.isEmpty()) {
+    auto* hint = new EmptyHint(view_.hint, iconNamed("directions_boat"), page);
+    hint->setObjectName(QStringLiteral("navy-hint"));
+    hint->setAccessibleName(view_.hint);
+    column->addWidget(hint);
+  }
+  const GameState& state = controller.state();
+  for (const FleetCardView& card : view_.cards)
+    if (const Fleet* fleet = _navyFleet(state, card.fleet)) column->addWidget(new FleetCommandCard(controller, *fleet, page));
+  column->addStretch(1);
+  return page;
+}
+
+}  // namespace dravik

@@ -1,0 +1,122 @@
+#pragma once
+// The straits and their passage rules: who holds each strait, what it costs us
+// to pass, and for a strait of ours the rule of every country whose trade
+// passes it. Rules change only by "straitRule" and "straitBloc".
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/game_controller.h"
+
+namespace dravik {
+
+class LivePage;
+class Navigator;
+struct StraitDef;
+
+/// The highest fee in percent of the passing trade.
+inline constexpr double kStraitMostFee = 50;
+
+inline constexpr unsigned int kStraitClosedColor = 0xFFEF4444;
+inline constexpr unsigned int kStraitFreeColor = 0xFF22C55E;
+inline constexpr unsigned int kStraitFeeColor = 0xFFF59E0B;
+
+/// Red for a closed strait, green for free passage, amber for a fee.
+unsigned int straitRuleColor(double rule);
+
+enum class StraitHold { nobody, us, other };
+
+struct StraitCardView {
+  std::string strait;
+  QString name;
+  QString share;   // "N% من تجارة العالم"
+  StraitHold hold = StraitHold::nobody;
+  QString holderFlag;  // the holder's id when another country holds it
+  QString holder;      // the holder line
+  unsigned int holderColor = 0;
+  QString ours;        // "لنا: …" when another country holds it
+  unsigned int oursColor = 0;
+  bool rules = false;  // the rules button: held by us
+};
+/// The atlas's straits, largest share of world trade first.
+std::vector<StraitCardView> straitsView(const GameController& controller);
+
+struct StraitCountryRow {
+  int country = -1;
+  QString flag;  // the country's id
+  QString name;
+  QString line;
+  unsigned int color = 0;
+  double rule = -1;
+};
+
+struct StraitRulesView {
+  QString title;
+  bool held = false;
+  QString text;  // the held text, or "لا نسيطر على هذا المضيق الآن."
+  bool blocSwitch = false;
+  QString blocTitle;
+  bool blocOn = false;
+  QString allRule;  // the rule for every country, as text
+  unsigned int allColor = 0;
+  double all = -1;
+  std::vector<StraitCountryRow> rows;  // largest share first
+};
+StraitRulesView straitRulesView(const GameController& controller, const StraitDef& strait);
+
+/// The typed fee, read as the engine keeps it (to one decimal): none when it is not a number above 0
+/// and at most 50, or rounds to no fee at all.
+std::optional<double> readStraitFee(const QString& text);
+/// The field's first text for the rule shown now: the fee without needless decimals, else empty.
+QString straitFeeField(double current);
+
+/// Asks for one rule: −1 closed, 0 free, or a fee; none when the dialog closes without one.
+/// `done` is called once; at once with none when `context` has no overlay.
+void askStraitRule(QWidget* context, const QString& title, double current,
+                   std::function<void(std::optional<double>)> done);
+
+/// The straits list, redrawn on every change of the game; `done` runs when it closes.
+void showStraits(QWidget* context, GameController& controller, std::function<void()> done = {});
+/// The rules sheet of `strait`, redrawn on every change of the game; `done` runs when it closes.
+void showStraitRules(QWidget* context, GameController& controller, const StraitDef& strait,
+                     std::function<void()> done = {});
+
+/// The body of the straits list.
+class StraitRulesSheetStraits : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit StraitRulesSheetStraits(GameController& controller, QWidget* parent = nullptr);
+  void rebuild();
+
+ private:
+  QWidget* build_();
+  QPointer<GameController> controller_;
+  LivePage* scroll_;
+};
+
+/// The body of one strait's rules sheet.
+class StraitRules : public QWidget {
+  Q_OBJECT
+
+ public:
+  StraitRules(GameController& controller, std::string strait, QWidget* parent = nullptr);
+  void rebuild();
+
+ private:
+  QWidget* build_();
+  void ask_(std::optional<int> country, const QString& title, double current);
+  QPointer<GameController> controller_;
+  std::string strait_;
+  LivePage* scroll_;
+};
+
+void registerStraitSheets(Navigator& navigator);
+
+}  // namespace dravik

@@ -1,0 +1,160 @@
+#include "game/game_controller.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPromise>
+
+#include <utility>
+
+#include "game/online/online_session.h"
+#include "game/services/profile_service.h"
+#include "ui/haptics.h"
+#include "ui/map/map_camera.h"
+#include "ui/map/map_geometry.h"
+#include "ui/ui_clock.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#include "data/world_atlas.h"
+#include "engine/game_command.h"
+#include "engine/sim.h"
+#include "model/game_state.h"
+
+namespace dravik {
+
+void CountNotifier::setValue(int value) {
+  if (value == value_) return;
+  value_ = value;
+  Q_EMIT changed();
+}
+
+GameController::GameController(GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
+                               SaveService saves)
+    : assets_(std::move(assets)),
+      profile_(profile),
+      sim_(std::move(sim)),
+      saves_(std::move(saves)),
+      clock_(UiClock::current()),
+      camera_(std::make_unique<MapCamera>(assets_->atlas->width, assets_->atlas->height)),
+      geometry_(MapGeometry::of(assets_->atlas, assets_->geometry)),
+      celebration_(std::make_unique<CelebrationNotifier>()),
+      walkthroughReplays_(std::make_unique<CountNotifier>()),
+      timer_(clock_.createTimer()),
+      lastControlHash_(controlHash(sim_->state)),
+      lastTickMs_(clock_.nowMs()) {
+  timer_->onTimeout = [this] { _onTimer(); };
+  // The game's profile is the one whose switch its pulses follow.
+  HapticSink::follow(&profile_);
+}
+
+GameController::~GameController() {
+  if (!disposed_) dispose();
+  if (HapticSink::followed() == &profile_) HapticSink::follow(nullptr);
+}
+
+GameState& GameController::state() const { return sim_->state; }
+
+void GameController::setSession(OnlineSession* session) { session_ = session; }
+
+QFuture<CommandResult> GameController::act(const GameCommand& command) {
+  if (!session_) {
+    const CommandResult result = sim_->commands().apply(sim_->state.player, command);
+    refresh(true);
+    // Handed back through the event loop, like an answer from the server.
+    auto promise = std::make_shared<QPromise<CommandResult>>();
+    promise->start();
+    QFuture<CommandResult> answer = promise->future();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [promise, result] {
+          promise->addResult(result);
+          promise->finish();
+        },
+        Qt::QueuedConnection);
+    return answer;
+  }
+  QPointer<GameController> self(this);
+  return session_->send(command).then(QCoreApplication::instance(), [self](CommandResult result) {
+    if (self) self->refresh(true);
+    return result;
+  });
+}
+
+void GameController::refresh(bool map) {
+  if (disposed_) return;
+  if (map) ++mapVersion_;
+  ++revision_;
+  sim_->index.rebuild();
+  checkMissions();
+  Q_EMIT changed();
+}
+
+void GameController::visit(const QString& key) {
+  if (!visited_.insert(key).second) return;
+  checkMissions();
+  Q_EMIT changed();
+}
+
+void GameController::selectProvince(std::optional<int> province) {
+  selectedProvince_ = province;
+  if (province)
+    selectedCountry_ = sim_->state.provinces.at(static_cast<std::size_t>(*province)).controller();
+  else
+    selectedCountry_.reset();
+  checkMissions();
+  Q_EMIT changed();
+}
+
+void GameController::selectArmy(std::optional<std::int64_t> army) {
+  selectedArmy_ = army;
+  checkMissions();
+  Q_EMIT changed();
+}
+
+Army* GameController::selectedArmyObj() const {
+  return selectedArmy_ ? sim_->index.armyById(*selectedArmy_) : nullptr;
+}
+
+void GameController::flyToProvince(int province, double zoom) {
+  const ProvinceDef& def = sim_->atlas().provinces.at(static_cast<std::size_t>(province));
+  camera_->focus(QPointF(def.mapX, def.mapY), zoom);
+}
+
+void GameController::setMode(MapMode mode) {
+  if (mode == mode_) return;
+  mode_ = mode;
+  ++mapVersion_;
+  checkMissions();
+  Q_EMIT changed();
+}
+
+QFuture<void> GameController::saveTo(const QString& slot) { return saves_.save(sim_->state, slot); }
+
+QFuture<void> GameController::autosave() { return saveTo(QStringLiteral("auto")); }
+
+void GameController::celebrate(const Celebration& celebration) {
+  celebration_->setValue(std::make_shared<const Celebration>(celebration));
+}
+
+void GameController::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  timer_->stop();
+  celebration_->disconnect();
+  walkthroughReplays_->disconnect();
+  if (session_) session_->close();
+  camera_->disconnect();
+  disconnect();
+}
+
+const CountryState* playerOf(const GameController& controller) {
+  const GameState& s = controller.state();
+  if (s.player < 0 || static_cast<std::size_t>(s.player) >= s.countries.size()) return nullptr;
+  return &s.countries[static_cast<std::size_t>(s.player)];
+}
+
+const CountryState& ownCountry(const GameController& controller) {
+  const GameState& s = controller.state();
+  return s.countries[static_cast<std::size_t>(s.player)];
+}
+
+}  // namespace dravik

@@ -1,0 +1,257 @@
+#pragma once
+// The hub of one running game. It owns the simulation and the day clock, is
+// the only door through which panels change the world, and notifies its views
+// (`changed`) whenever what they show may have moved. Online it never ticks:
+// it mirrors the states the round server sends.
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/commands.h"
+#include "engine/sim_notice.h"
+#include "game/pause_cause.h"
+#include "game/online/online_session.h"
+#include "game/services/game_assets.h"
+#include "game/services/save_service.h"
+#include "ui/celebration.h"
+
+namespace dravik {
+
+class MapCamera;
+class MapGeometry;
+class ProfileService;
+class UiClock;
+class UiTimer;
+class GameState;
+class Sim;
+struct AchievementDef;
+struct Army;
+struct CountryState;
+struct GameCommand;
+struct GuideMission;
+struct NewsItem;
+
+/// Held once and shared by the toasts and both alert lists, so a toast tile keys on the notice itself.
+using NoticePtr = std::shared_ptr<const SimNotice>;
+
+struct AlertEntry {
+  std::chrono::year_month_day date;  // the world's date when recorded
+  NoticePtr notice;
+};
+
+/// The map layer shown, in the order of the layer switch.
+enum class MapMode { political, diplomacy, alliances, terrain, resources, economy, unrest, military };
+
+/// The player's figures at a change of month.
+struct CountrySnapshotLite {
+  double treasury = 0;
+  double approval = 0;
+  std::int64_t rank = 0;  // 0: unranked
+};
+
+/// A counter that views listen to on its own.
+class CountNotifier : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+  int value() const { return value_; }
+  void setValue(int value);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  int value_ = 0;
+};
+
+class GameController : public QObject {
+  Q_OBJECT
+
+ public:
+  /// Real milliseconds per game day by speed; speed 0 is paused.
+  static constexpr std::array<int, 5> kDayMs = {0, 3000, 1400, 650, 280};
+  static constexpr std::size_t kAlertLogLimit = 200;
+  static constexpr std::size_t kImportantLimit = 60;
+  static constexpr std::size_t kToastLimit = 4;
+
+  /// Starts paused; no timer runs until `setSpeed`. `saves` is the service of this game's saves.
+  GameController(GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
+                 SaveService saves = SaveService());
+  ~GameController() override;
+  GameController(const GameController&) = delete;
+  GameController& operator=(const GameController&) = delete;
+
+  // ---- what views read ------------------------------------------------------------------------
+  Sim& sim() const { return *sim_; }
+  GameState& state() const;
+  const GameAssets& assets() const { return *assets_; }
+  GameAssetsPtr sharedAssets() const { return assets_; }
+  ProfileService& profile() const { return profile_; }
+  MapCamera& camera() const { return *camera_; }
+  const MapGeometry& geometry() const { return *geometry_; }
+  int speed() const { return speed_; }
+  /// Why the clock stopped by itself; none while it runs or after the player paused it.
+  const std::optional<PauseCause>& pauseCause() const { return pauseCause_; }
+  MapMode mode() const { return mode_; }
+  std::optional<int> selectedProvince() const { return selectedProvince_; }
+  std::optional<int> selectedCountry() const { return selectedCountry_; }
+  std::optional<std::int64_t> selectedArmy() const { return selectedArmy_; }
+  int mapVersion() const { return mapVersion_; }
+  int revision() const { return revision_; }
+  const std::vector<NoticePtr>& toasts() const { return toasts_; }  // oldest first
+  CelebrationNotifier& celebration() const { return *celebration_; }
+  CountNotifier& walkthroughReplays() const { return *walkthroughReplays_; }
+  /// The current breaking news item, or nullptr.
+  const NewsItem* breaking() const { return breaking_.get(); }
+  int breakingAt() const { return breakingAt_; }
+  const std::vector<AlertEntry>& alertLog() const { return alertLog_; }  // newest first
+  const std::vector<AlertEntry>& importantAlerts() const { return importantAlerts_; }
+  bool disposed() const { return disposed_; }
+  const std::set<QString>& visited() const { return visited_; }
+  /// None in single player.
+  OnlineSession* session() const { return session_.data(); }
+
+  // Written by the views that own them.
+  int alertsRead = 0;
+  std::vector<const AchievementDef*> newAchievements;
+  bool outcomeShown = false;
+  std::int64_t adminSeenId = 0;
+
+  // ---- commands and changes -------------------------------------------------------------------
+  /// Runs the command for the player. Single player applies it before returning; the answer
+  /// comes through the event loop either way, so answers arrive in command order.
+  QFuture<CommandResult> act(const GameCommand& command);
+  /// Tells the views the world moved; `map` also rebuilds the map's colouring.
+  void refresh(bool map = false);
+  /// Records that a screen was opened; only its first opening notifies.
+  void visit(const QString& key);
+  void selectProvince(std::optional<int> province);
+  void selectArmy(std::optional<std::int64_t> army);
+  /// The selected army if it still exists.
+  Army* selectedArmyObj() const;
+  void flyToProvince(int province, double zoom = 4.0);
+  void setMode(MapMode mode);
+  QFuture<void> saveTo(const QString& slot);
+  QFuture<void> autosave();
+  void celebrate(const Celebration& celebration);
+  /// Passes every beginner step that is done, in order, and claims each unclaimed reward.
+  void checkMissions();
+
+  // ---- the beginner guide ---------------------------------------------------------------------
+  /// The larger of the stored "mission" and the first step whose reward is unclaimed; 0 … 13.
+  int missionIndex() const;
+  /// The step at `missionIndex`, none once the guide is through.
+  const GuideMission* currentMission() const;
+  /// Only "missionsHidden" holding exactly 1 hides the step card.
+  bool missionsHidden() const;
+  void setMissionsHidden(bool hidden);
+  void resumeGuide();
+  /// Shows the walkthrough again; the count before.
+  int replayWalkthrough();
+  /// Takes one notice off the toast column.
+  void dismissToast(const NoticePtr& notice);
+  /// Log entries not read yet, 0 … 99.
+  int unreadReports() const;
+  /// The important alerts about war or about nothing in particular, newest first.
+  std::vector<AlertEntry> warAlerts() const;
+  /// A success notice of the guide in the toast column; the alert log stays as it is.
+  void guideNotice(const QString& text);
+
+  // ---- the day clock --------------------------------------------------------------------------
+  void setSpeed(int speed);
+  void pause() { setSpeed(0); }
+  void setBackground(bool background);
+  /// How far the present game day has run, 0 … 1.
+  double dayFraction() const;
+
+  // ---- online ---------------------------------------------------------------------------------
+  /// Set once, right after construction, in an online game; the controller closes it on dispose.
+  void setSession(OnlineSession* session);
+  /// Adopts the server's next world, keeping the client's own statistics.
+  void replaceState(GameState state, std::vector<SimNotice> notices);
+  void saveOwnStats();
+  void restoreOwnStats();
+  /// Writes one of the client's own statistics keys; false (nothing written) for any other key.
+  bool setOwnStat(const std::string& key, double value);
+  /// Removes one of the client's own statistics keys; false (nothing removed) for any other key.
+  bool clearOwnStat(const std::string& key);
+  static bool isOwn(std::string_view key);
+  /// "<round id>.<player>" online once the round is known, else none.
+  std::optional<QString> ownKey() const;
+
+  /// Stops the clock, closes the session and drops every listener; the controller stays readable.
+  void dispose();
+
+  /// One pass over the provinces: controller, owner and nuclear scars, kept to 30 bits.
+  static std::int64_t controlHash(const GameState& state);
+  static bool modeIsDynamic(MapMode mode, std::int64_t day);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void _onTimer();
+  void _advance();
+  void _record(const NoticePtr& notice);
+  void _pushToast(NoticePtr notice);
+  void _trimToasts();
+  void _monthly();
+  void _monthReport();
+  bool _playing() const;
+
+  GameAssetsPtr assets_;
+  ProfileService& profile_;
+  std::unique_ptr<Sim> sim_;
+  SaveService saves_;
+  UiClock& clock_;
+  std::unique_ptr<MapCamera> camera_;
+  std::shared_ptr<const MapGeometry> geometry_;
+  std::unique_ptr<CelebrationNotifier> celebration_;
+  std::unique_ptr<CountNotifier> walkthroughReplays_;
+  std::unique_ptr<UiTimer> timer_;
+  QPointer<OnlineSession> session_;
+
+  int speed_ = 0;
+  std::optional<PauseCause> pauseCause_;
+  MapMode mode_ = MapMode::political;
+  std::optional<int> selectedProvince_;
+  std::optional<int> selectedCountry_;
+  std::optional<std::int64_t> selectedArmy_;
+  int mapVersion_ = 0;
+  std::int64_t lastControlHash_ = 0;
+  int revision_ = 0;
+  std::vector<NoticePtr> toasts_;
+  std::int64_t lastRank_ = 0;
+  std::shared_ptr<const NewsItem> breaking_;
+  int breakingAt_ = 0;
+  std::vector<AlertEntry> alertLog_;
+  std::vector<AlertEntry> importantAlerts_;
+  bool disposed_ = false;
+  std::set<QString> visited_;
+  QString ownStatsJson_;
+  bool background_ = false;
+  qint64 elapsedMs_ = 0;
+  qint64 lastTickMs_ = 0;
+  std::optional<CountrySnapshotLite> lastMonth_;
+  bool checkingMissions_ = false;
+};
+
+/// The player's country; null while there is none.
+const CountryState* playerOf(const GameController& controller);
+/// The player's country, for screens that only show while there is one.
+const CountryState& ownCountry(const GameController& controller);
+
+}  // namespace dravik
