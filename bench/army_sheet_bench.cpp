@@ -34,7 +34,7 @@ struct ArmyWorld {
   std::int64_t abroad = -1;
 
   ArmyWorld() {
-    GameState& s = world.controller->state();
+    GameState& s = world.controller->stateForTests();
     s.settings.online = true;
     const WorldAtlas& atlas = s.atlasRef();
     const int mexico = atlas.indexById.at("MEX");

@@ -27,7 +27,7 @@ struct BasesWorld {
   ClientWorld world{realWorld2026(30), std::make_shared<const EventCatalog>()};
 
   BasesWorld() {
-    GameState& s = world.controller->state();
+    GameState& s = world.controller->stateForTests();
     const WorldAtlas& atlas = s.atlasRef();
     const int usa = s.player;
     const char* hosts[] = {"POL", "DEU", "JPN", "KOR", "ITA"};

@@ -40,7 +40,7 @@ struct World : ClientWorld {
 
   explicit World(std::shared_ptr<const EventCatalog> catalog = std::make_shared<const EventCatalog>())
       : ClientWorld(indiaAtWar(catalog), catalog) {
-    GameState& state = controller->state();
+    GameState& state = controller->stateForTests();
     const WorldAtlas& atlas = state.atlasRef();
     const int india = state.player;
     const int pakistan = atlas.indexById.at("PAK");

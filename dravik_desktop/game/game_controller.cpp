@@ -51,7 +51,8 @@ GameController::~GameController() {
   if (HapticSink::followed() == &profile_) HapticSink::follow(nullptr);
 }
 
-GameState& GameController::state() const { return sim_->state; }
+const GameState& GameController::state() const { return sim_->state; }
+GameState& GameController::stateForTests() { return sim_->state; }
 
 void GameController::setSession(OnlineSession* session) { session_ = session; }
 

@@ -36,6 +36,7 @@ class UiClock;
 class UiTimer;
 class GameState;
 class Sim;
+struct PendingEvent;
 struct AchievementDef;
 struct Army;
 struct CountryState;
@@ -95,8 +96,12 @@ class GameController : public QObject {
   GameController& operator=(const GameController&) = delete;
 
   // ---- what views read ------------------------------------------------------------------------
+  /// The engine's systems, for the queries views ask of them.
   Sim& sim() const { return *sim_; }
-  GameState& state() const;
+  /// Read only: a view shows the world and changes it only by a command (`act`).
+  const GameState& state() const;
+  /// For tests that set up a world in place; views use `state()`.
+  GameState& stateForTests();
   const GameAssets& assets() const { return *assets_; }
   GameAssetsPtr sharedAssets() const { return assets_; }
   ProfileService& profile() const { return profile_; }
@@ -203,6 +208,9 @@ class GameController : public QObject {
   void changed();
 
  private:
+  // Online, an answered card leaves the local mirror at once (pending_mirror.h).
+  friend void dropAnsweredEvent(GameController& controller, const PendingEvent& pending);
+
   void _onTimer();
   void _advance();
   void _record(const NoticePtr& notice);

@@ -111,7 +111,7 @@ void GameController::restoreOwnStats() {
 
 void dropAnsweredEvent(GameController& controller, const PendingEvent& pending) {
   if (!controller.session() || controller.disposed()) return;
-  if (std::erase(controller.state().pendingEvents, pending) == 0) return;
+  if (std::erase(controller.sim_->state.pendingEvents, pending) == 0) return;
   controller.refresh();
 }
 

@@ -210,7 +210,7 @@ class QuietDays {
       switchedOff_.push_back(key);
     }
     auto away = [&c] {
-      c.state().pendingEvents.clear();
+      c.stateForTests().pendingEvents.clear();
       c.newAchievements.clear();
     };
     away();
@@ -398,7 +398,7 @@ class RealWindowSmoke : public testing::Test {
   // What days played at speed opened (a decision card, a war's sheet, a notice) may stand over the
   // controls; a decision card would open again at once, so the waiting events go with it.
   bool clearTheScreen() {
-    if (GameController* c = d().controller()) c->state().pendingEvents.clear();
+    if (GameController* c = d().controller()) c->stateForTests().pendingEvents.clear();
     for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
     const bool closed = closeSheets();
     if (auto* toast = currentToast()) toast->remove();
@@ -1231,7 +1231,7 @@ TEST_F(RealWindowSmoke, TheWarRoomsLiveAndAirDefenceTabsAnswer) {
 // A computer's free-trade offer to the player, waiting in the player's inbox for thirty days.
 Proposal freeTradeOffer(GameController& c, int from) {
   Proposal offer;
-  offer.id = c.state().newId();
+  offer.id = c.stateForTests().newId();
   offer.type = ProposalType::treaty;
   offer.from = from;
   offer.to = c.state().player;
@@ -1292,7 +1292,7 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
 
   // A computer's free-trade offer on a card: a sum asked through the dialog is judged at once.
   const Proposal offer = freeTradeOffer(*c, *saudi);
-  c->state().proposals.push_back(offer);
+  c->stateForTests().proposals.push_back(offer);
   QPointer<SheetRoute> inbox = showGameSheet(
       screen,
       [c, offer](SheetRoute&) -> QWidget* {
@@ -1327,7 +1327,7 @@ TEST_F(RealWindowSmoke, AProposalsCounterPriceOutlivesAGameDayInTheInbox) {
   ASSERT_TRUE(saudi);
   ASSERT_TRUE(clearTheScreen());
   const Proposal offer = freeTradeOffer(*c, *saudi);
-  c->state().proposals.push_back(offer);
+  c->stateForTests().proposals.push_back(offer);
   navigate(screen, c, ShowDiplomacySheet{.tab = kDipTabInbox});
   const QString card = QStringLiteral("dip-proposal-") + QString::number(offer.id);
   ASSERT_TRUE(ProgramDriver::waitFor([this, &card] { return d().find(card) != nullptr; }));
@@ -1488,7 +1488,7 @@ TEST_F(RealWindowSmoke, TheCapacityViewsStartAndCancelAnExpansionAndTheBuildingS
   probe(QStringLiteral("capacity-views"), openSheet);
 
   // A free research slot, then the header's button and the section's cancel, clicked.
-  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  CountryState& own = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   own.research.clear();
   own.capWork.reset();
   own.capWork2.reset();
@@ -1519,7 +1519,7 @@ TEST_F(RealWindowSmoke, TheBuildingsSheetStartsABuildingAndCancelsItsProject) {
   GameController* c = d().controller();
   QWidget* screen = d().gameScreen();
   ASSERT_TRUE(c && screen);
-  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  CountryState& own = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   own.treasury = std::max(own.treasury, 1e6);
   own.construction.clear();
   c->refresh();
@@ -1606,11 +1606,11 @@ TEST_F(RealWindowSmoke, TheSecurityCouncilShowsItsTabsAndCampaigns) {
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  CountryState& egypt = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  CountryState& egypt = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   egypt.influence = std::max(egypt.influence, 40.0);
   const double influence = egypt.influence;
   // The days the tests before this one played may have elected Egypt; the campaign is for a seat it lacks.
-  c->state().council.elected.erase(c->state().player);
+  c->stateForTests().council.elected.erase(c->stateForTests().player);
   QWidget* screen = d().gameScreen();
   ASSERT_TRUE(screen);
   probe(QStringLiteral("showCouncilSheet"), [screen, c] {
@@ -1647,7 +1647,7 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  CountryState& own = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   auto toasted = [](const QString& text) {
     return ProgramDriver::waitFor([&text] { return currentToast() && currentToast()->text() == text; });
   };
@@ -1714,7 +1714,7 @@ TEST_F(RealWindowSmoke, ThePowerSheetLeadsToTheProvinceSheetsBuildMenu) {
   GameController* c = d().controller();
   QWidget* screen = d().gameScreen();
   ASSERT_TRUE(c && screen);
-  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  CountryState& own = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   own.treasury = std::max(own.treasury, 1e6);
   own.construction.clear();
   c->refresh();
@@ -1766,7 +1766,7 @@ TEST_F(RealWindowSmoke, TheFinanceSheetBorrowsFromTheBankAndRepays) {
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  CountryState& own = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   own.treasury = std::max(own.treasury, 1e5);
   own.loans.clear();
   c->refresh();
@@ -2179,7 +2179,7 @@ TEST_F(RealWindowSmoke, TheGoodSheetBuysFoodAndTheMarketOpensItsTabsAndGoods) {
   GameController* c = d().controller();
   QWidget* screen = d().gameScreen();
   ASSERT_TRUE(c && screen);
-  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  CountryState& own = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   own.treasury = std::max(own.treasury, 1e5);
   c->refresh();
   if (!d().clickNamed(QStringLiteral("good-food"))) navigate(screen, c, ShowGoodSheet{.good = Good::food});
@@ -2264,7 +2264,7 @@ TEST_F(RealWindowSmoke, TheEconomySheetRepaysDebtAndSwitchesTabs) {
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  CountryState& own = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   own.treasury = std::max(own.treasury, 1e5);
   own.debt = std::max(own.debt, 1e4);
   c->refresh();
@@ -2393,7 +2393,7 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
     EXPECT_TRUE(develop->findChild<ResearchBranchCard*>(QStringLiteral("research-") + QLatin1String(key))) << key;
   EXPECT_EQ(develop->findChild<QWidget*>(QStringLiteral("develop-branches-later")), nullptr);
   // The land card starts its research from this tab and stops it again; the slots held before come back.
-  CountryState& home = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  CountryState& home = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   const std::vector<ResearchSlot> held = home.research;
   home.research.clear();
   c->refresh();
@@ -2500,7 +2500,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   GameController* c = d().controller();
   ASSERT_NE(c, nullptr);
   const int me = c->state().player;
-  auto country = [&]() -> CountryState& { return d().controller()->state().countries[static_cast<std::size_t>(me)]; };
+  auto country = [&]() -> CountryState& { return d().controller()->stateForTests().countries[static_cast<std::size_t>(me)]; };
   auto shown = [this](const char* name, int ms = 5000) {
     return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; }, ms);
   };
@@ -2509,7 +2509,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   const EventDef* def = c->sim().catalog->find("cabinet_reshuffle");
   ASSERT_NE(def, nullptr);
   ASSERT_GE(def->choices.size(), 2u);
-  c->state().pendingEvents.clear();
+  c->stateForTests().pendingEvents.clear();
   const double approval = country().approval;
   const double stability = country().stability;
   c->sim().events()._fire(*def, me, {});
@@ -2590,7 +2590,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   }
   EXPECT_EQ(writeJson(c->state().toJson()), writeJson(copy.state.toJson()));
   c->sim().notices.clear();
-  c->state().pendingEvents.clear();
+  c->stateForTests().pendingEvents.clear();
   c->refresh(true);
 
   // An election lost at the next month's count stops the clock and opens the outcome. The cards and
@@ -2650,7 +2650,7 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   // A card waits for its answer while the player runs and stops the clock under it.
   const EventDef* def = c->sim().catalog->find("cabinet_reshuffle");
   ASSERT_NE(def, nullptr);
-  c->state().pendingEvents.clear();
+  c->stateForTests().pendingEvents.clear();
   c->sim().events()._fire(*def, c->state().player, {});
   c->refresh();
   ASSERT_TRUE(shown("event-choice-0"));
@@ -2957,7 +2957,7 @@ TEST_F(RealWindowSmoke, TheWorldEconomyAnswersACrisisAndTheInflationSheetFreezes
   GameController* c = d().controller();
   ASSERT_TRUE(c);
   const int player = c->state().player;
-  CountryState& own = c->state().countries[static_cast<std::size_t>(player)];
+  CountryState& own = c->stateForTests().countries[static_cast<std::size_t>(player)];
   own.treasury = std::max(own.treasury, 1e6);
   own.inflation = std::max(own.inflation, 0.06);
   const Crisis crisis = c->sim().crisis().start(CrisisKind::oilShock);
@@ -3007,7 +3007,7 @@ TEST_F(RealWindowSmoke, TheResearchSheetStartsAndStopsABranchAndTheWondersSheetO
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  CountryState& own = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   own.research.clear();
   own.capWork.reset();
   own.capWork2.reset();

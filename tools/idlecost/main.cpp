@@ -129,7 +129,7 @@ class DayGaps {
 // A game event pauses the world while its dialog waits for the player: the tool closes the dialog, and the
 // waiting events with it, or their next dialog would stand at once over the controls.
 void _clearTheScreen(dravik::ProgramDriver& d, dravik::GameController& c) {
-  c.state().pendingEvents.clear();
+  c.stateForTests().pendingEvents.clear();
   for (dravik::DialogRoute* dialog : d.root().findChildren<dravik::DialogRoute*>())
     if (!dialog->closed()) dialog->close();
   dravik::ProgramDriver::run(300);

@@ -252,7 +252,7 @@ bool assessmentShot(Scene& s) {
 void writeLetters(Scene& s) {
   static bool written = false;
   if (std::exchange(written, true)) return;
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   MessageSystem& messages = s.controller.sim().messages();
   const int player = state.player;
   for (std::size_t i = 0; i < s.enemies.size(); ++i)
@@ -302,7 +302,7 @@ bool lettersThreads(Scene& s) {
 }
 
 bool lettersAdmin(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   if (state.adminLetters.empty()) {
     state.adminLetters.push_back({.id = state.newId(), .day = state.day, .to = state.player,
                                   .text = "لماذا توقف إنتاج الكهرباء في العاصمة؟", .fromPlayer = true});
@@ -346,7 +346,7 @@ bool warTargetShot(Scene& s) {
 }
 
 bool allyAidShot(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   // The shot needs something in the depot to offer.
   CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
   if (own.depot.empty()) {
@@ -555,7 +555,7 @@ class MainShotSession final : public OnlineSession {
 
 /// The council's records for the shots: drafts, resolutions in force and past, violations.
 void fillCouncil(Scene& s, bool online) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const WorldAtlas& atlas = state.atlasRef();
   const auto idx = [&atlas](const char* id) { return static_cast<std::int64_t>(atlas.indexOf(std::string_view(id)).value_or(0)); };
   const std::int64_t rus = idx("RUS"), irn = idx("IRN"), prk = idx("PRK"), fra = idx("FRA"), chn = idx("CHN");
@@ -595,7 +595,7 @@ void fillCouncil(Scene& s, bool online) {
 }
 
 bool councilShot(Scene& s, bool online) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const GameSettings settingsBefore = state.settings;
   const auto humansBefore = state.humans;
   MainShotSession session;
@@ -640,7 +640,7 @@ bool councilShot(Scene& s, bool online) {
 std::string showcaseBloc(Scene& s) {
   static std::string made;
   if (!made.empty()) return made;
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const int player = state.player;
   Bloc* bloc = nullptr;
   for (Bloc& b : state.blocs)
@@ -703,7 +703,7 @@ bool blocLeaderShot(Scene& s) {
   const std::string id = showcaseBloc(s);
   if (id.empty()) return false;
   bool ok = blocTabs(s, id, QStringLiteral("bloc-leader-"));
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const GameSettings settings = state.settings;
   state.settings.online = true;
   state.settings.minutesPerDay = 10;
@@ -720,7 +720,7 @@ bool blocLeaderShot(Scene& s) {
 bool blocMemberShot(Scene& s) {
   const std::string id = showcaseBloc(s);
   if (id.empty()) return false;
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const std::vector<Bloc> saved = state.blocs;
   for (Bloc& b : state.blocs)
     if (b.id == id && b.members.size() > 2) {
@@ -787,7 +787,7 @@ bool politicsShot(Scene& s) {
 }
 bool ministersShot(Scene& s) {
   // A few lines in the report, as a delegated economy writes them.
-  CountryState& own = s.controller.state().countries[static_cast<std::size_t>(s.controller.state().player)];
+  CountryState& own = s.controller.stateForTests().countries[static_cast<std::size_t>(s.controller.stateForTests().player)];
   if (own.ministerLog.empty())
     for (int i = 0; i < 4; ++i)
       own.ministerLog.push_back({.day = 3 * i, .text = "وزير الاقتصاد: بنى محطة كهرباء في الإقليم " + std::to_string(i + 1)});
@@ -901,7 +901,7 @@ bool marketsShot(Scene& s) {
 /// The finance sheet's three tabs with a late pledged bank loan, a country loan each way and a
 /// transfer, then the loan request and the transfer dialog.
 bool financeShot(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const int me = state.player;
   CountryState& own = state.countries[static_cast<std::size_t>(me)];
   const std::optional<int> other = state.atlasRef().indexOf(std::string_view(state.medieval() ? "ENG" : "CAN"));
@@ -969,7 +969,7 @@ BattleRecord shotBattle(Scene& s, bool detailed) {
 void stageLiveOperations(Scene& s) {
   static bool staged = false;
   if (std::exchange(staged, true)) return;
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const int player = state.player;
   const int capital = state.atlasRef().countries[static_cast<std::size_t>(player)].capitalProvince;
   s.controller.sim().commands().apply(player, GameCommand::gatherArmies(capital));
@@ -1014,7 +1014,7 @@ bool warAirDefenseShot(Scene& s) {
   stageLiveOperations(s);
   static bool spread = false;
   if (!std::exchange(spread, true)) {
-    GameState& state = s.controller.state();
+    GameState& state = s.controller.stateForTests();
     CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
     own.depot.insertOrAssign(UnitType::longRangeAirDefense, own.depotCount(UnitType::longRangeAirDefense) + 4);
     s.controller.sim().commands().apply(state.player, GameCommand::defSpread);
@@ -1051,7 +1051,7 @@ bool battleReportShot(Scene& s) {
 /// Each tab of the diplomacy sheet and the founding dialog, with two proposals and an event waiting;
 /// on 1200 as the Ayyubids see it.
 bool diplomacyShot(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const int player = state.player;
   const std::optional<int> ayyubids = state.medieval() ? state.atlasRef().indexOf(std::string_view("AYY")) : std::nullopt;
   if (ayyubids) state.player = *ayyubids;
@@ -1137,7 +1137,7 @@ bool airDestinationsShot(Scene& s) {
   return ok;
 }
 bool intelShot(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   // Two operations to show, against the first enemy and the country the player knows least of.
   if (std::none_of(state.intelOps.begin(), state.intelOps.end(), [&](const IntelOp& op) { return op.owner == state.player; })) {
     state.countries[static_cast<std::size_t>(state.player)].treasury += 1000;
@@ -1204,7 +1204,7 @@ bool countryShot(Scene& s) {
 
 /// The economy sheet's three tabs with public debt and two projects, the overview scrolled to its budget.
 bool economyShot(Scene& s) {
-  CountryState& own = s.controller.state().countries[static_cast<std::size_t>(s.controller.state().player)];
+  CountryState& own = s.controller.stateForTests().countries[static_cast<std::size_t>(s.controller.stateForTests().player)];
   own.debt = std::max(own.debt, 2'000.0);
   if (own.construction.empty()) {
     const std::vector<int>& owned = s.controller.sim().index.owned(s.controller.state().player);
@@ -1235,7 +1235,7 @@ bool economyShot(Scene& s) {
 std::int64_t stageWarsAndPeace(Scene& s) {
   static std::int64_t staged = -1;
   if (staged >= 0 || s.enemies.empty()) return staged;
-  GameState& st = s.controller.state();
+  GameState& st = s.controller.stateForTests();
   const WorldAtlas& atlas = st.atlasRef();
   const int player = st.player;
   const int enemy = s.enemies.front();
@@ -1377,7 +1377,7 @@ bool coalitionJoinShot(Scene& s) {
 /// The war fund, bought protection and the refuge of an online round: the world is made a round
 /// for the shots (a bloc with Canada, a shield, Cuba fallen with a province held) and put back after.
 bool onlineSheetsShot(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const GameState saved = state;
   const WorldAtlas& atlas = state.atlasRef();
   const int player = state.player;
@@ -1479,7 +1479,7 @@ bool deployBlockedShot(Scene& s) { return deployShot(s, 3); }
 void fillMilitaryQueues(Scene& s) {
   static bool filled = false;
   if (std::exchange(filled, true)) return;
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   CommandExecutor& commands = s.controller.sim().commands();
   commands.apply(state.player, GameCommand::train(20000));
   for (const ArmyBranch branch : {ArmyBranch::armor, ArmyBranch::naval})
@@ -1591,7 +1591,7 @@ bool eventCardShot(Scene& s) {
 }
 
 bool outcomeShot(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const Outcome before = state.outcome;
   state.outcome = Outcome{.status = "electionLost",
                           .title = "خسرتم الانتخابات",
@@ -1619,7 +1619,7 @@ bool moreMenuShot(Scene& s) {
 
 /// The first army's sheet at home; then, in an online round, the same army across the border short of provisions.
 bool armyShot(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   Army* army = nullptr;
   for (Army& a : state.armies)
     if (a.owner == state.player && a.seaTarget < 0 && !army) army = &a;
@@ -1677,7 +1677,7 @@ struct Shot {
 /// Two operations of the player on Mexico (one running a few days, one called off) and one of
 /// Mexico's against the player; staged once.
 void stageOperations(Scene& s) {
-  GameState& st = s.controller.state();
+  GameState& st = s.controller.stateForTests();
   if (s.enemies.empty()) return;
   if (std::any_of(st.militaryOps.begin(), st.militaryOps.end(), [&st](const MilitaryOperation& op) { return op.owner == st.player; }))
     return;
@@ -1802,7 +1802,7 @@ bool raidShot(Scene& s) {
 }
 
 bool nuclearShot(Scene& s) {
-  CountryState& own = s.controller.state().countries[static_cast<std::size_t>(s.controller.state().player)];
+  CountryState& own = s.controller.stateForTests().countries[static_cast<std::size_t>(s.controller.stateForTests().player)];
   const CountryState before = own;
   showNuclearSheet(s.page, s.controller);
   bool ok = s.shoot(QStringLiteral("nuclear-sheet"));
@@ -1818,7 +1818,7 @@ bool nuclearShot(Scene& s) {
 
 /// The research sheet with one branch running; the wonders sheet in a race of three with one owned wonder.
 bool researchWondersShot(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const int me = state.player;
   CountryState& own = state.countries[static_cast<std::size_t>(me)];
   const CountryState before = own;
@@ -1851,7 +1851,7 @@ bool researchWondersShot(Scene& s) {
 /// A Mexican province marked as struck, in the province sheet and in the compact card.
 bool memorialShot(Scene& s) {
   if (s.enemies.empty()) return false;
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const int province = state.atlasRef().countries[static_cast<std::size_t>(s.enemies.front())].capitalProvince;
   ProvinceState& site = state.provinces[static_cast<std::size_t>(province)];
   const std::optional<NuclearScar> before = site.nuclearScar;
@@ -1873,7 +1873,7 @@ bool memorialShot(Scene& s) {
 /// The world institutions of an online round with two other players: statements, a grievance and
 /// cases, bonds on sale, held and issued, and the producer unions.
 bool worldInstitutionsShot(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const GameSettings settingsBefore = state.settings;
   const auto humansBefore = state.humans;
   const auto playersBefore = state.players;
@@ -1980,7 +1980,7 @@ bool worldEconomyShot(Scene& s) {
 /// The navy tab played as India (Venice in 1200), its sail confirmation and strike dialog, and the
 /// straits list and the rules sheet of a strait it is given; the world is put back afterwards.
 bool navyShot(Scene& s) {
-  GameState& state = s.controller.state();
+  GameState& state = s.controller.stateForTests();
   const WorldAtlas& atlas = state.atlasRef();
   const bool medieval = state.era == Era::medieval;
   const std::optional<int> who = atlas.indexOf(std::string_view(medieval ? "VEN" : "IND"));
@@ -2078,7 +2078,7 @@ class BasesPickAnswer final : public Navigator {
 /// The bases sheet with all three groups, the reinforcement and strike dialogs, the treaty
 /// question and fee dialog for a new host, and the new-base sheet.
 bool basesShot(Scene& s) {
-  GameState& st = s.controller.state();
+  GameState& st = s.controller.stateForTests();
   const WorldAtlas& atlas = st.atlasRef();
   const int player = st.player;
   std::vector<int> hosts;

@@ -187,7 +187,7 @@ std::vector<ProjectRowView> _bldProjectRows(const GameController& controller, co
 /// A type's group: where we have it, what all its levels give, and a row a building with its upgrade.
 TypeGroupView _bldGroup(const GameController& controller, const CountryState& country, BuildingType t,
                         const std::vector<std::pair<int, int>>& entries) {
-  GameState& state = controller.state();
+  const GameState& state = controller.state();
   Sim& sim = controller.sim();
   const int player = state.player;
   const BuildingDef& def = buildingDef(t);
@@ -240,7 +240,7 @@ TypeGroupView _bldGroup(const GameController& controller, const CountryState& co
 
 OursTabView BuildingsState::oursTab() const {
   const GameController& controller = *controller_;
-  GameState& state = controller.state();
+  const GameState& state = controller.state();
   Sim& sim = controller.sim();
   const int player = state.player;
   const CountryState& country = state.countries[static_cast<std::size_t>(player)];

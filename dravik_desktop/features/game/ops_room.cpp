@@ -54,7 +54,7 @@ std::optional<double> lookup(const OpsSnapshot& was, const std::string& key) {
 }  // namespace
 
 OpsSnapshot takeOpsSnapshot(GameController& controller) {
-  GameState& state = controller.state();
+  const GameState& state = controller.state();
   OpsSnapshot was;
   for (const auto& [key, value] : state.stats)
     if (key.starts_with("ops")) was[key] = value;

@@ -122,7 +122,7 @@ TEST_F(CountryActionsTest, TheLinesAtTheTop) {
   EXPECT_EQ(v.relationLine, QStringLiteral("العلاقة 25 · حليف"));
   EXPECT_EQ(v.relationColor, Kit::green);
 
-  startWar(controller->state(), kUs, kThem);
+  startWar(controller->stateForTests(), kUs, kThem);
   EXPECT_EQ(countryActionsView(*controller, kThem, false).relationLine, QStringLiteral("نحن في حرب معها"));
 }
 

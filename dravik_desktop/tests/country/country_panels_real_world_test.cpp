@@ -155,7 +155,7 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
   }
   {
     SCOPED_TRACE("a treaty cancelled");
-    const std::int64_t id = signTreaty(c.state(), TreatyType::freeTrade, egypt, brazil).id;
+    const std::int64_t id = signTreaty(c.stateForTests(), TreatyType::freeTrade, egypt, brazil).id;
     c.refresh();
     runFrame();
     press(sheet, QStringLiteral("treaty-cancel-") + QString::number(id));

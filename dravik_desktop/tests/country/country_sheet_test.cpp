@@ -378,7 +378,7 @@ TEST_F(CountrySheetTest, WarshipsCountTheEraTypesOnly) {
   s.countries[kThem].depot.insertOrAssign(UnitType::tankGen3, 50);
   open(std::move(s));
   EXPECT_EQ(_ships(controller->sim(), kThem), 6);
-  controller->state().era = Era::medieval;
+  controller->stateForTests().era = Era::medieval;
   EXPECT_EQ(_ships(controller->sim(), kThem), 2) << "no submarines or carriers in 1200";
 }
 
@@ -582,13 +582,13 @@ TEST_F(CountrySheetTest, DeclaringWarAsksAgainKeepsTheGoalAndClosesOnlyOnSuccess
   ASSERT_NE(sheet, nullptr);
   {
     SCOPED_TRACE("the situation changed between the build and the tap");
-    signTreaty(controller->state(), TreatyType::nonAggression, kUs, kThem);
+    signTreaty(controller->stateForTests(), TreatyType::nonAggression, kUs, kThem);
     findByName<QAbstractButton>(sheet, QStringLiteral("declare-war"))->click();
     runFrame();
     EXPECT_EQ(app.findChild<DialogRoute*>(QStringLiteral("declare-dialog")), nullptr);
     EXPECT_EQ(toast(), qtext(*controller->sim().war().canDeclare(kUs, kThem)));
-    controller->state().treaties.clear();
-    controller->state().invalidateTreaties();
+    controller->stateForTests().treaties.clear();
+    controller->stateForTests().invalidateTreaties();
     controller->refresh();
     runFrame();
     runDeferredDeletes();

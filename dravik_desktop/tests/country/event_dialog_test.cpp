@@ -72,7 +72,7 @@ class EventDialogTest : public test::GuidanceTest {
   /// A card for the player's country, waiting in the world.
   PendingEvent wait(const char* id, std::int64_t day = 4) {
     PendingEvent p{.eventId = id, .country = controller->state().player, .day = day};
-    controller->state().pendingEvents.push_back(p);
+    controller->stateForTests().pendingEvents.push_back(p);
     return p;
   }
   DialogRoute* dialog() const {

@@ -180,7 +180,7 @@ TEST_F(FeedSheetsRealWorldTest, EgyptAfterTwoMonths) {
 
   // The ticker's breaking item opens the breaking list.
   if (NewsTicker::_pick(s).empty()) {
-    c.state().addNews(NewsItem(s.day, NewsKind::world, "قمة عالمية طارئة", {.importance = 3}));
+    c.stateForTests().addNews(NewsItem(s.day, NewsKind::world, "قمة عالمية طارئة", {.importance = 3}));
     c.refresh();
   }
   auto* ticker = new NewsTicker(c, page);

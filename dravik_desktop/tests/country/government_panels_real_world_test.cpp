@@ -78,7 +78,7 @@ class GovernmentPanelsRealWorldTest : public test::GuidanceTest {
 
 TEST_F(GovernmentPanelsRealWorldTest, EgyptEnactsALawCarriesAReformDelegatesAndReadsTheRanking) {
   play(loaded(GameAssets::load()), "EGY", "world2026");
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   ASSERT_EQ(s.atlasRef().countries[static_cast<std::size_t>(player())].id, "EGY");
 
   // A law the country can pay for, from its card.
@@ -186,7 +186,7 @@ TEST_F(GovernmentPanelsRealWorldTest, EgyptEnactsALawCarriesAReformDelegatesAndR
 
 TEST_F(GovernmentPanelsRealWorldTest, FranceOf1200MarriesAsksFealtyAndReleasesAVassal) {
   play(loaded(GameAssets::medieval()), "FRA", kMedievalScenario);
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   ASSERT_TRUE(isMedieval());
   auto* court = opened<CourtSheet>(showCourtSheet);
   ASSERT_NE(court, nullptr);

@@ -252,7 +252,7 @@ TEST_F(LettersSheetTest, ClearingAsksAndHidesTheWholeExchangeOnlyOnYes) {
       EXPECT_EQ(unreadLetters(c), before - 2);
       EXPECT_TRUE(inboxView(c).rows.size() == 1 && inboxView(c).rows[0].country == country::kestria);
       // The next letter brings the row back with one unread.
-      c.state().messages.push_back(lettersLetter(c.state().newId() + 20, b, me, "جديدة"));
+      c.stateForTests().messages.push_back(lettersLetter(c.stateForTests().newId() + 20, b, me, "جديدة"));
       const InboxView after = inboxView(c);
       ASSERT_EQ(after.rows.size(), 2u);
       EXPECT_EQ(after.rows[0].country, b);
@@ -322,7 +322,7 @@ TEST_F(LettersSheetTest, TheInboxControlsOpenWhatTheySay) {
   }
   EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("letters-row-1")).isEmpty());
   EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("letters-hint")).isEmpty());  // still a correspondent
-  c.state().messages.push_back(lettersLetter(40, b, me, "عدت"));
+  c.stateForTests().messages.push_back(lettersLetter(40, b, me, "عدت"));
   c.refresh();
   settle();
   EXPECT_NE(findByName(sheet, QStringLiteral("letters-row-1-badge")), nullptr);

@@ -97,7 +97,7 @@ class LettersThreadRealWorldTest : public test::RealWorldPanelTest {
 
 TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
   GameController& c = play("EGY");
-  GameState& s = c.state();
+  GameState& s = c.stateForTests();
   const int egypt = s.player;
   const int saudi = *s.atlasRef().indexOf(std::string_view("SAU"));
   const int libya = *s.atlasRef().indexOf(std::string_view("LBY"));
@@ -186,7 +186,7 @@ TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
 
 TEST_F(LettersThreadRealWorldTest, FranceIn1200ShowsItsConversationsInBrown) {
   GameController& c = playMedieval();
-  GameState& s = c.state();
+  GameState& s = c.stateForTests();
   const int england = *s.atlasRef().indexOf(std::string_view("ENG"));
   c.sim().messages().aiWrites(england, s.player, "نرسل إليكم رسولنا بالسلام");
   c.sim().messages().aiPost(england, "مملكة إنجلترا تطالب بأراضيها في الجنوب");

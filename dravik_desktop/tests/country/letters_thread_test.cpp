@@ -582,7 +582,7 @@ TEST_F(LettersThreadTest, AnArrivingMessageIsSeenWhileOpenAndOnlyAChangeRebuilds
   settle();
   EXPECT_EQ(findByName(thread, QStringLiteral("bubble-3")), first);  // nothing changed: the same widgets
 
-  c.state().messages.push_back(threadPost(8, b, me, "ثانية"));
+  c.stateForTests().messages.push_back(threadPost(8, b, me, "ثانية"));
   c.refresh();
   settle();
   EXPECT_EQ(c.state().stat(seenKey(b)), 8);
@@ -591,7 +591,7 @@ TEST_F(LettersThreadTest, AnArrivingMessageIsSeenWhileOpenAndOnlyAChangeRebuilds
 
   // A new relation changes the leader line only; the bubbles stay.
   first = findByName(thread, QStringLiteral("bubble-3"));
-  c.state().setRelation(me, b, 30);
+  c.stateForTests().setRelation(me, b, 30);
   c.refresh();
   settle();
   EXPECT_EQ(findByName(thread, QStringLiteral("bubble-3")), first);
@@ -651,7 +651,7 @@ TEST_F(LettersThreadTest, TheLeaderLineOpensTheActionsAndTheChipsTheirSheets) {
   findByName<QAbstractButton>(thread, QStringLiteral("thread-chip"))->click();
   EXPECT_EQ(navigator.last<ShowTreatyBuilder>().country, b);
 
-  c.state().wars.push_back(threadWar(c.state().player, b));
+  c.stateForTests().wars.push_back(threadWar(c.stateForTests().player, b));
   c.refresh();
   settle();
   EXPECT_EQ(findByName<QLabel>(thread, QStringLiteral("thread-relation"))->text(), QStringLiteral("في حرب"));
@@ -668,7 +668,7 @@ TEST_F(LettersThreadTest, ADissolvedBlocKeepsItsPostsUnderTheGenericTitle) {
   ASSERT_NE(openThread(c, std::nullopt, "b1"), nullptr);
   auto* title = findByName<QLabel>(topSheet(), QStringLiteral("game-sheet-title"));
   EXPECT_EQ(title->text(), QStringLiteral("محادثة الشمال"));
-  c.state().blocs.clear();
+  c.stateForTests().blocs.clear();
   c.refresh();
   settle();
   EXPECT_EQ(title->text(), QStringLiteral("محادثة التكتل"));
@@ -739,7 +739,7 @@ TEST_F(LettersThreadTest, ALongPressOffersWhatFitsTheConversation) {
   EXPECT_EQ(c.state().stats.get(muteKey(b)) ? *c.state().stats.get(muteKey(b)) : 0.0, 1.0);
   forumSheet->close();
   settle();
-  c.state().stats.erase(muteKey(b));
+  c.stateForTests().stats.erase(muteKey(b));
 
   // A bloc chat: another's post asks at once, one's own does nothing.
   Thread* bloc = openThread(c, std::nullopt, "b1");
@@ -835,7 +835,7 @@ TEST_F(LettersThreadTest, AMuteAnsweredAfterANewPostRedrewTheBubblesStillMutes) 
     const QString pressed = QStringLiteral("bubble-") + QString::number(t.pressed);
     const QPointer<QWidget> bubble = findByName(thread, pressed);
     auto post = [&] {
-      c.state().messages.push_back(threadPost(nextId++, k, t.channel, "جديد", t.bloc));
+      c.stateForTests().messages.push_back(threadPost(nextId++, k, t.channel, "جديد", t.bloc));
       c.refresh();
       settle();
     };
@@ -861,7 +861,7 @@ TEST_F(LettersThreadTest, AMuteAnsweredAfterANewPostRedrewTheBubblesStillMutes) 
     if (question.held) question.held(true);
     settle();
     EXPECT_EQ(isMuted(c, b), t.muted);
-    c.state().stats.erase(muteKey(b));
+    c.stateForTests().stats.erase(muteKey(b));
     for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
     settle();
   }

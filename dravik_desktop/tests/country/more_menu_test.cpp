@@ -259,7 +259,7 @@ TEST_F(MoreMenuTest, ASlotIsOverwrittenWithoutAskingAndTheGameStaysPaused) {
   const QString file = dir.path() + QStringLiteral("/saves/slot2.sav");
   for (std::int64_t day : {3, 8}) {
     SCOPED_TRACE(day);
-    g.state().day = day;
+    g.stateForTests().day = day;
     showSaveSheet(page, g);
     runFrame();
     click(QStringLiteral("save-slot2"));

@@ -172,7 +172,7 @@ TEST_F(NewsSheetTest, BreakingNewsHasNoChipsAndAnEmptyListSaysSo) {
   runFrame();
   runDeferredDeletes();
 
-  c.state().news.clear();
+  c.stateForTests().news.clear();
   showNewsSheet(page, c);
   runFrame();
   auto* chips = findByName<QWidget>(sheet(), QStringLiteral("news-chip-own"));

@@ -218,7 +218,7 @@ TEST_F(OutcomeDialogTest, TheGameScreenOpensItAgainForALaterOutcome) {
   runFrame();
   EXPECT_EQ(dialog(), nullptr);
   // A defeat later on: the dialog comes back, with the main menu alone.
-  c.state().outcome = Outcome{.status = "defeat", .title = "الهزيمة"};
+  c.stateForTests().outcome = Outcome{.status = "defeat", .title = "الهزيمة"};
   c.refresh();
   runFrame();
   runFrame();

@@ -45,7 +45,7 @@ bool worldNone(QWidget* root, const QString& name) {
 
 class ProvincePanelsRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  CountryState& own() { return controller->state().countries[static_cast<std::size_t>(controller->state().player)]; }
+  CountryState& own() { return controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)]; }
 
   void start1200(const char* country) {
     QFuture<GameAssetsPtr> loading = GameAssets::medieval();

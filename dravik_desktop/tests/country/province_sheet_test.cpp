@@ -68,7 +68,7 @@ class ProvinceSheetTest : public test::GuidanceTest {
     for (TechBranch branch : allValues<TechBranch>()) own().tech.insertOrAssign(branch, 10);
   }
 
-  ProvinceState& at(int p) { return controller->state().provinces[static_cast<std::size_t>(p)]; }
+  ProvinceState& at(int p) { return controller->stateForTests().provinces[static_cast<std::size_t>(p)]; }
   int player() { return controller->state().player; }
   void add(int p, B type, std::int64_t level = 1, double condition = 1) {
     at(p).buildings.push_back({.type = type, .level = level, .condition = condition});
@@ -240,14 +240,14 @@ TEST_F(ProvinceSheetTest, FacilityRowsShowConditionAndTheirControlsByWhoHoldsThe
 TEST_F(ProvinceSheetTest, AForeignProvincesRowsNeedKnowledgeOfFortyAndNeverHaveControls) {
   add(province::kesCapital, firstType([](const BuildingDef& d) { return d.maxLevel >= 2; }));
   add(province::kesCapital, firstType([](const BuildingDef& d) { return d.maxLevel == 1; }));
-  controller->state().setKnows(player(), country::kestria, 39);
+  controller->stateForTests().setKnows(player(), country::kestria, 39);
   const ProvinceInfoView dim = info(province::kesCapital);
   EXPECT_EQ(dim.limited, QStringLiteral("معلوماتنا الاستخبارية عن هذا الإقليم محدودة"));
   EXPECT_TRUE(dim.facilities.empty());
   EXPECT_EQ(dim.facilitiesTitle, QStringLiteral("المنشآت (2)"));
   EXPECT_EQ(tile(dim, "buildings").value, QStringLiteral("2"));
 
-  controller->state().setKnows(player(), country::kestria, 40);
+  controller->stateForTests().setKnows(player(), country::kestria, 40);
   const ProvinceInfoView known = info(province::kesCapital);
   EXPECT_FALSE(known.limited);
   ASSERT_EQ(known.facilities.size(), 2u);
@@ -262,7 +262,7 @@ TEST_F(ProvinceSheetTest, AForeignProvincesRowsNeedKnowledgeOfFortyAndNeverHaveC
 }
 
 TEST_F(ProvinceSheetTest, ArmiesReadByOwnerAndWar) {
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   s.armies.emplace_back(s.newId(), country::arvand, "الأول", province::arvWest, UnitMap{{UnitType::infantry, 12}});
   s.armies.back().organization = 0.834;
   const std::int64_t ours = s.armies.back().id;

@@ -36,7 +36,7 @@ using test::runFrame;
 class BlocManagerRealWorldTest : public test::RealWorldPanelTest {
  protected:
   GameController& egypt() { return play("EGY"); }
-  GameState& s() { return controller->state(); }
+  GameState& s() { return controller->stateForTests(); }
   int index(const char* id) { return *s().atlasRef().indexOf(std::string_view(id)); }
   const Bloc* bloc(const std::string& id) { return blocById(s(), id); }
   /// The manager on screen, none once it closed.

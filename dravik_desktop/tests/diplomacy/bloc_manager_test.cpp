@@ -234,7 +234,7 @@ TEST_F(BlocManagerTest, SummaryPostsAndAFrameThatFollowsTheWorld) {
   ASSERT_NE(manager, nullptr);
   click(manager, QStringLiteral("bloc-tab-wars"));
   EXPECT_EQ(label(manager, QStringLiteral("bloc-post-line")), QStringLiteral("منصبنا: وزير الدفاع"));
-  Bloc& live = controller->state().blocs.front();
+  Bloc& live = controller->stateForTests().blocs.front();
   std::erase(live.members, country::arvand);
   live.holders.erase(country::arvand);
   controller->refresh();
@@ -245,7 +245,7 @@ TEST_F(BlocManagerTest, SummaryPostsAndAFrameThatFollowsTheWorld) {
   EXPECT_EQ(label(manager, QStringLiteral("bloc-post-line")), QStringLiteral("منصبنا: عضو"));
   EXPECT_EQ(manager->findChild<QWidget*>(QStringLiteral("bloc-leave")), nullptr);
 
-  controller->state().blocs.clear();
+  controller->stateForTests().blocs.clear();
   controller->refresh();
   settle();
   EXPECT_NE(findByName(manager, QStringLiteral("bloc-missing")), nullptr);
@@ -685,7 +685,7 @@ TEST_F(BlocManagerTest, DonationAndSupportMoveMoneyWithinTheDailyCap) {
   EXPECT_DOUBLE_EQ(bloc("b")->treasury, 3'000'000 - 1'500 + 250);
 
   // The whole cap paid to the player: nothing left today, and the texts say 0.
-  ASSERT_EQ(controller->sim().blocAffairs().support(country::arvand, controller->state().blocs[0], country::arvand, "", 1'000'000),
+  ASSERT_EQ(controller->sim().blocAffairs().support(country::arvand, controller->stateForTests().blocs[0], country::arvand, "", 1'000'000),
             std::nullopt);
   controller->refresh();
   settle();

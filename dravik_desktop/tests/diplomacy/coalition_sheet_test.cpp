@@ -293,7 +293,7 @@ TEST_F(CoalitionSheetTest, OutsideTheWarTheSheetEntersItFirstAndRebuilds) {
   ASSERT_EQ(session.sent.size(), 1u);
   EXPECT_EQ(session.sent[0], GameCommand::joinOperation(opId, {}));
   // The engine takes us into the war; whatever it says, the sheet rebuilds and stays.
-  controller->state().wars.back().attackers.push_back(country::arvand);
+  controller->stateForTests().wars.back().attackers.push_back(country::arvand);
   session.answer(CommandResult::done("ok"));
   runFrame();
   test::runDeferredDeletes();

@@ -61,7 +61,7 @@ class CouncilSheetRealWorldTest : public test::RealWorldPanelTest {
 
 TEST_F(CouncilSheetRealWorldTest, TheUnitedStatesTablesSanctionsOnAnAttackerAndVotes) {
   GameController& c = play("USA");
-  GameState& s = c.state();
+  GameState& s = c.stateForTests();
   const int usa = s.player, rus = idx("RUS"), ukr = idx("UKR");
   ASSERT_TRUE(std::find(s.council.permanent.begin(), s.council.permanent.end(), usa) != s.council.permanent.end());
   const std::int64_t war = startWar(s, rus, ukr).id;
@@ -109,7 +109,7 @@ TEST_F(CouncilSheetRealWorldTest, TheUnitedStatesTablesSanctionsOnAnAttackerAndV
 TEST_F(CouncilSheetRealWorldTest, EgyptCampaignsForASeat) {
   GameController& c = play("EGY");
   ASSERT_FALSE(c.state().council.isMember(c.state().player));
-  c.state().countries[static_cast<std::size_t>(c.state().player)].influence = 50;
+  c.stateForTests().countries[static_cast<std::size_t>(c.stateForTests().player)].influence = 50;
   openSheet();
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("council-propose-title")), nullptr);
   press(QStringLiteral("council-tab-third"));
@@ -122,7 +122,7 @@ TEST_F(CouncilSheetRealWorldTest, EgyptCampaignsForASeat) {
 
 TEST_F(CouncilSheetRealWorldTest, OnlineSanctionsAreJudgedAtOnceAndALiftGoesToThePlayers) {
   GameController& c = play("USA");
-  GameState& s = c.state();
+  GameState& s = c.stateForTests();
   const int usa = s.player, rus = idx("RUS"), ukr = idx("UKR"), chn = idx("CHN"), fra = idx("FRA");
   s.settings.online = true;
   s.settings.minutesPerDay = 10;

@@ -307,7 +307,7 @@ TEST_F(CouncilSheetTest, TheProposalSectionByRoleAndGame) {
   EXPECT_EQ(view().proposal->title, QStringLiteral("اقتراح لمجلس الأمن (اقتراح واحد كل يوم حقيقي)"));
   EXPECT_FALSE(view().proposal->hintAmber);
   EXPECT_TRUE(view().proposal->hint.startsWith(QStringLiteral("يقرر المجلس الذكي فوراً")));
-  controller->state().stats.insertOrAssign("cprop_0", kToday);
+  controller->stateForTests().stats.insertOrAssign("cprop_0", kToday);
   const int wait = controller->sim().council().proposalWait(country::arvand);
   ASSERT_GT(wait, 0);
   EXPECT_TRUE(view().proposal->hintAmber);

@@ -57,15 +57,15 @@ class CourtSheetTest : public test::GuidanceTest {
     }
     open(std::move(state));
     controller->sim().index.rebuild();
-    return controller->state();
+    return controller->stateForTests();
   }
-  GameState& world() { return controller->state(); }
-  RoyalHouse& house(int c) { return *controller->state().medievalState.houses.get(c); }
+  GameState& world() { return controller->stateForTests(); }
+  RoyalHouse& house(int c) { return *controller->stateForTests().medievalState.houses.get(c); }
   std::int64_t today() { return controller->state().day; }
 
   /// Takes every force of the country off the world.
   void disarm(int c) {
-    GameState& s = controller->state();
+    GameState& s = controller->stateForTests();
     std::erase_if(s.armies, [c](const Army& a) { return a.owner == c; });
     std::erase_if(s.airWings, [c](const AirWing& a) { return a.owner == c; });
     std::erase_if(s.fleets, [c](const Fleet& f) { return f.owner == c; });
@@ -74,7 +74,7 @@ class CourtSheetTest : public test::GuidanceTest {
   }
   /// Gives the country a depot of foot soldiers.
   void arm(int c) {
-    controller->state().countries[static_cast<std::size_t>(c)].depot.insertOrAssign(UnitType::infantry, 5000);
+    controller->stateForTests().countries[static_cast<std::size_t>(c)].depot.insertOrAssign(UnitType::infantry, 5000);
     controller->sim().military().invalidatePower();
   }
   std::vector<int> neighbours() {
@@ -165,7 +165,7 @@ TEST_F(CourtSheetTest, TheCrownFollowsCrisisRegencyAndHeir) {
 
 TEST_F(CourtSheetTest, MarriageCandidatesGoBestRelationFirstAndAHouseOfThreeMarriagesHasNone) {
   court();
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   s.setRelation(fk::varen, fk::kesh, 10);
   s.setRelation(fk::varen, fk::baltar, 50);
   s.setRelation(fk::varen, fk::sondra, -5);  // refused by the blocker
@@ -225,7 +225,7 @@ TEST_F(CourtSheetTest, FealtyRowsForOverlordVassalsAndWeakNeighbours) {
   EXPECT_FALSE(view.noFealty);
 
   // A neighbour that is anyone's vassal is not asked; the player's own vassal has its row instead.
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   const int other = weak == fk::sondra ? fk::kesh : fk::sondra;
   signTreaty(s, TreatyType::vassal, other, weak);
   view = courtView(*controller);
@@ -265,7 +265,7 @@ TEST_F(CourtSheetTest, WithoutOverlordVassalOrWeakNeighbourOnlyTheNoteShows) {
 
 TEST_F(CourtSheetTest, SiegesListedAreThoseThePlayerLaysOrSuffers) {
   court();
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   struct Siege {
     int province;
     int besieger;
@@ -299,7 +299,7 @@ TEST_F(CourtSheetTest, SiegesListedAreThoseThePlayerLaysOrSuffers) {
 
 TEST_F(CourtSheetTest, RulersAreTheBestRankedOtherHousesWithTheirState) {
   court();
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   s.medievalState.houses.erase(fk::kesh);
   house(fk::baltar).crisisUntil = today() + 5;
   house(fk::sondra).heir.reset();
@@ -324,7 +324,7 @@ TEST_F(CourtSheetTest, RulersAreTheBestRankedOtherHousesWithTheirState) {
 
 TEST_F(CourtSheetTest, TheBodyReleasesAVassalAndRevoltsOnlyWhenConfirmed) {
   court();
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   const std::vector<int> around = neighbours();
   ASSERT_GE(around.size(), 1u);
   const int vassal = fk::sondra == around.front() ? fk::kesh : fk::sondra;

@@ -126,7 +126,7 @@ TEST_F(DiplomacyPanelsRealWorldTest, EgyptOffersFreeTradeAndASupplyContract) {
 
 TEST_F(DiplomacyPanelsRealWorldTest, AComputersProposalsAreAnsweredFromTheirCards) {
   GameController& c = egypt();
-  GameState& s = c.state();
+  GameState& s = c.stateForTests();
   const int player = s.player;
   const std::vector<int> pact = partners(TreatyType::nonAggression);
   ASSERT_GE(pact.size(), 2u);

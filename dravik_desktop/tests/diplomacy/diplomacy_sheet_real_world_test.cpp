@@ -46,7 +46,7 @@ class DiplomacySheetRealWorldTest : public test::RealWorldPanelTest {
     runDeferredDeletes();
   }
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
-  CountryState& egypt() { return controller->state().countries[static_cast<std::size_t>(controller->state().player)]; }
+  CountryState& egypt() { return controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)]; }
   bool member(const std::string& id) {
     for (const Bloc& b : controller->state().blocs)
       if (b.id == id) return std::ranges::count(b.members, controller->state().player) > 0;
@@ -107,7 +107,7 @@ TEST_F(DiplomacySheetRealWorldTest, EgyptCancelsAListedTreatyAndSeesEveryOtherLi
   // Egypt starts without treaties: one signed with Saudi Arabia to cancel.
   const std::optional<int> saudi = c.state().atlasRef().indexOf(std::string_view("SAU"));
   ASSERT_TRUE(saudi);
-  signTreaty(c.state(), TreatyType::freeTrade, player, *saudi);
+  signTreaty(c.stateForTests(), TreatyType::freeTrade, player, *saudi);
   c.refresh();
 
   DiplomacySheet* sheet = open(kDipTabTreaties);

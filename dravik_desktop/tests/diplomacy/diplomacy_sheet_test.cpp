@@ -118,7 +118,7 @@ class DiplomacySheetTest : public test::GuidanceTest {
   }
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
   Bloc* bloc(const std::string& id) {
-    for (Bloc& b : controller->state().blocs)
+    for (Bloc& b : controller->stateForTests().blocs)
       if (b.id == id) return &b;
     return nullptr;
   }
@@ -280,7 +280,7 @@ TEST_F(DiplomacySheetTest, TilesOpenTheCouncilTheBlocOrTheBlocsTabAndPickATreaty
   EXPECT_EQ(navigator.last<ShowBlocManager>().bloc, "ours");
 
   // Without a bloc the tile moves to the blocs tab and opens nothing.
-  controller->state().blocs.clear();
+  controller->stateForTests().blocs.clear();
   controller->refresh();
   settle();
   const std::size_t asked = navigator.requests.size();
@@ -345,7 +345,7 @@ TEST_F(DiplomacySheetTest, RelationsFiltersOrderOrNarrowTheSearchedCountries) {
   }
 
   // A dead country is not listed.
-  controller->state().countries[country::mirel].alive = false;
+  controller->stateForTests().countries[country::mirel].alive = false;
   EXPECT_EQ(countries(relationRows(*controller, {})), (std::vector<int>{baltora, sundar, kestria}));
 }
 
@@ -413,7 +413,7 @@ TEST_F(DiplomacySheetTest, RelationsKeepSearchAndFilterAcrossTabsAndRedrawsAndCh
   QSignalSpy resets(list->model(), &QAbstractItemModel::modelReset);
   QSignalSpy changes(list->model(), &QAbstractItemModel::dataChanged);
   // Baltora stays first of the rivals: the same rows in the same order.
-  controller->state().setRelation(country::arvand, country::baltora, -5);
+  controller->stateForTests().setRelation(country::arvand, country::baltora, -5);
   controller->refresh();
   settle();
   EXPECT_EQ(findByName<QListView>(sheet, QStringLiteral("dip-relations")), list);
@@ -568,8 +568,8 @@ TEST_F(DiplomacySheetTest, BlocCardsPutThePlayersFirstThenTheLargestAndNameFourt
 
   // Online, another player's bloc is the leader's to decide, and the season table shows.
   test::FakeOnlineSession link;
-  controller->state().settings.online = true;
-  controller->state().players = {arvand, kestria};
+  controller->stateForTests().settings.online = true;
+  controller->stateForTests().players = {arvand, kestria};
   controller->setSession(&link);
   view = blocsTabView(*controller);
   EXPECT_TRUE(view.season);
@@ -622,7 +622,7 @@ TEST_F(DiplomacySheetTest, FoundingColourNameAndKinds) {
   for (const auto& [day, colour] : colours) EXPECT_EQ(blocFoundingColor(day), colour) << day;
 
   world();
-  controller->state().day = 7;
+  controller->stateForTests().day = 7;
   EXPECT_EQ(blocFoundingName(controller->state()), QStringLiteral("تحالف أرفاند"));
   const std::pair<QString, std::string> names[] = {
       {QString(), "تكتل جديد"}, {QStringLiteral("   "), "تكتل جديد"}, {QStringLiteral("  حلف  "), "حلف"}};
@@ -685,7 +685,7 @@ TEST_F(DiplomacySheetTest, OpeningRecordsTheVisitStartsOnItsTabAndRedrawsWhileSh
   EXPECT_TRUE(findByName<QAbstractButton>(sheet, QStringLiteral("dip-tab-relations"))->isChecked());
 
   // A new proposal shows on the next notification.
-  controller->state().proposals.push_back(proposalTo(5, country::arvand, 1));
+  controller->stateForTests().proposals.push_back(proposalTo(5, country::arvand, 1));
   controller->refresh();
   settle();
   EXPECT_EQ(tabLabel(sheet, "inbox"), QStringLiteral("الوارد (1)"));

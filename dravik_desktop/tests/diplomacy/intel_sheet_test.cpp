@@ -194,8 +194,8 @@ TEST_F(IntelSheetTest, TheSheetRecordsTheVisitIsDrawnOnceAndOpensADossier) {
   EXPECT_EQ(findByName<QLabel>(intel, nearRow + QStringLiteral("-percent"))->text(), QStringLiteral("0%"));
 
   // A game day changes nothing on the open sheet.
-  controller->state().setKnows(country::arvand, country::sundar, 10);
-  controller->state().intelOps.push_back(intelOp(controller->state(), country::arvand, country::sundar, IntelOpType::network, 5));
+  controller->stateForTests().setKnows(country::arvand, country::sundar, 10);
+  controller->stateForTests().intelOps.push_back(intelOp(controller->stateForTests(), country::arvand, country::sundar, IntelOpType::network, 5));
   controller->refresh();
   test::runDeferredDeletes();
   EXPECT_EQ(findByName<IntelSheet>(&app, QStringLiteral("intel")), intel);

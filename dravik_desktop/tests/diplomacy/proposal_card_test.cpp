@@ -107,7 +107,7 @@ class ProposalCardTest : public test::GuidanceTest {
   /// The diplomacy sheet on its inbox, `p` its one proposal to the player.
   ProposalCard* inboxWith(Proposal p) {
     p.to = controller->state().player;
-    controller->state().proposals = {p};
+    controller->stateForTests().proposals = {p};
     showDiplomacySheet(page, *controller, kDipTabInbox);
     runFrame();
     for (DiplomacySheet* s : app.findChildren<DiplomacySheet*>())
@@ -214,7 +214,7 @@ TEST_F(ProposalCardTest, SupplyTermsAndDaysLeft) {
                                 supply.payload.at("terms").as_object(), controller->state().player)));
   EXPECT_TRUE(v.supplyTerms->startsWith(QStringLiteral("نشتري منهم")));
 
-  controller->state().day = 40;
+  controller->stateForTests().day = 40;
   const struct {
     std::int64_t expires;
     const char* line;

@@ -145,7 +145,7 @@ TEST_F(RefugeSheetTest, TheCountersFollowTheGame) {
   show();
   const QString line = QStringLiteral("refuge-line-") + QString::number(country::baltora);
   EXPECT_TRUE(findByName<QLabel>(&app, line)->text().startsWith(QStringLiteral("حُرِّر من أرضه الآن 0 من ")));
-  controller->state().provinces[province::balNorth].occupier = country::kestria;
+  controller->stateForTests().provinces[province::balNorth].occupier = country::kestria;
   controller->refresh();
   runFrame();
   EXPECT_TRUE(findByName<QLabel>(&app, line)->text().startsWith(QStringLiteral("حُرِّر من أرضه الآن 1 من ")));

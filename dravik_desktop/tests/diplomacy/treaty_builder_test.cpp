@@ -168,8 +168,8 @@ TEST_F(TreatyBuilderTest, SupplyCapFollowsTheSellersLastDay) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    c.state().countries[static_cast<std::size_t>(player)].produced[enumIndex(Good::oil)] = k.ours;
-    c.state().countries[static_cast<std::size_t>(kPartner)].produced[enumIndex(Good::oil)] = k.theirs;
+    c.stateForTests().countries[static_cast<std::size_t>(player)].produced[enumIndex(Good::oil)] = k.ours;
+    c.stateForTests().countries[static_cast<std::size_t>(kPartner)].produced[enumIndex(Good::oil)] = k.theirs;
     TreatyBuilderState state = with([&](TreatyBuilderState& st) {
       st.type = TreatyType::supplyContract;
       st.weSell = k.weSell;
@@ -186,7 +186,7 @@ TEST_F(TreatyBuilderTest, SupplyCapFollowsTheSellersLastDay) {
     EXPECT_DOUBLE_EQ(state.quantity, k.cap);
   }
   // The start's 50 is pulled down to 10 by a seller without production; 0 goes up to 1.
-  c.state().countries[static_cast<std::size_t>(player)].produced[enumIndex(Good::oil)] = 0;
+  c.stateForTests().countries[static_cast<std::size_t>(player)].produced[enumIndex(Good::oil)] = 0;
   TreatyBuilderState start = with([](TreatyBuilderState& st) { st.type = TreatyType::supplyContract; });
   keepSupplyInBounds(c, kPartner, start);
   EXPECT_DOUBLE_EQ(start.quantity, 10);

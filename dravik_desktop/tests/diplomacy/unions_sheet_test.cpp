@@ -71,7 +71,7 @@ class UnionsSheetTest : public test::GuidanceTest {
     runDeferredDeletes();
     return !app.findChildren<QWidget*>(name).isEmpty();
   }
-  MarketState& market() { return controller->state().market; }
+  MarketState& market() { return controller->stateForTests().market; }
   void setRatio(Good good, double ratio) { market().prices[enumIndex(good)] = ratio * goodDef(good).price; }
 
   test::FakeOnlineSession session;
@@ -249,7 +249,7 @@ TEST_F(UnionsSheetTest, AUnionThatDisappearsLosesItsCardAtTheNextRebuild) {
   start(unionsWorld());
   openSheet();
   ASSERT_TRUE(has(QStringLiteral("union-gas")));
-  controller->state().countries[country::sundar].produced[enumIndex(Good::gas)] = 0;
+  controller->stateForTests().countries[country::sundar].produced[enumIndex(Good::gas)] = 0;
   controller->sim().unions().daily();
   controller->refresh();
   runFrame();

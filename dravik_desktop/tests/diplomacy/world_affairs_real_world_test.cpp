@@ -45,7 +45,7 @@ class WorldAffairsRealWorldTest : public test::RealWorldPanelTest {
   void SetUp() override {
     RealWorldPanelTest::SetUp();
     GameController& c = play("USA");
-    GameState& s = c.state();
+    GameState& s = c.stateForTests();
     usa = s.player;
     gbr = idx("GBR");
     fra = idx("FRA");
@@ -57,7 +57,7 @@ class WorldAffairsRealWorldTest : public test::RealWorldPanelTest {
     c.refresh();
   }
   int idx(const char* id) { return *controller->state().atlasRef().indexOf(std::string_view(id)); }
-  GameState& s() { return controller->state(); }
+  GameState& s() { return controller->stateForTests(); }
   Sim& sim() { return controller->sim(); }
   /// Plays the round server: applies the oldest command the session holds and answers with the result.
   CommandResult serve() {

@@ -86,7 +86,7 @@ class WorldAffairsTest : public test::GuidanceTest {
     return nullptr;
   }
   QString name(int c) { return qtext(controller->state().atlasRef().countries[static_cast<std::size_t>(c)].nameAr); }
-  GameState& s() { return controller->state(); }
+  GameState& s() { return controller->stateForTests(); }
 
   test::FakeOnlineSession session;
 };

@@ -66,7 +66,7 @@ class BazaarTest : public test::GuidanceTest {
     open(std::move(state));
   }
 
-  GameState& s() { return controller->state(); }
+  GameState& s() { return controller->stateForTests(); }
   BazaarSystem& bazaar() { return controller->sim().bazaar(); }
   double ref(const std::string& key) { return bazaar().refPrice(key); }
 

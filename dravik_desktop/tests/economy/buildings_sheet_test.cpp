@@ -68,7 +68,7 @@ class BuildingsTest : public test::GuidanceTest {
   }
 
  public:
-  ProvinceState& at(int p) { return controller->state().provinces[static_cast<std::size_t>(p)]; }
+  ProvinceState& at(int p) { return controller->stateForTests().provinces[static_cast<std::size_t>(p)]; }
   QString place(int p) { return qtext(controller->sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr); }
   void add(int p, B type, std::int64_t level = 1, double condition = 1) {
     at(p).buildings.push_back({.type = type, .level = level, .condition = condition});
@@ -568,7 +568,7 @@ TEST_F(BuildingsTest, CandidatesGoMostPopulousFirstAndRefusalsIntoTheClosedSecti
 TEST_F(BuildingsTest, AnUnavailableCardCostsTheCatalogueLevelAtTheWorldsBuildSpeed) {
   // The quarry's 45 catalogue days at speed 2 are 22.5, taken away from zero.
   ASSERT_EQ(buildingDef(B::quarry).daysAtLevel(1), 45);
-  controller->state().settings.buildSpeed = 2;
+  controller->stateForTests().settings.buildSpeed = 2;
   BuildingsState s = state(Cat::mining, allowing({}));
   const NewTabView view = s.newTab();
   for (const NewCardView& card : view.sections.at(0).unavailable) {
@@ -626,7 +626,7 @@ TEST_F(BuildingsTest, TheDaysAvailabilityIsCheckedOnceAndEachRedrawChecksOnlyThe
   EXPECT_EQ(calls, (std::vector<int>{province::arvCapital, province::arvNorth, province::arvCapital}));
 
   calls.clear();
-  controller->state().day += 1;
+  controller->stateForTests().day += 1;
   s.newTab();
   EXPECT_EQ(calls.size(), types * provinces + 2);
   EXPECT_EQ(s.cacheDay(), controller->state().day);

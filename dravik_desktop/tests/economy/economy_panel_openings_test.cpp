@@ -166,7 +166,7 @@ TEST_F(EconomyPanelOpeningsTest, TheBuildingsCacheFillsOnItsFirstLookupAndAgainO
   const BuildingType type = buildingDefs().begin()->first;
   state.where(type);
   EXPECT_EQ(state.cacheDay(), 40);
-  controller->state().day = 41;
+  controller->stateForTests().day = 41;
   state.where(type);
   EXPECT_EQ(state.cacheDay(), 41);
 }

@@ -30,7 +30,7 @@ using test::runFrame;
 
 class EconomyRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  GameState& s() { return controller->state(); }
+  GameState& s() { return controller->stateForTests(); }
   CountryState& mine() { return s().countries[static_cast<std::size_t>(s().player)]; }
   EconomySheet* sheet() {
     for (EconomySheet* e : app.findChildren<EconomySheet*>())

@@ -69,7 +69,7 @@ class EconomyTest : public test::GuidanceTest {
     settle();
   }
   void settle() { controller->refresh(); }
-  GameState& world() { return controller->state(); }
+  GameState& world() { return controller->stateForTests(); }
   ProvinceState& at(int p) { return world().provinces[static_cast<std::size_t>(p)]; }
   QString place(int p) { return qtext(controller->sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr); }
   std::string saved() { return boost::json::serialize(world().toJson()); }

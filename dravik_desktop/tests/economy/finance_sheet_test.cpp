@@ -73,7 +73,7 @@ class FinanceTest : public test::GuidanceTest {
   }
 
   void settle() { controller->refresh(); }
-  GameState& world() { return controller->state(); }
+  GameState& world() { return controller->stateForTests(); }
   ProvinceState& at(int p) { return world().provinces[static_cast<std::size_t>(p)]; }
   QString place(int p) { return qtext(controller->sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr); }
   QString nameOf(int c) { return qtext(world().nameOf(c)); }

@@ -118,7 +118,7 @@ class GoodSheetTest : public test::GuidanceTest {
     return state;
   }
 
-  GameState& world() { return controller->state(); }
+  GameState& world() { return controller->stateForTests(); }
   std::string saved() { return boost::json::serialize(world().toJson()); }
   /// The player's flows of the good, with nothing else asked for.
   void flows(Good good, const Flow& f) {

@@ -142,7 +142,7 @@ TEST_F(InflationSheetTest, TheMeasuresFollowTheEnginesLimits) {
     EXPECT_EQ(view().absorb.status, inQ("استخدمته اليوم ") + QString::number(i) + inQ(" من 3"));
     EXPECT_EQ(view().absorb.enabled, i < 3) << i;
   }
-  controller->state().day += controller->sim().season()._realDays(24);
+  controller->stateForTests().day += controller->sim().season()._realDays(24);
   EXPECT_EQ(view().absorb.status, inQ("استخدمته اليوم 0 من 3"));
   EXPECT_TRUE(view().absorb.enabled);
 

@@ -54,7 +54,7 @@ class LandSheetTest : public test::GuidanceTest {
     controller->sim().index.rebuild();
   }
 
-  GameState& s() { return controller->state(); }
+  GameState& s() { return controller->stateForTests(); }
   LandSystem& lands() { return controller->sim().lands(); }
   QString place(int p) { return qtext(s().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr); }
   QString time(double days) { return durations::playTime(s().settings, days); }

@@ -44,7 +44,7 @@ class MarketTest : public test::GuidanceTest {
     open(fixtureState());
   }
 
-  GameState& world() { return controller->state(); }
+  GameState& world() { return controller->stateForTests(); }
   /// A GDP whose daily room buys `units` of the type at the player's markup, nothing spent today.
   void roomFor(UnitType type, double units) {
     const double price = controller->sim().military().marketArmsPrice(type, 1, world().player);

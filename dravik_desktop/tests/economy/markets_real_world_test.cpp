@@ -40,7 +40,7 @@ using test::findByName;
 
 class MarketsRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  GameState& s() { return controller->state(); }
+  GameState& s() { return controller->stateForTests(); }
   CountryState& country(int i) { return s().countries[static_cast<std::size_t>(i)]; }
   CountryState& mine() { return country(s().player); }
   int index(const char* id) { return *s().atlasRef().indexOf(std::string_view(id)); }

@@ -154,7 +154,7 @@ TEST_F(PowerSheetTest, TwelveConsumersAreListedAndTheRestCounted) {
 }
 
 TEST_F(PowerSheetTest, TheBuildButtonOpensTheEnergyMenuOfTheMostPopulousFreeProvince) {
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   s.provinces[province::arvCapital].occupier = country::kestria;  // the largest, but held by another
   controller->refresh();
   ASSERT_EQ(powerBuildProvince(*controller), province::arvWest);
@@ -184,7 +184,7 @@ TEST_F(PowerSheetTest, TheBuildButtonOpensTheEnergyMenuOfTheMostPopulousFreeProv
 // that comes changes the page's shape, which is drawn anew.
 TEST_F(PowerSheetTest, ANewDayRewritesTheFiguresAndANewPlantDrawsThePageAnew) {
   ASSERT_LT(buildingDef(B::steelMill).power, 0);
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   auto* sheet = new PowerSheet(*controller, page);
   sheet->resize(480, 860);
   sheet->show();

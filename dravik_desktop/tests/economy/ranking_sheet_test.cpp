@@ -24,7 +24,7 @@ class RankingSheetTest : public test::GuidanceTest {
   /// Ranks 1 … 5 in the order given, each with its index.
   void rank(const std::vector<int>& order) {
     for (std::size_t i = 0; i < order.size(); ++i) {
-      CountryState& c = controller->state().countries[static_cast<std::size_t>(order[i])];
+      CountryState& c = controller->stateForTests().countries[static_cast<std::size_t>(order[i])];
       c.rank = static_cast<std::int64_t>(i + 1);
       c.score = 900.4 - 100.0 * static_cast<double>(i);
     }
@@ -84,7 +84,7 @@ TEST_F(RankingSheetTest, ThePlayersPanelNeedsABreakdownAndTheSparklineTwoSnapsho
 
 TEST_F(RankingSheetTest, TheLivingAreListedInRankOrderWithThePodiumInAmber) {
   open(fixtureState());
-  controller->state().countries[static_cast<std::size_t>(country::kestria)].alive = false;
+  controller->stateForTests().countries[static_cast<std::size_t>(country::kestria)].alive = false;
   rank({country::sundar, country::baltora, country::mirel, country::arvand});
   const RankingView view = rankingView(*controller);
   std::vector<int> listed;

@@ -116,7 +116,7 @@ TEST_F(ResearchSheetTest, EachEraListsItsBranchesInOrderThenTheExpansions) {
   for (const Case& k : cases) {
     SCOPED_TRACE(toName(k.era));
     const ScopedEra era(k.era);
-    controller->state().era = k.era;
+    controller->stateForTests().era = k.era;
     ResearchSheet* body = openSheet();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("البحث والتطوير"));

@@ -116,7 +116,7 @@ TEST_F(ResearchWondersRealWorldTest, EgyptStartsAndStopsAResearch) {
 TEST_F(ResearchWondersRealWorldTest, EgyptRacesForAWonderAndStopsItForHalfItsCost) {
   play(loaded(GameAssets::load()), "EGY", "world2026");
   test::ScriptedDialogs dialogs;
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   s.wonders = {};
   const WonderDef& def = wonderDef(WonderType::space);
   own().treasury = def.cost + 1000;

@@ -244,7 +244,7 @@ TEST_F(WarFundSheetTest, AMemberThatLeftKeepsTheButtonAndTheEngineRefuses) {
   runFrame();
   choose(country::baltora);
   type(field(QStringLiteral("war-fund-amount")), QStringLiteral("3"));
-  controller->state().blocs.front().members = {country::arvand, country::kestria};
+  controller->stateForTests().blocs.front().members = {country::arvand, country::kestria};
   controller->refresh();
   runFrame();
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("war-fund-member-") + QString::number(country::baltora)), nullptr);

@@ -44,10 +44,10 @@ class WondersSheetTest : public test::GuidanceTest {
     GuidanceTest::SetUp();
     open(fixtureState());
     ASSERT_EQ(controller->state().player, kUs);
-    for (CountryState& c : controller->state().countries) c.treasury = 5'000'000;
+    for (CountryState& c : controller->stateForTests().countries) c.treasury = 5'000'000;
   }
 
-  WonderState& race() { return controller->state().wonders; }
+  WonderState& race() { return controller->stateForTests().wonders; }
   void build(int country, W wonder, int n, double p) {
     race().projects.push_back({country, wonder, 0, n, wonderDef(wonder).cost, p, false});
   }
@@ -117,7 +117,7 @@ TEST_F(WondersSheetTest, EveryWonderHasItsCardInTypeOrderInBothEras) {
   for (Era era : {Era::modern, Era::medieval}) {
     SCOPED_TRACE(toName(era));
     const ScopedEra scope(era);
-    controller->state().era = era;
+    controller->stateForTests().era = era;
     Wonders* body = openSheet();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("المشاريع العظمى"));
@@ -190,8 +190,8 @@ TEST_F(WondersSheetTest, WhileWeBuildOneEveryOtherUnownedCardIsBlocked) {
 }
 
 TEST_F(WondersSheetTest, RaceRowsColourEachRacerAndRoundItsShareDown) {
-  controller->state().settings.online = true;  // a game day of no set length: times stay game days
-  controller->state().humans = {kUs, kRival};
+  controller->stateForTests().settings.online = true;  // a game day of no set length: times stay game days
+  controller->stateForTests().humans = {kUs, kRival};
   build(kRival, W::space, 1000, 996);  // 99.6 %
   build(kUs, W::space, 1000, 500);
   build(kComputer, W::space, 1000, 100);
@@ -240,7 +240,7 @@ TEST_F(WondersSheetTest, ASpanIsGameDaysOfflineAndRealTimeInARound) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    GameSettings& settings = controller->state().settings;
+    GameSettings& settings = controller->stateForTests().settings;
     settings.online = k.online;
     settings.minutesPerDay = k.mpd;
     settings.pace = k.pace;

@@ -125,7 +125,7 @@ class WorldEconomyTest : public test::GuidanceTest {
     s().market.shocks.clear();
     own().traded = {};
   }
-  GameState& s() { return controller->state(); }
+  GameState& s() { return controller->stateForTests(); }
   CrisisSystem& crises() { return controller->sim().crisis(); }
   void setPrice(Good good, double x) { s().market.prices[enumIndex(good)] = goodDef(good).price * (1 + x); }
   /// A crisis of `kind` ending `end` days from today, stored and returned.

@@ -295,7 +295,7 @@ TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
     GameController& c = open(std::move(start));
     auto* dashboard = new Dashboard(c, page);
     rebuildAfter(*dashboard, watched, k.rebuilt, [&] {
-      if (k.change) k.change(c.state(), own(c.state()));
+      if (k.change) k.change(c.stateForTests(), own(c.stateForTests()));
     });
     if (k.shown) {
       QWidget* label = findByName<QWidget>(dashboard, QString::fromLatin1(k.shown));
@@ -352,7 +352,7 @@ TEST_F(DashboardTest, TheStandingOperationsAndRoundCardsStayUntilWhatTheyShowCha
     c.setSession(&link);
     auto* dashboard = new Dashboard(c, page);
     rebuildAfter(*dashboard, watched, k.rebuilt, [&] {
-      if (k.change) k.change(c.state(), own(c.state()), link);
+      if (k.change) k.change(c.stateForTests(), own(c.stateForTests()), link);
     });
     if (k.shown) {
       QWidget* shown = findByName<QWidget>(dashboard, QString::fromLatin1(k.shown));

@@ -231,7 +231,7 @@ TEST_F(DayClockTest, TheAlertListsStopAtTheirLimits) {
 
 TEST_F(DayClockTest, BreakingNewsComesOnlyFromTodaysImportantItems) {
   auto c = make();
-  GameState& s = c->state();
+  GameState& s = c->stateForTests();
   // Tomorrow's day number is today once the day has run.
   s.addNews(NewsItem(0, NewsKind::war, "أمس المهم", {.importance = 3}));
   s.addNews(NewsItem(1, NewsKind::war, "اليوم المهم", {.importance = 3}));
@@ -266,7 +266,7 @@ TEST_F(DayClockTest, OnlyARiseInRankCelebrates) {
     SCOPED_TRACE(k.name);
     auto c = make();
     for (std::int64_t rank : k.ranks) {
-      c->state().countries[country::arvand].rank = rank;
+      c->stateForTests().countries[country::arvand].rank = rank;
       runDays(*c, 1);
     }
     const CelebrationPtr& shown = c->celebration().value();
@@ -334,7 +334,7 @@ TEST_F(DayClockTest, TheControlHashMovesWithOwnersOccupiersAndScars) {
   auto c = make();
   runDays(*c, 1);
   const int before = c->mapVersion();
-  c->state().provinces[province::balEast].occupier = country::arvand;
+  c->stateForTests().provinces[province::balEast].occupier = country::arvand;
   runDays(*c, 1);
   EXPECT_EQ(c->mapVersion(), before + 1);
   runDays(*c, 1);
@@ -344,7 +344,7 @@ TEST_F(DayClockTest, TheControlHashMovesWithOwnersOccupiersAndScars) {
 TEST_F(DayClockTest, AFinishedWorldStopsAndNoSpeedRestartsIt) {
   auto c = make();
   c->setSpeed(2);
-  c->state().outcome.status = "defeat";
+  c->stateForTests().outcome.status = "defeat";
   clock.advance(1400);
   EXPECT_EQ(c->state().day, 0);  // the engine runs no day of a finished world
   EXPECT_EQ(c->speed(), 0);
@@ -366,7 +366,7 @@ TEST_F(DayClockTest, APendingEventPausesWhenTheWorldSaysSo) {
     c->setSpeed(4);
     PendingEvent event;
     event.eventId = "flood";
-    c->state().pendingEvents.push_back(event);
+    c->stateForTests().pendingEvents.push_back(event);
     clock.advance(280);
     EXPECT_EQ(c->speed(), pauseOnEvents ? 0 : 4);
     EXPECT_EQ(c->pauseCause().has_value(), pauseOnEvents);
@@ -458,7 +458,7 @@ TEST_F(DayClockTest, TheDayAGameEndsSavesItAsEnded) {
   // The monthly save before the end would otherwise be the newest, offered to continue a month before the end.
   auto c = make();
   runDays(*c, 3);
-  c->state().countries[country::arvand].alive = false;
+  c->stateForTests().countries[country::arvand].alive = false;
   runDays(*c, 1);
   ASSERT_TRUE(c->state().outcome.over());
   QThreadPool::globalInstance()->waitForDone();
@@ -472,7 +472,7 @@ TEST_F(DayClockTest, TheDayAGameEndsSavesItAsEnded) {
 
 TEST_F(DayClockTest, AchievementsOfTheMonthArriveOnTheirOwnAfterTheDay) {
   auto c = make();
-  c->state().stats.insertOrAssign("built", 1);
+  c->stateForTests().stats.insertOrAssign("built", 1);
   runDays(*c, 30);  // no change of month, no evaluation
   test::runFrame();
   EXPECT_TRUE(c->newAchievements.empty());

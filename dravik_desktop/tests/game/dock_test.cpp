@@ -110,10 +110,10 @@ TEST_F(DockTest, AWarningTurnsTheMenuButtonAmberATipDoesNot) {
   own(s).approval = 60;
   open(std::move(s));
   // A proposal to the player is only a tip.
-  controller->state().proposals = {proposal(country::kestria, controller->state().player)};
+  controller->stateForTests().proposals = {proposal(country::kestria, controller->stateForTests().player)};
   change();
   EXPECT_EQ(button("dock-more")->property("tint").toUInt(), 0xFFCBD5E1u);
-  own(controller->state()).approval = 39.9;
+  own(controller->stateForTests()).approval = 39.9;
   change();
   EXPECT_EQ(button("dock-more")->property("tint").toUInt(), Kit::amber);
   EXPECT_EQ(button("dock-map")->property("tint").toUInt(), 0xFFFFFFFFu);

@@ -263,12 +263,12 @@ TEST_F(FeatureFinderTest, CategoriesRunsAndColours) {
 TEST_F(FeatureFinderTest, EraAndModeChooseTheTargetNotTheCatalogue) {
   GameController& c = open(fixtureState());
   const Feature* before = features().data();
-  c.state().era = Era::medieval;
+  c.stateForTests().era = Era::medieval;
   for (const char* title : {"البلاط والسلالة", "زواج سياسي", "التابعون والجزية", "الحصار والقلاع"}) {
     titled(title).open(page, c, {});
     EXPECT_EQ(lastOpened(), QStringLiteral("showCourtSheet")) << title;
   }
-  c.state().era = Era::modern;
+  c.stateForTests().era = Era::modern;
   EXPECT_EQ(features().size(), 145u);
   EXPECT_EQ(features().data(), before);
 

@@ -81,7 +81,7 @@ TEST_F(GameControllerTest, ADestroyedArmyLeavesTheIdSelectedButNoArmy) {
   ASSERT_NE(c->selectedArmyObj(), nullptr);
   EXPECT_EQ(c->selectedArmyObj()->id, 77);
 
-  c->state().armies.clear();
+  c->stateForTests().armies.clear();
   c->refresh();
   EXPECT_EQ(c->selectedArmyObj(), nullptr);
   EXPECT_EQ(c->selectedArmy(), 77);

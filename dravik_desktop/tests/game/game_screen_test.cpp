@@ -110,7 +110,7 @@ TEST_F(GameScreenDialogs, AnOutcomeReachedUnderTheMapPageOpensOverIt) {
   open();
   auto* map = new QWidget;
   app.pages().push(map);
-  controller->state().outcome.status = "victory";
+  controller->stateForTests().outcome.status = "victory";
   change();
   EXPECT_FALSE(screen->tickersEnabled());
   navigator.last<ShowOutcomeDialog>();
@@ -132,7 +132,7 @@ TEST_F(GameScreenDialogs, WhatChangedUnderACoveringPageShowsWhenItCloses) {
   auto dateShown = [this] { return findByName<LineText>(screen, QStringLiteral("time-date"))->text(); };
   const QString before = dateShown();
   app.pages().push(new QWidget);
-  controller->state().day += 9;
+  controller->stateForTests().day += 9;
   change();
   EXPECT_EQ(dateShown(), before);
   app.pages().pop();
@@ -316,7 +316,7 @@ TEST_F(GameScreenDialogs, AFallenCountryLeavesTheGameAndARefugeeStaysWithTheRefu
   EXPECT_EQ(app.pages().top(), screen);
 
   // Out of exile and fallen for good.
-  controller->state().countries[country::arvand].refugee = false;
+  controller->stateForTests().countries[country::arvand].refugee = false;
   change();
   EXPECT_EQ(dialogLabel(QStringLiteral("dialog-title"))->text(), QStringLiteral("سقطت ") + name);
   clickIn(openDialogs().front(), QStringLiteral("dialog-ok"));
@@ -337,7 +337,7 @@ using GameScreenPage = test::GameScreenTest;
 
 TEST_F(GameScreenPage, TheBreakingBannerStaysForSixRevisions) {
   open();
-  controller->state().addNews(
+  controller->stateForTests().addNews(
       NewsItem(controller->state().day + 1, NewsKind::war, "<b>عاجل جداً</b>", {.importance = 3}));
   controller->setSpeed(4);
   clock.advance(280);
@@ -499,7 +499,7 @@ TEST_F(GameScreenPage, TheDashboardAndTheMenuKeepTheirPlaceAcrossDaysAndSpeedCha
   controller->pause();
 
   // A row whose badge changed is made anew; its neighbours stay.
-  controller->state().countries[static_cast<std::size_t>(controller->state().player)].construction.assign(
+  controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)].construction.assign(
       1, ConstructionProject{});
   controller->refresh();
   runFrame();

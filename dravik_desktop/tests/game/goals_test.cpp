@@ -39,7 +39,7 @@ class GoalsTest : public test::GuidanceTest {
   }
   static void clearGoals(GameController& c) {
     for (int slot = 0; slot < 3; ++slot)
-      for (const char* suffix : {"_k", "_b", "_t"}) c.state().stats.erase(key(slot, suffix));
+      for (const char* suffix : {"_k", "_b", "_t"}) c.stateForTests().stats.erase(key(slot, suffix));
   }
   /// Puts an influence goal from 100 to 140 into slot 0.
   static void influenceGoal(GameController& c) {
@@ -66,7 +66,7 @@ TEST_F(GoalsTest, AWorldWithoutKeysDrawsThreeDifferentGoalsTheSameEachTime) {
   EXPECT_EQ(kinds(c), first);
   // Another day is another draw, yet the world's own generator never moves.
   const GameRng before = c.state().rng;
-  c.state().day += 1;
+  c.stateForTests().day += 1;
   clearGoals(c);
   kinds(c);
   EXPECT_EQ(c.state().rng.state, before.state);
@@ -102,7 +102,7 @@ TEST_F(GoalsTest, KindsAreDrawnOnlyWhileTheirConditionHolds) {
     k.set(s.countries[static_cast<std::size_t>(s.player)]);
     GameController& c = open(std::move(s));
     for (int day = 0; day < 60; ++day) {
-      c.state().day = day;
+      c.stateForTests().day = day;
       clearGoals(c);
       for (int kind : kinds(c)) EXPECT_NE(kind, k.never) << "day " << day;
     }
@@ -115,7 +115,7 @@ TEST_F(GoalsTest, ARankingGoalDrawnAtTwoTargetsFirstPlaceAndIsDoneThere) {
   GameController& c = open(std::move(s));
   std::optional<ActiveGoal> ranking;
   for (int day = 0; day < 200 && !ranking; ++day) {
-    c.state().day = day;
+    c.stateForTests().day = day;
     clearGoals(c);
     for (const ActiveGoal& g : Goals(c).active())
       if (g.kind == &goalKinds()[2]) ranking = g;

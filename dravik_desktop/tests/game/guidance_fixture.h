@@ -32,7 +32,7 @@ class GuidanceTest : public ControllerTest {
 
   /// The player's country of `state`.
   static CountryState& own(GameState& state) { return state.countries[static_cast<std::size_t>(state.player)]; }
-  CountryState& own() { return own(controller->state()); }
+  CountryState& own() { return own(controller->stateForTests()); }
 
   GameController& open(GameState state) {
     controller = make(std::move(state));

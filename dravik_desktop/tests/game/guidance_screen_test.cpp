@@ -77,7 +77,7 @@ TEST_F(GuidanceScreenTest, TheDashboardFollowsTheController) {
   w.id = 1;
   w.attackers = {fixture::country::baltora};
   w.defenders = {controller->state().player};
-  controller->state().wars.push_back(w);
+  controller->stateForTests().wars.push_back(w);
   change();
   EXPECT_TRUE(dashboard->cardNames().contains(QStringLiteral("dashboard-wars")));
 }

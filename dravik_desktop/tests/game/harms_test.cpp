@@ -33,7 +33,7 @@ GameState sound() {
 }
 
 void blockade(GameController& c) {
-  GameState& s = c.state();
+  GameState& s = c.stateForTests();
   War w;
   w.id = 1;
   w.attackers = {country::baltora};

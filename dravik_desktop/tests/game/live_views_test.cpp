@@ -146,7 +146,7 @@ TEST_F(LiveViewsTest, ANewDayIsInTheStripOnScreenBeforeTheEventLoopTurns) {
     link.untilNextDay = 75s;
     auto* strip = showStrip(link, k.online);
     GameController& c = *controller;
-    c.state().day += 1;
+    c.stateForTests().day += 1;
     link.untilNextDay = 74s;
     strip->rebuild();
     for (const char* piece : k.pieces) {
@@ -262,7 +262,7 @@ TEST_F(LiveViewsTest, TheTickerRotatesJumpsToANewerHeadlineAndRestsWhenHidden) {
   clock.advance(3 * NewsTicker::kPeriodMs);
   EXPECT_EQ(ticker->generation(), once);
 
-  c.state().news = {headline(100, "ج"), headline(100, "ب"), headline(100, "أ")};
+  c.stateForTests().news = {headline(100, "ج"), headline(100, "ب"), headline(100, "أ")};
   clock.advance(NewsTicker::kPeriodMs);
   EXPECT_EQ(current(), QStringLiteral("ج 1/3"));
   clock.advance(NewsTicker::kPeriodMs);
@@ -274,7 +274,7 @@ TEST_F(LiveViewsTest, TheTickerRotatesJumpsToANewerHeadlineAndRestsWhenHidden) {
   clock.advance(NewsTicker::kPeriodMs);
   EXPECT_EQ(current(), QStringLiteral("ب 2/3"));
 
-  c.state().news.insert(c.state().news.begin(), headline(101, "أحدث"));
+  c.stateForTests().news.insert(c.stateForTests().news.begin(), headline(101, "أحدث"));
   clock.advance(NewsTicker::kPeriodMs);
   EXPECT_EQ(current(), QStringLiteral("أحدث 1/4"));
 

@@ -106,7 +106,7 @@ TEST_F(RealMapLayersTest, TheOverlayMarksThePlayersArmyAtItsProvince) {
   GameController controller(assets, profile, builder.build(Difficulty::normal, "FRA", "world2026", 7),
                             SaveService(dir.path() + QStringLiteral("/saves")));
   // One army of the player's alone, so no other marker covers it.
-  GameState& s = controller.state();
+  GameState& s = controller.stateForTests();
   const auto own = std::find_if(s.armies.begin(), s.armies.end(), [&](const Army& a) {
     return a.owner == s.player && a.seaTarget < 0 && a.path.empty() && a.soldiers() > 0;
   });

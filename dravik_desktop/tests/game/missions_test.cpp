@@ -111,10 +111,10 @@ TEST_F(GuideTest, TheStartDayIsWrittenOnceAndTimeNeedsThreeDays) {
   GameController& c = open(std::move(s));
   c.checkMissions();
   EXPECT_EQ(*c.state().stats.get("missionStartDay"), 40.0);
-  c.state().day = 42;
+  c.stateForTests().day = 42;
   c.checkMissions();
   EXPECT_EQ(c.missionIndex(), 1);
-  c.state().day = 43;
+  c.stateForTests().day = 43;
   c.checkMissions();
   EXPECT_EQ(*c.state().stats.get("missionStartDay"), 40.0);
   EXPECT_EQ(c.missionIndex(), 2);
@@ -198,20 +198,20 @@ TEST_F(GuideTest, EachStepsTestReadsTheGame) {
   const Case cases[] = {
       {"economy", [](GameController& c) { c.visit(QStringLiteral("economy")); }},
       {"resources", [](GameController& c) { c.setMode(MapMode::resources); }},
-      {"build", [](GameController& c) { c.state().stats.insertOrAssign("built", 1); }},
-      {"research", [](GameController& c) { c.state().countries[0].research.push_back(ResearchSlot{}); }},
-      {"event", [](GameController& c) { c.state().stats.insertOrAssign("eventsAnswered", 1); }},
+      {"build", [](GameController& c) { c.stateForTests().stats.insertOrAssign("built", 1); }},
+      {"research", [](GameController& c) { c.stateForTests().countries[0].research.push_back(ResearchSlot{}); }},
+      {"event", [](GameController& c) { c.stateForTests().stats.insertOrAssign("eventsAnswered", 1); }},
       {"army_select", [](GameController& c) { c.visit(QStringLiteral("army")); }},
       {"army_move",
        [](GameController& c) {
          Army a(77, c.state().player, "المتحرك", fixture::province::arvWest, {{UnitType::infantry, 1}});
          a.path = {fixture::province::arvNorth};
-         c.state().armies.push_back(a);
+         c.stateForTests().armies.push_back(a);
        }},
-      {"recruit", [](GameController& c) { c.state().countries[0].production.push_back(ProductionOrder{}); }},
+      {"recruit", [](GameController& c) { c.stateForTests().countries[0].production.push_back(ProductionOrder{}); }},
       {"diplomacy",
-       [](GameController& c) { c.state().visits.insertOrAssign(c.state().player * 1000 + fixture::country::mirel, 5); }},
-      {"complete", [](GameController& c) { c.state().stats.insertOrAssign("built", 1); }},
+       [](GameController& c) { c.stateForTests().visits.insertOrAssign(c.stateForTests().player * 1000 + fixture::country::mirel, 5); }},
+      {"complete", [](GameController& c) { c.stateForTests().stats.insertOrAssign("built", 1); }},
       {"ranking", [](GameController& c) { c.visit(QStringLiteral("ranking")); }},
   };
   for (const Case& k : cases) {
@@ -263,7 +263,7 @@ TEST_F(GuideTest, AStepCardRebuiltWithNothingNewKeepsItsWidgets) {
   };
   const Case cases[] = {
       {"a day with nothing new", [](GameController&) {}, true, QStringLiteral("خطوة 5/13: ")},
-      {"the next step", [](GameController& c) { own(c.state()).guideDone = firstIds(5); }, false,
+      {"the next step", [](GameController& c) { own(c.stateForTests()).guideDone = firstIds(5); }, false,
        QStringLiteral("خطوة 6/13: ")},
   };
   for (const Case& k : cases) {

@@ -66,8 +66,8 @@ TEST_F(OnlineStateTest, OwnStatisticsSurviveTheServersValues) {
 TEST_F(OnlineStateTest, ANewStateClearsAVanishedArmyKeepsTheProvinceAndRecolours) {
   test::FakeOnlineSession session;
   auto c = online(session);
-  c->state().armies.emplace_back(5, country::arvand, "أ", province::arvCapital, UnitMap{});
-  c->state().armies.emplace_back(6, country::arvand, "ب", province::arvCapital, UnitMap{});
+  c->stateForTests().armies.emplace_back(5, country::arvand, "أ", province::arvCapital, UnitMap{});
+  c->stateForTests().armies.emplace_back(6, country::arvand, "ب", province::arvCapital, UnitMap{});
   c->refresh();
   c->selectProvince(province::arvWest);
   QSignalSpy spy(c.get(), &GameController::changed);
@@ -143,7 +143,7 @@ TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {
     auto c = online(session);
     c->setOwnStat("mission", 4);
     c->setOwnStat("ms_cnote", 7);
-    c->state().stats.insertOrAssign("built", 3);
+    c->stateForTests().stats.insertOrAssign("built", 3);
     c->replaceState(serverState(), {});
   }
   struct Case {
@@ -176,7 +176,7 @@ TEST_F(OnlineStateTest, TheProfileIsWrittenOnlyWhenTheOwnKeysChanged) {
   ASSERT_TRUE(profile.ownStats(QStringLiteral("12.0")));
   // Overwritten behind the controller's back: an unchanged set is not written again.
   profile.saveOwnStats(QStringLiteral("12.0"), QStringLiteral("{}"));
-  c->state().stats.insertOrAssign("built", 1);
+  c->stateForTests().stats.insertOrAssign("built", 1);
   c->saveOwnStats();
   EXPECT_EQ(profile.ownStats(QStringLiteral("12.0")), QStringLiteral("{}"));
   c->setOwnStat("ms_cnote", 8);

@@ -79,7 +79,7 @@ TEST_F(OpsRoomTest, AgoInRealOrGameTime) {
 
 TEST_F(OpsRoomTest, SnapshotKeepsThePreviousVisitAndWritesTheNewOne) {
   GameController& c = open(quiet());
-  c.state().market.unionTargets.insertOrAssign(enumIndex(Good::food), 1.3);
+  c.stateForTests().market.unionTargets.insertOrAssign(enumIndex(Good::food), 1.3);
   const OpsSnapshot first = takeOpsSnapshot(c);
   EXPECT_TRUE(first.empty());
   const OpsReport report = opsReport(c, first);
@@ -141,7 +141,7 @@ TEST_F(OpsRoomTest, UnionTargetsThatMovedAtLeastFivePoints) {
       {1.20, {QStringLiteral("• ") + food + QStringLiteral(": 130% ← 120% من السعر الأساسي")}},
   };
   for (const Case& k : cases) {
-    c.state().market.unionTargets.insertOrAssign(enumIndex(Good::food), k.now);
+    c.stateForTests().market.unionTargets.insertOrAssign(enumIndex(Good::food), k.now);
     const OpsReport r = opsReport(c, {{"opsDay", static_cast<double>(c.state().day)}, {"opsU13", 1.30}});
     EXPECT_EQ(r.unionLines, k.lines) << k.now;
     EXPECT_EQ(r.nothing, k.lines.empty()) << k.now;

@@ -469,7 +469,7 @@ TEST_F(SideMenuScreenTest, TheMenuFollowsTheControllerAndPutsBadgesAtTheEnd) {
   open();
   showMenu();
   EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("side-buildings-badge")), nullptr);
-  controller->state().countries[0].construction.assign(1, ConstructionProject{});
+  controller->stateForTests().countries[0].construction.assign(1, ConstructionProject{});
   change();
   runDeferredDeletes();
   QLabel* badge = findByName<QLabel>(screen, QStringLiteral("side-buildings-badge"));

@@ -49,11 +49,11 @@ class StillUnderPointer : public test::GameScreenTest {
     Proposal p;
     p.from = country::kestria;
     p.to = controller->state().player;
-    controller->state().proposals.push_back(p);
+    controller->stateForTests().proposals.push_back(p);
     change();
   }
   void noOffers() {
-    controller->state().proposals.clear();
+    controller->stateForTests().proposals.clear();
     change();
   }
 };

@@ -281,7 +281,7 @@ TEST_F(AirCommandTest, TheTabShowsItsCardsByName) {
   EXPECT_FALSE(tab->findChild<QWidget*>(QStringLiteral("air-carriers-empty")));
 
   // The next change of the game redraws the same tab with the mission the wing has now.
-  controller->state().airWings.front().mission = AirMission::idle;
+  controller->stateForTests().airWings.front().mission = AirMission::idle;
   controller->refresh();
   test::runDeferredDeletes();
   EXPECT_EQ(findByName<AirCommand>(&app, QStringLiteral("war-air")), tab);

@@ -39,7 +39,7 @@ using test::runFrame;
 class AirIntelRealWorldTest : public test::GuidanceTest {
  protected:
   AirWing* wing(std::int64_t id) {
-    for (AirWing& w : controller->state().airWings)
+    for (AirWing& w : controller->stateForTests().airWings)
       if (w.id == id) return &w;
     return nullptr;
   }
@@ -59,7 +59,7 @@ class AirIntelRealWorldTest : public test::GuidanceTest {
 
 TEST_F(AirIntelRealWorldTest, IndiaCommandsItsAirForce) {
   play(loaded(GameAssets::load()), "IND", "world2026");
-  GameState& state = controller->state();
+  GameState& state = controller->stateForTests();
   const WorldAtlas& atlas = state.atlasRef();
   const int india = state.player;
   const int pakistan = atlas.indexById.at("PAK");
@@ -178,7 +178,7 @@ TEST_F(AirIntelRealWorldTest, AKingdomOf1200SeesItsOperationsInMedievalNames) {
   play(loaded(GameAssets::medieval()), "FRA", kMedievalScenario);
   ASSERT_EQ(currentEra(), Era::medieval);
   const int england = controller->state().atlasRef().indexById.at("ENG");
-  controller->state().countries[static_cast<std::size_t>(controller->state().player)].treasury = 1e6;
+  controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)].treasury = 1e6;
   const CommandResult launched =
       controller->sim().commands().apply(controller->state().player, GameCommand::intel(england, IntelOpType::network));
   ASSERT_TRUE(launched.ok) << launched.msg.value_or("");

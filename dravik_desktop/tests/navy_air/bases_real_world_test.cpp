@@ -45,7 +45,7 @@ class BasesRealWorldTest : public test::RealWorldPanelTest {
 
 TEST_F(BasesRealWorldTest, AnAirBaseInPolandIsBuiltFilledAndStrikesAndAGuestBaseIsClosed) {
   GameController& c = play("USA");
-  GameState& s = c.state();
+  GameState& s = c.stateForTests();
   Sim& sim = c.sim();
   const WorldAtlas& atlas = sim.atlas();
   const int usa = s.player;

@@ -307,7 +307,7 @@ TEST_F(BasesSheetTest, SendArmyOffersArmiesAshoreAndElsewhereAndOpensThePlanner)
   EXPECT_EQ(deploy.dest, province::arvCapital);
 
   // With every army gone there is nothing to send.
-  controller->state().armies.clear();
+  controller->stateForTests().armies.clear();
   controller->sim().index.rebuild();
   controller->refresh();
   runFrame();
@@ -499,7 +499,7 @@ TEST_F(BasesSheetTest, ReinforcementOfferSlidersCostAndCommand) {
   EXPECT_EQ(baseById(id)->missiles.valueOr(UnitType::cruiseMissile, 0), 1);
 
   // Nothing left that fits.
-  controller->state().countries[kMe].depot.clear();
+  controller->stateForTests().countries[kMe].depot.clear();
   currentToast()->remove();
   controller->refresh();
   runFrame();
@@ -722,7 +722,7 @@ TEST_F(BasesSheetTest, ACoastlessHostGoesStraightToTheFeeAndTheAnswerDecidesWhat
     TreatyDraft draft{.type = TreatyType::baseRights, .years = 30, .terms = {}};
     draft.terms["feePerDay"] = fee;
     EXPECT_EQ(session.sent[0], GameCommand::treaty(country::kestria, draft));
-    if (c.signs) signTreaty(controller->state(), TreatyType::baseRights, kMe, country::kestria);
+    if (c.signs) signTreaty(controller->stateForTests(), TreatyType::baseRights, kMe, country::kestria);
     session.answer(CommandResult::done("ok"));
     EXPECT_EQ(toastText(), c.toast);
     EXPECT_EQ(currentToast()->error(), c.error);

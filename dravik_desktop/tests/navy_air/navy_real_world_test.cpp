@@ -40,7 +40,7 @@ using test::runFrame;
 class NavyRealWorldTest : public test::GuidanceTest {
  protected:
   Fleet* fleet(std::int64_t id) {
-    for (Fleet& f : controller->state().fleets)
+    for (Fleet& f : controller->stateForTests().fleets)
       if (f.id == id) return &f;
     return nullptr;
   }
@@ -64,7 +64,7 @@ class NavyRealWorldTest : public test::GuidanceTest {
 TEST_F(NavyRealWorldTest, IndiaCommandsItsCarrierFleet) {
   test::ScriptedDialogs dialogs;
   play(loaded(GameAssets::load()), "IND", "world2026");
-  GameState& state = controller->state();
+  GameState& state = controller->stateForTests();
   const WorldAtlas& atlas = state.atlasRef();
   const int india = state.player;
   const int pakistan = atlas.indexById.at("PAK");
@@ -202,7 +202,7 @@ TEST_F(NavyRealWorldTest, IndiaCommandsItsCarrierFleet) {
 
 TEST_F(NavyRealWorldTest, TheStraitsListShowsWhatOurTradeOwesTheirHolders) {
   play(loaded(GameAssets::load()), "IND", "world2026");
-  GameState& state = controller->state();
+  GameState& state = controller->stateForTests();
   const int iran = state.atlasRef().indexById.at("IRN");
   state.straits["hormuz"] = iran;
   state.straits["panama"] = iran;
@@ -220,7 +220,7 @@ TEST_F(NavyRealWorldTest, TheStraitsListShowsWhatOurTradeOwesTheirHolders) {
 
 TEST_F(NavyRealWorldTest, IranSetsTheRulesOfHormuz) {
   play(loaded(GameAssets::load()), "IRN", "world2026");
-  GameState& state = controller->state();
+  GameState& state = controller->stateForTests();
   const WorldAtlas& atlas = state.atlasRef();
   const int iran = state.player;
   const int iraq = atlas.indexById.at("IRQ");

@@ -51,7 +51,7 @@ class StrikePanelsRealWorldTest : public test::RealWorldPanelTest {
 
 TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
   play("IND");
-  GameState& state = controller->state();
+  GameState& state = controller->stateForTests();
   const int india = state.player;
   const int pakistan = state.atlasRef().indexById.at("PAK");
   const CommandResult declared = apply(GameCommand::declare(pakistan, WarGoalType::annexProvinces));

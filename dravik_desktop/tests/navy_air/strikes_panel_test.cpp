@@ -299,7 +299,7 @@ TEST_F(StrikesPanelTest, TheReportPollsForTheWorldThenSettlesForTheSentence) {
   _report(panel, *controller, CommandResult::done("أُطلق 5 واعتُرض 1"), keep);
   EXPECT_TRUE(got.empty());
   clock.advance(StrikesPanel::kPollMs * 3);
-  controller->state().strikeReports.push_back(
+  controller->stateForTests().strikeReports.push_back(
       {.day = 40, .attacker = country::arvand, .target = province::kesCapital, .launched = 5, .intercepted = 1, .text = "أُطلق 5 واعتُرض 1"});
   clock.advance(StrikesPanel::kPollMs);
   ASSERT_EQ(got.size(), 1u);

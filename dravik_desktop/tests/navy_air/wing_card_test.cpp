@@ -41,7 +41,7 @@ class WingCardTest : public test::ForcesCardTest {
     return s;
   }
   AirWing& ours() {
-    for (AirWing& w : controller->state().airWings)
+    for (AirWing& w : controller->stateForTests().airWings)
       if (w.id == wing) return w;
     throw std::logic_error("no wing");
   }

@@ -54,14 +54,14 @@ class SeasonSheetTest : public test::GuidanceTest {
     test::GuidanceTest::SetUp();
     static GameAssetsPtr assets = loaded(GameAssets::load());
     play(assets, "SYR", "world2026");
-    GameState& s = controller->state();
+    GameState& s = controller->stateForTests();
     s.settings.online = true;
     me = s.player;
     s.players = {me};
     s.humans = {me};
     s.seasonRecords.insertOrAssign(me, SeasonRecord{.country = me, .joinDay = static_cast<int>(s.day)});
   }
-  GameState& state() { return controller->state(); }
+  GameState& state() { return controller->stateForTests(); }
   const WorldAtlas& atlas() { return state().atlasRef(); }
   int countryOf(const char* id) { return *atlas().indexOf(std::string_view(id)); }
   std::string myId() { return atlas().countries[static_cast<std::size_t>(me)].id; }

@@ -23,7 +23,7 @@ namespace dravik::test {
 
 class RealWorldCommandTest : public RealWorldPanelTest {
  protected:
-  GameState& s() { return controller->state(); }
+  GameState& s() { return controller->stateForTests(); }
   CountryState& mine() { return s().countries[static_cast<std::size_t>(s().player)]; }
   std::string saved() { return boost::json::serialize(s().toJson()); }
   /// The visible widget of type T, or none.

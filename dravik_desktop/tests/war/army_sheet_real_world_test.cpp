@@ -29,7 +29,7 @@ using test::findByName;
 
 class ArmySheetRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  CountryState& usa() { return controller->state().countries[static_cast<std::size_t>(controller->state().player)]; }
+  CountryState& usa() { return controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)]; }
   Army* army(std::int64_t id) { return controller->sim().index.armyById(id); }
   /// A US field army standing on US land outside the capital, with some type held at least twice.
   std::int64_t fieldArmy(std::optional<std::int64_t> besides = std::nullopt) {
@@ -129,7 +129,7 @@ TEST_F(ArmySheetRealWorldTest, TheUsaCommandsOneArmy) {
 
 TEST_F(ArmySheetRealWorldTest, AnArmyAbroadIsResuppliedAtTheTreasurysCost) {
   play("USA");
-  GameState& s = controller->state();
+  GameState& s = controller->stateForTests();
   const WorldAtlas& atlas = s.atlasRef();
   const int mexico = atlas.indexById.at("MEX");
   // A Mexican province on the US border: the convoy goes by land.

@@ -24,13 +24,13 @@ inline namespace DRAVIK_UNITY_ID {
 class DeploySheetRealWorldTest : public test::RealWorldPanelTest {
  protected:
   const GameState& state() { return controller->state(); }
-  CountryState& usa() { return controller->state().countries[static_cast<std::size_t>(state().player)]; }
+  CountryState& usa() { return controller->stateForTests().countries[static_cast<std::size_t>(state().player)]; }
   QString provinceName(int p) {
     return QString::fromStdString(state().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
   }
   /// A fresh army of ours in the province: tanks and infantry, so every way has fuel and food to carry.
   std::int64_t newArmy(int province, const char* name) {
-    GameState& s = controller->state();
+    GameState& s = controller->stateForTests();
     s.armies.emplace_back(s.newId(), s.player, name, province,
                           UnitMap{{UnitType::infantry, 20000}, {UnitType::tankGen4, 50}});
     controller->refresh();
@@ -133,8 +133,8 @@ TEST_F(DeploySheetRealWorldTest, ABarredRouteAsksForAccessAndOpens) {
   ASSERT_TRUE(found);
   const auto [id, dest] = *found;
   // Good friends, so the answer is a yes.
-  controller->state().setRelation(player, neighbour, 100);
-  controller->state().setRelation(neighbour, player, 100);
+  controller->stateForTests().setRelation(player, neighbour, 100);
+  controller->stateForTests().setRelation(neighbour, player, 100);
   usa().reputation = 200;
   usa().influence = std::max(usa().influence, 100.0);
   controller->refresh();

@@ -492,7 +492,7 @@ TEST_F(DeploySheetTest, MapPickInsideTheChosenCountry) {
 TEST_F(DeploySheetTest, TheArmyGoneLeavesOnlyTheHint) {
   const std::int64_t id = world();
   plan(id, province::arvNorth);
-  std::erase_if(controller->state().armies, [id](const Army& a) { return a.id == id; });
+  std::erase_if(controller->stateForTests().armies, [id](const Army& a) { return a.id == id; });
   controller->refresh();
   settle();
   EXPECT_EQ(planner()->_army(), nullptr);
@@ -522,7 +522,7 @@ TEST_F(DeploySheetTest, ARefusalToastsAndKeepsTheStep) {
   const std::int64_t id = world();
   plan(id, province::arvNorth);
   // The world changed after the cards were drawn: the army put to sea.
-  controller->state().armies.back().seaTarget = province::arvWest;
+  controller->stateForTests().armies.back().seaTarget = province::arvWest;
   click(QStringLiteral("deploy-go-land"));
   answer();
   EXPECT_EQ(toastText(), QStringLiteral("الجيش في الطريق الآن"));

@@ -18,7 +18,7 @@ namespace dravik::test {
 class ForcesCardTest : public GuidanceTest {
  protected:
   void goOnline() {
-    GameState& state = controller->state();
+    GameState& state = controller->stateForTests();
     state.settings.online = true;
     state.players = {state.player};
     controller->setSession(&session);

@@ -61,7 +61,7 @@ class FormationsTabTest : public test::GuidanceTest {
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   QString label(const QString& name) { return findByName<QLabel>(&app, name)->text(); }
   void goOnline() {
-    GameState& state = controller->state();
+    GameState& state = controller->stateForTests();
     state.settings.online = true;
     state.players = {state.player};
     controller->setSession(&session);
@@ -382,7 +382,7 @@ TEST_F(FormationsTabTest, FormingSendsTheCommandOrRefusesWithoutLand) {
 
   // Holding no land: the card says why and sends nothing.
   currentToast()->remove();
-  for (ProvinceState& p : controller->state().provinces)
+  for (ProvinceState& p : controller->stateForTests().provinces)
     if (p.owner == 0) p.owner = country::baltora;
   controller->sim().index.rebuild();
   formArmy(page, *controller, UnitMap{{U::infantry, 10}});
@@ -450,7 +450,7 @@ class FormationsRealWorldTest : public test::GuidanceTest {
     return nullptr;
   }
   AirWing* wing(std::int64_t id) {
-    for (AirWing& w : controller->state().airWings)
+    for (AirWing& w : controller->stateForTests().airWings)
       if (w.id == id) return &w;
     return nullptr;
   }
@@ -460,7 +460,7 @@ class FormationsRealWorldTest : public test::GuidanceTest {
 
 TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
   play(loaded(GameAssets::load()), "USA", "world2026");
-  GameState& state = controller->state();
+  GameState& state = controller->stateForTests();
   const WorldAtlas& atlas = state.atlasRef();
   const int usa = state.player;
   CountryState& own = state.countries[static_cast<std::size_t>(usa)];

@@ -29,7 +29,7 @@ using test::runFrame;
 
 class MilitarySheetRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  CountryState& usa() { return controller->state().countries[static_cast<std::size_t>(controller->state().player)]; }
+  CountryState& usa() { return controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)]; }
   QAbstractButton* button(const QString& name) {
     auto found = app.findChildren<QAbstractButton*>(name);
     return found.isEmpty() ? nullptr : found.back();
@@ -115,7 +115,7 @@ TEST_F(MilitarySheetRealWorldTest, TheUsaRunsItsArmsIndustry) {
 TEST_F(MilitarySheetRealWorldTest, BuyingFromAComputerSeller) {
   play("USA");
   GameController& c = *controller;
-  GameState& state = c.state();
+  GameState& state = c.stateForTests();
   const int player = state.player;
   navigate(page, &c, ShowMilitarySheet{.tab = kMilitaryTabProduction});
   runFrame();

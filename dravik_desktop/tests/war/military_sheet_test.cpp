@@ -46,7 +46,7 @@ class MilitarySheetTest : public test::GuidanceTest {
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   bool has(const QString& name) { return !app.findChildren<QWidget*>(name).isEmpty(); }
   void goOnline() {
-    GameState& state = controller->state();
+    GameState& state = controller->stateForTests();
     state.settings.online = true;
     state.players = {state.player};
     controller->setSession(&session);

@@ -237,7 +237,7 @@ TEST_F(OperationPlannerTest, ArmiesBusyElsewhereOrEmptyAreLeftOut) {
   EXPECT_EQ(mine, (std::vector<std::int64_t>{free, onceBusy}));
   // None left: the hint.
   PlannerState plan = planOn(kTarget);
-  for (Army& a : controller->state().armies) a.units.clear();
+  for (Army& a : controller->stateForTests().armies) a.units.clear();
   EXPECT_TRUE(view(plan).armies.empty());
 }
 
@@ -312,13 +312,13 @@ TEST_F(OperationPlannerTest, MissileCountsAndSteps) {
     std::int64_t step;
   };
   for (const Case& k : {Case{1, 1}, Case{14, 1}, Case{15, 2}, Case{25, 3}, Case{100, 10}}) {
-    controller->state().countries[static_cast<std::size_t>(controller->state().player)].depot.insertOrAssign(
+    controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)].depot.insertOrAssign(
         UnitType::cruiseMissile, k.stock);
     EXPECT_EQ(view(plan).missiles[0].step, k.step) << k.stock;
   }
 
   // The buttons move by the step and stay within 0 and the stock.
-  controller->state().countries[static_cast<std::size_t>(controller->state().player)].depot.insertOrAssign(
+  controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)].depot.insertOrAssign(
       UnitType::cruiseMissile, 15);
   Planner* planner = openPlanner(controller->state());
   pick(planner, aimAt(kTarget));

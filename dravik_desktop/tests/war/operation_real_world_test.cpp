@@ -55,7 +55,7 @@ class OperationRealWorldTest : public test::RealWorldPanelTest {
 
 TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   GameController& c = play("IND");
-  GameState& state = c.state();
+  GameState& state = c.stateForTests();
   const WorldAtlas& atlas = state.atlasRef();
   const int india = state.player;
   const int pakistan = atlas.indexById.at("PAK");

@@ -170,7 +170,7 @@ TEST_F(OperationSheetTest, TheSheetFollowsTheGame) {
   const std::int64_t id = addOperation(s, s.player, country::baltora).id;
   QWidget* sheet = openSheet(std::move(s));
   EXPECT_EQ(text(sheet, key(id) + QStringLiteral("-status")), QStringLiteral("جارية · اليوم 1"));
-  controller->state().day += 2;
+  controller->stateForTests().day += 2;
   Q_EMIT controller->changed();
   runFrame();
   EXPECT_EQ(text(sheet, key(id) + QStringLiteral("-status")), QStringLiteral("جارية · اليوم 3"));
@@ -291,7 +291,7 @@ TEST_F(OperationSheetTest, TheCardButtonsSendTheOrders) {
   delete first;
 
   // In the ground phase the commander can no longer skip ahead, only cancel.
-  controller->state().militaryOps.back().phase = 2;
+  controller->stateForTests().militaryOps.back().phase = 2;
   OperationCard* ground = card();
   EXPECT_EQ(child(ground, key(id) + QStringLiteral("-next")), nullptr);
   ASSERT_NE(child(ground, key(id) + QStringLiteral("-cancel")), nullptr);

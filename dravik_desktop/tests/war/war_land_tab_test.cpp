@@ -316,7 +316,7 @@ TEST_F(WarLandTabTest, SendAnywhereStopsQuietlyWhenTheArmyWentDuringThePicker) {
   button(QStringLiteral("order-anywhere"))->click();
   runFrame();
   QAbstractButton* pick = button(QStringLiteral("army-pick-") + QString::number(id));
-  controller->state().armies.clear();
+  controller->stateForTests().armies.clear();
   controller->sim().index.rebuild();
   pick->click();
   runFrame();

@@ -33,7 +33,7 @@ using test::runFrame;
 class WarPeaceRealWorldTest : public test::RealWorldPanelTest {
  protected:
   War* warOf(std::int64_t id) {
-    for (War& w : controller->state().wars)
+    for (War& w : controller->stateForTests().wars)
       if (w.id == id) return &w;
     return nullptr;
   }
@@ -52,7 +52,7 @@ class WarPeaceRealWorldTest : public test::RealWorldPanelTest {
 
 TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   GameController& c = play("USA");
-  GameState& state = c.state();
+  GameState& state = c.stateForTests();
   const WorldAtlas& atlas = state.atlasRef();
   const int usa = state.player;
   const int mexico = atlas.indexById.at("MEX");

@@ -54,7 +54,7 @@ TEST_F(WarRoomRealWorldTest, UsaAtWarWithMexico) {
   ScenarioBuilder builder(assets->atlas, assets->catalog);
   controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "USA", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
-  GameState& state = controller->state();
+  GameState& state = controller->stateForTests();
   const int usa = state.player;
   const int mexico = atlas.indexById.at("MEX");
   const int canada = atlas.indexById.at("CAN");
@@ -139,7 +139,7 @@ TEST_F(WarRoomRealWorldTest, UsaAirDefenceLiveOperationsAndABattleReport) {
   ScenarioBuilder builder(assets->atlas, assets->catalog);
   controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "USA", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
-  GameState& state = controller->state();
+  GameState& state = controller->stateForTests();
   const int usa = state.player;
   CountryState& own = state.countries[static_cast<std::size_t>(usa)];
   auto place = [&atlas](int p) { return QString::fromStdString(atlas.provinces[static_cast<std::size_t>(p)].nameAr); };

@@ -141,7 +141,7 @@ TEST_F(WarSheetTest, AChangeRebuildsTheCountersAndTheShownTabOnly) {
   EXPECT_FALSE(room->stale(kWarTabReadyOps));
   EXPECT_TRUE(room->stale(kWarTabWars)) << "never shown";
 
-  controller->state().armies.back().path = {province::arvCapital};
+  controller->stateForTests().armies.back().path = {province::arvCapital};
   controller->refresh();
   EXPECT_EQ(room->counters().live, 1);
   EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("tab-live"))->text(), QStringLiteral("الجارية (1)"));
