@@ -26,6 +26,8 @@
 class QAbstractButton;
 class QStackedWidget;
 
+class QVBoxLayout;
+
 namespace dravik {
 
 class GameController;

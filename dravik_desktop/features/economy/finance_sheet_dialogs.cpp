@@ -31,7 +31,7 @@ namespace {
 constexpr int kAskMonths[] = {3, 6, 12, 24, 36};
 constexpr int kRateSteps = 30;  // whole points from 0 to 30 %
 constexpr int kReasonMost = 200;
-constexpr int kDialogWidth = 360;
+constexpr int kFinanceDialogWidth = 360;
 constexpr int kDialogInset = 48;  // the box's side margins
 
 QLabel* _fdTitle(const QString& text, const QString& name, QWidget* box) {
@@ -52,7 +52,7 @@ bool _fdShow(QWidget* context, DialogRoute* route) {
 /// content claims, and a wrapped label alone claims too little beside the styled fields.
 QLabel* _fdLine(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* box) {
   QLabel* label = wrappedLabel(text, size, weight, color, name, box);
-  label->setMinimumHeight(label->heightForWidth(kDialogWidth - kDialogInset));
+  label->setMinimumHeight(label->heightForWidth(kFinanceDialogWidth - kDialogInset));
   return label;
 }
 
@@ -100,7 +100,7 @@ void showLoanRequest(QWidget* context, GameController& controller, int lender, s
   });
   route->setObjectName(QStringLiteral("loan-dialog"));
   QWidget* box = route->box();
-  box->setFixedWidth(kDialogWidth);
+  box->setFixedWidth(kFinanceDialogWidth);
   QBoxLayout* content = route->content();
   content->setSpacing(8);
   content->addWidget(_fdTitle(ask->title(), QStringLiteral("loan-title"), box));
@@ -173,7 +173,7 @@ void showTransferDialog(QWidget* context, GameController& controller, int recipi
   });
   route->setObjectName(QStringLiteral("transfer-dialog"));
   QWidget* box = route->box();
-  box->setFixedWidth(kDialogWidth);
+  box->setFixedWidth(kFinanceDialogWidth);
   QBoxLayout* content = route->content();
   content->setSpacing(8);
   content->addWidget(_fdTitle(ask.title(), QStringLiteral("transfer-title"), box));

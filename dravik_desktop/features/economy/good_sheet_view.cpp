@@ -32,7 +32,7 @@
 namespace dravik {
 namespace {
 
-constexpr int kShareSteps = 9;
+constexpr int kGoodShareSteps = 9;
 
 QString _gvName(std::string_view name) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -147,7 +147,7 @@ FuturesBox::FuturesBox(GameController& controller, Good good, GoodSheet& sheet, 
   }
   auto* share = new QSlider(Qt::Horizontal, this);
   share->setObjectName(QStringLiteral("futures-share"));
-  share->setRange(1, 1 + kShareSteps);
+  share->setRange(1, 1 + kGoodShareSteps);
   share->setPageStep(1);
   share->setValue(static_cast<int>(std::lround(view.share * 10)));
   share->setStyleSheet(QStringLiteral("QSlider::sub-page:horizontal { background: #38BDF8; border-radius: 2px; }"));

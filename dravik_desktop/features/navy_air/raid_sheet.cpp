@@ -55,7 +55,7 @@ const char* _kindIcon(RaidKind kind) {
   return "info";
 }
 
-QString _provinceName(const GameState& state, int province) {
+QString _raidProvinceName(const GameState& state, int province) {
   if (province < 0 || static_cast<std::size_t>(province) >= state.atlasRef().provinces.size()) return {};
   return qtext(state.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
 }
@@ -77,7 +77,7 @@ RaidArmyRow _armyTile(const GameController& controller, const Army& army, const 
     row.line = qtext(*refusal);
     return row;
   }
-  row.line = _provinceName(state, army.province);
+  row.line = _raidProvinceName(state, army.province);
   if (place) {
     const int target = static_cast<int>(place->province);
     row.line += QStringLiteral(" · ") + Fmt::count(state.atlasRef().distanceKm(army.province, target)) +

@@ -23,6 +23,8 @@
 #include "ui/navigator.h"
 #include "ui/share_card.h"
 
+class QVBoxLayout;
+
 namespace dravik {
 
 class GameController;

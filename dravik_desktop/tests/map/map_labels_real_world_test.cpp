@@ -17,6 +17,8 @@
 #include "ui/map/world_map_view.h"
 
 #include "data/world_atlas.h"
+#include "rules/era.h"
+#include "data/world_atlas.h"
 #include "engine/scenario.h"
 #include "model/game_state.h"
 

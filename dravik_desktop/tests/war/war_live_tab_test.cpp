@@ -70,7 +70,7 @@ std::vector<QString> keys(const std::vector<LiveRowView>& rows) {
   return out;
 }
 
-std::vector<std::int64_t> ids(const std::vector<const MilitaryOperation*>& ops) {
+std::vector<std::int64_t> operationIds(const std::vector<const MilitaryOperation*>& ops) {
   std::vector<std::int64_t> out;
   for (const MilitaryOperation* op : ops) out.push_back(op->id);
   return out;
@@ -173,7 +173,7 @@ TEST_F(WarLiveTabTest, EnemyOperationsShowOnceWeKnowTheirOwnerAboveThirty) {
     s.setKnows(country::arvand, country::kestria, knows);
     open(std::move(s));
     const LiveTabView v = view();
-    EXPECT_EQ(ids(v.enemyOps), listed ? std::vector<std::int64_t>{id} : std::vector<std::int64_t>{}) << knows;
+    EXPECT_EQ(operationIds(v.enemyOps), listed ? std::vector<std::int64_t>{id} : std::vector<std::int64_t>{}) << knows;
     EXPECT_EQ(v.emptyHint, !listed) << knows;
   }
   // Ours in launch order, the finished ones the last three launched, latest first.
@@ -182,8 +182,8 @@ TEST_F(WarLiveTabTest, EnemyOperationsShowOnceWeKnowTheirOwnerAboveThirty) {
   const std::int64_t running = liveOperation(s, country::arvand, country::kestria).id;
   for (int i = 0; i < 4; ++i) done.push_back(liveOperation(s, country::arvand, country::kestria, OpStatus::failed).id);
   open(std::move(s));
-  EXPECT_EQ(ids(view().ourOps), std::vector<std::int64_t>{running});
-  EXPECT_EQ(ids(view().finishedOps), (std::vector<std::int64_t>{done[3], done[2], done[1]}));
+  EXPECT_EQ(operationIds(view().ourOps), std::vector<std::int64_t>{running});
+  EXPECT_EQ(operationIds(view().finishedOps), (std::vector<std::int64_t>{done[3], done[2], done[1]}));
 }
 
 TEST_F(WarLiveTabTest, ArmyRows) {
@@ -317,12 +317,12 @@ TEST_F(WarLiveTabTest, WingFleetAndIntelligenceRows) {
   EXPECT_DOUBLE_EQ(*v.intel[0].progress, 1 - 2.0 / intelOpDef(IntelOpType::recon)->days);
 
   // A world of 1200 names the operation from its own catalogue.
-  controller->state().era = Era::medieval;
+  controller->stateForTests().era = Era::medieval;
   const LiveTabView medieval = view();
   ASSERT_EQ(medieval.intel.size(), 1u);
   EXPECT_TRUE(medieval.intel[0].title.startsWith(
       QString::fromStdString(medievalIntelOpNames().valueOr(IntelOpType::recon, "")) + QStringLiteral(" في ")));
-  controller->state().era = Era::modern;
+  controller->stateForTests().era = Era::modern;
 }
 
 TEST_F(WarLiveTabTest, ShipmentsSoonestFirstWithRushKeysOfTheirOwnPlace) {
@@ -493,7 +493,7 @@ TEST_F(WarLiveTabTest, ACrossingShowsItsShareAndTheTabFollowsAChange) {
   EXPECT_EQ(findByName<QLabel>(tab, key + QStringLiteral("-share"))->text(), QStringLiteral("75%"));
   EXPECT_DOUBLE_EQ(findByName<MeterBar>(tab, key + QStringLiteral("-bar"))->value(), 0.75);
   // Arrived: the rebuilt tab drops it and shows the hint, in the same widget.
-  controller->state().armies.back().seaTarget = -1;
+  controller->stateForTests().armies.back().seaTarget = -1;
   controller->refresh();
   test::runDeferredDeletes();
   EXPECT_EQ(findByName<Live>(&app, QStringLiteral("war-live")), tab);
