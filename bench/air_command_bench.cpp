@@ -10,7 +10,6 @@
 #include "features/navy_air/air_command.h"
 #include "features/diplomacy/intel_sheet.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/sim.h"
 #include "model/forces.h"
 #include "model/game_state.h"

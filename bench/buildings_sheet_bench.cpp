@@ -9,7 +9,6 @@
 #include "game/game_controller.h"
 #include "features/economy/buildings_sheet.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -20,7 +20,6 @@
 #include "game/services/profile_service.h"
 #include "ui/ui_clock.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
 #include "engine/sim.h"

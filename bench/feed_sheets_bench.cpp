@@ -13,7 +13,6 @@
 #include "features/country/news_sheet.h"
 #include "features/country/reports_sheet.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -8,7 +8,6 @@
 #include "game/game_controller.h"
 #include "features/economy/finance_sheet.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/country_state.h"

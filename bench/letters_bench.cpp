@@ -18,7 +18,6 @@
 #include "features/country/letters_sheet.h"
 #include "game/services/profile_service.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
 #include "engine/sim.h"

@@ -11,7 +11,6 @@
 #include "features/economy/good_sheet.h"
 #include "features/economy/market_sheet.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/commands.h"
 #include "engine/futures_system.h"
 #include "engine/scenario.h"

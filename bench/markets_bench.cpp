@@ -10,7 +10,6 @@
 #include "features/economy/bazaar_sheet.h"
 #include "features/economy/land_sheet.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -9,7 +9,6 @@
 #include "features/navy_air/navy_panel.h"
 #include "features/navy_air/strait_rules_sheet.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/sim.h"
 #include "model/forces.h"
 #include "model/game_state.h"

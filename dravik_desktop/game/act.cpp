@@ -16,7 +16,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/game_command.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -13,7 +13,6 @@
 #include "ui/map/map_geometry.h"
 #include "ui/ui_clock.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"

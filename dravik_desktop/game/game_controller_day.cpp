@@ -17,7 +17,6 @@
 #include "ui/icons.h"
 #include "ui/ui_clock.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "engine/texts.h"

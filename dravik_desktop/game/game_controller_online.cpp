@@ -10,7 +10,6 @@
 #include "game/online/online_session.h"
 #include "game/services/profile_service.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include <boost/json.hpp>
 
 #include "engine/sim.h"

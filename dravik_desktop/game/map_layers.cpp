@@ -11,7 +11,6 @@
 #include "game/game_controller.h"
 #include "ui/palette.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "model/game_state.h"
 

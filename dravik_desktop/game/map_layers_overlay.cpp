@@ -22,7 +22,6 @@
 #include "ui/map/label_layout.h"
 #include "ui/map/map_camera.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "engine/strategic_points.h"

@@ -6,7 +6,6 @@
 
 #include <optional>
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/sim_notice.h"
 
 namespace dravik {

@@ -9,7 +9,6 @@
 
 #include "game/services/profile_service.h"
 #include "game/services/talents.h"
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

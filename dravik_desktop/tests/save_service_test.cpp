@@ -13,7 +13,6 @@
 #include "game/services/background.h"
 #include "game/services/save_service.h"
 #include "support/await_future.h"
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "rules/era.h"

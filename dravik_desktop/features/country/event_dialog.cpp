@@ -22,7 +22,6 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/event_system.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"

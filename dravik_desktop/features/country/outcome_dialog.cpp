@@ -20,7 +20,6 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/game_flow_commands.h"
 #include "model/game_state.h"
 

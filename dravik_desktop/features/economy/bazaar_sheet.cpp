@@ -10,7 +10,6 @@
 #include "ui/format.h"
 #include "ui/number_input.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/bazaar_system.h"
 #include "engine/sim.h"

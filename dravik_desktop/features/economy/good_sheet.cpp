@@ -9,7 +9,6 @@
 #include "game/game_controller.h"
 #include "ui/format.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/build_commands.h"
 #include "engine/economy_system.h"
 #include "engine/facility_system.h"

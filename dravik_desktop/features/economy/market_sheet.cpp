@@ -31,7 +31,6 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/economy_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"

@@ -26,7 +26,6 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/research_system.h"
 #include "engine/sim.h"
 #include "model/country_state.h"

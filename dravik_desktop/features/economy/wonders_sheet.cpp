@@ -27,7 +27,6 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "engine/wonder_catalogue.h"

@@ -14,7 +14,6 @@
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/build_commands.h"
 #include "engine/economy_system.h"
 #include "engine/politics_system.h"

@@ -26,7 +26,6 @@
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "model/game_state.h"
 #include "model/operations.h"
 #include "model/proposals.h"

@@ -14,7 +14,6 @@
 #include "ui/format.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/build_commands.h"
 #include "engine/combat_system.h"
 #include "engine/message_system.h"

@@ -21,7 +21,6 @@
 #include "ui/palette.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/military_system.h"
 #include "engine/names.h"
 #include "engine/season_system.h"

@@ -14,7 +14,6 @@
 #include "features/war/operation_sheet.h"
 #include "features/economy/world_economy_sheet.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/build_commands.h"
 #include "engine/combat_system.h"
 #include "engine/crisis_system.h"

@@ -5,7 +5,6 @@
 #include "game/game_controller.h"
 #include "ui/toast.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"

@@ -10,7 +10,6 @@
 #include "features/game/missions.h"
 #include "ui/haptics.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/game_command.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

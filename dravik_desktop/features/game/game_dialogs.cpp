@@ -15,7 +15,6 @@
 #include "ui/format.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -20,7 +20,6 @@
 
 #include "ui/icons.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "model/enums.h"
 #include "model/events_state.h"
 

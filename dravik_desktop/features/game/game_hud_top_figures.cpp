@@ -15,7 +15,6 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/sim.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"

@@ -38,7 +38,6 @@
 #include "ui/page_stack.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

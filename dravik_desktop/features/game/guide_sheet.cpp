@@ -19,7 +19,6 @@
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "model/game_state.h"
 #include "rules/guide.h"
 

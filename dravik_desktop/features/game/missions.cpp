@@ -15,7 +15,6 @@
 #include "ui/tap_row.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/sim.h"
 #include "model/game_state.h"
 

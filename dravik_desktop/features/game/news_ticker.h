@@ -10,7 +10,6 @@
 
 #include "features/game/game_hud.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "model/events_state.h"
 
 namespace dravik {

@@ -14,7 +14,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/sim.h"
 #include "engine/store_system.h"
 #include "model/game_state.h"

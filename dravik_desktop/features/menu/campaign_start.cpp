@@ -20,7 +20,6 @@
 #include "ui/toast.h"
 #include "ui/ui_clock.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "rules/era.h"

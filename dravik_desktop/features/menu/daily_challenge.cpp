@@ -6,7 +6,6 @@
 #include <numeric>
 #include <vector>
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "core/qt_text.h"
 #include "data/world_atlas.h"
 #include "engine/scenario.h"

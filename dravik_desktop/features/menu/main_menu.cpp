@@ -36,7 +36,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"

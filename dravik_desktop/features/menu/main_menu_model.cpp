@@ -5,7 +5,6 @@
 #include "core/qt_text.h"
 #include "game/services/profile_service.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "rules/achievements.h"
 #include "ui/counted.h"
 

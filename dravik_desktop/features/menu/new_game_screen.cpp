@@ -19,7 +19,6 @@
 #include "ui/palette.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/scenario.h"
 #include "model/enum_table.h"
 

@@ -20,7 +20,6 @@
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "model/game_state.h"
 #include "rules/era.h"
 

@@ -26,7 +26,6 @@
 #include "ui/ui_clock.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -18,7 +18,6 @@
 #include "ui/tap_row.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/council_system.h"
 #include "engine/economy_system.h"
 #include "engine/naval_system.h"

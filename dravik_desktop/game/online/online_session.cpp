@@ -16,7 +16,6 @@
 #include "game/online/online_session_parts.h"
 #include "ui/ui_clock.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include <boost/json.hpp>
 
 #include "data/world_atlas.h"

@@ -17,7 +17,6 @@
 #include "game/services/background.h"
 #include "ui/ui_clock.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include <boost/json.hpp>
 
 #include "data/world_atlas.h"

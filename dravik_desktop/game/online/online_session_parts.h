@@ -17,7 +17,6 @@
 #include "game/online/online_session.h"
 #include "ui/ui_clock.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 

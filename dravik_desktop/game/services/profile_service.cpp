@@ -6,7 +6,6 @@
 #include <array>
 #include <stdexcept>
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "game/services/talents.h"
 #include "model/game_state.h"

@@ -19,7 +19,6 @@
 #include <unistd.h>
 #endif
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "core/qt_text.h"
 #include "data/gzip.h"
 #include "data/world_atlas.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/sim.h"
 #include "rules/research.h"
 

@@ -25,7 +25,6 @@
 #include "ui/format.h"
 #include "ui/widgets.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/bazaar_system.h"
 #include "engine/economy_system.h"
 #include "engine/sim.h"

@@ -22,7 +22,6 @@
 #include "ui/format.h"
 #include "ui/toggle_rows.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/commands.h"
 #include "engine/economy_system.h"
 #include "engine/futures_system.h"

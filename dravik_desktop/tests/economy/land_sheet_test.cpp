@@ -19,7 +19,6 @@
 #include "ui/durations.h"
 #include "ui/format.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 #include "engine/land_system.h"
 #include "engine/sim.h"

@@ -21,7 +21,6 @@
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/military_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"

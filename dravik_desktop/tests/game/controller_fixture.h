@@ -18,7 +18,6 @@
 #include "support/ui_harness.h"
 #include "ui/haptics.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"

@@ -7,7 +7,6 @@
 #include "features/menu/daily_challenge.h"
 #include "game/services/profile_service.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "data/world_atlas.h"
 
 namespace dravik {

@@ -9,7 +9,6 @@
 #include "features/menu/main_menu_model.h"
 #include "ui/counted.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "rules/achievements.h"
 
 namespace dravik {

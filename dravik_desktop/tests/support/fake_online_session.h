@@ -14,7 +14,6 @@
 
 #include "game/online/online_session.h"
 
-// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #include "engine/game_command.h"
 
 namespace dravik::test {
