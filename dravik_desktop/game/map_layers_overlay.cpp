@@ -18,6 +18,7 @@
 #include "core/theme/color_mix.h"
 #include "game/game_controller.h"
 #include "game/map_layers.h"
+#include "game/map_layers_marks.h"
 #include "ui/format.h"
 #include "ui/map/label_layout.h"
 #include "ui/map/map_camera.h"
@@ -130,51 +131,6 @@ QPointF bezier(QPointF a, QPointF k, QPointF b, double q) {
   const QPointF ak = a + (k - a) * q;
   const QPointF kb = k + (b - k) * q;
   return ak + (kb - ak) * q;
-}
-
-Icon phaseIcon(OpPhase phase) {
-  switch (phase) {
-    case OpPhase::cyber:
-      return iconNamed("memory");
-    case OpPhase::air:
-      return iconNamed("flight_takeoff");
-    case OpPhase::missiles:
-      return iconNamed("rocket_launch");
-    case OpPhase::naval:
-      return iconNamed("directions_boat");
-    case OpPhase::ground:
-      return iconNamed("shield");
-  }
-  return {};
-}
-
-Icon baseIcon(BaseKind kind) {
-  switch (kind) {
-    case BaseKind::army:
-      return iconNamed("shield");
-    case BaseKind::air:
-      return iconNamed("connecting_airports");
-    case BaseKind::naval:
-      return iconNamed("anchor");
-    case BaseKind::shipyard:
-      return iconNamed("directions_boat_filled");
-  }
-  return {};
-}
-
-Icon strategicIcon(BuildingType type) {
-  switch (type) {
-    case BuildingType::airBase:
-      return iconNamed("connecting_airports");
-    case BuildingType::nuclearPlant:
-      return iconNamed("bolt");
-    case BuildingType::missileSilo:
-      return iconNamed("rocket");
-    case BuildingType::navalBase:
-      return iconNamed("anchor");
-    default:
-      return {};
-  }
 }
 
 bool airDefenceOnly(const Army& army) {
@@ -596,36 +552,6 @@ class Frame {
   std::vector<signed char> atWar_;  // per country: -1 not yet known
 };
 
-MapSprite _layOutLabel(const QString& text, double ratio) {
-  QFont font(QString::fromLatin1(kBodyFamily));
-  font.setPixelSize(10);
-  font.setWeight(QFont::ExtraBold);
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setTextDirection(Qt::RightToLeft);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine row = layout.createLine();
-  row.setLineWidth(1e6);
-  layout.endLayout();
-  const QSizeF size(row.naturalTextWidth(), row.height());
-  QImage image(QSize(static_cast<int>(std::ceil(size.width() * ratio)),
-                     static_cast<int>(std::ceil(size.height() * ratio)))
-                   .expandedTo(QSize(1, 1)),
-               QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter p(&image);
-    p.scale(ratio, ratio);
-    p.setPen(argb(kInk));
-    // The line is laid out right to left against x = 0; its ink starts at the text rectangle's left.
-    row.draw(&p, QPointF(-row.naturalTextRect().left(), 0));
-  }
-  image.setDevicePixelRatio(ratio);
-  return {std::move(image), size};
-}
-
 }  // namespace
 
 MapOverlay buildOverlay(GameController& controller) {
@@ -634,73 +560,6 @@ MapOverlay buildOverlay(GameController& controller) {
     if (!controller) return;
     Frame(canvas, camera, seconds, *controller, names).draw();
   };
-}
-
-void drawGlyph(QPainter& canvas, Icon icon, QPointF centre, const QColor& colour, double size) {
-  if (icon.isNull()) return;
-  const double ratio = canvas.device() ? canvas.device()->devicePixelRatioF() : 1.0;
-  const MapSprite& glyph = _glyph(icon, colour, size, ratio);
-  canvas.drawImage(centre - QPointF(glyph.size.width() / 2, glyph.size.height() / 2), glyph.image);
-}
-
-const MapSprite& _glyph(Icon icon, const QColor& colour, double size, double ratio) {
-  static std::unordered_map<QString, MapSprite> glyphs;
-  const long rounded = std::lround(size);
-  // The pixel ratio joins the key: one glyph image serves one kind of screen.
-  const QString key = QString::number(icon.codepoint) + QLatin1Char('|') + QString::number(rounded) +
-                      QLatin1Char('|') + QString::number(colour.rgba()) + QLatin1Char('|') +
-                      QString::number(ratio);
-  if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
-  if (glyphs.size() > 400) glyphs.clear();
-  const int side = std::max(1, static_cast<int>(std::ceil(rounded * ratio)));
-  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter p(&image);
-    p.scale(ratio, ratio);
-    paintIcon(p, QRectF(0, 0, side / ratio, side / ratio), icon, static_cast<double>(rounded), colour);
-  }
-  image.setDevicePixelRatio(ratio);
-  const QSizeF logical(side / ratio, side / ratio);
-  return glyphs.emplace(key, MapSprite{std::move(image), logical}).first->second;
-}
-
-const MapSprite& _label(const QString& text, double ratio) {
-  static std::unordered_map<QString, MapSprite> labels;
-  const QString key = text + QStringLiteral("|10|") + QString::number(argb(kInk).rgba()) + QLatin1Char('|') +
-                      QString::number(ratio);
-  if (auto it = labels.find(key); it != labels.end()) return it->second;
-  if (labels.size() > 600) labels.clear();
-  return labels.emplace(key, _layOutLabel(text, ratio)).first->second;
-}
-
-QString armyLabel(const Army& army, bool detailed, std::int64_t extra) {
-  const std::int64_t n = army.soldiers() + extra;
-  const std::int64_t tanks = army.count(UnitType::tankGen3) + army.count(UnitType::tankGen4);
-  if (n < 1000) {
-    if (tanks >= 1) return QString::number(tanks);
-    std::int64_t units = 0;
-    for (const auto& [type, count] : army.units) units += count;
-    return QString::number(units);
-  }
-  // Whole thousands below a million, tenths of a million from there: the badge stays short.
-  const double unit = n < 999'500 ? 1000 : 100'000;
-  QString text = Fmt::people(static_cast<double>(std::llround(static_cast<double>(n) / unit)) * unit);
-  if (detailed && tanks > 0) text += QChar(0x00B7) + QString::number(tanks);
-  return text;
-}
-
-QColor _depositColor(std::string_view key) {
-  static constexpr std::pair<std::string_view, unsigned int> kColours[] = {
-      {"oil", 0xFFF59E0B},       {"gas", 0xFFFB923C},         {"coal", 0xFF9CA3AF},
-      {"iron", 0xFFF87171},      {"copper", 0xFFFDBA74},      {"gold", 0xFFFDE047},
-      {"lithium", 0xFF86EFAC},   {"rare_earths", 0xFFC4B5FD}, {"uranium", 0xFFA3E635},
-      {"phosphate", 0xFFE5E7EB}, {"timber", 0xFF4ADE80},      {"fish", 0xFF67E8F9},
-  };
-  for (const auto& [name, colour] : kColours) {
-    if (name == key) return argb(colour);
-  }
-  return argb(kWhite);
 }
 
 void _dashed(QPainter& canvas, QPointF a, QPointF b, const QPen& paint, double t) {
@@ -725,13 +584,6 @@ void _dashed2(QPainter& canvas, const QPainterPath& path, const QPen& paint) {
     const double n = course.length();
     for (double s = 0; s < n; s += 10) canvas.drawPolyline(course.piece(s, std::min(s + 6, n)));
   }
-}
-
-QPointF _marchPoint(const Army& army, QPointF province, QPointF next, double dayFraction) {
-  if (army.path.empty() || army.legDays <= 0) return province;
-  const double progress =
-      std::clamp((army.moveProgress + (army.supply * 0.5 + 0.5) * dayFraction) / army.legDays, 0.0, 1.0);
-  return province + (next - province) * progress;
 }
 
 }  // namespace dravik
