@@ -40,4 +40,14 @@ void addEmptyPages(QStackedWidget* stack, int count) {
   }
 }
 
+void replacePage(QStackedWidget* stack, int index, QWidget*& page, const std::function<QWidget*(QWidget*)>& make) {
+  QWidget* slot = stack->widget(index);
+  if (page) {
+    page->hide();
+    page->deleteLater();
+  }
+  page = make(slot);
+  slot->layout()->addWidget(page);
+}
+
 }  // namespace dravik

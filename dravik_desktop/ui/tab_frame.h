@@ -5,6 +5,8 @@
 #include <QStackedWidget>
 #include <QString>
 
+#include <functional>
+
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
@@ -31,5 +33,7 @@ SidewaysTabBar sidewaysTabBar(QWidget* owner, const QString& name);
 void addSidewaysTabBar(const SidewaysTabBar& tabs, QVBoxLayout* column);
 /// `count` empty pages, each holding an edge-to-edge column for what is drawn on it.
 void addEmptyPages(QStackedWidget* stack, int count);
+/// Draws page `index` anew: `page`, what it holds, goes and `make(slot)` takes its place.
+void replacePage(QStackedWidget* stack, int index, QWidget*& page, const std::function<QWidget*(QWidget* slot)>& make);
 
 }  // namespace dravik

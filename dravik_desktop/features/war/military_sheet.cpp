@@ -130,13 +130,7 @@ void MilitarySheet::build_(int index) {
     strikes->rebuild();
     return;
   }
-  QWidget* slot = stack_->widget(index);
-  if (pages_[at]) {
-    pages_[at]->hide();
-    pages_[at]->deleteLater();
-  }
-  pages_[at] = make_(index, slot);
-  slot->layout()->addWidget(pages_[at]);
+  replacePage(stack_, index, pages_[at], [this, index](QWidget* slot) { return make_(index, slot); });
 }
 
 QWidget* MilitarySheet::make_(int index, QWidget* slot) {
