@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace dravik {
@@ -17,5 +18,8 @@ struct NumberFieldOptions {
 };
 
 QLineEdit* numberField(const NumberFieldOptions& options, QWidget* parent);
+/// A grey caption over the field with its unit after it, added to `column`; the digits run left to right.
+QLineEdit* addCountField(QVBoxLayout* column, const QString& caption, const QString& unit,
+                         const NumberFieldOptions& options, QWidget* parent);
 
 }  // namespace dravik

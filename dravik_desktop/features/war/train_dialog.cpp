@@ -130,16 +130,8 @@ TrainDialog::TrainDialog(TrainDialogState state, std::function<void(std::int64_t
   QVBoxLayout* column = dialogColumn(this, QStringLiteral("تدريب عدد تختاره"), QStringLiteral("train-title"));
   column->addWidget(wrappedLabel(state_.line(), 12.5, 500, Kit::grey, QStringLiteral("train-line"), this));
 
-  column->addWidget(plainLabel(QStringLiteral("عدد الجنود"), 12.5, 700, argb(Kit::grey), this));
-  auto* fieldRow = new QHBoxLayout;
-  fieldRow->setSpacing(8);
-  field_ =
-      numberField({.text = state_._text, .objectName = QStringLiteral("train-amount"), .whole = true}, this);
-  field_->setLayoutDirection(Qt::LeftToRight);
-  field_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  fieldRow->addWidget(field_, 1);
-  fieldRow->addWidget(plainLabel(QStringLiteral("جندي"), 13, 700, argb(Kit::grey), this));
-  column->addLayout(fieldRow);
+  field_ = addCountField(column, QStringLiteral("عدد الجنود"), QStringLiteral("جندي"),
+                         {.text = state_._text, .objectName = QStringLiteral("train-amount"), .whole = true}, this);
   connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
     state_.edit(text);
     show_();
