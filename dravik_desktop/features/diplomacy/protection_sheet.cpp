@@ -108,12 +108,10 @@ void ProtectionSheet::rebuild() {
     content_->deleteLater();
   }
   view_ = protectionView(*controller_);
-  QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, this);
+  QScrollArea* scroll = nullptr;
+  QVBoxLayout* column = introColumn(this, scroll, 12, view_.intro, QStringLiteral("protection-intro"));
   content_ = scroll;
-  column->setSpacing(12);
   QWidget* body = column->parentWidget();
-  column->addWidget(wrappedLabel(view_.intro, 12.5, 500, Kit::grey, QStringLiteral("protection-intro"), body));
 
   auto* tiles = new QHBoxLayout;
   tiles->setSpacing(8);

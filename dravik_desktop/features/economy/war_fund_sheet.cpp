@@ -149,15 +149,14 @@ void WarFund::rebuild() {
 
   keepFields_();
 
-  QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, this);
-  content_ = scroll;
-  column->setSpacing(10);
-  QWidget* body = column->parentWidget();
-  column->addWidget(wrappedLabel(
+  QScrollArea* scroll = nullptr;
+  QVBoxLayout* column = introColumn(
+      this, scroll, 10,
       QStringLiteral("يفتح حين تنتهي حمايتك: ترسل أي مبلغ بلا حد، ومعدات عسكرية من مستودعاتك، لأي دولة في تكتلك. تصل "
                      "فوراً، ويراها أعضاء التكتل في سجله."),
-      12.5, 500, Kit::grey, QStringLiteral("war-fund-intro"), body));
+      QStringLiteral("war-fund-intro"));
+  content_ = scroll;
+  QWidget* body = column->parentWidget();
 
   if (view_.lock) {
     auto* hint = new EmptyHint(*view_.lock, iconNamed("lock"), body);

@@ -21,6 +21,15 @@ QScrollArea* scrollingColumn(QVBoxLayout*& column, int padding, QWidget* parent)
   return scroll;
 }
 
+QVBoxLayout* introColumn(QWidget* owner, QScrollArea*& scroll, int spacing, const QString& intro,
+                         const QString& introName) {
+  QVBoxLayout* column = nullptr;
+  scroll = scrollingColumn(column, 14, owner);
+  column->setSpacing(spacing);
+  column->addWidget(wrappedLabel(intro, 12.5, 500, Kit::grey, introName, column->parentWidget()));
+  return column;
+}
+
 QLineEdit* addSearchBox(QVBoxLayout* column, QWidget* body, const QString& boxName, const QString& fieldName,
                         const QString& placeholder) {
   auto* box = new QFrame(body);

@@ -109,15 +109,14 @@ void OccupiedSheet::rebuild() {
     content_->deleteLater();
   }
   view_ = occupiedView(*controller_);
-  QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, this);
-  content_ = scroll;
-  column->setSpacing(10);
-  QWidget* body = column->parentWidget();
-  column->addWidget(wrappedLabel(
+  QScrollArea* scroll = nullptr;
+  QVBoxLayout* column = introColumn(
+      this, scroll, 10,
       QStringLiteral("هنا الأقاليم التي تحتلها أو ضممتها من دولة ما زالت قائمة. تستطيع إعادة أي منها لصاحبه، فتتفقون بينكم "
                      "وتُرجعون الأرض. المحتل يعود فوراً لسيطرة صاحبه، والمضموم يعود ملكاً للدولة التي أُخذ منها."),
-      12.5, 500, Kit::grey, QStringLiteral("occupied-intro"), body));
+      QStringLiteral("occupied-intro"));
+  content_ = scroll;
+  QWidget* body = column->parentWidget();
 
   auto* heldTitle = new SectionTitle(view_.heldTitle, iconNamed("flag"), nullptr, argb(Kit::amber), body);
   heldTitle->setObjectName(QStringLiteral("occupied-held-title"));
