@@ -23,6 +23,7 @@
 #include "ui/format.h"
 #include "ui/map/label_layout.h"
 #include "ui/map/map_camera.h"
+#include "ui/map/one_line_text.h"
 
 #include "data/world_atlas.h"
 #include "engine/sim.h"
@@ -43,14 +44,7 @@ MapSprite _layOutLabel(const QString& text, double ratio) {
   font.setPixelSize(10);
   font.setWeight(QFont::ExtraBold);
   QTextLayout layout(text, font);
-  QTextOption option;
-  option.setTextDirection(Qt::RightToLeft);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine row = layout.createLine();
-  row.setLineWidth(1e6);
-  layout.endLayout();
+  const QTextLine row = layOutOneLine(layout);
   const QSizeF size(row.naturalTextWidth(), row.height());
   QImage image(QSize(static_cast<int>(std::ceil(size.width() * ratio)),
                      static_cast<int>(std::ceil(size.height() * ratio)))

@@ -13,6 +13,7 @@
 #include "ui/map/label_layout.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
+#include "ui/map/one_line_text.h"
 #include "ui/map/world_map_view.h"
 #include "ui/map/world_map_view_parts.h"
 #include "ui/palette.h"
@@ -72,14 +73,7 @@ MapText _shadowed(const QString& text, const QColor& colour, int size, int weigh
   font.setPixelSize(size);
   font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
   QTextLayout layout(text, font);
-  QTextOption option;
-  option.setTextDirection(Qt::RightToLeft);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setLineWidth(1e6);
-  layout.endLayout();
+  const QTextLine line = layOutOneLine(layout);
   const double width = line.naturalTextWidth();
   const double height = line.height();
   const int blur = medieval ? 4 : 3;
