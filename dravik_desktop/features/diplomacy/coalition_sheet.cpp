@@ -42,6 +42,16 @@
 namespace dravik {
 namespace {
 
+/// The sheet's red call to action across its width; without `action` it cannot be pressed.
+PrimaryButton* _coalitionCall(const QString& label, const char* icon, const QString& name,
+                              std::function<void()> action, QWidget* body) {
+  auto* button = new PrimaryButton(
+      {.label = label, .action = std::move(action), .icon = iconNamed(icon), .color = argb(Kit::red), .expand = true},
+      body);
+  button->setObjectName(name);
+  return button;
+}
+
 constexpr int kMinDelay = 2;
 constexpr int kMaxDelay = 30;
 constexpr int kLateGrace = 2;  // days an army may come after the attack day
@@ -135,17 +145,12 @@ class CoalitionSheetJoin : public QWidget {
           },
           op_.launchDay, body));
       column->addWidget(new AssessmentBox(controller, op_.target, view.strength, body));
-      auto* join = new PrimaryButton({.label = QStringLiteral("انضم بهذه الجيوش"),
-                                      .action = view.joinEnabled ? std::function<void()>([self] {
-                                        if (self) self->join_();
-                                      })
-                                                                 : std::function<void()>(),
-                                      .icon = iconNamed("groups"),
-                                      .color = argb(Kit::red),
-                                      .expand = true},
-                                     body);
-      join->setObjectName(QStringLiteral("join-send"));
-      column->addWidget(join);
+      column->addWidget(_coalitionCall(QStringLiteral("انضم بهذه الجيوش"), "groups", QStringLiteral("join-send"),
+                                       view.joinEnabled ? std::function<void()>([self] {
+                                         if (self) self->join_();
+                                       })
+                                                        : std::function<void()>(),
+                                       body));
     } else {
       column->addWidget(wrappedLabel(view.enterText, 13, 700, Kit::amber, QStringLiteral("join-enter-text"), body));
       auto* enter = new PrimaryButton({.label = QStringLiteral("ادخل الحرب وشارك"),
@@ -245,17 +250,12 @@ class Planner : public QWidget {
     column->addWidget(wrappedLabel(view.invitees, 12.5, 500, Kit::grey, QStringLiteral("planner-invitees"), body));
     column->addWidget(wrappedLabel(view.costLine, 12.5, 600, view.costOver ? Kit::red : Kit::grey,
                                    QStringLiteral("planner-cost"), body));
-    auto* launch = new PrimaryButton({.label = QStringLiteral("أطلق العملية"),
-                                      .action = view.launchEnabled ? std::function<void()>([self] {
-                                        if (self) self->launch_();
-                                      })
-                                                                   : std::function<void()>(),
-                                      .icon = iconNamed("flag"),
-                                      .color = argb(Kit::red),
-                                      .expand = true},
-                                     body);
-    launch->setObjectName(QStringLiteral("planner-launch"));
-    column->addWidget(launch);
+    column->addWidget(_coalitionCall(QStringLiteral("أطلق العملية"), "flag", QStringLiteral("planner-launch"),
+                                     view.launchEnabled ? std::function<void()>([self] {
+                                       if (self) self->launch_();
+                                     })
+                                                        : std::function<void()>(),
+                                     body));
     column->addStretch(1);
     layout()->addWidget(content_);
   }
