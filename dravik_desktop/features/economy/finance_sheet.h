@@ -25,7 +25,6 @@
 
 class QAbstractButton;
 class QStackedWidget;
-
 class QVBoxLayout;
 
 namespace dravik {
