@@ -9,6 +9,7 @@
 #include <atomic>
 #include <future>
 #include <random>
+#include <thread>
 
 #include "engine/game_command.h"
 #include "engine/sim.h"
@@ -201,6 +202,9 @@ TEST(LivePlay, ALinkTooFarBehindIsClosedAndTheClientComesBackToAWholeState) {
       queue(c.frames, c.bytes);
       return true;
     });
+    // Each frame reaches the link's own thread as a step of its own, and the link hands what it can to the
+    // socket at once: a client that began reading now could keep up, and would rightly not be closed.
+    std::this_thread::sleep_for(500ms);
     for (int i = 0; i < 30000 && ws.receiveFrame(5s); ++i) {
     }
     EXPECT_EQ(ws.closeCode(), 1013);
