@@ -17,6 +17,7 @@
 #include "features/game/sheet_body.h"
 #include "features/war/formations_tab.h"
 #include "features/war/war_army_rows.h"
+#include "features/navy_air/strait_rules_sheet.h"
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -47,12 +48,6 @@ QString _fleetProvince(const GameState& state, int province) {
   if (province < 0 || static_cast<std::size_t>(province) >= state.atlasRef().provinces.size())
     return qtext(state.nameOf(-1));
   return qtext(state.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
-}
-
-const StraitDef* _straitDef(const GameState& state, std::string_view id) {
-  for (const StraitDef& s : state.atlasRef().straits)
-    if (s.id == id) return &s;
-  return nullptr;
 }
 
 /// Sends a fleet mission through runAct, toasting over `context` (a sheet that outlives the card).
@@ -116,7 +111,7 @@ ForcesFleetView forcesFleetView(const GameController& controller, const Fleet& f
   if (fleet.targetCountry) mission += QStringLiteral(" ضد ") + qtext(state.nameOf(*fleet.targetCountry));
   if (fleet.targetStrait) {
     mission += QStringLiteral(" — ");
-    if (const StraitDef* strait = _straitDef(state, *fleet.targetStrait)) mission += qtext(strait->nameAr);
+    if (const StraitDef* strait = straitById(state, *fleet.targetStrait)) mission += qtext(strait->nameAr);
   }
   view.mission = std::move(mission);
 

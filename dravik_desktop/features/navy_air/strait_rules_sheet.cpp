@@ -45,12 +45,6 @@ QString _straitPercent(double fraction) {
   return QString::number(static_cast<long long>(std::llround(fraction * 100)));
 }
 
-const StraitDef* _ruledStrait(const GameState& state, std::string_view id) {
-  for (const StraitDef& s : state.atlasRef().straits)
-    if (s.id == id) return &s;
-  return nullptr;
-}
-
 QString _straitCountryId(const GameState& state, int country) {
   const auto& countries = state.atlasRef().countries;
   if (country < 0 || static_cast<std::size_t>(country) >= countries.size()) return {};
@@ -89,6 +83,12 @@ QWidget* _straitTapRow(std::function<void()> tap, QWidget* parent) {
 }
 
 }  // namespace
+
+const StraitDef* straitById(const GameState& state, std::string_view id) {
+  for (const StraitDef& s : state.atlasRef().straits)
+    if (s.id == id) return &s;
+  return nullptr;
+}
 
 unsigned int straitRuleColor(double rule) {
   if (rule < 0) return kStraitClosedColor;
@@ -338,7 +338,7 @@ QWidget* StraitRulesSheetStraits::build_() {
                                      .action =
                                          [self, id] {
                                            if (!self || !self->controller_) return;
-                                           if (const StraitDef* def = _ruledStrait(self->controller_->state(), id))
+                                           if (const StraitDef* def = straitById(self->controller_->state(), id))
                                              showStraitRules(self, *self->controller_, *def);
                                          },
                                      .icon = iconNamed("gavel"),
@@ -392,7 +392,7 @@ QWidget* StraitRules::build_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
-  const StraitDef* def = _ruledStrait(controller.state(), strait_);
+  const StraitDef* def = straitById(controller.state(), strait_);
   if (!def) {
     column->addStretch(1);
     return page;
@@ -488,7 +488,7 @@ void registerStraitSheets(Navigator& navigator) {
   addGameEntry<ShowStraits>(navigator, showStraits);
   addGameEntry<ShowStraitRules>(
       navigator, [](QWidget* window, GameController& controller, const ShowStraitRules& entry, auto done) {
-        const StraitDef* def = _ruledStrait(controller.state(), entry.strait);
+        const StraitDef* def = straitById(controller.state(), entry.strait);
         if (!def) return done();
         showStraitRules(window, controller, *def, done);
       });

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game_controller.h"
@@ -18,6 +19,7 @@ namespace dravik {
 
 class LivePage;
 class Navigator;
+class GameState;
 struct StraitDef;
 
 /// The highest fee in percent of the passing trade.
@@ -68,6 +70,9 @@ struct StraitRulesView {
   double all = -1;
   std::vector<StraitCountryRow> rows;  // largest share first
 };
+/// The atlas's strait with this id, or none.
+const StraitDef* straitById(const GameState& state, std::string_view id);
+
 StraitRulesView straitRulesView(const GameController& controller, const StraitDef& strait);
 
 /// The typed fee, read as the engine keeps it (to one decimal): none when it is not a number above 0
