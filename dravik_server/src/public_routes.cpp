@@ -104,7 +104,7 @@ void DravikServer::_addPublicRoutes() {
     answer(reply, done, _info(kWholeBoard).toJson());
   });
   routes_.add("GET", "/api/history", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    answer(reply, done, _readHistory());
+    answer(reply, done, roundEnd_->history());
   });
   routes_.add("GET", "/api/hall", Access::Public, [this](const HttpRequest&, HttpReply reply, ReplyTo done) {
     _hallOfFame([this, reply = std::move(reply), done](json::array rounds) mutable {

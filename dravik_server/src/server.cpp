@@ -85,7 +85,18 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](const PlayerRecord& account) { return _leads(account); },
       [this](const PlayerRecord& account) { return _assists(account); }, [this] { return _registered(); },
       [this] { return _humans(); }, [this](const PlayerRecord& account) { _crown(account); },
-      [this] { return _registrationOpen(); }, [this](const PlayerRecord& account) { _completeWinners(account); },
+      [this] { return _registrationOpen(); }, [this](const PlayerRecord& account) { roundEnd_->completeWinners(account); },
+      [this] {
+        markChanged();
+        _save();
+      }});
+  roundEnd_ = std::make_unique<RoundEnd>(RoundEnd::Wiring{
+      round_, players_, atlas_, settings_, clock_, log_, saves_, failedSaves_, dataFile("winners.json"),
+      dataFile("history.json"), sessions, noticeQueues, [this] { return _standings(); },
+      [this](int country) { return _assistantsOf(country); },
+      [this](int country) -> const PlayerRecord* { return seating_->ownerOf(country); },
+      [this](std::int64_t id) { return nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id); },
+      [this] { hall_.reset(); },
       [this] {
         markChanged();
         _save();

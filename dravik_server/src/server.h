@@ -35,6 +35,7 @@
 #include "online/private_parts.h"
 #include "online/utc_time.h"
 #include "request_log.h"
+#include "round_finish.h"
 #include "round_settings.h"
 #include "save_queue.h"
 #include "seating.h"
@@ -165,40 +166,13 @@ class DravikServer {
   bool _registrationOpen() const;
   std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
   void _resetRound(std::optional<UtcTime> start = std::nullopt);
-  /// Ranks the players, gives titles and medals, records the winners and the
-  /// round's history, tells and closes every session and frees every account.
-  /// Run again for the same round it adds no second winner, history or medal
-  /// record. Throws on a failed read or write of the winners or the history.
-  void _finishRound();
-  using Standings = std::vector<std::pair<PlayerRecord*, double>>;
-  /// The final places, titles and medals given; prizePlaces gets each place's prize place (none when
-  /// the country may not win one).
-  json::array _finalResults(const Standings& standings, std::vector<std::optional<int>>& prizePlaces);
-  /// Queues the prize winners' records behind the earlier writes, once per round.
-  void _keepWinners(const Standings& standings, const json::array& results,
-                    const std::vector<std::optional<int>>& prizePlaces);
-  /// The blocs' places, their medals given.
-  json::array _blocResults(const Standings& standings);
-  /// Adds the round's history record, once per round.
-  void _keepHistory(const json::array& results, const json::array& blocs);
-  /// Tells every open session the results and closes it.
-  void _closeForRoundOver(const json::array& results, const json::array& blocs);
-  /// Takes every account out of its country, sign-up and team, and saves the accounts.
-  void _freeAccounts();
-  /// The kept history record of the round, or none before its finish.
-  std::optional<json::object> _historyOf(std::int64_t id) const;
-  /// The "roundOver" message of the current round from its kept record, or none before its finish.
-  std::optional<json::object> _roundOverJson() const;
-  /// The first three names of the round's kept results, joined by ", ".
-  std::string _placesText(std::int64_t id) const;
+  RoundEnd& roundEnd() { return *roundEnd_; }
+  // Forwards to the round's end for the callers that still reach it through the server.
+  void _finishRound() { roundEnd_->finish(); }
+  std::optional<json::object> _historyOf(std::int64_t id) const { return roundEnd_->historyOf(id); }
+  std::optional<json::object> _roundOverJson() const { return roundEnd_->roundOverJson(); }
   /// Puts the current round into its registration phase until start, keeping its length.
   void _openRegistration(UtcTime start);
-  /// Gives the account's details to its prize records that were written without them.
-  void _completeWinners(const PlayerRecord& account);
-  /// The leading bloc as {"name", "leader", "members", "score"}, or none.
-  std::optional<json::object> _topBloc();
-  /// Up to three bloodiest battles of the round as {"a", "d", "place", "lost"}.
-  json::array _bigBattles() const;
 
   // ---- round clock and daily work ------------------------------------------------------------
   void _advanceClock();
@@ -475,7 +449,7 @@ class DravikServer {
   /// The smaller of the player limit and the living countries that hold land.
   int _capacity() const;
   /// "history.json" as a list; throws when it is not JSON or not a list.
-  json::array _readHistory() const;
+  json::array _readHistory() const { return roundEnd_->history(); }
   /// The merged history of this server and the fleet's, cached 10 minutes.
   void _hallOfFame(std::function<void(json::array)> done);
   /// Whether this server is the main server of a fleet.
@@ -825,6 +799,7 @@ class DravikServer {
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
+  std::unique_ptr<RoundEnd> roundEnd_;
 };
 
 }  // namespace dravik
