@@ -441,6 +441,20 @@ class DravikServer {
 
   // ---- public routes, round information and the hall of fame --------------------------------
   json::object _appInfo(const HttpRequest& request);
+  // The routes anyone may call, one each (see _addPublicRoutes).
+  void _healthView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _roundInfoView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _publicHistoryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _hallView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _publicStatusView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _versionView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _serversView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _announceView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _phoneDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _pcDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// The client file of the data folder at the path as an attachment, or 404.
+  void _download(HttpReply reply, ReplyTo done, std::string_view path, const char* type, const char* name);
+  void _registryWhere(const HttpRequest& request, HttpReply reply, ReplyTo done);
   RoundInfo _info(std::size_t board = 20) const;
   /// The accounts of the current round that lead a country, in account order.
   std::vector<PlayerRecord*> _humans() const;
