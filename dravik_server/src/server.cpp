@@ -183,6 +183,25 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         markChanged();
         _save();
       }});
+  settingsCopy_ = std::make_unique<SettingsCopy>(SettingsCopy::Wiring{
+      nodes, clock_, log_, [this](std::function<void()> work) { post(std::move(work)); }, _firebaseFile(),
+      config_.publicUrl, bans, adminChatKey, [this] { return _registryKey(); },
+      [this](const std::optional<std::string>& node, std::function<void()> done) { _shareBans(node, std::move(done)); },
+      [this](const std::optional<std::string>& node, std::function<void()> done) {
+        _shareBadWords(node, std::move(done));
+      },
+      [this](const std::optional<std::string>& node, std::function<void()> done) {
+        _shareAdminChat(node, std::move(done));
+      }});
+  autoRounds_ = std::make_unique<AutoRounds>(AutoRounds::Wiring{
+      nodes, settings_, log_, [this](std::function<void()> work) { post(std::move(work)); },
+      [this] { return onStrand(); }, [this] { return _isHub(); }, [this] { return _registryState("", ""); }});
+  fleetRoutes_ = std::make_unique<FleetRoutes>(FleetRoutes::Wiring{
+      nodes, *http_, config_.publicUrl, log_, [this](std::function<void()> work) { post(std::move(work)); },
+      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
+      [this](const std::string& id, std::function<void(std::optional<std::string>)> done) {
+        settingsCopy_->to(id, std::move(done));
+      }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();
@@ -268,7 +287,7 @@ void DravikServer::_readServiceFiles() {
   nodes->useDnsApi(config_.dnsApiUrl);
   nodes->useLoop([this](std::function<void()> work) { post(std::move(work)); });
   nodes->useSyncStore([this](const std::string& id, std::function<void(std::optional<std::string>)> done) {
-    _syncStoreTo(id, [this, done](const std::optional<std::string>& error) {
+    settingsCopy_->to(id, [this, done](const std::optional<std::string>& error) {
       if (error && config_.publicUrl.empty())
         _log("the fleet's registry link needs this server's public address: start it with --public-url");
       done(error);

@@ -24,7 +24,10 @@
 
 #include "alerts.h"
 #include "campaigns.h"
+#include "fleet/auto_round.h"
+#include "fleet/fleet_routes.h"
 #include "fleet/node_manager.h"
+#include "fleet/settings_copy.h"
 #include "game_round.h"
 #include "http_types.h"
 #include "net/route_table.h"
@@ -567,24 +570,10 @@ class DravikServer {
   /// By guardian id, the game day its last failure was logged.
   std::map<std::string, std::int64_t> guardFailureLogged_;
   // ---- the fleet: settings copies, automatic rounds and the fleet routes ----------------------
-  /// Copies the shared settings to the node: bans, the administrators' keys,
-  /// foul words, the registry link and the push key. done gets none, or the
-  /// error of the registry or push copy that failed, on the strand.
-  void _syncStoreTo(const std::string& id, std::function<void(std::optional<std::string>)> done);
-  /// One pass of the automatic rounds; done (for tests) runs at its end, on the strand.
-  void _autoRound(std::function<void()> done = {});
-  bool autoRoundBusy = false;
-  void _addFleetRoutes();
-  // The fleet routes, one each (see _addFleetRoutes).
-  void _fleetView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _linkCloudflare(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _addNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _retryNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _renameNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _addNodeRound(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _syncStores(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _updateNodes(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _removeNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  AutoRounds& autoRounds() { return *autoRounds_; }
+  // Forwards for the callers that still reach the fleet through the server.
+  void _autoRound(std::function<void()> done = {}) { autoRounds_->pass(std::move(done)); }
+  void _addFleetRoutes() { fleetRoutes_->addRoutes(routes_); }
 
   // ---- state other parts of the server read and change ---------------------------------------
   std::unordered_map<std::string, std::vector<_Session*>> sessions;
@@ -814,6 +803,9 @@ class DravikServer {
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<RoundEnd> roundEnd_;
+  std::unique_ptr<SettingsCopy> settingsCopy_;
+  std::unique_ptr<AutoRounds> autoRounds_;
+  std::unique_ptr<FleetRoutes> fleetRoutes_;
 };
 
 }  // namespace dravik
