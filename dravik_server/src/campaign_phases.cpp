@@ -296,32 +296,169 @@ std::vector<UnitType> CampaignRunner::_landTypes() const {
           U::electronicWarfare, U::engineers, U::logistics, U::manpadsInfantry, U::aaVehicle};
 }
 
+void CampaignRunner::_resupply(const Campaign& c) {
+  if (!c.supplied) return;
+  CountryState& attacker = sim_.state.countries.at(static_cast<std::size_t>(c.by));
+  for (const auto& [good, least] : kGoodsFloor) {
+    double& stock = attacker.stock[enumIndex(good)];
+    stock = std::max(stock, least);
+  }
+  attacker.readiness = std::max(attacker.readiness, 100.0);
+}
+
+bool CampaignRunner::_armyComing(const Campaign& c, int province) const {
+  for (const Army& a : sim_.state.armies) {
+    if (a.owner != c.by || a.retreating) continue;
+    if (a.landingGoal == province || a.seaTarget == province || (!a.path.empty() && a.path.back() == province) ||
+        (a.province == province && a.path.empty() && a.seaTarget == -1))
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::int64_t> CampaignRunner::_idleArmies(const Campaign& c) {
+  const GameState& s = sim_.state;
+  std::vector<std::int64_t> idle;
+  for (const Army& a : s.armies) {
+    if (a.owner != c.by || !a.path.empty() || a.seaTarget != -1 || a.retreating) continue;
+    if (a.soldiers() < kFewestSoldiers || sim_.combat().inBattle(a)) continue;
+    if (s.provinces[static_cast<std::size_t>(a.province)].controller() != c.by) continue;
+    idle.push_back(a.id);
+  }
+  return idle;
+}
+
+std::optional<DeployPlan> CampaignRunner::_bestPlan(const Army& army, int target, std::optional<std::string>* reason) {
+  std::optional<DeployPlan> best;
+  for (DeployMode mode : {DeployMode::land, DeployMode::sea, DeployMode::air}) {
+    DeployPlan plan = sim_.deploy().plan(army, target, mode);
+    if (plan.blocker) {
+      if (reason && !*reason) *reason = plan.blocker;
+      continue;
+    }
+    if (!best || plan.days < best->days) best = std::move(plan);
+  }
+  return best;
+}
+
+Army* CampaignRunner::_armyById(std::int64_t id) {
+  for (Army& a : sim_.state.armies)
+    if (a.id == id) return &a;
+  return nullptr;
+}
+
+bool CampaignRunner::_sendIdle(const Campaign& c, std::vector<std::int64_t>& idle, int target) {
+  const WorldAtlas& atlas = sim_.atlas();
+  std::stable_sort(idle.begin(), idle.end(), [&](std::int64_t a, std::int64_t b) {
+    return atlas.distanceKm(_armyById(a)->province, target) < atlas.distanceKm(_armyById(b)->province, target);
+  });
+  for (auto it = idle.begin(); it != idle.end(); ++it) {
+    Army* army = _armyById(*it);
+    const std::optional<DeployPlan> plan = _bestPlan(*army, target, nullptr);
+    if (!plan) continue;
+    if (!sim_.commands().apply(c.by, GameCommand::deploy(*it, target, plan->mode)).ok) continue;
+    if (Army* moved = _armyById(*it)) moved->stance = ArmyStance::attack;
+    idle.erase(it);
+    return true;
+  }
+  return false;
+}
+
+std::vector<int> CampaignRunner::_invasionStarts(const Campaign& c, int target) const {
+  const GameState& s = sim_.state;
+  const WorldAtlas& atlas = sim_.atlas();
+  std::vector<int> starts;
+  auto addStart = [&](int p) {
+    if (std::find(starts.begin(), starts.end(), p) == starts.end()) starts.push_back(p);
+  };
+  std::vector<int> own = _ownProvinces(c.by);
+  std::stable_sort(own.begin(), own.end(),
+                   [&](int a, int b) { return atlas.distanceKm(a, target) < atlas.distanceKm(b, target); });
+  for (std::size_t k = 0; k < own.size() && k < 4; ++k) addStart(own[k]);
+  const int capital = atlas.countries.at(static_cast<std::size_t>(c.by)).capitalProvince;
+  if (capital >= 0 && capital < static_cast<int>(s.provinces.size()) &&
+      s.provinces[static_cast<std::size_t>(capital)].controller() == c.by)
+    addStart(capital);
+  int coasts = 0;
+  for (int p : _ownProvinces(c.by)) {
+    if (coasts == 2) break;
+    if (!atlas.provinces[static_cast<std::size_t>(p)].coastal) continue;
+    addStart(p);
+    ++coasts;
+  }
+  return starts;
+}
+
+UnitMap CampaignRunner::_depotForce(const Campaign& c, const std::vector<UnitType>& landTypes, std::int64_t share) const {
+  const CountryState& attacker = sim_.state.countries[static_cast<std::size_t>(c.by)];
+  UnitMap force;
+  for (UnitType type : landTypes) {
+    const std::int64_t have = attacker.depotCount(type);
+    if (have >= 1) force.insertOrAssign(type, std::max<std::int64_t>(1, have / share));
+  }
+  return force;
+}
+
+UnitMap CampaignRunner::_suppliedForce(const Campaign& c, int target, const UnitMap& templ, double templatePower) {
+  GameState& s = sim_.state;
+  const WorldAtlas& atlas = sim_.atlas();
+  double enemy = 0;
+  auto addEnemies = [&](int p) {
+    for (const Army& a : s.armies)
+      if (a.province == p && a.seaTarget == -1 && s.atWar(a.owner, c.by)) enemy += MilitarySystem::powerOf(a.units);
+  };
+  addEnemies(target);
+  for (int n : atlas.provinces[static_cast<std::size_t>(target)].neighbors) addEnemies(n);
+  const double factor = std::max(0.25, enemy * 5 / templatePower);
+  UnitMap force;
+  for (const auto& [type, n] : templ) {
+    const double wanted = std::min(kLargestForceCount, std::round(static_cast<double>(n) * factor));
+    force.insertOrAssign(type, std::max<std::int64_t>(1, static_cast<std::int64_t>(wanted)));
+  }
+  CountryState& attacker = s.countries[static_cast<std::size_t>(c.by)];
+  for (const auto& [type, n] : force) _supplyDepot(attacker, type, n);
+  sim_.military().invalidatePower();
+  return force;
+}
+
+bool CampaignRunner::_sendNewForce(const Campaign& c, const UnitMap& force, const std::vector<int>& starts, int target,
+                                   const std::string& targetName, std::optional<std::string>& reason) {
+  GameState& s = sim_.state;
+  MilitarySystem& military = sim_.military();
+  for (int start : starts) {
+    Army& made = military.createArmy(c.by, start, force, "قوة الإنهاء · " + targetName);
+    const std::int64_t id = made.id;
+    const std::optional<DeployPlan> plan = _bestPlan(made, target, &reason);
+    if (plan) {
+      const CommandResult result = sim_.commands().apply(c.by, GameCommand::deploy(id, target, plan->mode));
+      if (result.ok) {
+        if (Army* army = _armyById(id)) {
+          army->organization = 1;
+          army->morale = 1;
+          army->stance = ArmyStance::attack;
+        }
+        return true;
+      }
+      reason = result.msg.value_or("");
+    }
+    if (Army* army = _armyById(id)) {
+      CountryState& owner = s.countries[static_cast<std::size_t>(c.by)];
+      for (const auto& [type, n] : army->units) _supplyDepot(owner, type, n);
+      std::erase_if(s.armies, [id](const Army& a) { return a.id == id; });
+      military.invalidatePower();
+      sim_.index.rebuild();
+    }
+  }
+  return false;
+}
+
 void CampaignRunner::_invade(Campaign& c, bool quiet) {
   GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
-  MilitarySystem& military = sim_.military();
-  {
-    CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
-    if (c.supplied) {
-      for (const auto& [good, least] : kGoodsFloor) {
-        double& stock = attacker.stock[enumIndex(good)];
-        stock = std::max(stock, least);
-      }
-      attacker.readiness = std::max(attacker.readiness, 100.0);
-    }
-  }
-  auto coming = [&](int p) {
-    for (const Army& a : s.armies) {
-      if (a.owner != c.by || a.retreating) continue;
-      if (a.landingGoal == p || a.seaTarget == p || (!a.path.empty() && a.path.back() == p) ||
-          (a.province == p && a.path.empty() && a.seaTarget == -1))
-        return true;
-    }
-    return false;
-  };
+  _resupply(c);
   std::vector<std::pair<std::int64_t, int>> ranked;
   for (int p : _left(c))
-    if (!coming(p)) ranked.emplace_back(_enemySoldiersAt(c, p), p);
+    if (!_armyComing(c, p)) ranked.emplace_back(_enemySoldiersAt(c, p), p);
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 
   const std::vector<UnitType> landTypes = _landTypes();
@@ -332,35 +469,7 @@ void CampaignRunner::_invade(Campaign& c, bool quiet) {
   const double templatePower = std::max(1.0, MilitarySystem::powerOf(templ));
 
   std::vector<std::int64_t> idle;
-  if (!c.supplied) {
-    for (const Army& a : s.armies) {
-      if (a.owner != c.by || !a.path.empty() || a.seaTarget != -1 || a.retreating) continue;
-      if (a.soldiers() < kFewestSoldiers || sim_.combat().inBattle(a)) continue;
-      if (s.provinces[static_cast<std::size_t>(a.province)].controller() != c.by) continue;
-      idle.push_back(a.id);
-    }
-  }
-  // The quickest feasible plan of the army, ties to the earlier mode; the first blocker met goes to reason.
-  auto bestPlan = [&](const Army& army, int target, std::optional<std::string>* reason) -> std::optional<DeployPlan> {
-    std::optional<DeployPlan> best;
-    for (DeployMode mode : {DeployMode::land, DeployMode::sea, DeployMode::air}) {
-      DeployPlan plan = sim_.deploy().plan(army, target, mode);
-      if (plan.blocker) {
-        if (reason && !*reason) *reason = plan.blocker;
-        continue;
-      }
-      if (!best || plan.days < best->days) best = std::move(plan);
-    }
-    return best;
-  };
-  auto deploy = [&](std::int64_t armyId, int target, DeployMode mode) {
-    return sim_.commands().apply(c.by, GameCommand::deploy(armyId, target, mode));
-  };
-  auto armyOf = [&](std::int64_t id) -> Army* {
-    for (Army& a : s.armies)
-      if (a.id == id) return &a;
-    return nullptr;
-  };
+  if (!c.supplied) idle = _idleArmies(c);
 
   int sent = 0;
   std::vector<std::string> failures;
@@ -369,103 +478,24 @@ void CampaignRunner::_invade(Campaign& c, bool quiet) {
     const std::int64_t r = static_cast<std::int64_t>(ranked.size() - i);
     const std::string targetName = atlas.provinces[static_cast<std::size_t>(target)].nameAr;
 
-    if (!c.supplied) {
-      std::stable_sort(idle.begin(), idle.end(), [&](std::int64_t a, std::int64_t b) {
-        return atlas.distanceKm(armyOf(a)->province, target) < atlas.distanceKm(armyOf(b)->province, target);
-      });
-      bool went = false;
-      for (auto it = idle.begin(); it != idle.end(); ++it) {
-        Army* army = armyOf(*it);
-        const std::optional<DeployPlan> plan = bestPlan(*army, target, nullptr);
-        if (!plan) continue;
-        if (!deploy(*it, target, plan->mode).ok) continue;
-        if (Army* moved = armyOf(*it)) moved->stance = ArmyStance::attack;
-        idle.erase(it);
-        went = true;
-        break;
-      }
-      if (went) {
-        ++sent;
-        continue;
-      }
+    if (!c.supplied && _sendIdle(c, idle, target)) {
+      ++sent;
+      continue;
     }
-
-    std::vector<int> starts;
-    auto addStart = [&](int p) {
-      if (std::find(starts.begin(), starts.end(), p) == starts.end()) starts.push_back(p);
-    };
-    std::vector<int> own = _ownProvinces(c.by);
-    std::stable_sort(own.begin(), own.end(),
-                     [&](int a, int b) { return atlas.distanceKm(a, target) < atlas.distanceKm(b, target); });
-    for (std::size_t k = 0; k < own.size() && k < 4; ++k) addStart(own[k]);
-    const int capital = atlas.countries.at(static_cast<std::size_t>(c.by)).capitalProvince;
-    if (capital >= 0 && capital < static_cast<int>(s.provinces.size()) &&
-        s.provinces[static_cast<std::size_t>(capital)].controller() == c.by)
-      addStart(capital);
-    int coasts = 0;
-    for (int p : _ownProvinces(c.by)) {
-      if (coasts == 2) break;
-      if (!atlas.provinces[static_cast<std::size_t>(p)].coastal) continue;
-      addStart(p);
-      ++coasts;
-    }
-
-    CountryState& attacker = s.countries[static_cast<std::size_t>(c.by)];
+    const std::vector<int> starts = _invasionStarts(c, target);
     UnitMap force;
     if (!c.supplied) {
-      for (UnitType type : landTypes) {
-        const std::int64_t have = attacker.depotCount(type);
-        if (have >= 1) force.insertOrAssign(type, std::max<std::int64_t>(1, have / r));
-      }
+      force = _depotForce(c, landTypes, r);
       if (force.valueOr(U::infantry, 0) < kFewestSoldiers) {
         failures.push_back(targetName + ": لا جيوش ولا جنود متاحون");
         continue;
       }
     } else {
-      double enemy = 0;
-      auto addEnemies = [&](int p) {
-        for (const Army& a : s.armies)
-          if (a.province == p && a.seaTarget == -1 && s.atWar(a.owner, c.by)) enemy += MilitarySystem::powerOf(a.units);
-      };
-      addEnemies(target);
-      for (int n : atlas.provinces[static_cast<std::size_t>(target)].neighbors) addEnemies(n);
-      const double factor = std::max(0.25, enemy * 5 / templatePower);
-      for (const auto& [type, n] : templ) {
-        const double wanted = std::min(kLargestForceCount, std::round(static_cast<double>(n) * factor));
-        force.insertOrAssign(type, std::max<std::int64_t>(1, static_cast<std::int64_t>(wanted)));
-      }
-      for (const auto& [type, n] : force) _supplyDepot(attacker, type, n);
-      military.invalidatePower();
+      force = _suppliedForce(c, target, templ, templatePower);
     }
 
     std::optional<std::string> reason;
-    bool went = false;
-    for (int start : starts) {
-      Army& made = military.createArmy(c.by, start, force, "قوة الإنهاء · " + targetName);
-      const std::int64_t id = made.id;
-      const std::optional<DeployPlan> plan = bestPlan(made, target, &reason);
-      if (plan) {
-        const CommandResult result = deploy(id, target, plan->mode);
-        if (result.ok) {
-          if (Army* army = armyOf(id)) {
-            army->organization = 1;
-            army->morale = 1;
-            army->stance = ArmyStance::attack;
-          }
-          went = true;
-          break;
-        }
-        reason = result.msg.value_or("");
-      }
-      if (Army* army = armyOf(id)) {
-        CountryState& owner = s.countries[static_cast<std::size_t>(c.by)];
-        for (const auto& [type, n] : army->units) _supplyDepot(owner, type, n);
-        std::erase_if(s.armies, [id](const Army& a) { return a.id == id; });
-        military.invalidatePower();
-        sim_.index.rebuild();
-      }
-    }
-    if (went) {
+    if (_sendNewForce(c, force, starts, target, targetName, reason)) {
       ++sent;
       continue;
     }
@@ -473,7 +503,7 @@ void CampaignRunner::_invade(Campaign& c, bool quiet) {
     if (c.supplied) {
       CountryState& owner = s.countries[static_cast<std::size_t>(c.by)];
       for (const auto& [type, n] : force) owner.addDepot(type, -std::min(n, owner.depotCount(type)));
-      military.invalidatePower();
+      sim_.military().invalidatePower();
     }
   }
   if (quiet && sent == 0 && failures.empty()) return;

@@ -23,6 +23,7 @@ namespace dravik {
 
 class Sim;
 struct Army;
+struct DeployPlan;
 struct StrikeResult;
 struct War;
 enum class StrikeTarget : std::uint8_t;
@@ -95,6 +96,28 @@ class CampaignRunner {
   StrikeResult _fromSea(const Campaign& c, int province, StrikeTarget kind, std::int64_t count);
   void _missiles(Campaign& c, const std::vector<int>& left, bool quiet = false);
   void _invade(Campaign& c, bool quiet = false);
+  // The invasion's steps.
+  /// A supplied campaign's attacker gets its goods and readiness back to the floor.
+  void _resupply(const Campaign& c);
+  /// One of the attacker's armies is on its way to the province, or holds it.
+  bool _armyComing(const Campaign& c, int province) const;
+  /// The attacker's armies free to march: standing, large enough, out of battle, at home.
+  std::vector<std::int64_t> _idleArmies(const Campaign& c);
+  /// The quickest feasible plan of the army, ties to the earlier mode; the first blocker met goes to reason.
+  std::optional<DeployPlan> _bestPlan(const Army& army, int target, std::optional<std::string>* reason);
+  Army* _armyById(std::int64_t id);
+  /// Sends the nearest idle army that can reach the target; true when one went.
+  bool _sendIdle(const Campaign& c, std::vector<std::int64_t>& idle, int target);
+  /// Where a new force may start: the nearest own provinces, the capital and two coasts.
+  std::vector<int> _invasionStarts(const Campaign& c, int target) const;
+  /// A share of the attacker's depots of the land types.
+  UnitMap _depotForce(const Campaign& c, const std::vector<UnitType>& landTypes, std::int64_t share) const;
+  /// The template scaled to the enemies at and around the target, put into the attacker's depots.
+  UnitMap _suppliedForce(const Campaign& c, int target, const UnitMap& templ, double templatePower);
+  /// Raises the force at the first start that can reach the target and sends it; true when it went,
+  /// else the force is back in the depots and reason says why.
+  bool _sendNewForce(const Campaign& c, const UnitMap& force, const std::vector<int>& starts, int target,
+                     const std::string& targetName, std::optional<std::string>& reason);
 
   /// The land types a campaign's force may hold in this world.
   std::vector<UnitType> _landTypes() const;
