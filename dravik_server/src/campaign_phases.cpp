@@ -1,11 +1,12 @@
-// What an owner's campaign does to the world: the war step that keeps the two
-// at war, the bombardment from the sea, the missile salvos and the land
-// invasion. Everything runs through the engine's own strikes, armies and the
-// "deploy" command; the campaign's log says what happened.
+// Everything runs through the engine's own strikes, armies and the "deploy"
+// command; the campaign's log says what happened.
+
+#include "campaign_phases.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "campaign_runner.h"
+#include "campaign_views.h"
 #include "rules/buildings.h"
 
 namespace dravik {
@@ -77,9 +79,29 @@ std::int64_t _timesSaturated(std::int64_t a, std::int64_t b) {
 
 bool _standing(const BuildingInstance& b) { return b.condition > 0.2; }
 
+std::string _campaignDecimal(double n, const char* unit) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", n);
+  return std::string(text) + unit;
+}
+
 }  // namespace
 
-War* CampaignRunner::_theWar(const Campaign& c) const {
+CampaignPhases::CampaignPhases(Sim& sim) : sim_(sim), era_(sim.state.era) {}
+
+std::string CampaignPhases::_name(int country) const { return sim_.state.nameOf(country); }
+std::int64_t CampaignPhases::_today() const { return sim_.state.day; }
+bool CampaignPhases::_medieval() const { return sim_.state.medieval(); }
+
+std::string CampaignPhases::fmt(double n) {
+  const double a = std::fabs(n);
+  if (a >= 1e9) return _campaignDecimal(n / 1e9, " مليار");
+  if (a >= 1e6) return _campaignDecimal(n / 1e6, " مليون");
+  if (a >= 1e3) return _campaignDecimal(n / 1e3, " ألف");
+  return std::to_string(std::llround(n));
+}
+
+War* CampaignPhases::_theWar(const Campaign& c) const {
   for (War& w : sim_.state.wars) {
     if (!w.active) continue;
     const auto& enemies = w.enemiesOf(c.by);
@@ -88,7 +110,7 @@ War* CampaignRunner::_theWar(const Campaign& c) const {
   return nullptr;
 }
 
-std::vector<int> CampaignRunner::_left(const Campaign& c) const {
+std::vector<int> CampaignPhases::_left(const Campaign& c) const {
   std::vector<int> out;
   for (int p : c.targets) {
     const ProvinceState& province = sim_.state.provinces.at(static_cast<std::size_t>(p));
@@ -97,14 +119,14 @@ std::vector<int> CampaignRunner::_left(const Campaign& c) const {
   return out;
 }
 
-std::int64_t CampaignRunner::_enemySoldiersAt(const Campaign& c, int province) const {
+std::int64_t CampaignPhases::_enemySoldiersAt(const Campaign& c, int province) const {
   std::int64_t n = 0;
   for (const Army& a : sim_.state.armies)
     if (a.province == province && a.seaTarget == -1 && sim_.state.atWar(a.owner, c.by)) n += a.soldiers();
   return n;
 }
 
-bool CampaignRunner::_hasDefense(int province) const {
+bool CampaignPhases::_hasDefense(int province) const {
   for (const BuildingInstance& b : sim_.state.provinces.at(static_cast<std::size_t>(province)).buildings) {
     if (!_standing(b)) continue;
     const BuildingEffects& effects = buildingDef(b.type).effects;
@@ -113,7 +135,7 @@ bool CampaignRunner::_hasDefense(int province) const {
   return false;
 }
 
-void CampaignRunner::_war(Campaign& c) {
+void CampaignPhases::_war(Campaign& c) {
   GameState& s = sim_.state;
   for (int k : {c.by, c.at}) {
     if (SeasonRecord* r = s.seasonRecords.get(k)) r->waived = true;
@@ -150,7 +172,7 @@ void CampaignRunner::_war(Campaign& c) {
   s.stats.insertOrAssign("awayLoss_" + std::to_string(c.at), -1'000'000'000.0);
 }
 
-StrikeResult CampaignRunner::_fromSea(const Campaign& c, int province, StrikeTarget kind, std::int64_t count) {
+StrikeResult CampaignPhases::_fromSea(const Campaign& c, int province, StrikeTarget kind, std::int64_t count) {
   GameState& s = sim_.state;
   CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
   if (c.supplied && attacker.depotCount(U::cruiseMissile) < count) _supplyDepot(attacker, U::cruiseMissile, _timesSaturated(4, count));
@@ -173,7 +195,7 @@ StrikeResult CampaignRunner::_fromSea(const Campaign& c, int province, StrikeTar
   }
 }
 
-void CampaignRunner::_naval(Campaign& c) {
+void CampaignPhases::_naval(Campaign& c) {
   GameState& s = sim_.state;
   std::int64_t fired = 0;
   std::int64_t hit = 0;
@@ -216,7 +238,7 @@ void CampaignRunner::_naval(Campaign& c) {
   }
   int made = 0;
   std::vector<int> coast;
-  for (int p : _ownProvinces(c.by))
+  for (int p : campaignOwnProvinces(sim_, c.by))
     if (sim_.atlas().provinces[static_cast<std::size_t>(p)].coastal) coast.push_back(p);
   if (c.supplied && !coast.empty()) {
     std::int64_t multiplier = 1;
@@ -242,7 +264,7 @@ void CampaignRunner::_naval(Campaign& c) {
   c.note(_today(), campaignFleetsLine(blockading, made, _name(c.at), sim_.naval().hasNavalSuperiority(c.by, c.at)));
 }
 
-void CampaignRunner::_missiles(Campaign& c, const std::vector<int>& left, bool quiet) {
+void CampaignPhases::_missiles(Campaign& c, const std::vector<int>& left, bool quiet) {
   GameState& s = sim_.state;
   CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
   std::int64_t fired = 0;
@@ -287,7 +309,7 @@ void CampaignRunner::_missiles(Campaign& c, const std::vector<int>& left, bool q
                        " ← " + fmt(static_cast<double>(soldiers())));
 }
 
-std::vector<UnitType> CampaignRunner::_landTypes() const {
+std::vector<UnitType> CampaignPhases::_landTypes() const {
   if (_medieval())
     return {U::infantry, U::ifv, U::apc, U::specialForces, U::tankGen3, U::tankGen4, U::selfPropelledGun,
             U::engineers, U::rocketLauncher, U::logistics};
@@ -296,7 +318,7 @@ std::vector<UnitType> CampaignRunner::_landTypes() const {
           U::electronicWarfare, U::engineers, U::logistics, U::manpadsInfantry, U::aaVehicle};
 }
 
-void CampaignRunner::_resupply(const Campaign& c) {
+void CampaignPhases::_resupply(const Campaign& c) {
   if (!c.supplied) return;
   CountryState& attacker = sim_.state.countries.at(static_cast<std::size_t>(c.by));
   for (const auto& [good, least] : kGoodsFloor) {
@@ -306,7 +328,7 @@ void CampaignRunner::_resupply(const Campaign& c) {
   attacker.readiness = std::max(attacker.readiness, 100.0);
 }
 
-bool CampaignRunner::_armyComing(const Campaign& c, int province) const {
+bool CampaignPhases::_armyComing(const Campaign& c, int province) const {
   for (const Army& a : sim_.state.armies) {
     if (a.owner != c.by || a.retreating) continue;
     if (a.landingGoal == province || a.seaTarget == province || (!a.path.empty() && a.path.back() == province) ||
@@ -316,7 +338,7 @@ bool CampaignRunner::_armyComing(const Campaign& c, int province) const {
   return false;
 }
 
-std::vector<std::int64_t> CampaignRunner::_idleArmies(const Campaign& c) {
+std::vector<std::int64_t> CampaignPhases::_idleArmies(const Campaign& c) {
   const GameState& s = sim_.state;
   std::vector<std::int64_t> idle;
   for (const Army& a : s.armies) {
@@ -328,7 +350,7 @@ std::vector<std::int64_t> CampaignRunner::_idleArmies(const Campaign& c) {
   return idle;
 }
 
-std::optional<DeployPlan> CampaignRunner::_bestPlan(const Army& army, int target, std::optional<std::string>* reason) {
+std::optional<DeployPlan> CampaignPhases::_bestPlan(const Army& army, int target, std::optional<std::string>* reason) {
   std::optional<DeployPlan> best;
   for (DeployMode mode : {DeployMode::land, DeployMode::sea, DeployMode::air}) {
     DeployPlan plan = sim_.deploy().plan(army, target, mode);
@@ -341,13 +363,13 @@ std::optional<DeployPlan> CampaignRunner::_bestPlan(const Army& army, int target
   return best;
 }
 
-Army* CampaignRunner::_armyById(std::int64_t id) {
+Army* CampaignPhases::_armyById(std::int64_t id) {
   for (Army& a : sim_.state.armies)
     if (a.id == id) return &a;
   return nullptr;
 }
 
-bool CampaignRunner::_sendIdle(const Campaign& c, std::vector<std::int64_t>& idle, int target) {
+bool CampaignPhases::_sendIdle(const Campaign& c, std::vector<std::int64_t>& idle, int target) {
   const WorldAtlas& atlas = sim_.atlas();
   std::stable_sort(idle.begin(), idle.end(), [&](std::int64_t a, std::int64_t b) {
     return atlas.distanceKm(_armyById(a)->province, target) < atlas.distanceKm(_armyById(b)->province, target);
@@ -364,14 +386,14 @@ bool CampaignRunner::_sendIdle(const Campaign& c, std::vector<std::int64_t>& idl
   return false;
 }
 
-std::vector<int> CampaignRunner::_invasionStarts(const Campaign& c, int target) const {
+std::vector<int> CampaignPhases::_invasionStarts(const Campaign& c, int target) const {
   const GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   std::vector<int> starts;
   auto addStart = [&](int p) {
     if (std::find(starts.begin(), starts.end(), p) == starts.end()) starts.push_back(p);
   };
-  std::vector<int> own = _ownProvinces(c.by);
+  std::vector<int> own = campaignOwnProvinces(sim_, c.by);
   std::stable_sort(own.begin(), own.end(),
                    [&](int a, int b) { return atlas.distanceKm(a, target) < atlas.distanceKm(b, target); });
   for (std::size_t k = 0; k < own.size() && k < 4; ++k) addStart(own[k]);
@@ -380,7 +402,7 @@ std::vector<int> CampaignRunner::_invasionStarts(const Campaign& c, int target) 
       s.provinces[static_cast<std::size_t>(capital)].controller() == c.by)
     addStart(capital);
   int coasts = 0;
-  for (int p : _ownProvinces(c.by)) {
+  for (int p : campaignOwnProvinces(sim_, c.by)) {
     if (coasts == 2) break;
     if (!atlas.provinces[static_cast<std::size_t>(p)].coastal) continue;
     addStart(p);
@@ -389,7 +411,8 @@ std::vector<int> CampaignRunner::_invasionStarts(const Campaign& c, int target) 
   return starts;
 }
 
-UnitMap CampaignRunner::_depotForce(const Campaign& c, const std::vector<UnitType>& landTypes, std::int64_t share) const {
+UnitMap CampaignPhases::_depotForce(const Campaign& c, const std::vector<UnitType>& landTypes,
+                                    std::int64_t share) const {
   const CountryState& attacker = sim_.state.countries[static_cast<std::size_t>(c.by)];
   UnitMap force;
   for (UnitType type : landTypes) {
@@ -399,7 +422,7 @@ UnitMap CampaignRunner::_depotForce(const Campaign& c, const std::vector<UnitTyp
   return force;
 }
 
-UnitMap CampaignRunner::_suppliedForce(const Campaign& c, int target, const UnitMap& templ, double templatePower) {
+UnitMap CampaignPhases::_suppliedForce(const Campaign& c, int target, const UnitMap& templ, double templatePower) {
   GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   double enemy = 0;
@@ -421,7 +444,7 @@ UnitMap CampaignRunner::_suppliedForce(const Campaign& c, int target, const Unit
   return force;
 }
 
-bool CampaignRunner::_sendNewForce(const Campaign& c, const UnitMap& force, const std::vector<int>& starts, int target,
+bool CampaignPhases::_sendNewForce(const Campaign& c, const UnitMap& force, const std::vector<int>& starts, int target,
                                    const std::string& targetName, std::optional<std::string>& reason) {
   GameState& s = sim_.state;
   MilitarySystem& military = sim_.military();
@@ -452,7 +475,7 @@ bool CampaignRunner::_sendNewForce(const Campaign& c, const UnitMap& force, cons
   return false;
 }
 
-void CampaignRunner::_invade(Campaign& c, bool quiet) {
+void CampaignPhases::_invade(Campaign& c, bool quiet) {
   GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   _resupply(c);
