@@ -184,7 +184,8 @@ void DravikServer::_download(HttpReply reply, ReplyTo done, std::string_view pat
                              const char* name) {
   const std::filesystem::path file = dataFile(std::string(path).substr(1));
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return _reply(reply, done, json::object{{"error", "not found"}}, 404);
+  if (!std::filesystem::is_regular_file(file, ec))
+    return _reply(reply, done, json::object{{"error", "not found"}}, 404);
   reply.set("Content-Type", type);
   reply.set("Content-Disposition", std::string("attachment; filename=\"") + name + "\"");
   reply.file = file;
@@ -201,10 +202,11 @@ void DravikServer::_registryWhere(const HttpRequest& request, HttpReply reply, R
   const std::string storedKey = _storedRegistryKey();
   if (!_isHub() || storedKey.empty() || !sameText(key, storedKey))
     return _reply(reply, done, json::object{{"error", "forbidden"}}, 403);
-  _findRegistration(phone, device, from, mode, [this, reply = std::move(reply), done](std::optional<std::string> where) mutable {
-    _json(reply, json::object{{"round", where ? json::value(*where) : nullptr}});
-    done(std::move(reply));
-  });
+  _findRegistration(phone, device, from, mode,
+                    [this, reply = std::move(reply), done](std::optional<std::string> where) mutable {
+                      _json(reply, json::object{{"round", where ? json::value(*where) : nullptr}});
+                      done(std::move(reply));
+                    });
 }
 
 }  // namespace dravik

@@ -96,9 +96,10 @@ json::array RoundEnd::bigBattles() const {
   for (const BattleRecord* b : order) {
     if (out.size() == kBigBattles) break;
     const bool known = b->province >= 0 && b->province < static_cast<int>(w_.atlas->provinces.size());
+    const std::string place = known ? w_.atlas->provinces[static_cast<std::size_t>(b->province)].nameAr : "";
     out.push_back(json::object{{"a", _countryAr(*w_.atlas, b->attacker)},
                                {"d", _countryAr(*w_.atlas, b->defender)},
-                               {"place", known ? w_.atlas->provinces[static_cast<std::size_t>(b->province)].nameAr : ""},
+                               {"place", place},
                                {"lost", lost(b)}});
   }
   return out;

@@ -167,7 +167,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](const PlayerRecord& account) { return _leads(account); },
       [this](const PlayerRecord& account) { return _assists(account); }, [this] { return _registered(); },
       [this] { return _humans(); }, [this](const PlayerRecord& account) { _crown(account); },
-      [this] { return _registrationOpen(); }, [this](const PlayerRecord& account) { roundEnd_->completeWinners(account); },
+      [this] { return _registrationOpen(); },
+      [this](const PlayerRecord& account) { roundEnd_->completeWinners(account); },
       [this] {
         markChanged();
         _save();

@@ -59,7 +59,8 @@ void AutoRounds::pass(std::function<void()> done) {
             std::stable_sort(sorted.begin(), sorted.end(), [](const json::object& a, const json::object& b) {
               return jsonInt(a.at("rounds")) < jsonInt(b.at("rounds"));
             });
-            const auto [record, refusal] = w_.nodes->addRound(std::string(sorted.front().at("id").as_string()), "", "sim");
+            const std::string machine(sorted.front().at("id").as_string());
+            const auto [record, refusal] = w_.nodes->addRound(machine, "", "sim");
             if (refusal) {
               w_.log("could not open a new round: " + *refusal);
             } else {
