@@ -173,6 +173,14 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         markChanged();
         _save();
       }});
+  _wireRoundEnd();
+  _wireFleet();
+  _addRoutes();
+  startedAt_ = clock_();
+  lastSaveMicros_ = startedAt_.time_since_epoch().count();
+}
+
+void DravikServer::_wireRoundEnd() {
   roundEnd_ = std::make_unique<RoundEnd>(RoundEnd::Wiring{
       round_, players_, atlas_, settings_, clock_, log_, saves_, failedSaves_, dataFile("winners.json"),
       dataFile("history.json"), sessions, noticeQueues, [this] { return _standings(); },
@@ -184,6 +192,10 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         markChanged();
         _save();
       }});
+}
+
+// The node list stays here: the registry, the shared records and the relay read it too.
+void DravikServer::_wireFleet() {
   settingsCopy_ = std::make_unique<SettingsCopy>(SettingsCopy::Wiring{
       nodes, clock_, log_, [this](std::function<void()> work) { post(std::move(work)); }, _firebaseFile(),
       config_.publicUrl, bans, adminChatKey, [this] { return _registryKey(); },
@@ -203,9 +215,6 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](const std::string& id, std::function<void(std::optional<std::string>)> done) {
         settingsCopy_->to(id, std::move(done));
       }});
-  _addRoutes();
-  startedAt_ = clock_();
-  lastSaveMicros_ = startedAt_.time_since_epoch().count();
 }
 
 DravikServer::~DravikServer() {

@@ -655,6 +655,9 @@ class DravikServer {
   std::unique_ptr<WorkerPool> zippers_;
   struct Net;
   void _readServiceFiles();
+  // The objects the constructor builds, each with its wiring.
+  void _wireRoundEnd();
+  void _wireFleet();
   void _commitAwaiting();
   std::function<void(bool)> _paidWhenWritten(std::string name,
                                              std::function<void(const std::optional<std::string>&)> paid);
