@@ -1,11 +1,12 @@
-// What an owner's campaign does to the world: the war step that keeps the two
-// at war, the bombardment from the sea, the missile salvos and the land
-// invasion. Everything runs through the engine's own strikes, armies and the
-// "deploy" command; the campaign's log says what happened.
+// Everything runs through the engine's own strikes, armies and the "deploy"
+// command; the campaign's log says what happened.
+
+#include "campaign_phases.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "campaign_runner.h"
+#include "campaign_views.h"
 #include "rules/buildings.h"
 
 namespace dravik {
@@ -77,9 +79,29 @@ std::int64_t _timesSaturated(std::int64_t a, std::int64_t b) {
 
 bool _standing(const BuildingInstance& b) { return b.condition > 0.2; }
 
+std::string _campaignDecimal(double n, const char* unit) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", n);
+  return std::string(text) + unit;
+}
+
 }  // namespace
 
-War* CampaignRunner::_theWar(const Campaign& c) const {
+CampaignPhases::CampaignPhases(Sim& sim) : sim_(sim), era_(sim.state.era) {}
+
+std::string CampaignPhases::_name(int country) const { return sim_.state.nameOf(country); }
+std::int64_t CampaignPhases::_today() const { return sim_.state.day; }
+bool CampaignPhases::_medieval() const { return sim_.state.medieval(); }
+
+std::string CampaignPhases::fmt(double n) {
+  const double a = std::fabs(n);
+  if (a >= 1e9) return _campaignDecimal(n / 1e9, " مليار");
+  if (a >= 1e6) return _campaignDecimal(n / 1e6, " مليون");
+  if (a >= 1e3) return _campaignDecimal(n / 1e3, " ألف");
+  return std::to_string(std::llround(n));
+}
+
+War* CampaignPhases::_theWar(const Campaign& c) const {
   for (War& w : sim_.state.wars) {
     if (!w.active) continue;
     const auto& enemies = w.enemiesOf(c.by);
@@ -88,7 +110,7 @@ War* CampaignRunner::_theWar(const Campaign& c) const {
   return nullptr;
 }
 
-std::vector<int> CampaignRunner::_left(const Campaign& c) const {
+std::vector<int> CampaignPhases::_left(const Campaign& c) const {
   std::vector<int> out;
   for (int p : c.targets) {
     const ProvinceState& province = sim_.state.provinces.at(static_cast<std::size_t>(p));
@@ -97,14 +119,14 @@ std::vector<int> CampaignRunner::_left(const Campaign& c) const {
   return out;
 }
 
-std::int64_t CampaignRunner::_enemySoldiersAt(const Campaign& c, int province) const {
+std::int64_t CampaignPhases::_enemySoldiersAt(const Campaign& c, int province) const {
   std::int64_t n = 0;
   for (const Army& a : sim_.state.armies)
     if (a.province == province && a.seaTarget == -1 && sim_.state.atWar(a.owner, c.by)) n += a.soldiers();
   return n;
 }
 
-bool CampaignRunner::_hasDefense(int province) const {
+bool CampaignPhases::_hasDefense(int province) const {
   for (const BuildingInstance& b : sim_.state.provinces.at(static_cast<std::size_t>(province)).buildings) {
     if (!_standing(b)) continue;
     const BuildingEffects& effects = buildingDef(b.type).effects;
@@ -113,7 +135,7 @@ bool CampaignRunner::_hasDefense(int province) const {
   return false;
 }
 
-void CampaignRunner::_war(Campaign& c) {
+void CampaignPhases::_war(Campaign& c) {
   GameState& s = sim_.state;
   for (int k : {c.by, c.at}) {
     if (SeasonRecord* r = s.seasonRecords.get(k)) r->waived = true;
@@ -150,7 +172,7 @@ void CampaignRunner::_war(Campaign& c) {
   s.stats.insertOrAssign("awayLoss_" + std::to_string(c.at), -1'000'000'000.0);
 }
 
-StrikeResult CampaignRunner::_fromSea(const Campaign& c, int province, StrikeTarget kind, std::int64_t count) {
+StrikeResult CampaignPhases::_fromSea(const Campaign& c, int province, StrikeTarget kind, std::int64_t count) {
   GameState& s = sim_.state;
   CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
   if (c.supplied && attacker.depotCount(U::cruiseMissile) < count) _supplyDepot(attacker, U::cruiseMissile, _timesSaturated(4, count));
@@ -173,7 +195,7 @@ StrikeResult CampaignRunner::_fromSea(const Campaign& c, int province, StrikeTar
   }
 }
 
-void CampaignRunner::_naval(Campaign& c) {
+void CampaignPhases::_naval(Campaign& c) {
   GameState& s = sim_.state;
   std::int64_t fired = 0;
   std::int64_t hit = 0;
@@ -216,7 +238,7 @@ void CampaignRunner::_naval(Campaign& c) {
   }
   int made = 0;
   std::vector<int> coast;
-  for (int p : _ownProvinces(c.by))
+  for (int p : campaignOwnProvinces(sim_, c.by))
     if (sim_.atlas().provinces[static_cast<std::size_t>(p)].coastal) coast.push_back(p);
   if (c.supplied && !coast.empty()) {
     std::int64_t multiplier = 1;
@@ -242,7 +264,7 @@ void CampaignRunner::_naval(Campaign& c) {
   c.note(_today(), campaignFleetsLine(blockading, made, _name(c.at), sim_.naval().hasNavalSuperiority(c.by, c.at)));
 }
 
-void CampaignRunner::_missiles(Campaign& c, const std::vector<int>& left, bool quiet) {
+void CampaignPhases::_missiles(Campaign& c, const std::vector<int>& left, bool quiet) {
   GameState& s = sim_.state;
   CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
   std::int64_t fired = 0;
@@ -287,7 +309,7 @@ void CampaignRunner::_missiles(Campaign& c, const std::vector<int>& left, bool q
                        " ← " + fmt(static_cast<double>(soldiers())));
 }
 
-std::vector<UnitType> CampaignRunner::_landTypes() const {
+std::vector<UnitType> CampaignPhases::_landTypes() const {
   if (_medieval())
     return {U::infantry, U::ifv, U::apc, U::specialForces, U::tankGen3, U::tankGen4, U::selfPropelledGun,
             U::engineers, U::rocketLauncher, U::logistics};
@@ -296,32 +318,170 @@ std::vector<UnitType> CampaignRunner::_landTypes() const {
           U::electronicWarfare, U::engineers, U::logistics, U::manpadsInfantry, U::aaVehicle};
 }
 
-void CampaignRunner::_invade(Campaign& c, bool quiet) {
+void CampaignPhases::_resupply(const Campaign& c) {
+  if (!c.supplied) return;
+  CountryState& attacker = sim_.state.countries.at(static_cast<std::size_t>(c.by));
+  for (const auto& [good, least] : kGoodsFloor) {
+    double& stock = attacker.stock[enumIndex(good)];
+    stock = std::max(stock, least);
+  }
+  attacker.readiness = std::max(attacker.readiness, 100.0);
+}
+
+bool CampaignPhases::_armyComing(const Campaign& c, int province) const {
+  for (const Army& a : sim_.state.armies) {
+    if (a.owner != c.by || a.retreating) continue;
+    if (a.landingGoal == province || a.seaTarget == province || (!a.path.empty() && a.path.back() == province) ||
+        (a.province == province && a.path.empty() && a.seaTarget == -1))
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::int64_t> CampaignPhases::_idleArmies(const Campaign& c) {
+  const GameState& s = sim_.state;
+  std::vector<std::int64_t> idle;
+  for (const Army& a : s.armies) {
+    if (a.owner != c.by || !a.path.empty() || a.seaTarget != -1 || a.retreating) continue;
+    if (a.soldiers() < kFewestSoldiers || sim_.combat().inBattle(a)) continue;
+    if (s.provinces[static_cast<std::size_t>(a.province)].controller() != c.by) continue;
+    idle.push_back(a.id);
+  }
+  return idle;
+}
+
+std::optional<DeployPlan> CampaignPhases::_bestPlan(const Army& army, int target, std::optional<std::string>* reason) {
+  std::optional<DeployPlan> best;
+  for (DeployMode mode : {DeployMode::land, DeployMode::sea, DeployMode::air}) {
+    DeployPlan plan = sim_.deploy().plan(army, target, mode);
+    if (plan.blocker) {
+      if (reason && !*reason) *reason = plan.blocker;
+      continue;
+    }
+    if (!best || plan.days < best->days) best = std::move(plan);
+  }
+  return best;
+}
+
+Army* CampaignPhases::_armyById(std::int64_t id) {
+  for (Army& a : sim_.state.armies)
+    if (a.id == id) return &a;
+  return nullptr;
+}
+
+bool CampaignPhases::_sendIdle(const Campaign& c, std::vector<std::int64_t>& idle, int target) {
+  const WorldAtlas& atlas = sim_.atlas();
+  std::stable_sort(idle.begin(), idle.end(), [&](std::int64_t a, std::int64_t b) {
+    return atlas.distanceKm(_armyById(a)->province, target) < atlas.distanceKm(_armyById(b)->province, target);
+  });
+  for (auto it = idle.begin(); it != idle.end(); ++it) {
+    Army* army = _armyById(*it);
+    const std::optional<DeployPlan> plan = _bestPlan(*army, target, nullptr);
+    if (!plan) continue;
+    if (!sim_.commands().apply(c.by, GameCommand::deploy(*it, target, plan->mode)).ok) continue;
+    if (Army* moved = _armyById(*it)) moved->stance = ArmyStance::attack;
+    idle.erase(it);
+    return true;
+  }
+  return false;
+}
+
+std::vector<int> CampaignPhases::_invasionStarts(const Campaign& c, int target) const {
+  const GameState& s = sim_.state;
+  const WorldAtlas& atlas = sim_.atlas();
+  std::vector<int> starts;
+  auto addStart = [&](int p) {
+    if (std::find(starts.begin(), starts.end(), p) == starts.end()) starts.push_back(p);
+  };
+  std::vector<int> own = campaignOwnProvinces(sim_, c.by);
+  std::stable_sort(own.begin(), own.end(),
+                   [&](int a, int b) { return atlas.distanceKm(a, target) < atlas.distanceKm(b, target); });
+  for (std::size_t k = 0; k < own.size() && k < 4; ++k) addStart(own[k]);
+  const int capital = atlas.countries.at(static_cast<std::size_t>(c.by)).capitalProvince;
+  if (capital >= 0 && capital < static_cast<int>(s.provinces.size()) &&
+      s.provinces[static_cast<std::size_t>(capital)].controller() == c.by)
+    addStart(capital);
+  int coasts = 0;
+  for (int p : campaignOwnProvinces(sim_, c.by)) {
+    if (coasts == 2) break;
+    if (!atlas.provinces[static_cast<std::size_t>(p)].coastal) continue;
+    addStart(p);
+    ++coasts;
+  }
+  return starts;
+}
+
+UnitMap CampaignPhases::_depotForce(const Campaign& c, const std::vector<UnitType>& landTypes,
+                                    std::int64_t share) const {
+  const CountryState& attacker = sim_.state.countries[static_cast<std::size_t>(c.by)];
+  UnitMap force;
+  for (UnitType type : landTypes) {
+    const std::int64_t have = attacker.depotCount(type);
+    if (have >= 1) force.insertOrAssign(type, std::max<std::int64_t>(1, have / share));
+  }
+  return force;
+}
+
+UnitMap CampaignPhases::_suppliedForce(const Campaign& c, int target, const UnitMap& templ, double templatePower) {
   GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
+  double enemy = 0;
+  auto addEnemies = [&](int p) {
+    for (const Army& a : s.armies)
+      if (a.province == p && a.seaTarget == -1 && s.atWar(a.owner, c.by)) enemy += MilitarySystem::powerOf(a.units);
+  };
+  addEnemies(target);
+  for (int n : atlas.provinces[static_cast<std::size_t>(target)].neighbors) addEnemies(n);
+  const double factor = std::max(0.25, enemy * 5 / templatePower);
+  UnitMap force;
+  for (const auto& [type, n] : templ) {
+    const double wanted = std::min(kLargestForceCount, std::round(static_cast<double>(n) * factor));
+    force.insertOrAssign(type, std::max<std::int64_t>(1, static_cast<std::int64_t>(wanted)));
+  }
+  CountryState& attacker = s.countries[static_cast<std::size_t>(c.by)];
+  for (const auto& [type, n] : force) _supplyDepot(attacker, type, n);
+  sim_.military().invalidatePower();
+  return force;
+}
+
+bool CampaignPhases::_sendNewForce(const Campaign& c, const UnitMap& force, const std::vector<int>& starts, int target,
+                                   const std::string& targetName, std::optional<std::string>& reason) {
+  GameState& s = sim_.state;
   MilitarySystem& military = sim_.military();
-  {
-    CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
-    if (c.supplied) {
-      for (const auto& [good, least] : kGoodsFloor) {
-        double& stock = attacker.stock[enumIndex(good)];
-        stock = std::max(stock, least);
+  for (int start : starts) {
+    Army& made = military.createArmy(c.by, start, force, "قوة الإنهاء · " + targetName);
+    const std::int64_t id = made.id;
+    const std::optional<DeployPlan> plan = _bestPlan(made, target, &reason);
+    if (plan) {
+      const CommandResult result = sim_.commands().apply(c.by, GameCommand::deploy(id, target, plan->mode));
+      if (result.ok) {
+        if (Army* army = _armyById(id)) {
+          army->organization = 1;
+          army->morale = 1;
+          army->stance = ArmyStance::attack;
+        }
+        return true;
       }
-      attacker.readiness = std::max(attacker.readiness, 100.0);
+      reason = result.msg.value_or("");
+    }
+    if (Army* army = _armyById(id)) {
+      CountryState& owner = s.countries[static_cast<std::size_t>(c.by)];
+      for (const auto& [type, n] : army->units) _supplyDepot(owner, type, n);
+      std::erase_if(s.armies, [id](const Army& a) { return a.id == id; });
+      military.invalidatePower();
+      sim_.index.rebuild();
     }
   }
-  auto coming = [&](int p) {
-    for (const Army& a : s.armies) {
-      if (a.owner != c.by || a.retreating) continue;
-      if (a.landingGoal == p || a.seaTarget == p || (!a.path.empty() && a.path.back() == p) ||
-          (a.province == p && a.path.empty() && a.seaTarget == -1))
-        return true;
-    }
-    return false;
-  };
+  return false;
+}
+
+void CampaignPhases::_invade(Campaign& c, bool quiet) {
+  GameState& s = sim_.state;
+  const WorldAtlas& atlas = sim_.atlas();
+  _resupply(c);
   std::vector<std::pair<std::int64_t, int>> ranked;
   for (int p : _left(c))
-    if (!coming(p)) ranked.emplace_back(_enemySoldiersAt(c, p), p);
+    if (!_armyComing(c, p)) ranked.emplace_back(_enemySoldiersAt(c, p), p);
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 
   const std::vector<UnitType> landTypes = _landTypes();
@@ -332,35 +492,7 @@ void CampaignRunner::_invade(Campaign& c, bool quiet) {
   const double templatePower = std::max(1.0, MilitarySystem::powerOf(templ));
 
   std::vector<std::int64_t> idle;
-  if (!c.supplied) {
-    for (const Army& a : s.armies) {
-      if (a.owner != c.by || !a.path.empty() || a.seaTarget != -1 || a.retreating) continue;
-      if (a.soldiers() < kFewestSoldiers || sim_.combat().inBattle(a)) continue;
-      if (s.provinces[static_cast<std::size_t>(a.province)].controller() != c.by) continue;
-      idle.push_back(a.id);
-    }
-  }
-  // The quickest feasible plan of the army, ties to the earlier mode; the first blocker met goes to reason.
-  auto bestPlan = [&](const Army& army, int target, std::optional<std::string>* reason) -> std::optional<DeployPlan> {
-    std::optional<DeployPlan> best;
-    for (DeployMode mode : {DeployMode::land, DeployMode::sea, DeployMode::air}) {
-      DeployPlan plan = sim_.deploy().plan(army, target, mode);
-      if (plan.blocker) {
-        if (reason && !*reason) *reason = plan.blocker;
-        continue;
-      }
-      if (!best || plan.days < best->days) best = std::move(plan);
-    }
-    return best;
-  };
-  auto deploy = [&](std::int64_t armyId, int target, DeployMode mode) {
-    return sim_.commands().apply(c.by, GameCommand::deploy(armyId, target, mode));
-  };
-  auto armyOf = [&](std::int64_t id) -> Army* {
-    for (Army& a : s.armies)
-      if (a.id == id) return &a;
-    return nullptr;
-  };
+  if (!c.supplied) idle = _idleArmies(c);
 
   int sent = 0;
   std::vector<std::string> failures;
@@ -369,103 +501,24 @@ void CampaignRunner::_invade(Campaign& c, bool quiet) {
     const std::int64_t r = static_cast<std::int64_t>(ranked.size() - i);
     const std::string targetName = atlas.provinces[static_cast<std::size_t>(target)].nameAr;
 
-    if (!c.supplied) {
-      std::stable_sort(idle.begin(), idle.end(), [&](std::int64_t a, std::int64_t b) {
-        return atlas.distanceKm(armyOf(a)->province, target) < atlas.distanceKm(armyOf(b)->province, target);
-      });
-      bool went = false;
-      for (auto it = idle.begin(); it != idle.end(); ++it) {
-        Army* army = armyOf(*it);
-        const std::optional<DeployPlan> plan = bestPlan(*army, target, nullptr);
-        if (!plan) continue;
-        if (!deploy(*it, target, plan->mode).ok) continue;
-        if (Army* moved = armyOf(*it)) moved->stance = ArmyStance::attack;
-        idle.erase(it);
-        went = true;
-        break;
-      }
-      if (went) {
-        ++sent;
-        continue;
-      }
+    if (!c.supplied && _sendIdle(c, idle, target)) {
+      ++sent;
+      continue;
     }
-
-    std::vector<int> starts;
-    auto addStart = [&](int p) {
-      if (std::find(starts.begin(), starts.end(), p) == starts.end()) starts.push_back(p);
-    };
-    std::vector<int> own = _ownProvinces(c.by);
-    std::stable_sort(own.begin(), own.end(),
-                     [&](int a, int b) { return atlas.distanceKm(a, target) < atlas.distanceKm(b, target); });
-    for (std::size_t k = 0; k < own.size() && k < 4; ++k) addStart(own[k]);
-    const int capital = atlas.countries.at(static_cast<std::size_t>(c.by)).capitalProvince;
-    if (capital >= 0 && capital < static_cast<int>(s.provinces.size()) &&
-        s.provinces[static_cast<std::size_t>(capital)].controller() == c.by)
-      addStart(capital);
-    int coasts = 0;
-    for (int p : _ownProvinces(c.by)) {
-      if (coasts == 2) break;
-      if (!atlas.provinces[static_cast<std::size_t>(p)].coastal) continue;
-      addStart(p);
-      ++coasts;
-    }
-
-    CountryState& attacker = s.countries[static_cast<std::size_t>(c.by)];
+    const std::vector<int> starts = _invasionStarts(c, target);
     UnitMap force;
     if (!c.supplied) {
-      for (UnitType type : landTypes) {
-        const std::int64_t have = attacker.depotCount(type);
-        if (have >= 1) force.insertOrAssign(type, std::max<std::int64_t>(1, have / r));
-      }
+      force = _depotForce(c, landTypes, r);
       if (force.valueOr(U::infantry, 0) < kFewestSoldiers) {
         failures.push_back(targetName + ": لا جيوش ولا جنود متاحون");
         continue;
       }
     } else {
-      double enemy = 0;
-      auto addEnemies = [&](int p) {
-        for (const Army& a : s.armies)
-          if (a.province == p && a.seaTarget == -1 && s.atWar(a.owner, c.by)) enemy += MilitarySystem::powerOf(a.units);
-      };
-      addEnemies(target);
-      for (int n : atlas.provinces[static_cast<std::size_t>(target)].neighbors) addEnemies(n);
-      const double factor = std::max(0.25, enemy * 5 / templatePower);
-      for (const auto& [type, n] : templ) {
-        const double wanted = std::min(kLargestForceCount, std::round(static_cast<double>(n) * factor));
-        force.insertOrAssign(type, std::max<std::int64_t>(1, static_cast<std::int64_t>(wanted)));
-      }
-      for (const auto& [type, n] : force) _supplyDepot(attacker, type, n);
-      military.invalidatePower();
+      force = _suppliedForce(c, target, templ, templatePower);
     }
 
     std::optional<std::string> reason;
-    bool went = false;
-    for (int start : starts) {
-      Army& made = military.createArmy(c.by, start, force, "قوة الإنهاء · " + targetName);
-      const std::int64_t id = made.id;
-      const std::optional<DeployPlan> plan = bestPlan(made, target, &reason);
-      if (plan) {
-        const CommandResult result = deploy(id, target, plan->mode);
-        if (result.ok) {
-          if (Army* army = armyOf(id)) {
-            army->organization = 1;
-            army->morale = 1;
-            army->stance = ArmyStance::attack;
-          }
-          went = true;
-          break;
-        }
-        reason = result.msg.value_or("");
-      }
-      if (Army* army = armyOf(id)) {
-        CountryState& owner = s.countries[static_cast<std::size_t>(c.by)];
-        for (const auto& [type, n] : army->units) _supplyDepot(owner, type, n);
-        std::erase_if(s.armies, [id](const Army& a) { return a.id == id; });
-        military.invalidatePower();
-        sim_.index.rebuild();
-      }
-    }
-    if (went) {
+    if (_sendNewForce(c, force, starts, target, targetName, reason)) {
       ++sent;
       continue;
     }
@@ -473,7 +526,7 @@ void CampaignRunner::_invade(Campaign& c, bool quiet) {
     if (c.supplied) {
       CountryState& owner = s.countries[static_cast<std::size_t>(c.by)];
       for (const auto& [type, n] : force) owner.addDepot(type, -std::min(n, owner.depotCount(type)));
-      military.invalidatePower();
+      sim_.military().invalidatePower();
     }
   }
   if (quiet && sent == 0 && failures.empty()) return;

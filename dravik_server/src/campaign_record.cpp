@@ -1,6 +1,4 @@
-// The campaign record and its form in "finish.json".
-
-#include "campaign_runner.h"
+#include "campaign_record.h"
 
 #include "model/json_util.h"
 

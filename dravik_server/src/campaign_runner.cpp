@@ -2,10 +2,10 @@
 // phase that is due.
 
 #include "campaign_runner.h"
+#include "campaign_views.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/military_system.h"
 #include "engine/sim.h"
@@ -17,34 +17,13 @@ namespace {
 
 constexpr auto kCampaignLongestRun = std::chrono::seconds(7 * 24 * 3600);
 
-std::string _campaignDecimal(double n, const char* unit) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", n);
-  return std::string(text) + unit;
-}
-
 }  // namespace
 
-CampaignRunner::CampaignRunner(Sim& sim) : sim_(sim), era_(sim.state.era) {}
+CampaignRunner::CampaignRunner(Sim& sim) : sim_(sim), era_(sim.state.era), phases_(sim) {}
 
 std::string CampaignRunner::_name(int country) const { return sim_.state.nameOf(country); }
 std::int64_t CampaignRunner::_today() const { return sim_.state.day; }
 bool CampaignRunner::_medieval() const { return sim_.state.medieval(); }
-
-std::string CampaignRunner::fmt(double n) {
-  const double a = std::fabs(n);
-  if (a >= 1e9) return _campaignDecimal(n / 1e9, " مليار");
-  if (a >= 1e6) return _campaignDecimal(n / 1e6, " مليون");
-  if (a >= 1e3) return _campaignDecimal(n / 1e3, " ألف");
-  return std::to_string(std::llround(n));
-}
-
-std::vector<int> CampaignRunner::_ownProvinces(int country) const {
-  std::vector<int> out;
-  for (int p : sim_.index.controlled(country))
-    if (!sim_.state.provinces[static_cast<std::size_t>(p)].nuclearScar) out.push_back(p);
-  return out;
-}
 
 Campaign CampaignRunner::start(int target, int attacker, std::int64_t id, std::int64_t round, bool supply,
                                const std::vector<int>& provinces, UtcTime now) {
@@ -55,7 +34,7 @@ Campaign CampaignRunner::start(int target, int attacker, std::int64_t id, std::i
   if (attacker == target) throw CampaignRefusal("اختر دولة أخرى للهجوم عليها");
   if (fallen(attacker)) throw CampaignRefusal("الدولة المهاجمة سقطت");
   if (fallen(target)) throw CampaignRefusal("الدولة المستهدفة سقطت");
-  const std::vector<int> candidates = _ownProvinces(target);
+  const std::vector<int> candidates = campaignOwnProvinces(sim_, target);
   std::vector<int> targets;
   if (provinces.empty()) {
     targets = candidates;
@@ -78,15 +57,15 @@ Campaign CampaignRunner::start(int target, int attacker, std::int64_t id, std::i
   c.startDay = _today();
   c.note(_today(), "بدأ هجوم " + _name(attacker) + " على " + _name(target) + ": " + std::to_string(c.targets.size()) +
                        " إقليماً" + (supply ? "، مع تزويد المهاجم بكل ما يلزم" : "، بقوات المهاجم وحدها"));
-  _war(c);
+  phases_._war(c);
   if (_medieval()) {
     c.note(_today(), "لا صواريخ ولا قصف في عالم 1200: تتقدم الجيوش مباشرة");
     c.phase = 2;
-    _invade(c);
+    phases_._invade(c);
     c.phase = 3;
     c.nextDay = _today() + 3;
   } else {
-    _naval(c);
+    phases_._naval(c);
     c.phase = 1;
     c.nextDay = _today() + 1;
   }
@@ -103,7 +82,7 @@ bool CampaignRunner::day(Campaign& c, UtcTime now) {
     c.note(_today(), "توقف الهجوم: سقطت " + _name(c.by));
     return true;
   }
-  const std::vector<int> left = _left(c);
+  const std::vector<int> left = phases_._left(c);
   if (left.empty() || !alive(c.at)) {
     std::size_t taken = 0;
     for (int p : c.targets)
@@ -118,22 +97,22 @@ bool CampaignRunner::day(Campaign& c, UtcTime now) {
     c.note(_today(), "انتهت مهلة الهجوم (7 أيام حقيقية) وبقي " + std::to_string(left.size()) + " إقليماً");
     return true;
   }
-  _war(c);
+  phases_._war(c);
   if (_today() < c.nextDay) return false;
   switch (c.phase) {
     case 1:
-      _missiles(c, _left(c));
+      phases_._missiles(c, phases_._left(c));
       c.phase = 2;
       c.nextDay = _today() + 1;
       break;
     case 2:
-      _invade(c);
+      phases_._invade(c);
       c.phase = 3;
       c.nextDay = _today() + 3;
       break;
     default:
-      if (!_medieval()) _missiles(c, _left(c), true);
-      _invade(c, true);
+      if (!_medieval()) phases_._missiles(c, phases_._left(c), true);
+      phases_._invade(c, true);
       c.nextDay = _today() + 3;
       break;
   }

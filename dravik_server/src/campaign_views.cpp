@@ -1,5 +1,4 @@
-// The campaign tool's views (the countries, the unit catalogue, one
-// country's forces) and the owner's gifts of units.
+#include "campaign_views.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,13 +69,22 @@ void _giftToDepot(CountryState& c, UnitType type, std::int64_t n) {
 
 }  // namespace
 
-std::int64_t CampaignRunner::_power(int country) const {
+std::vector<int> campaignOwnProvinces(const Sim& sim, int country) {
+  std::vector<int> out;
+  for (int p : sim.index.controlled(country))
+    if (!sim.state.provinces[static_cast<std::size_t>(p)].nuclearScar) out.push_back(p);
+  return out;
+}
+
+CampaignTool::CampaignTool(Sim& sim) : sim_(sim), era_(sim.state.era) {}
+
+std::int64_t CampaignTool::_power(int country) const {
   const double power = sim_.military().nationalPower(country, true);
   return std::isfinite(power) ? std::llround(power) : 0;
 }
 
-json::array CampaignRunner::catalog() const {
-  const bool medieval = _medieval();
+json::array CampaignTool::catalog() const {
+  const bool medieval = sim_.state.medieval();
   json::array out;
   for (const CatalogGroup& g : _catalogGroups()) {
     std::vector<UnitType> types;
@@ -99,7 +107,7 @@ json::array CampaignRunner::catalog() const {
   return out;
 }
 
-json::array CampaignRunner::countries(const std::function<std::optional<std::string>(int)>& leaderOf) const {
+json::array CampaignTool::countries(const std::function<std::optional<std::string>(int)>& leaderOf) const {
   const GameState& s = sim_.state;
   std::vector<json::object> rows;
   for (int c = 0; c < s.n(); ++c) {
@@ -119,7 +127,7 @@ json::array CampaignRunner::countries(const std::function<std::optional<std::str
   return out;
 }
 
-json::object CampaignRunner::country(int c) const {
+json::object CampaignTool::country(int c) const {
   const GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   std::int64_t armies = 0;
@@ -154,7 +162,7 @@ json::object CampaignRunner::country(int c) const {
   }
   return json::object{{"id", atlas.countries[static_cast<std::size_t>(c)].id},
                       {"n", s.nameOf(c)},
-                      {"medieval", _medieval()},
+                      {"medieval", sim_.state.medieval()},
                       {"power", _power(c)},
                       {"armies", armies},
                       {"soldiers", soldiers},
@@ -164,12 +172,12 @@ json::object CampaignRunner::country(int c) const {
                       {"provinces", std::move(provinces)}};
 }
 
-std::string CampaignRunner::give(int c, const UnitMap& units, std::optional<int> province, bool spread) {
+std::string CampaignTool::give(int c, const UnitMap& units, std::optional<int> province, bool spread) {
   GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   CountryState& country = s.countries.at(static_cast<std::size_t>(c));
   if (!country.alive) throw CampaignRefusal("هذه الدولة سقطت");
-  const std::vector<int> own = _ownProvinces(c);
+  const std::vector<int> own = campaignOwnProvinces(sim_, c);
   if (own.empty()) throw CampaignRefusal("لا تملك هذه الدولة أي إقليم");
   auto isOwn = [&](int p) { return std::find(own.begin(), own.end(), p) != own.end(); };
   const int capital = atlas.countries.at(static_cast<std::size_t>(c)).capitalProvince;

@@ -1,6 +1,6 @@
 // The owner's campaigns: their file, their day step, their view for the
 // administration page and the campaign tool's routes. The router has passed
-// the administration check; each request gets a fresh CampaignRunner over the round.
+// the administration check; each request gets a fresh CampaignRunner or CampaignTool over the round.
 
 #include "campaigns.h"
 
@@ -10,6 +10,7 @@
 #include <map>
 #include <ranges>
 
+#include "campaign_views.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/sim.h"
@@ -148,7 +149,7 @@ void OwnerCampaigns::_overview(const HttpRequest&, HttpReply reply, ReplyTo done
   std::map<int, std::string> leaders;
   for (const PlayerRecord* a : w_.leaders())
     if (a->country) leaders[static_cast<int>(*a->country)] = a->name;
-  CampaignRunner runner(*round.sim);
+  CampaignTool tool(*round.sim);
   json::array shown;
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if (it->round == round.id) shown.push_back(view(*it));
@@ -157,11 +158,11 @@ void OwnerCampaigns::_overview(const HttpRequest&, HttpReply reply, ReplyTo done
             json::object{{"round", round.id},
                          {"day", s.day},
                          {"medieval", s.medieval()},
-                         {"countries", runner.countries([&](int c) -> std::optional<std::string> {
+                         {"countries", tool.countries([&](int c) -> std::optional<std::string> {
                             auto it = leaders.find(c);
                             return it == leaders.end() ? std::nullopt : std::optional<std::string>(it->second);
                           })},
-                         {"catalog", runner.catalog()},
+                         {"catalog", tool.catalog()},
                          {"campaigns", std::move(shown)}});
 }
 
@@ -169,7 +170,7 @@ void OwnerCampaigns::_country(const HttpRequest& request, HttpReply reply, Reply
   GameRound& round = _round();
   const std::optional<int> c = _campaignCountry(*round.sim, _campaignQuery(request.query, "c"));
   if (!c || round.registration) return replyError(reply, done, kCampaignNoCountry, 404);
-  replyJson(reply, done, CampaignRunner(*round.sim).country(*c));
+  replyJson(reply, done, CampaignTool(*round.sim).country(*c));
 }
 
 void OwnerCampaigns::_give(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -195,10 +196,10 @@ void OwnerCampaigns::_give(const HttpRequest& request, HttpReply reply, ReplyTo 
   }
   const json::value* spreadValue = body.if_contains("spread");
   const bool spread = spreadValue && spreadValue->is_bool() && spreadValue->get_bool();
-  CampaignRunner runner(*round.sim);
+  CampaignTool tool(*round.sim);
   std::string text;
   try {
-    text = runner.give(*c, units, province, spread);
+    text = tool.give(*c, units, province, spread);
   } catch (const CampaignRefusal& refusal) {
     return replyError(reply, done, refusal.what(), 400);
   }
@@ -208,7 +209,7 @@ void OwnerCampaigns::_give(const HttpRequest& request, HttpReply reply, ReplyTo 
     entries += (entries.empty() ? "" : " ") + std::string(toName(type)) + "=" + std::to_string(n);
   w_.log("owner (finish) armed " + _campaignCode(*round.sim, *c) + ": " + entries);
   w_.answerWhenWritten(since, std::move(reply), done,
-                       json::object{{"ok", true}, {"msg", text}, {"country", runner.country(*c)}},
+                       json::object{{"ok", true}, {"msg", text}, {"country", tool.country(*c)}},
                        "the owner's /admin/finish/give");
 }
 

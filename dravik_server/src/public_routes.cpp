@@ -93,97 +93,120 @@ json::object DravikServer::_appInfo(const HttpRequest& request) {
 }
 
 void DravikServer::_addPublicRoutes() {
-  auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
-    _reply(reply, done, v, status);
+  static const MemberRoute<DravikServer> kRoutes[] = {
+      {"GET", "/health", Access::Public, &DravikServer::_healthView},
+      {"GET", "/api/round", Access::Public, &DravikServer::_roundInfoView},
+      {"GET", "/api/history", Access::Public, &DravikServer::_publicHistoryView},
+      {"GET", "/api/hall", Access::Public, &DravikServer::_hallView},
+      {"GET", "/api/status", Access::Public, &DravikServer::_publicStatusView},
+      {"GET", "/api/version", Access::Public, &DravikServer::_versionView},
+      {"GET", "/api/servers", Access::Public, &DravikServer::_serversView},
+      {"GET", "/api/announce", Access::Public, &DravikServer::_announceView},
+      {"GET", "/download/dravik.apk", Access::Public, &DravikServer::_phoneDownload},
+      {"GET", "/download/dravik-pc.exe", Access::Public, &DravikServer::_pcDownload},
+      {"POST", "/api/registry/where", Access::Public, &DravikServer::_registryWhere},
   };
-  routes_.add("GET", "/health", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    answer(reply, done, json::object{{"ok", true}, {"round", round_->id}, {"day", round_->state().day}});
+  addMemberRoutes(routes_, *this, kRoutes);
+}
+
+void DravikServer::_healthView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  _reply(reply, done, json::object{{"ok", true}, {"round", round_->id}, {"day", round_->state().day}});
+}
+
+void DravikServer::_roundInfoView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  if (closed()) return _reply(reply, done, json::object{{"error", maintenanceText()}}, 410);
+  _reply(reply, done, _info(kWholeBoard).toJson());
+}
+
+void DravikServer::_publicHistoryView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  _reply(reply, done, roundEnd_->history());
+}
+
+void DravikServer::_hallView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  _hallOfFame([this, reply = std::move(reply), done](json::array rounds) mutable {
+    _json(reply, json::object{{"rounds", std::move(rounds)}});
+    done(std::move(reply));
   });
-  routes_.add("GET", "/api/round", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    if (closed()) return answer(reply, done, json::object{{"error", maintenanceText()}}, 410);
-    answer(reply, done, _info(kWholeBoard).toJson());
-  });
-  routes_.add("GET", "/api/history", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    answer(reply, done, _readHistory());
-  });
-  routes_.add("GET", "/api/hall", Access::Public, [this](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    _hallOfFame([this, reply = std::move(reply), done](json::array rounds) mutable {
-      _json(reply, json::object{{"rounds", std::move(rounds)}});
-      done(std::move(reply));
-    });
-  });
-  routes_.add("GET", "/api/status", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    answer(reply, done, _status());
-  });
-  routes_.add("GET", "/api/version", Access::Public,
-              [this, answer](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                json::object info = _appInfo(request);
-                info["maintenance"] = _status().at("maintenance");
-                answer(reply, done, info);
-              });
-  routes_.add("GET", "/api/servers", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    json::array list;
-    if (config_.publicUrl.rfind("https://", 0) == 0)
-      list.push_back(json::object{{"name", nodes->mainName()}, {"address", config_.publicUrl}});
-    json::array file;
-    try {
-      file = readJsonList(dataFile("servers.json"));
-    } catch (const std::exception&) {
-    }
-    for (const json::value& entry : file) list.push_back(entry);
-    for (const NodeRecord& node : nodes->records()) {
-      if (node.status != "ready") continue;
-      const std::string address = "https://" + node.domain;
-      const bool listed = std::any_of(file.begin(), file.end(), [&](const json::value& e) {
-        const json::value* a = e.is_object() ? e.get_object().if_contains("address") : nullptr;
-        return a && a->is_string() && a->get_string() == address;
-      });
-      if (!listed) list.push_back(json::object{{"name", node.name}, {"address", address}});
-    }
-    answer(reply, done, list);
-  });
-  routes_.add("GET", "/api/announce", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    json::object announce = readJsonMap(dataFile("announce.json"));
-    if (settings_.mode == "challenge") {
-      announce.erase("prizes");
-      announce.erase("blocPrize");
-    }
-    answer(reply, done, announce);
-  });
-  struct Download {
-    const char* path;
-    const char* type;
-    const char* name;
-  };
-  for (const Download d : {Download{"/download/dravik.apk", "application/vnd.android.package-archive", "dravik.apk"},
-                           Download{"/download/dravik-pc.exe", "application/octet-stream", "Dravik-Setup.exe"}}) {
-    routes_.add("GET", d.path, Access::Public, [this, d, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-      const std::filesystem::path file = dataFile(std::string(d.path).substr(1));
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(file, ec)) return answer(reply, done, json::object{{"error", "not found"}}, 404);
-      reply.set("Content-Type", d.type);
-      reply.set("Content-Disposition", std::string("attachment; filename=\"") + d.name + "\"");
-      reply.file = file;
-      done(std::move(reply));
-    });
+}
+
+void DravikServer::_publicStatusView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  _reply(reply, done, _status());
+}
+
+void DravikServer::_versionView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  json::object info = _appInfo(request);
+  info["maintenance"] = _status().at("maintenance");
+  _reply(reply, done, info);
+}
+
+void DravikServer::_serversView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  json::array list;
+  if (config_.publicUrl.rfind("https://", 0) == 0)
+    list.push_back(json::object{{"name", nodes->mainName()}, {"address", config_.publicUrl}});
+  json::array file;
+  try {
+    file = readJsonList(dataFile("servers.json"));
+  } catch (const std::exception&) {
   }
-  routes_.add("POST", "/api/registry/where", Access::Public,
-              [this, answer](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                const std::string key = bodyText(body, "key");
-                const std::string phone = bodyText(body, "phone");
-                const std::string device = bodyText(body, "device");
-                const std::string from = bodyText(body, "from");
-                const std::string mode = bodyText(body, "mode", "sim");
-                const std::string storedKey = _storedRegistryKey();
-                if (!_isHub() || storedKey.empty() || !sameText(key, storedKey))
-                  return answer(reply, done, json::object{{"error", "forbidden"}}, 403);
-                _findRegistration(phone, device, from, mode,
-                                  [this, reply = std::move(reply), done](std::optional<std::string> where) mutable {
-                                    _json(reply, json::object{{"round", where ? json::value(*where) : nullptr}});
-                                    done(std::move(reply));
-                                  });
-              });
+  for (const json::value& entry : file) list.push_back(entry);
+  for (const NodeRecord& node : nodes->records()) {
+    if (node.status != "ready") continue;
+    const std::string address = "https://" + node.domain;
+    const bool listed = std::any_of(file.begin(), file.end(), [&](const json::value& e) {
+      const json::value* a = e.is_object() ? e.get_object().if_contains("address") : nullptr;
+      return a && a->is_string() && a->get_string() == address;
+    });
+    if (!listed) list.push_back(json::object{{"name", node.name}, {"address", address}});
+  }
+  _reply(reply, done, list);
+}
+
+void DravikServer::_announceView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  json::object announce = readJsonMap(dataFile("announce.json"));
+  if (settings_.mode == "challenge") {
+    announce.erase("prizes");
+    announce.erase("blocPrize");
+  }
+  _reply(reply, done, announce);
+}
+
+void DravikServer::_phoneDownload(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  _download(std::move(reply), std::move(done), "/download/dravik.apk", "application/vnd.android.package-archive",
+            "dravik.apk");
+}
+
+void DravikServer::_pcDownload(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  _download(std::move(reply), std::move(done), "/download/dravik-pc.exe", "application/octet-stream",
+            "Dravik-Setup.exe");
+}
+
+void DravikServer::_download(HttpReply reply, ReplyTo done, std::string_view path, const char* type,
+                             const char* name) {
+  const std::filesystem::path file = dataFile(std::string(path).substr(1));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    return _reply(reply, done, json::object{{"error", "not found"}}, 404);
+  reply.set("Content-Type", type);
+  reply.set("Content-Disposition", std::string("attachment; filename=\"") + name + "\"");
+  reply.file = file;
+  done(std::move(reply));
+}
+
+void DravikServer::_registryWhere(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  const std::string key = bodyText(body, "key");
+  const std::string phone = bodyText(body, "phone");
+  const std::string device = bodyText(body, "device");
+  const std::string from = bodyText(body, "from");
+  const std::string mode = bodyText(body, "mode", "sim");
+  const std::string storedKey = _storedRegistryKey();
+  if (!_isHub() || storedKey.empty() || !sameText(key, storedKey))
+    return _reply(reply, done, json::object{{"error", "forbidden"}}, 403);
+  _findRegistration(phone, device, from, mode,
+                    [this, reply = std::move(reply), done](std::optional<std::string> where) mutable {
+                      _json(reply, json::object{{"round", where ? json::value(*where) : nullptr}});
+                      done(std::move(reply));
+                    });
 }
 
 }  // namespace dravik

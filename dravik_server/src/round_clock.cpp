@@ -80,7 +80,7 @@ void DravikServer::_advanceClock() {
       _broadcast();
     }
     if (over && r.state().day - r.startDay >= due) {
-      _finishRound();
+      roundEnd_->finish();
       ticking_ = false;
       return;
     }

@@ -1,6 +1,4 @@
-// The end of a round: the final standings with titles and medals, the
-// winners' contact records for the owner, the round's history record, the
-// "roundOver" message to every player and the freeing of every account.
+#include "round_finish.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +14,6 @@
 #include "online/protocol.h"
 #include "player_registry.h"
 #include "rules/era.h"
-#include "server.h"
 #include "session.h"
 
 namespace dravik {
@@ -65,16 +62,18 @@ void _award(PlayerRecord& account, json::object medal) {
 
 }  // namespace
 
-std::optional<json::object> DravikServer::_roundOverJson() const {
-  std::optional<json::object> record = _historyOf(round_->id);
+RoundEnd::RoundEnd(Wiring wiring) : w_(std::move(wiring)) {}
+
+std::optional<json::object> RoundEnd::roundOverJson() const {
+  std::optional<json::object> record = historyOf(w_.round->id);
   if (!record) return std::nullopt;
-  json::object over{{"op", "roundOver"}, {"round", round_->id}, {"results", (*record)["results"]}};
+  json::object over{{"op", "roundOver"}, {"round", w_.round->id}, {"results", (*record)["results"]}};
   if (const json::value* blocs = record->if_contains("blocs")) over["blocs"] = *blocs;
   return over;
 }
 
-std::string DravikServer::_placesText(std::int64_t id) const {
-  const std::optional<json::object> record = _historyOf(id);
+std::string RoundEnd::placesText(std::int64_t id) const {
+  const std::optional<json::object> record = historyOf(id);
   const json::value* results = record ? record->if_contains("results") : nullptr;
   std::string names;
   if (!results || !results->is_array()) return names;
@@ -87,8 +86,8 @@ std::string DravikServer::_placesText(std::int64_t id) const {
   return names;
 }
 
-json::array DravikServer::_bigBattles() const {
-  const GameState& world = round_->state();
+json::array RoundEnd::bigBattles() const {
+  const GameState& world = w_.round->state();
   std::vector<const BattleRecord*> order;
   for (const BattleRecord& b : world.battleLog) order.push_back(&b);
   auto lost = [](const BattleRecord* b) { return _lost(b->attackerLostUnits) + _lost(b->defenderLostUnits); };
@@ -96,29 +95,36 @@ json::array DravikServer::_bigBattles() const {
   json::array out;
   for (const BattleRecord* b : order) {
     if (out.size() == kBigBattles) break;
-    const bool known = b->province >= 0 && b->province < static_cast<int>(atlas_->provinces.size());
-    out.push_back(json::object{{"a", _countryAr(*atlas_, b->attacker)},
-                               {"d", _countryAr(*atlas_, b->defender)},
-                               {"place", known ? atlas_->provinces[static_cast<std::size_t>(b->province)].nameAr : ""},
+    const bool known = b->province >= 0 && b->province < static_cast<int>(w_.atlas->provinces.size());
+    const std::string place = known ? w_.atlas->provinces[static_cast<std::size_t>(b->province)].nameAr : "";
+    out.push_back(json::object{{"a", _countryAr(*w_.atlas, b->attacker)},
+                               {"d", _countryAr(*w_.atlas, b->defender)},
+                               {"place", place},
                                {"lost", lost(b)}});
   }
   return out;
 }
 
-std::optional<json::object> DravikServer::_topBloc() {
-  const std::vector<BlocStanding> rows = BlocBoard(*round_->sim).standings();
+std::optional<json::object> RoundEnd::_topBloc() {
+  const std::vector<BlocStanding> rows = BlocBoard(*w_.round->sim).standings();
   if (rows.empty()) return std::nullopt;
   const BlocStanding& top = rows.front();
   const int lead = static_cast<int>(top.bloc->leader);
-  const PlayerRecord* owner = seating_->ownerOf(lead);
+  const PlayerRecord* owner = w_.ownerOf(lead);
   return json::object{{"name", top.bloc->name},
-                      {"leader", owner ? owner->name : round_->state().nameOf(lead)},
+                      {"leader", owner ? owner->name : w_.round->state().nameOf(lead)},
                       {"members", top.bloc->members.size()},
                       {"score", _rounded(top.score)}};
 }
 
-std::optional<json::object> DravikServer::_historyOf(std::int64_t id) const {
-  for (const json::value& v : _readHistory()) {
+json::array RoundEnd::history() const {
+  std::error_code ec;
+  if (!std::filesystem::exists(w_.historyFile, ec)) return {};
+  return readJsonList(w_.historyFile);
+}
+
+std::optional<json::object> RoundEnd::historyOf(std::int64_t id) const {
+  for (const json::value& v : history()) {
     const json::object* record = v.if_object();
     const json::value* round = record ? record->if_contains("round") : nullptr;
     if (round && isJsonNumber(*round) && jsonInt(*round) == id) return *record;
@@ -126,37 +132,36 @@ std::optional<json::object> DravikServer::_historyOf(std::int64_t id) const {
   return std::nullopt;
 }
 
-void DravikServer::_finishRound() {
-  GameRound& r = *round_;
+void RoundEnd::finish() {
+  GameRound& r = *w_.round;
   // A finished round stays as it ended: its records, log line and accounts are not touched again.
   if (r.finished) return;
   ScopedEra era(r.state().era);
   const std::int64_t id = r.id;
 
   r.sim->score().monthly();
-  const Standings standings = _standings();
+  const Standings standings = w_.standings();
   std::vector<std::optional<int>> prizePlaces;
   const json::array results = _finalResults(standings, prizePlaces);
   _keepWinners(standings, results, prizePlaces);
-  const json::array blocs = settings_.mode == "blocs" ? _blocResults(standings) : json::array();
+  const json::array blocs = w_.settings.mode == "blocs" ? _blocResults(standings) : json::array();
   _keepHistory(results, blocs);
   _closeForRoundOver(results, blocs);
   _freeAccounts();
 
   // The names come from the kept record: a finish cut short after the accounts were freed
   // finds no standings when it runs again, and the record holds the places it wrote.
-  _log("round " + std::to_string(id) + " finished: " + _placesText(id));
+  w_.log("round " + std::to_string(id) + " finished: " + placesText(id));
 
   // The mark goes into the round file, so a restart does not finish the round again.
   r.finished = true;
-  markChanged();
-  _save();
+  w_.keepRound();
 }
 
-json::array DravikServer::_finalResults(const Standings& standings, std::vector<std::optional<int>>& prizePlaces) {
-  GameState& world = round_->state();
-  const std::int64_t id = round_->id;
-  SeasonSystem season(*round_->sim);
+json::array RoundEnd::_finalResults(const Standings& standings, std::vector<std::optional<int>>& prizePlaces) {
+  GameState& world = w_.round->state();
+  const std::int64_t id = w_.round->id;
+  SeasonSystem season(*w_.round->sim);
   json::array results;
   int prizes = 0;
   for (std::size_t i = 0; i < standings.size(); ++i) {
@@ -172,7 +177,7 @@ json::array DravikServer::_finalResults(const Standings& standings, std::vector<
       reward = RoundReward::ofPlace(*prizePlace);
     }
     prizePlaces.push_back(prizePlace);
-    const std::vector<PlayerRecord*> team = _assistantsOf(c);
+    const std::vector<PlayerRecord*> team = w_.assistantsOf(c);
     json::object result;
     result["place"] = place;
     if (prizePlace) result["prizePlace"] = *prizePlace;
@@ -183,8 +188,8 @@ json::array DravikServer::_finalResults(const Standings& standings, std::vector<
       for (const PlayerRecord* a : team) names.emplace_back(a->name);
       result["team"] = std::move(names);
     }
-    result["country"] = atlas_->countries[static_cast<std::size_t>(c)].id;
-    result["countryAr"] = _countryAr(*atlas_, c);
+    result["country"] = w_.atlas->countries[static_cast<std::size_t>(c)].id;
+    result["countryAr"] = _countryAr(*w_.atlas, c);
     result["score"] = _rounded(standings[i].second);
     result["rank"] = world.countries[static_cast<std::size_t>(c)].rank;
     if (reward) {
@@ -194,7 +199,7 @@ json::array DravikServer::_finalResults(const Standings& standings, std::vector<
                                {"place", place},
                                {"title", reward->title},
                                {"medal", reward->medal},
-                               {"country", _countryAr(*atlas_, c)}};
+                               {"country", _countryAr(*w_.atlas, c)}};
       _award(leader, medal);
       for (PlayerRecord* a : team) _award(*a, medal);
     }
@@ -204,9 +209,9 @@ json::array DravikServer::_finalResults(const Standings& standings, std::vector<
 }
 
 // A finish run again for this round finds its records and adds none.
-void DravikServer::_keepWinners(const Standings& standings, const json::array& results,
+void RoundEnd::_keepWinners(const Standings& standings, const json::array& results,
                                 const std::vector<std::optional<int>>& prizePlaces) {
-  const std::int64_t id = round_->id;
+  const std::int64_t id = w_.round->id;
   json::array added;
   for (std::size_t i = 0; i < standings.size(); ++i) {
     if (!prizePlaces[i] || *prizePlaces[i] > kLastWinnerPlace) continue;
@@ -221,36 +226,36 @@ void DravikServer::_keepWinners(const Standings& standings, const json::array& r
       added.push_back(std::move(w));
     };
     winner(*standings[i].first, false);
-    for (const PlayerRecord* a : _assistantsOf(static_cast<int>(*standings[i].first->country))) winner(*a, true);
+    for (const PlayerRecord* a : w_.assistantsOf(static_cast<int>(*standings[i].first->country))) winner(*a, true);
   }
   // Read and written behind the writes queued before, a later detail among them.
-  saves_.push([this, file = dataFile("winners.json"), id, added = std::move(added)]() mutable {
+  w_.saves.push([this, file = w_.winnersFile, id, added = std::move(added)]() mutable {
     try {
       json::array winners = readJsonList(file);
       if (_hasRound(winners, id)) return;
       for (json::value& w : added) winners.push_back(std::move(w));
       writeAtomic(file, writeJson(winners));
     } catch (const std::exception& e) {
-      ++failedSaves_;
-      _log("the winners of round " + std::to_string(id) + " not written: " + e.what());
+      ++w_.failedSaves;
+      w_.log("the winners of round " + std::to_string(id) + " not written: " + e.what());
     }
   });
 }
 
-json::array DravikServer::_blocResults(const Standings& standings) {
-  const std::int64_t id = round_->id;
+json::array RoundEnd::_blocResults(const Standings& standings) {
+  const std::int64_t id = w_.round->id;
   std::map<int, PlayerRecord*> byCountry;
   for (const auto& [account, points] : standings) byCountry.emplace(static_cast<int>(*account->country), account);
   json::array blocs;
-  const std::vector<BlocStanding> rows = BlocBoard(*round_->sim).standings();
+  const std::vector<BlocStanding> rows = BlocBoard(*w_.round->sim).standings();
   for (std::size_t i = 0; i < rows.size() && i < kBlocsListed; ++i) {
     const BlocStanding& row = rows[i];
     const int place = static_cast<int>(i) + 1;
     json::array members;
     for (int m : row.members) {
       const auto it = byCountry.find(m);
-      members.push_back(json::object{{"name", it != byCountry.end() ? it->second->name : _countryAr(*atlas_, m)},
-                                     {"countryAr", _countryAr(*atlas_, m)}});
+      members.push_back(json::object{{"name", it != byCountry.end() ? it->second->name : _countryAr(*w_.atlas, m)},
+                                     {"countryAr", _countryAr(*w_.atlas, m)}});
     }
     blocs.push_back(json::object{
         {"place", place}, {"name", row.bloc->name}, {"score", _rounded(row.score)}, {"members", std::move(members)}});
@@ -262,54 +267,54 @@ json::array DravikServer::_blocResults(const Standings& standings) {
                                        {"place", place},
                                        {"title", std::string(kBlocTitles[i].prefix) + ": " + row.bloc->name},
                                        {"medal", kBlocTitles[i].medal},
-                                       {"country", _countryAr(*atlas_, m)}});
+                                       {"country", _countryAr(*w_.atlas, m)}});
     }
   }
   return blocs;
 }
 
-void DravikServer::_keepHistory(const json::array& results, const json::array& blocs) {
-  const std::int64_t id = round_->id;
-  json::array history = _readHistory();
+void RoundEnd::_keepHistory(const json::array& results, const json::array& blocs) {
+  const std::int64_t id = w_.round->id;
+  json::array history = this->history();
   if (_hasRound(history, id)) return;
   // Without a name of the owner's, the round is named by its own number.
-  const std::string roundName = nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id);
-  json::object record{{"round", id}, {"name", roundName}, {"ended", writeUtcTime(clock_())}, {"results", results}};
+  const std::string roundName = w_.roundName(id);
+  json::object record{{"round", id}, {"name", roundName}, {"ended", writeUtcTime(w_.clock())}, {"results", results}};
   if (!blocs.empty()) record["blocs"] = blocs;
-  record["battles"] = _bigBattles();
+  record["battles"] = bigBattles();
   if (std::optional<json::object> top = _topBloc()) record["topBloc"] = std::move(*top);
   history.push_back(std::move(record));
-  writeAtomic(dataFile("history.json"), writeJson(history));
-  hall_.reset();
+  writeAtomic(w_.historyFile, writeJson(history));
+  w_.historyChanged();
 }
 
-void DravikServer::_closeForRoundOver(const json::array& results, const json::array& blocs) {
-  json::object over{{"op", "roundOver"}, {"round", round_->id}, {"results", results}};
+void RoundEnd::_closeForRoundOver(const json::array& results, const json::array& blocs) {
+  json::object over{{"op", "roundOver"}, {"round", w_.round->id}, {"results", results}};
   if (!blocs.empty()) over["blocs"] = blocs;
   const std::string text = writeJson(over);
-  for (auto& [token, list] : sessions) {
+  for (auto& [token, list] : w_.sessions) {
     const std::vector<_Session*> open = list;
     for (_Session* s : open) {
       s->add(text);
       s->socket->close(std::nullopt, "");
     }
   }
-  sessions.clear();
-  noticeQueues.clear();
+  w_.sessions.clear();
+  w_.noticeQueues.clear();
 }
 
-void DravikServer::_freeAccounts() {
-  for (const auto& account : players_->all()) {
+void RoundEnd::_freeAccounts() {
+  for (const auto& account : w_.players->all()) {
     account->country.reset();
     account->reg = false;
     account->aOf.reset();
     account->aPen.reset();
     account->tRoles.clear();
   }
-  players_->save();
+  w_.players->save();
 }
 
-void DravikServer::_completeWinners(const PlayerRecord& account) {
+void RoundEnd::completeWinners(const PlayerRecord& account) {
   // A leader joins without details, so his prize records were written without them: those of
   // his medals' rounds and countries under his name get them once he gives them.
   std::set<std::pair<std::int64_t, std::string>> won;
@@ -320,7 +325,7 @@ void DravikServer::_completeWinners(const PlayerRecord& account) {
       won.emplace(jsonInt(*round), std::string(country->get_string()));
   }
   if (won.empty()) return;
-  saves_.push([this, file = dataFile("winners.json"), won = std::move(won), contact = account.contactJson()] {
+  w_.saves.push([this, file = w_.winnersFile, won = std::move(won), contact = account.contactJson()] {
     try {
       json::array winners = readJsonList(file);
       bool changed = false;
@@ -340,8 +345,8 @@ void DravikServer::_completeWinners(const PlayerRecord& account) {
       }
       if (changed) writeAtomic(file, writeJson(winners));
     } catch (const std::exception& e) {
-      ++failedSaves_;
-      _log(std::string("winners.json not completed: ") + e.what());
+      ++w_.failedSaves;
+      w_.log(std::string("winners.json not completed: ") + e.what());
     }
   });
 }

@@ -152,12 +152,6 @@ RoundInfo DravikServer::_info(std::size_t board) const {
   return info;
 }
 
-json::array DravikServer::_readHistory() const {
-  std::error_code ec;
-  if (!std::filesystem::exists(dataFile("history.json"), ec)) return {};
-  return readJsonList(dataFile("history.json"));
-}
-
 void DravikServer::_hallOfFame(std::function<void(json::array)> done) {
   if (hall_ && now() - hallBuilt_ < kHallKept) {
     done(*hall_);

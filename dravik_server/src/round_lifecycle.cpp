@@ -314,8 +314,9 @@ void DravikServer::_resetRound([[maybe_unused]] std::optional<UtcTime> start) {
   _save();
   const std::int64_t oldId = round_->id;
   // A finished round's places stay in the history and the winners; only an unfinished one goes without results.
-  const std::string results = round_->finished ? "round " + std::to_string(oldId) + " results kept: " + _placesText(oldId)
-                                               : "no results";
+  const std::string results =
+      round_->finished ? "round " + std::to_string(oldId) + " results kept: " + roundEnd_->placesText(oldId)
+                       : "no results";
   // The copy is taken behind the save above, so it holds the round as it is now.
   std::string stamp = writeUtcTime(clock_());
   std::replace(stamp.begin(), stamp.end(), ':', '-');

@@ -35,6 +35,88 @@ const json::value* _typed(const json::object& map, std::string_view key, json::k
 
 std::string _asText(const json::value& v) { return v.is_string() ? std::string(v.get_string()) : writeJson(v); }
 
+// Client builds.
+void _readAppBuilds(const json::object& app, std::int64_t& minBuild, std::int64_t& pcMinBuild) {
+  if (const json::value* v = _typed(app, "minBuild", json::kind::double_, "app.json")) minBuild = jsonInt(*v);
+  if (const json::value* pc = _typed(app, "pc", json::kind::object, "app.json")) {
+    if (const json::value* v = _typed(pc->get_object(), "minBuild", json::kind::double_, "app.json.pc"))
+      pcMinBuild = jsonInt(*v);
+  }
+}
+
+void _readMissions(const json::object& missions, RoundMissions& into) {
+  if (const json::value* base = _typed(missions, "base", json::kind::object, "missions.json")) {
+    for (const auto& [key, value] : base->get_object()) {
+      if (!isJsonNumber(value)) throw JsonFormatError("missions.json.base." + std::string(key), "not a number");
+      into.base[std::string(key)] = jsonReal(value);
+    }
+  }
+  if (const json::value* paid = _typed(missions, "paid", json::kind::array, "missions.json")) {
+    for (const auto& key : paid->get_array()) into.paid.insert(_asText(key));
+  }
+}
+
+void _readAlerts(const json::object& alerts, PlayerAlerts& into) {
+  if (const json::value* seq = _typed(alerts, "seq", json::kind::double_, "alerts.json")) into.seq = jsonInt(*seq);
+  if (const json::value* by = _typed(alerts, "by", json::kind::object, "alerts.json")) {
+    for (const auto& [token, list] : by->get_object()) {
+      if (!list.is_array()) throw JsonFormatError("alerts.json.by." + std::string(token), "not a list");
+      into.lists[std::string(token)] = list.get_array();
+    }
+  }
+}
+
+void _readPushDevices(const json::object& push, PlayerAlerts& into) {
+  for (const auto& [token, list] : push) {
+    if (!list.is_array()) throw JsonFormatError("push.json." + std::string(token), "not a list");
+    std::vector<std::string> devices;
+    for (const auto& d : list.get_array()) devices.push_back(_asText(d));
+    into.devices[std::string(token)] = std::move(devices);
+  }
+}
+
+// One administrator's code of the file, or none for an entry without a name or a key of 16 characters.
+std::optional<json::object> _readAdminCode(const json::value& entry, bool& clear) {
+  if (!entry.is_object()) return std::nullopt;
+  const json::object& o = entry.get_object();
+  const json::value* name = o.if_contains("name");
+  const json::value* key = o.if_contains("key");
+  if (!name || !name->is_string() || !key || key->is_null()) return std::nullopt;
+  std::string trimmed(name->get_string());
+  trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
+  trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
+  const std::string keyText = _asText(*key);
+  if (trimmed.empty() || keyText.size() < 16) return std::nullopt;
+  const bool clearKey = !isSecretHash(keyText);
+  clear = clear || clearKey;
+  const json::value* at = o.if_contains("at");
+  const json::value* tail = o.if_contains("tail");
+  std::string tailText = clearKey ? keyText.substr(keyText.size() - 4)
+                                  : (tail && tail->is_string() ? std::string(tail->get_string()).substr(0, 4) : "");
+  return json::object{{"name", trimmed}, {"key", storedSecret(keyText)}, {"tail", std::move(tailText)},
+                      {"at", at ? _asText(*at) : ""}};
+}
+
+// The owner key and the administrators' codes in stored form; true when the file held a clear key.
+bool _readAdminKeys(const json::object& file, std::string& ownerKey, std::string& ownerTail, json::array& codes) {
+  bool clear = false;
+  if (const json::value* key = _typed(file, "key", json::kind::string, "adminchat.json")) {
+    const std::string text(key->get_string());
+    clear = !text.empty() && !isSecretHash(text);
+    ownerKey = text.empty() ? std::string() : storedSecret(text);
+    if (clear) {
+      ownerTail = text.size() > 4 ? text.substr(text.size() - 4) : text;
+    } else if (const json::value* tail = file.if_contains("tail"); tail && tail->is_string()) {
+      ownerTail = std::string(tail->get_string()).substr(0, 4);
+    }
+  }
+  if (const json::value* admins = file.if_contains("admins"); admins && admins->is_array()) {
+    for (const auto& entry : admins->get_array())
+      if (std::optional<json::object> code = _readAdminCode(entry, clear)) codes.push_back(std::move(*code));
+  }
+  return clear;
+}
+
 }  // namespace
 
 DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
@@ -85,14 +167,54 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](const PlayerRecord& account) { return _leads(account); },
       [this](const PlayerRecord& account) { return _assists(account); }, [this] { return _registered(); },
       [this] { return _humans(); }, [this](const PlayerRecord& account) { _crown(account); },
-      [this] { return _registrationOpen(); }, [this](const PlayerRecord& account) { _completeWinners(account); },
+      [this] { return _registrationOpen(); },
+      [this](const PlayerRecord& account) { roundEnd_->completeWinners(account); },
       [this] {
         markChanged();
         _save();
       }});
+  _wireRoundEnd();
+  _wireFleet();
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();
+}
+
+void DravikServer::_wireRoundEnd() {
+  roundEnd_ = std::make_unique<RoundEnd>(RoundEnd::Wiring{
+      round_, players_, atlas_, settings_, clock_, log_, saves_, failedSaves_, dataFile("winners.json"),
+      dataFile("history.json"), sessions, noticeQueues, [this] { return _standings(); },
+      [this](int country) { return _assistantsOf(country); },
+      [this](int country) -> const PlayerRecord* { return seating_->ownerOf(country); },
+      [this](std::int64_t id) { return nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id); },
+      [this] { hall_.reset(); },
+      [this] {
+        markChanged();
+        _save();
+      }});
+}
+
+// The node list stays here: the registry, the shared records and the relay read it too.
+void DravikServer::_wireFleet() {
+  settingsCopy_ = std::make_unique<SettingsCopy>(SettingsCopy::Wiring{
+      nodes, clock_, log_, [this](std::function<void()> work) { post(std::move(work)); }, _firebaseFile(),
+      config_.publicUrl, bans, adminChatKey, [this] { return _registryKey(); },
+      [this](const std::optional<std::string>& node, std::function<void()> done) { _shareBans(node, std::move(done)); },
+      [this](const std::optional<std::string>& node, std::function<void()> done) {
+        _shareBadWords(node, std::move(done));
+      },
+      [this](const std::optional<std::string>& node, std::function<void()> done) {
+        _shareAdminChat(node, std::move(done));
+      }});
+  autoRounds_ = std::make_unique<AutoRounds>(AutoRounds::Wiring{
+      nodes, settings_, log_, [this](std::function<void()> work) { post(std::move(work)); },
+      [this] { return onStrand(); }, [this] { return _isHub(); }, [this] { return _registryState("", ""); }});
+  fleetRoutes_ = std::make_unique<FleetRoutes>(FleetRoutes::Wiring{
+      nodes, *http_, config_.publicUrl, log_, [this](std::function<void()> work) { post(std::move(work)); },
+      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
+      [this](const std::string& id, std::function<void(std::optional<std::string>)> done) {
+        settingsCopy_->to(id, std::move(done));
+      }});
 }
 
 DravikServer::~DravikServer() {
@@ -163,55 +285,19 @@ void DravikServer::_readServiceFiles() {
   maintenance = readJsonMap(dataFile("maintenance.json"));
   // Round settings.
   settings_ = RoundSettings::load(dataFile("settings.json"), config_);
-  // Client builds.
-  {
-    const json::object app = readJsonMap(dataFile("app.json"));
-    if (const json::value* v = _typed(app, "minBuild", json::kind::double_, "app.json")) minBuild = jsonInt(*v);
-    if (const json::value* pc = _typed(app, "pc", json::kind::object, "app.json")) {
-      if (const json::value* v = _typed(pc->get_object(), "minBuild", json::kind::double_, "app.json.pc"))
-        pcMinBuild = jsonInt(*v);
-    }
-  }
-  // Missions.
-  {
-    const json::object missions = readJsonMap(dataFile("missions.json"));
-    if (const json::value* base = _typed(missions, "base", json::kind::object, "missions.json")) {
-      for (const auto& [key, value] : base->get_object()) {
-        if (!isJsonNumber(value)) throw JsonFormatError("missions.json.base." + std::string(key), "not a number");
-        missions_->base[std::string(key)] = jsonReal(value);
-      }
-    }
-    if (const json::value* paid = _typed(missions, "paid", json::kind::array, "missions.json")) {
-      for (const auto& key : paid->get_array()) missions_->paid.insert(_asText(key));
-    }
-  }
-  // Alerts.
-  {
-    const json::object alerts = readJsonMap(dataFile("alerts.json"));
-    if (const json::value* seq = _typed(alerts, "seq", json::kind::double_, "alerts.json")) alerts_->seq = jsonInt(*seq);
-    if (const json::value* by = _typed(alerts, "by", json::kind::object, "alerts.json")) {
-      for (const auto& [token, list] : by->get_object()) {
-        if (!list.is_array()) throw JsonFormatError("alerts.json.by." + std::string(token), "not a list");
-        alerts_->lists[std::string(token)] = list.get_array();
-      }
-    }
-  }
+  _readAppBuilds(readJsonMap(dataFile("app.json")), minBuild, pcMinBuild);
+  _readMissions(readJsonMap(dataFile("missions.json")), *missions_);
+  _readAlerts(readJsonMap(dataFile("alerts.json")), *alerts_);
   // The push service account; without it pushes are skipped.
   alerts_->sender = PushSender::load(_firebaseFile(), *http_,
                           PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost}, clock_);
-  // Push devices.
-  for (const auto& [token, list] : readJsonMap(dataFile("push.json"))) {
-    if (!list.is_array()) throw JsonFormatError("push.json." + std::string(token), "not a list");
-    std::vector<std::string> devices;
-    for (const auto& d : list.get_array()) devices.push_back(_asText(d));
-    alerts_->devices[std::string(token)] = std::move(devices);
-  }
+  _readPushDevices(readJsonMap(dataFile("push.json")), *alerts_);
   // The fleet's files.
   nodes = std::make_unique<NodeManager>(config_.dataDir, [this](std::string_view line) { _log(line); }, clock_, *http_);
   nodes->useDnsApi(config_.dnsApiUrl);
   nodes->useLoop([this](std::function<void()> work) { post(std::move(work)); });
   nodes->useSyncStore([this](const std::string& id, std::function<void(std::optional<std::string>)> done) {
-    _syncStoreTo(id, [this, done](const std::optional<std::string>& error) {
+    settingsCopy_->to(id, [this, done](const std::optional<std::string>& error) {
       if (error && config_.publicUrl.empty())
         _log("the fleet's registry link needs this server's public address: start it with --public-url");
       done(error);
@@ -242,53 +328,14 @@ void DravikServer::_readServiceFiles() {
     if (const json::value* list = _typed(file, "list", json::kind::array, "finish.json"))
       campaigns_->load(list->get_array());
   }
-  // The owner key and the administrators' codes.
-  {
-    const json::object file = readJsonMap(dataFile("adminchat.json"));
-    bool clear = false;
-    if (const json::value* key = _typed(file, "key", json::kind::string, "adminchat.json")) {
-      const std::string text(key->get_string());
-      clear = !text.empty() && !isSecretHash(text);
-      adminChatKey = text.empty() ? std::string() : storedSecret(text);
-      if (clear) {
-        adminChatTail = text.size() > 4 ? text.substr(text.size() - 4) : text;
-      } else if (const json::value* tail = file.if_contains("tail"); tail && tail->is_string()) {
-        adminChatTail = std::string(tail->get_string()).substr(0, 4);
-      }
-    }
-    if (const json::value* admins = file.if_contains("admins"); admins && admins->is_array()) {
-      for (const auto& entry : admins->get_array()) {
-        if (!entry.is_object()) continue;
-        const json::object& o = entry.get_object();
-        const json::value* name = o.if_contains("name");
-        const json::value* key = o.if_contains("key");
-        if (!name || !name->is_string() || !key || key->is_null()) continue;
-        std::string trimmed(name->get_string());
-        trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
-        trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
-        const std::string keyText = _asText(*key);
-        if (trimmed.empty() || keyText.size() < 16) continue;
-        const bool clearKey = !isSecretHash(keyText);
-        clear = clear || clearKey;
-        const json::value* at = o.if_contains("at");
-        const json::value* tail = o.if_contains("tail");
-        std::string tailText = clearKey ? keyText.substr(keyText.size() - 4)
-                                        : (tail && tail->is_string() ? std::string(tail->get_string()).substr(0, 4) : "");
-        adminCodes.push_back(json::object{{"name", trimmed},
-                                          {"key", storedSecret(keyText)},
-                                          {"tail", std::move(tailText)},
-                                          {"at", at ? _asText(*at) : ""}});
-      }
-    }
-    // A file with clear keys is rewritten with their stored forms at once.
-    if (clear) _saveAdminChat();
-  }
+  // The owner key and the administrators' codes; a file with clear keys is
+  // rewritten with their stored forms at once.
+  if (_readAdminKeys(readJsonMap(dataFile("adminchat.json")), adminChatKey, adminChatTail, adminCodes))
+    _saveAdminChat();
   // The owner's read marks.
   ownerRead = readJsonMap(dataFile("owner-read.json"));
   // Foul words added and allowed by the owner.
-  {
-    _applyBadWords(readJsonMap(dataFile("badwords.json")));
-  }
+  _applyBadWords(readJsonMap(dataFile("badwords.json")));
 }
 
 // ---- maintenance -----------------------------------------------------------------------------

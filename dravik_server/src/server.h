@@ -24,7 +24,10 @@
 
 #include "alerts.h"
 #include "campaigns.h"
+#include "fleet/auto_round.h"
+#include "fleet/fleet_routes.h"
 #include "fleet/node_manager.h"
+#include "fleet/settings_copy.h"
 #include "game_round.h"
 #include "http_types.h"
 #include "net/route_table.h"
@@ -35,6 +38,7 @@
 #include "online/private_parts.h"
 #include "online/utc_time.h"
 #include "request_log.h"
+#include "round_finish.h"
 #include "round_settings.h"
 #include "save_queue.h"
 #include "seating.h"
@@ -165,40 +169,13 @@ class DravikServer {
   bool _registrationOpen() const;
   std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
   void _resetRound(std::optional<UtcTime> start = std::nullopt);
-  /// Ranks the players, gives titles and medals, records the winners and the
-  /// round's history, tells and closes every session and frees every account.
-  /// Run again for the same round it adds no second winner, history or medal
-  /// record. Throws on a failed read or write of the winners or the history.
-  void _finishRound();
-  using Standings = std::vector<std::pair<PlayerRecord*, double>>;
-  /// The final places, titles and medals given; prizePlaces gets each place's prize place (none when
-  /// the country may not win one).
-  json::array _finalResults(const Standings& standings, std::vector<std::optional<int>>& prizePlaces);
-  /// Queues the prize winners' records behind the earlier writes, once per round.
-  void _keepWinners(const Standings& standings, const json::array& results,
-                    const std::vector<std::optional<int>>& prizePlaces);
-  /// The blocs' places, their medals given.
-  json::array _blocResults(const Standings& standings);
-  /// Adds the round's history record, once per round.
-  void _keepHistory(const json::array& results, const json::array& blocs);
-  /// Tells every open session the results and closes it.
-  void _closeForRoundOver(const json::array& results, const json::array& blocs);
-  /// Takes every account out of its country, sign-up and team, and saves the accounts.
-  void _freeAccounts();
-  /// The kept history record of the round, or none before its finish.
-  std::optional<json::object> _historyOf(std::int64_t id) const;
-  /// The "roundOver" message of the current round from its kept record, or none before its finish.
-  std::optional<json::object> _roundOverJson() const;
-  /// The first three names of the round's kept results, joined by ", ".
-  std::string _placesText(std::int64_t id) const;
+  RoundEnd& roundEnd() { return *roundEnd_; }
+  // Forwards to the round's end for the callers that still reach it through the server.
+  void _finishRound() { roundEnd_->finish(); }
+  std::optional<json::object> _historyOf(std::int64_t id) const { return roundEnd_->historyOf(id); }
+  std::optional<json::object> _roundOverJson() const { return roundEnd_->roundOverJson(); }
   /// Puts the current round into its registration phase until start, keeping its length.
   void _openRegistration(UtcTime start);
-  /// Gives the account's details to its prize records that were written without them.
-  void _completeWinners(const PlayerRecord& account);
-  /// The leading bloc as {"name", "leader", "members", "score"}, or none.
-  std::optional<json::object> _topBloc();
-  /// Up to three bloodiest battles of the round as {"a", "d", "place", "lost"}.
-  json::array _bigBattles() const;
 
   // ---- round clock and daily work ------------------------------------------------------------
   void _advanceClock();
@@ -467,6 +444,20 @@ class DravikServer {
 
   // ---- public routes, round information and the hall of fame --------------------------------
   json::object _appInfo(const HttpRequest& request);
+  // The routes anyone may call, one each (see _addPublicRoutes).
+  void _healthView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _roundInfoView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _publicHistoryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _hallView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _publicStatusView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _versionView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _serversView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _announceView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _phoneDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _pcDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// The client file of the data folder at the path as an attachment, or 404.
+  void _download(HttpReply reply, ReplyTo done, std::string_view path, const char* type, const char* name);
+  void _registryWhere(const HttpRequest& request, HttpReply reply, ReplyTo done);
   RoundInfo _info(std::size_t board = 20) const;
   /// The accounts of the current round that lead a country, in account order.
   std::vector<PlayerRecord*> _humans() const;
@@ -475,7 +466,7 @@ class DravikServer {
   /// The smaller of the player limit and the living countries that hold land.
   int _capacity() const;
   /// "history.json" as a list; throws when it is not JSON or not a list.
-  json::array _readHistory() const;
+  json::array _readHistory() const { return roundEnd_->history(); }
   /// The merged history of this server and the fleet's, cached 10 minutes.
   void _hallOfFame(std::function<void(json::array)> done);
   /// Whether this server is the main server of a fleet.
@@ -579,24 +570,10 @@ class DravikServer {
   /// By guardian id, the game day its last failure was logged.
   std::map<std::string, std::int64_t> guardFailureLogged_;
   // ---- the fleet: settings copies, automatic rounds and the fleet routes ----------------------
-  /// Copies the shared settings to the node: bans, the administrators' keys,
-  /// foul words, the registry link and the push key. done gets none, or the
-  /// error of the registry or push copy that failed, on the strand.
-  void _syncStoreTo(const std::string& id, std::function<void(std::optional<std::string>)> done);
-  /// One pass of the automatic rounds; done (for tests) runs at its end, on the strand.
-  void _autoRound(std::function<void()> done = {});
-  bool autoRoundBusy = false;
-  void _addFleetRoutes();
-  // The fleet routes, one each (see _addFleetRoutes).
-  void _fleetView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _linkCloudflare(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _addNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _retryNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _renameNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _addNodeRound(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _syncStores(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _updateNodes(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _removeNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  AutoRounds& autoRounds() { return *autoRounds_; }
+  // Forwards for the callers that still reach the fleet through the server.
+  void _autoRound(std::function<void()> done = {}) { autoRounds_->pass(std::move(done)); }
+  void _addFleetRoutes() { fleetRoutes_->addRoutes(routes_); }
 
   // ---- state other parts of the server read and change ---------------------------------------
   std::unordered_map<std::string, std::vector<_Session*>> sessions;
@@ -678,6 +655,9 @@ class DravikServer {
   std::unique_ptr<WorkerPool> zippers_;
   struct Net;
   void _readServiceFiles();
+  // The objects the constructor builds, each with its wiring.
+  void _wireRoundEnd();
+  void _wireFleet();
   void _commitAwaiting();
   std::function<void(bool)> _paidWhenWritten(std::string name,
                                              std::function<void(const std::optional<std::string>&)> paid);
@@ -825,6 +805,10 @@ class DravikServer {
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
+  std::unique_ptr<RoundEnd> roundEnd_;
+  std::unique_ptr<SettingsCopy> settingsCopy_;
+  std::unique_ptr<AutoRounds> autoRounds_;
+  std::unique_ptr<FleetRoutes> fleetRoutes_;
 };
 
 }  // namespace dravik

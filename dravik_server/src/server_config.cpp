@@ -80,6 +80,74 @@ std::map<std::string, std::string> readEnvFile(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// One option with its value into the configuration; the environment file is read after them all.
+void _setOption(ServerConfig& c, const std::string& option, const std::string& v, std::optional<std::string>& envFile) {
+  if (option == "--data-dir") {
+    c.dataDir = v;
+  } else if (option == "--assets-dir") {
+    c.assetsDir = v;
+  } else if (option == "--host") {
+    c.host = v;
+  } else if (option == "--port") {
+    c.port = static_cast<int>(_integer(option, v, 0, 65535));
+  } else if (option == "--public-url") {
+    c.publicUrl = v;
+  } else if (option == "--minutes-per-day") {
+    c.minutesPerDay = _real(option, v, 0);
+    if (c.minutesPerDay <= 0) throw std::invalid_argument(option + ": must be above 0");
+  } else if (option == "--round-minutes") {
+    c.roundMinutes = _real(option, v, 0);
+    if (c.roundMinutes <= 0) throw std::invalid_argument(option + ": must be above 0");
+  } else if (option == "--ca-file") {
+    c.caFile = v;
+  } else if (option == "--loopback-host") {
+    c.loopbackHosts.push_back(v);
+  } else if (option == "--push-token-url") {
+    c.pushTokenUrl = v;
+  } else if (option == "--push-send-host") {
+    c.pushSendHost = v;
+  } else if (option == "--dns-api") {
+    c.dnsApiUrl = v;
+  } else if (option == "--env-file") {
+    envFile = v;
+  } else if (option == "--save-every-ms") {
+    c.saveEvery = std::chrono::milliseconds(_integer(option, v, 1, 3600000));
+    // The clock checks for due saves once per step.
+    if (c.saveEvery < c.tick) c.tick = c.saveEvery;
+  } else if (option == "--request-log") {
+    c.requestLog = v;
+  } else if (option == "--trusted-proxy") {
+    const std::string address = canonicalAddress(v);
+    if (address.empty()) throw std::invalid_argument(option + ": not an IP address: " + v);
+    c.trustedProxies.push_back(address);
+  } else {
+    throw std::invalid_argument("unknown option " + option);
+  }
+}
+
+// The administration token: the environment file's, else the process environment's.
+void _readAdminToken(ServerConfig& c, const std::optional<std::string>& envFile) {
+  const std::string file = envFile.value_or(kDefaultEnvFile);
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::invalid_argument("cannot read the environment file " + file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto vars = readEnvFile(text.str());
+    if (auto it = vars.find("DRAVIK_ADMIN_TOKEN"); it != vars.end()) c.adminToken = it->second;
+  } else if (envFile) {
+    throw std::invalid_argument("no environment file " + file);
+  }
+  if (c.adminToken.empty()) {
+    if (const char* token = std::getenv("DRAVIK_ADMIN_TOKEN")) c.adminToken = token;
+  }
+}
+
+}  // namespace
+
 std::string serverUsage() {
   return "usage: dravik-server [options]\n"
          "  --data-dir DIR          data folder, created when missing (default data)\n"
@@ -125,64 +193,9 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw std::invalid_argument(option + ": missing value");
       value = args[++i];
     }
-    const std::string& v = *value;
-    if (option == "--data-dir") {
-      c.dataDir = v;
-    } else if (option == "--assets-dir") {
-      c.assetsDir = v;
-    } else if (option == "--host") {
-      c.host = v;
-    } else if (option == "--port") {
-      c.port = static_cast<int>(_integer(option, v, 0, 65535));
-    } else if (option == "--public-url") {
-      c.publicUrl = v;
-    } else if (option == "--minutes-per-day") {
-      c.minutesPerDay = _real(option, v, 0);
-      if (c.minutesPerDay <= 0) throw std::invalid_argument(option + ": must be above 0");
-    } else if (option == "--round-minutes") {
-      c.roundMinutes = _real(option, v, 0);
-      if (c.roundMinutes <= 0) throw std::invalid_argument(option + ": must be above 0");
-    } else if (option == "--ca-file") {
-      c.caFile = v;
-    } else if (option == "--loopback-host") {
-      c.loopbackHosts.push_back(v);
-    } else if (option == "--push-token-url") {
-      c.pushTokenUrl = v;
-    } else if (option == "--push-send-host") {
-      c.pushSendHost = v;
-    } else if (option == "--dns-api") {
-      c.dnsApiUrl = v;
-    } else if (option == "--env-file") {
-      envFile = v;
-    } else if (option == "--save-every-ms") {
-      c.saveEvery = std::chrono::milliseconds(_integer(option, v, 1, 3600000));
-      // The clock checks for due saves once per step.
-      if (c.saveEvery < c.tick) c.tick = c.saveEvery;
-    } else if (option == "--request-log") {
-      c.requestLog = v;
-    } else if (option == "--trusted-proxy") {
-      const std::string address = canonicalAddress(v);
-      if (address.empty()) throw std::invalid_argument(option + ": not an IP address: " + v);
-      c.trustedProxies.push_back(address);
-    } else {
-      throw std::invalid_argument("unknown option " + option);
-    }
+    _setOption(c, option, *value, envFile);
   }
-  const std::string file = envFile.value_or(kDefaultEnvFile);
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::invalid_argument("cannot read the environment file " + file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto vars = readEnvFile(text.str());
-    if (auto it = vars.find("DRAVIK_ADMIN_TOKEN"); it != vars.end()) c.adminToken = it->second;
-  } else if (envFile) {
-    throw std::invalid_argument("no environment file " + file);
-  }
-  if (c.adminToken.empty()) {
-    if (const char* token = std::getenv("DRAVIK_ADMIN_TOKEN")) c.adminToken = token;
-  }
+  _readAdminToken(c, envFile);
   return out;
 }
 

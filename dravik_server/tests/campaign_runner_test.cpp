@@ -12,6 +12,7 @@
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "campaign_runner.h"
+#include "campaign_views.h"
 #include "model/json_util.h"
 #include "rules/medieval_units.h"
 #include "rules/units.h"
@@ -317,7 +318,7 @@ TEST(CampaignRuns, CountsAreWrittenInThousandsMillionsAndBillions) {
   const std::vector<std::pair<double, std::string>> cases{
       {999, "999"},           {1000, "1.0 ألف"},          {12'000, "12.0 ألف"}, {2'500'000, "2.5 مليون"},
       {1.5e9, "1.5 مليار"},    {-3'000, "-3.0 ألف"},        {0, "0"}};
-  for (const auto& [n, text] : cases) EXPECT_EQ(CampaignRunner::fmt(n), text) << n;
+  for (const auto& [n, text] : cases) EXPECT_EQ(CampaignPhases::fmt(n), text) << n;
 }
 
 // ---- phases
@@ -400,7 +401,7 @@ TEST(CampaignPhases, ASalvoOutOfReachBecomesASeaStrike) {
   c.by = w.idx("CHE");
   c.at = w.idx("USA");
   c.targets = {target};
-  CampaignRunner runner(w.sim());
+  CampaignPhases runner(w.sim());
   runner._war(c);
   c.log.clear();
   runner._missiles(c, runner._left(c));
@@ -424,7 +425,7 @@ TEST(CampaignPhases, ASalvoGrowsFourfoldWhileItHurtsLittleAndStopsAt65536) {
   c.by = w.idx("CHE");
   c.at = w.idx("USA");
   c.targets = {target};
-  CampaignRunner runner(w.sim());
+  CampaignPhases runner(w.sim());
   runner._war(c);
   const std::size_t reports = w.s().strikeReports.size();
   runner._missiles(c, runner._left(c));
@@ -442,7 +443,7 @@ TEST(CampaignPhases, QuietStepsThatDidNothingWriteNothing) {
   c.at = w.idx("SYR");
   c.targets = {w.controlled("SYR").front()};
   c.supplied = false;
-  CampaignRunner runner(w.sim());
+  CampaignPhases runner(w.sim());
   runner._war(c);
   w.s().countries[static_cast<std::size_t>(c.by)].depot.clear();
   c.log.clear();
@@ -475,7 +476,7 @@ TEST(CampaignPhases, AnUnsuppliedAttackerWithoutSoldiersListsFiveFailures) {
     w.s().countries[static_cast<std::size_t>(c.by)].depot.clear();
     w.s().countries[static_cast<std::size_t>(c.by)].depot.insertOrAssign(UnitType::infantry, 999);
     w.sim().index.rebuild();
-    CampaignRunner runner(w.sim());
+    CampaignPhases runner(w.sim());
     runner._war(c);
     c.log.clear();
     runner._invade(c);
@@ -505,7 +506,7 @@ TEST(CampaignPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) 
   c.by = w.idx("JOR");
   c.at = w.idx("SYR");
   c.targets = {target};
-  CampaignRunner runner(w.sim());
+  CampaignPhases runner(w.sim());
   runner._war(c);
   c.log.clear();
   runner._invade(c);
@@ -553,7 +554,7 @@ TEST(CampaignGifts, LandGiftsSpreadWithTheRemainderFirst) {
     ASSERT_EQ(w.controlled("ARM").size(), 3u);
     std::erase_if(w.s().armies, [&](const Army& a) { return a.owner == arm; });
     w.sim().index.rebuild();
-    const std::string text = CampaignRunner(w.sim()).give(arm, UnitMap{{UnitType::infantry, k.infantry}}, std::nullopt, true);
+    const std::string text = CampaignTool(w.sim()).give(arm, UnitMap{{UnitType::infantry, k.infantry}}, std::nullopt, true);
     EXPECT_EQ(text, "قوات برية موزعة على 3 إقليماً");
     std::vector<std::int64_t> got;
     for (const Army& a : w.s().armies)
@@ -596,7 +597,7 @@ TEST(CampaignGifts, EachGroupLandsWhereItBelongs) {
     const CountryState& country = w.s().countries[static_cast<std::size_t>(k.country)];
     std::vector<std::int64_t> before;
     for (const auto& [type, n] : k.units) before.push_back(country.depotCount(type));
-    EXPECT_EQ(CampaignRunner(w.sim()).give(k.country, k.units, k.province, false), k.text) << k.what;
+    EXPECT_EQ(CampaignTool(w.sim()).give(k.country, k.units, k.province, false), k.text) << k.what;
     const bool land = k.text.starts_with("جيش");
     EXPECT_EQ(w.s().armies.size(), armies + (land ? 1 : 0)) << k.what;
     EXPECT_EQ(w.s().fleets.size(), fleets) << k.what;
@@ -605,7 +606,7 @@ TEST(CampaignGifts, EachGroupLandsWhereItBelongs) {
     for (const auto& [type, n] : k.units) EXPECT_EQ(country.depotCount(type), before[i++] + (land ? 0 : n)) << k.what;
   }
   // Aircraft make a wing and ships a fleet at the nearest coast of a coastal country.
-  const std::string both = CampaignRunner(w.sim()).give(aze, UnitMap{{UnitType::fighterGen4, 4}, {UnitType::corvette, 2}}, std::nullopt, false);
+  const std::string both = CampaignTool(w.sim()).give(aze, UnitMap{{UnitType::fighterGen4, 4}, {UnitType::corvette, 2}}, std::nullopt, false);
   EXPECT_TRUE(both.starts_with("سرب جوي في ")) << both;
   EXPECT_TRUE(both.find("، أسطول في ") != std::string::npos) << both;
   EXPECT_EQ(w.s().airWings.back().owner, aze);
@@ -629,7 +630,7 @@ TEST(CampaignGifts, GiftsRefuseWithTheirTexts) {
   for (const auto& [country, units, text] : cases) {
     const std::size_t armies = w.s().armies.size();
     try {
-      CampaignRunner(w.sim()).give(country, units, std::nullopt, false);
+      CampaignTool(w.sim()).give(country, units, std::nullopt, false);
       ADD_FAILURE() << text;
     } catch (const CampaignRefusal& e) {
       EXPECT_EQ(e.what(), text);
@@ -650,7 +651,7 @@ TEST(CampaignViews, TheCatalogueFollowsTheWorld) {
   };
   {
     Campaigns w;
-    const auto [labels, all] = types(CampaignRunner(w.sim()).catalog());
+    const auto [labels, all] = types(CampaignTool(w.sim()).catalog());
     EXPECT_EQ(labels, (std::vector<std::string>{"القوات البرية", "الطيران", "البحرية", "الصواريخ والاعتراض", "الفضاء"}));
     EXPECT_FALSE(all.contains("tanker"));
     EXPECT_TRUE(all.contains("spySatellite"));
@@ -658,7 +659,7 @@ TEST(CampaignViews, TheCatalogueFollowsTheWorld) {
   }
   {
     Campaigns w(true);
-    const json::array catalog = CampaignRunner(w.sim()).catalog();
+    const json::array catalog = CampaignTool(w.sim()).catalog();
     const auto [labels, all] = types(catalog);
     EXPECT_EQ(labels, (std::vector<std::string>{"القوات البرية", "البحرية"}));
     for (UnitType t : medievalBannedUnits()) EXPECT_FALSE(all.contains(std::string(toName(t)))) << toName(t);
@@ -677,7 +678,7 @@ TEST(CampaignViews, CountriesAndOneCountrysForces) {
   w.occupy(held.front() == capital ? held.back() : held.front(), w.idx("AZE"));
   w.s().provinces[static_cast<std::size_t>(w.controlled("AZE").back())].nuclearScar = NuclearScar{};
   w.s().countries[static_cast<std::size_t>(w.idx("JOR"))].alive = false;
-  const json::array list = CampaignRunner(w.sim()).countries([&](int c) -> std::optional<std::string> {
+  const json::array list = CampaignTool(w.sim()).countries([&](int c) -> std::optional<std::string> {
     return c == arm ? std::optional<std::string>("رامي") : std::nullopt;
   });
   std::string last;
@@ -692,7 +693,7 @@ TEST(CampaignViews, CountriesAndOneCountrysForces) {
       EXPECT_TRUE(row.at("pl").is_null());
     }
   }
-  const json::object aze = CampaignRunner(w.sim()).country(w.idx("AZE"));
+  const json::object aze = CampaignTool(w.sim()).country(w.idx("AZE"));
   std::vector<std::string> keys;
   for (const auto& kv : aze) keys.emplace_back(kv.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"id", "n", "medieval", "power", "armies", "soldiers", "fleets", "wings",
@@ -704,7 +705,7 @@ TEST(CampaignViews, CountriesAndOneCountrysForces) {
   }
   EXPECT_TRUE(occupied);
   EXPECT_TRUE(grey);
-  const json::object armenia = CampaignRunner(w.sim()).country(arm);
+  const json::object armenia = CampaignTool(w.sim()).country(arm);
   std::int64_t capitals = 0, soldiers = 0;
   for (const json::value& p : armenia.at("provinces").as_array()) {
     capitals += p.at("cap").as_bool() && p.at("i").as_int64() == capital;

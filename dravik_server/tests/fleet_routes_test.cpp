@@ -97,7 +97,7 @@ struct Hub {
   void autoRound() {
     auto ended = std::make_shared<std::promise<void>>();
     std::future<void> done = ended->get_future();
-    live.onStrand([&] { live.server()._autoRound([ended] { ended->set_value(); }); });
+    live.onStrand([&] { live.server().autoRounds().pass([ended] { ended->set_value(); }); });
     ASSERT_EQ(done.wait_for(30s), std::future_status::ready);
   }
   std::size_t records() {
@@ -334,7 +334,7 @@ TEST(FleetRoutes, AutomaticRoundsOpenOneWhenEveryOpenPlainRoundIsFull) {
       }
     }
     EXPECT_EQ(f.records(), before + (c.opens ? 1 : 0));
-    EXPECT_FALSE(f.live.onStrand([&] { return f.live.server().autoRoundBusy; }));
+    EXPECT_FALSE(f.live.onStrand([&] { return f.live.server().autoRounds().busy; }));
     if (!c.opens) continue;
     // The main machine runs two rounds, s3 and s4 one each: the first of those takes it.
     const NodeRecord opened = f.live.onStrand([&] { return f.live.server().nodes->records().back(); });
@@ -361,7 +361,7 @@ TEST(FleetRoutes, AutomaticRoundsWaitForInstallationsAndSurviveAFailure) {
   std::filesystem::create_directories(f.data / "nodes.json");
   f.autoRound();
   EXPECT_TRUE(f.logged("automatic rounds failed: "));
-  EXPECT_FALSE(f.live.onStrand([&] { return f.live.server().autoRoundBusy; }));
+  EXPECT_FALSE(f.live.onStrand([&] { return f.live.server().autoRounds().busy; }));
   const std::size_t asked = f.stubs[0]->calls().size();
   EXPECT_EQ(asked, 1u);
   f.autoRound();

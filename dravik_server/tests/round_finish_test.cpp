@@ -68,7 +68,7 @@ TEST(RoundFinish, WithoutALivingLeaderTheRoundEndsEmptyAndEveryoneIsFreed) {
   s.take();
   f.server().noticeQueues[fallen.token].push_back(json::object{{"k", "info"}, {"t", "x"}});
 
-  f.server()._finishRound();
+  f.server().roundEnd().finish();
 
   const json::array history = f.file("history.json");
   ASSERT_EQ(history.size(), 1u);
@@ -115,7 +115,7 @@ TEST(RoundFinish, AnIneligibleLeaderLeavesThePrizesToTheNextAndTeamsShareTheirLe
   s.hello(first.token);
   s.take();
 
-  f.server()._finishRound();
+  f.server().roundEnd().finish();
 
   const json::array results = f.file("history.json")[0].at("results").as_array();
   ASSERT_EQ(names(results), (json::array{"متأخر", "الأول", "الثاني"}));
@@ -180,7 +180,7 @@ TEST(RoundFinish, TwelveEligiblePlayersTheTopTenWinAndTheLastTwoGetNothing) {
     ++n;
   }
   ASSERT_EQ(seated.size(), 12u);
-  f.server()._finishRound();
+  f.server().roundEnd().finish();
 
   const json::array results = f.file("history.json")[0].at("results").as_array();
   ASSERT_EQ(results.size(), 12u);
@@ -230,7 +230,7 @@ TEST(RoundFinish, BlocRoundsListEveryBlocAndMedalTheFirstThreeOtherModesOnlyTheT
     TestSession s(f.server());
     s.hello(leaders[0]->token);
     s.take();
-    f.server()._finishRound();
+    f.server().roundEnd().finish();
 
     const json::object record = f.file("history.json")[0].as_object();
     const json::object over = s.take().at(0);
@@ -272,7 +272,7 @@ TEST(RoundFinish, TheBigBattlesAreTheThreeWithTheMostUnitsLost) {
   battle(1, 2, 1, 40, 0);
   battle(2, 3, 2, 1, 1);
   battle(3, 0, 3, 10, 15);
-  const json::array big = f.server()._bigBattles();
+  const json::array big = f.server().roundEnd().bigBattles();
   ASSERT_EQ(big.size(), 3u);
   EXPECT_EQ(big[0], (json::object{{"a", f.countryAr(1)},
                                    {"d", f.countryAr(2)},
@@ -308,11 +308,11 @@ TEST(RoundFinish, ARoundIsRecordedOnceThoughItsFinishFailedOrTheServerRestarted)
   EXPECT_EQ(f.meta().at("fin"), true);
 
   // Called again, and after a restart, nothing is added.
-  f.server()._finishRound();
+  f.server().roundEnd().finish();
   DravikServer& again = f.fx.reopen();
   EXPECT_TRUE(again.finished());
   again._advanceClock();
-  again._finishRound();
+  again.roundEnd().finish();
   EXPECT_EQ(f.file("winners.json").size(), 2u);
   EXPECT_EQ(f.file("history.json").size(), 1u);
   EXPECT_EQ(again.players().byToken(token)->medals.size(), 1u);
@@ -349,13 +349,13 @@ TEST(RoundFinish, TheHistoryAndTheHallOfFameNameEachRoundByItsNumber) {
   Finish f;
   f.seat(0, "الأول", 10);
   f.server().round().id = 3;
-  f.server()._finishRound();
+  f.server().roundEnd().finish();
   EXPECT_EQ(f.file("history.json").at(0).at("name"), "جولة 3");
   // Once the owner names the server, its rounds carry the name, and the hall adds the number.
   ASSERT_FALSE(f.server().nodes->rename("main", "خادم الشرق"));
   f.server()._resetRound();
   f.seat(1, "الثاني", 10);
-  f.server()._finishRound();
+  f.server().roundEnd().finish();
   EXPECT_EQ(f.file("history.json").at(1).at("name"), "خادم الشرق");
   json::array hall;
   f.server()._hallOfFame([&](json::array list) { hall = std::move(list); });
@@ -369,7 +369,7 @@ TEST(RoundFinish, ARoundMadeAfterALostRoundFileTakesAnIdAfterTheFinishedOnes) {
   Finish f;
   f.seat(0, "الفائز", 100);
   f.server().round().id = 7;
-  f.server()._finishRound();
+  f.server().roundEnd().finish();
   f.fx.writeData("round.json.gz", "spoilt");
   EXPECT_EQ(f.fx.reopen().round().id, 8);
 }

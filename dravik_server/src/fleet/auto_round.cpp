@@ -1,40 +1,40 @@
-// The automatic rounds of a main server: when every open round of the plain
-// mode in the fleet is full, one more opens on the machine with the fewest.
+#include "fleet/auto_round.h"
 
 #include <boost/json.hpp>
 
 #include <algorithm>
 
 #include "model/json_util.h"
-#include "server.h"
 #include "strand_check.h"
 
 namespace dravik {
 
-void DravikServer::_autoRound(std::function<void()> done) {
+AutoRounds::AutoRounds(Wiring wiring) : w_(std::move(wiring)) {}
+
+void AutoRounds::pass(std::function<void()> done) {
   DRAVIK_ON_STRAND(*this);
   auto finish = [this, done] {
-    autoRoundBusy = false;
+    busy = false;
     if (done) done();
   };
-  if (!settings_.autoRounds || !_isHub() || !nodes->cloudflare() || autoRoundBusy) return done ? done() : void();
-  for (const NodeRecord& r : nodes->records())
+  if (!w_.settings.autoRounds || !w_.isHub() || !w_.nodes->cloudflare() || busy) return done ? done() : void();
+  for (const NodeRecord& r : w_.nodes->records())
     if (r.status == "installing" || r.status == "updating") return done ? done() : void();
-  autoRoundBusy = true;
+  busy = true;
   // Every continuation ends the pass on a failure, so the flag never sticks.
   auto guarded = [this, finish](const std::function<void()>& work) {
     try {
       work();
     } catch (const std::exception& e) {
-      _log(std::string("automatic rounds failed: ") + e.what());
+      w_.log(std::string("automatic rounds failed: ") + e.what());
       finish();
     }
   };
   guarded([&] {
     auto states = std::make_shared<std::vector<json::object>>();
-    states->push_back(_registryState("", ""));
+    states->push_back(w_.ownState());
     auto targets = std::make_shared<std::vector<NodeRecord>>();
-    for (const NodeRecord& r : nodes->records())
+    for (const NodeRecord& r : w_.nodes->records())
       if (r.status == "ready") targets->push_back(r);
 
     auto open = [this, states, finish, guarded] {
@@ -50,21 +50,22 @@ void DravikServer::_autoRound(std::function<void()> done) {
           if (!full || !full->is_bool() || !full->get_bool()) return finish();
         }
         if (!anyOpen) return finish();
-        nodes->whenMainIp([this, finish, guarded] {
+        w_.nodes->whenMainIp([this, finish, guarded] {
           guarded([&] {
-            json::array machines = nodes->machines();
+            json::array machines = w_.nodes->machines();
             if (machines.empty()) return finish();
             std::vector<json::object> sorted;
             for (json::value& m : machines) sorted.push_back(std::move(m.get_object()));
             std::stable_sort(sorted.begin(), sorted.end(), [](const json::object& a, const json::object& b) {
               return jsonInt(a.at("rounds")) < jsonInt(b.at("rounds"));
             });
-            const auto [record, refusal] = nodes->addRound(std::string(sorted.front().at("id").as_string()), "", "sim");
+            const std::string machine(sorted.front().at("id").as_string());
+            const auto [record, refusal] = w_.nodes->addRound(machine, "", "sim");
             if (refusal) {
-              _log("could not open a new round: " + *refusal);
+              w_.log("could not open a new round: " + *refusal);
             } else {
-              _log("all open rounds are full: opening " + record->name + " (" + record->domain + ") on " +
-                   nodes->hostOf(*record));
+              w_.log("all open rounds are full: opening " + record->name + " (" + record->domain + ") on " +
+                   w_.nodes->hostOf(*record));
             }
             finish();
           });
@@ -74,9 +75,9 @@ void DravikServer::_autoRound(std::function<void()> done) {
     const std::string body = writeJson(json::object{{"phone", ""}, {"device", ""}});
     auto step = [this, states, targets, body, open, finish, guarded](const auto& self, std::size_t i) -> void {
       if (i >= targets->size()) return open();
-      nodes->forward((*targets)[i], "POST", "/admin/registry/state", body,
+      w_.nodes->forward((*targets)[i], "POST", "/admin/registry/state", body,
                      [this, self, i, states, finish, guarded](int status, std::string answer) {
-                       post([self, i, states, finish, guarded, status, answer = std::move(answer)] {
+                       w_.post([self, i, states, finish, guarded, status, answer = std::move(answer)] {
                          guarded([&] {
                            if (status != 200) return finish();
                            json::value v = parseJson(answer);

@@ -1,7 +1,4 @@
-// The owner's fleet routes on a main server: the fleet view with its health
-// probes, the DNS link, adding, retrying, renaming, extra rounds, the
-// settings copy, updates and removal. The router has passed the
-// administration check.
+#include "fleet/fleet_routes.h"
 
 #include <boost/json.hpp>
 
@@ -12,7 +9,7 @@
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/http_client.h"
-#include "server.h"
+#include "net/json_reply.h"
 
 namespace dravik {
 
@@ -35,30 +32,32 @@ std::string _frLower(std::string s) {
 
 }  // namespace
 
-void DravikServer::_addFleetRoutes() {
-  static const MemberRoute<DravikServer> kRoutes[] = {
-      {"GET", "/admin/nodes", Access::Admin, &DravikServer::_fleetView},
-      {"POST", "/admin/cloudflare", Access::Admin, &DravikServer::_linkCloudflare},
-      {"POST", "/admin/nodes/add", Access::Admin, &DravikServer::_addNode},
-      {"POST", "/admin/nodes/retry", Access::Admin, &DravikServer::_retryNode},
-      {"POST", "/admin/nodes/rename", Access::Admin, &DravikServer::_renameNode},
-      {"POST", "/admin/nodes/round", Access::Admin, &DravikServer::_addNodeRound},
-      {"POST", "/admin/nodes/sync-store", Access::Admin, &DravikServer::_syncStores},
-      {"POST", "/admin/nodes/update", Access::Admin, &DravikServer::_updateNodes},
-      {"POST", "/admin/nodes/remove", Access::Admin, &DravikServer::_removeNode},
+FleetRoutes::FleetRoutes(Wiring wiring) : w_(std::move(wiring)) {}
+
+void FleetRoutes::addRoutes(RouteTable& routes) {
+  static const MemberRoute<FleetRoutes> kRoutes[] = {
+      {"GET", "/admin/nodes", Access::Admin, &FleetRoutes::_fleetView},
+      {"POST", "/admin/cloudflare", Access::Admin, &FleetRoutes::_linkCloudflare},
+      {"POST", "/admin/nodes/add", Access::Admin, &FleetRoutes::_addNode},
+      {"POST", "/admin/nodes/retry", Access::Admin, &FleetRoutes::_retryNode},
+      {"POST", "/admin/nodes/rename", Access::Admin, &FleetRoutes::_renameNode},
+      {"POST", "/admin/nodes/round", Access::Admin, &FleetRoutes::_addNodeRound},
+      {"POST", "/admin/nodes/sync-store", Access::Admin, &FleetRoutes::_syncStores},
+      {"POST", "/admin/nodes/update", Access::Admin, &FleetRoutes::_updateNodes},
+      {"POST", "/admin/nodes/remove", Access::Admin, &FleetRoutes::_removeNode},
   };
-  addMemberRoutes(routes_, *this, kRoutes);
+  addMemberRoutes(routes, *this, kRoutes);
 }
 
-void DravikServer::_fleetView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  auto give = _replyLater(std::move(reply), done);
-  nodes->whenMainIp([this, give] {
+void FleetRoutes::_fleetView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  auto give = w_.replyLater(std::move(reply), done);
+  w_.nodes->whenMainIp([this, give] {
     // One probe per ready node, all at once; the view waits for every one.
     auto views = std::make_shared<std::vector<json::object>>();
     auto probes = std::make_shared<std::vector<NodeRecord>>();
-    for (const NodeRecord& r : nodes->records()) {
+    for (const NodeRecord& r : w_.nodes->records()) {
       json::object view = r.publicJson();
-      view["host"] = nodes->hostOf(r);
+      view["host"] = w_.nodes->hostOf(r);
       view["online"] = false;
       views->push_back(std::move(view));
       probes->push_back(r);
@@ -66,12 +65,12 @@ void DravikServer::_fleetView(const HttpRequest&, HttpReply reply, ReplyTo done)
     auto left = std::make_shared<std::size_t>(probes->size());
     auto assemble = [this, views, give] {
       json::object view;
-      const std::optional<Cloudflare>& link = nodes->cloudflare();
+      const std::optional<Cloudflare>& link = w_.nodes->cloudflare();
       view["cloudflare"] = link ? json::value(json::object{{"domain", link->domain}}) : json::value(nullptr);
       std::error_code ec;
-      view["bundle"] = std::filesystem::exists(nodes->bundle(), ec);
-      view["main"] = json::object{{"name", nodes->mainName()}, {"address", config_.publicUrl}};
-      view["machines"] = link ? nodes->machines() : json::array();
+      view["bundle"] = std::filesystem::exists(w_.nodes->bundle(), ec);
+      view["main"] = json::object{{"name", w_.nodes->mainName()}, {"address", w_.publicUrl}};
+      view["machines"] = link ? w_.nodes->machines() : json::array();
       json::array list;
       for (json::object& v : *views) list.push_back(std::move(v));
       view["nodes"] = std::move(list);
@@ -92,83 +91,83 @@ void DravikServer::_fleetView(const HttpRequest&, HttpReply reply, ReplyTo done)
         settle(std::nullopt);
         continue;
       }
-      http_->run([this, probes, i, settle] {
-        std::optional<json::object> health = nodes->_get((*probes)[i]);
-        post([settle, health = std::move(health)] { settle(health); });
+      w_.http.run([this, probes, i, settle] {
+        std::optional<json::object> health = w_.nodes->_get((*probes)[i]);
+        w_.post([settle, health = std::move(health)] { settle(health); });
       });
     }
   });
 }
 
-void DravikServer::_linkCloudflare(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void FleetRoutes::_linkCloudflare(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const std::string token = _frTrim(bodyText(body, "token"));
   const std::string domain = _frLower(_frTrim(bodyText(body, "domain")));
-  auto give = _replyLater(std::move(reply), done);
-  nodes->saveCloudflare(token, domain, [this, give, domain](std::optional<std::string> refusal) {
+  auto give = w_.replyLater(std::move(reply), done);
+  w_.nodes->saveCloudflare(token, domain, [this, give, domain](std::optional<std::string> refusal) {
     if (refusal) return give(json::object{{"error", *refusal}}, 400);
-    _log("owner linked Cloudflare for " + domain);
+    w_.log("owner linked Cloudflare for " + domain);
     give(json::object{{"ok", true}}, 200);
   });
 }
 
-void DravikServer::_addNode(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void FleetRoutes::_addNode(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const std::string name = _frTrim(bodyText(body, "name"));
   const std::string ip = _frTrim(bodyText(body, "ip"));
   const double ssh = std::trunc(bodyReal(body, "ssh", 22));
   const std::string password = bodyText(body, "password");
-  if (!(ssh >= 1 && ssh <= 65535)) return _replyError(reply, done, "منفذ SSH غير صحيح", 400);
-  const auto [record, refusal] = nodes->add(ip, name, password, static_cast<int>(ssh));
-  if (refusal) return _replyError(reply, done, *refusal, 400);
-  _log("owner is adding server " + record->domain);
-  _reply(reply, done, record->publicJson());
+  if (!(ssh >= 1 && ssh <= 65535)) return replyError(reply, done, "منفذ SSH غير صحيح", 400);
+  const auto [record, refusal] = w_.nodes->add(ip, name, password, static_cast<int>(ssh));
+  if (refusal) return replyError(reply, done, *refusal, 400);
+  w_.log("owner is adding server " + record->domain);
+  replyJson(reply, done, record->publicJson());
 }
 
-void DravikServer::_retryNode(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  NodeRecord* record = nodes->byId(bodyText(body, "id"));
-  if (!record) return _replyError(reply, done, kFrNoNode, 404);
-  nodes->retry(*record, bodyText(body, "password"));
-  _reply(reply, done, json::object{{"ok", true}});
+void FleetRoutes::_retryNode(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  NodeRecord* record = w_.nodes->byId(bodyText(body, "id"));
+  if (!record) return replyError(reply, done, kFrNoNode, 404);
+  w_.nodes->retry(*record, bodyText(body, "password"));
+  replyJson(reply, done, json::object{{"ok", true}});
 }
 
-void DravikServer::_renameNode(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  if (const auto refusal = nodes->rename(bodyText(body, "id"), bodyText(body, "name")))
-    return _replyError(reply, done, *refusal, 400);
-  _reply(reply, done, json::object{{"ok", true}});
+void FleetRoutes::_renameNode(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  if (const auto refusal = w_.nodes->rename(bodyText(body, "id"), bodyText(body, "name")))
+    return replyError(reply, done, *refusal, 400);
+  replyJson(reply, done, json::object{{"ok", true}});
 }
 
-void DravikServer::_addNodeRound(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void FleetRoutes::_addNodeRound(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const std::string mode = bodyText(body, "mode", "sim");
   if (std::find(std::begin(kFrModes), std::end(kFrModes), mode) == std::end(kFrModes))
-    return _replyError(reply, done, "مود غير معروف", 400);
+    return replyError(reply, done, "مود غير معروف", 400);
   const std::string machine = bodyText(body, "machine", "main");
   const std::string name = _frTrim(bodyText(body, "name"));
-  auto give = _replyLater(std::move(reply), done);
-  nodes->whenMainIp([this, give, machine, name, mode] {
-    const auto [record, refusal] = nodes->addRound(machine, name, mode);
+  auto give = w_.replyLater(std::move(reply), done);
+  w_.nodes->whenMainIp([this, give, machine, name, mode] {
+    const auto [record, refusal] = w_.nodes->addRound(machine, name, mode);
     if (refusal) return give(json::object{{"error", *refusal}}, 400);
-    _log("owner is adding round " + record->domain + " (" + mode + ") on " + nodes->hostOf(*record));
+    w_.log("owner is adding round " + record->domain + " (" + mode + ") on " + w_.nodes->hostOf(*record));
     give(record->publicJson(), 200);
   });
 }
 
-void DravikServer::_syncStores(const HttpRequest&, HttpReply reply, ReplyTo done) {
+void FleetRoutes::_syncStores(const HttpRequest&, HttpReply reply, ReplyTo done) {
   auto targets = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
-  for (const NodeRecord& r : nodes->records())
+  for (const NodeRecord& r : w_.nodes->records())
     if (r.status == "ready") targets->emplace_back(r.id, r.name);
   auto results = std::make_shared<json::object>();
-  auto give = _replyLater(std::move(reply), done);
+  auto give = w_.replyLater(std::move(reply), done);
   auto step = [this, targets, results, give](const auto& self, std::size_t i) -> void {
     if (i >= targets->size()) {
       const bool ok =
           std::all_of(results->begin(), results->end(), [](const auto& entry) { return entry.value().is_null(); });
       return give(json::object{{"ok", ok}, {"results", *results}}, 200);
     }
-    _syncStoreTo((*targets)[i].first, [self, i, targets, results](std::optional<std::string> error) {
+    w_.copySettings((*targets)[i].first, [self, i, targets, results](std::optional<std::string> error) {
       (*results)[(*targets)[i].second] = error ? json::value(*error) : json::value(nullptr);
       self(self, i + 1);
     });
@@ -176,19 +175,19 @@ void DravikServer::_syncStores(const HttpRequest&, HttpReply reply, ReplyTo done
   step(step, 0);
 }
 
-void DravikServer::_updateNodes(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  nodes->updateAll();
-  _log("owner is updating every server");
-  _reply(reply, done, json::object{{"ok", true}});
+void FleetRoutes::_updateNodes(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  w_.nodes->updateAll();
+  w_.log("owner is updating every server");
+  replyJson(reply, done, json::object{{"ok", true}});
 }
 
-void DravikServer::_removeNode(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  NodeRecord* record = nodes->byId(bodyText(_body(request), "id"));
-  if (!record) return _replyError(reply, done, kFrNoNode, 404);
+void FleetRoutes::_removeNode(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  NodeRecord* record = w_.nodes->byId(bodyText(readBodyMap(request.body), "id"));
+  if (!record) return replyError(reply, done, kFrNoNode, 404);
   const std::string domain = record->domain;
-  auto give = _replyLater(std::move(reply), done);
-  nodes->remove(*record, [this, give, domain] {
-    _log("owner removed server " + domain);
+  auto give = w_.replyLater(std::move(reply), done);
+  w_.nodes->remove(*record, [this, give, domain] {
+    w_.log("owner removed server " + domain);
     give(json::object{{"ok", true}}, 200);
   });
 }

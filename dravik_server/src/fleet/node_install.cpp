@@ -1,9 +1,7 @@
 // The fleet's background work: installing further servers and extra rounds
-// over SSH, updating them, removing them and the health probe. Every step
-// runs on a fleet worker; records are read and changed on the owner's strand
-// only, by id, so a removed record stops its work at the next step.
-
-#include <openssl/evp.h>
+// over SSH and updating them. Every step runs on a fleet worker; records are
+// read and changed on the owner's strand only, by id, so a removed record
+// stops its work at the next step.
 
 #include <boost/json.hpp>
 
@@ -13,6 +11,7 @@
 
 #include "data_files.h"
 #include "fleet/node_manager.h"
+#include "fleet/remote_commands.h"
 #include "model/json_util.h"
 #include "net/http_client.h"
 #include "net/worker_pool.h"
@@ -26,15 +25,7 @@ namespace {
 constexpr int kNiWorkers = 8;
 constexpr std::size_t kNiStepTail = 300;
 constexpr std::size_t kNiUpdateTail = 200;
-const char* const kNiNoDns = "اربط Cloudflare أولاً (الرمز والنطاق)";
 const char* const kNiIdDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
-
-// A value spliced into a remote command, as one word of the remote shell.
-std::string _niQ(const std::string& value) {
-  std::string out = "'";
-  for (char c : value) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 std::string _niTrim(const std::string& s) {
   const char* blanks = " \t\r\n\v\f";
@@ -42,39 +33,6 @@ std::string _niTrim(const std::string& s) {
   if (a == std::string::npos) return {};
   return s.substr(a, s.find_last_not_of(blanks) - a + 1);
 }
-
-std::string _niSha256Of(const std::filesystem::path& file) {
-  const std::string bytes = readFileBytes(file);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-    throw std::runtime_error("cannot hash " + file.filename().string());
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 0xF];
-  }
-  return out;
-}
-
-// Unpacks the uploaded bundle once its digest matches the main server's copy, and installs it.
-std::string _niInstallCommand(const std::string& digest, bool intoRounds) {
-  std::string cmd = "set -e; cd /tmp; echo " + _niQ(digest + "  dravik-server.tar.gz") +
-                    " | sha256sum -c --quiet; rm -rf dravik-server; tar xzf dravik-server.tar.gz; "
-                    "bash dravik-server/install.sh >/tmp/dravik-install.log 2>&1; "
-                    "if [ -f /tmp/app.json ]; then install -o dravik -g dravik -m 644 /tmp/app.json "
-                    "/opt/dravik/data/app.json";
-  if (intoRounds)
-    cmd += "; for d in /opt/dravik/rounds/*/data; do if [ -d \"$d\" ]; then install -o dravik -g dravik -m 644 "
-           "/tmp/app.json \"$d/app.json\"; fi; done";
-  return cmd + "; fi";
-}
-
-const char* const kNiAppOnlyCommand =
-    "set -e; if [ -f /tmp/app.json ]; then install -o dravik -g dravik -m 644 /tmp/app.json "
-    "/opt/dravik/data/app.json; for d in /opt/dravik/rounds/*/data; do if [ -d \"$d\" ]; then install -o dravik "
-    "-g dravik -m 644 /tmp/app.json \"$d/app.json\"; fi; done; fi";
 
 std::string _niModeAr(const std::string& mode) {
   if (mode == "rapid") return "حروب سريعة";
@@ -85,29 +43,7 @@ std::string _niModeAr(const std::string& mode) {
   return mode;
 }
 
-bool _niValidIp(const std::string& ip) {
-  static const std::regex pattern(R"(^\d{1,3}(\.\d{1,3}){3}$)");
-  return std::regex_match(ip, pattern);
-}
-
 }  // namespace
-
-std::string redactedOutput(const std::string& text, const std::string& secret) {
-  static const std::regex token(R"(TOKEN=\S+)");
-  std::string out = std::regex_replace(text, token, "TOKEN=***");
-  if (!secret.empty())
-    for (std::size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + 3))
-      out.replace(at, secret.size(), "***");
-  return out;
-}
-
-std::string lastChars(const std::string& text, std::size_t n) {
-  std::size_t count = 0;
-  for (std::size_t i = text.size(); i > 0; --i) {
-    if ((static_cast<unsigned char>(text[i - 1]) & 0xC0) != 0x80 && ++count == n) return text.substr(i - 1);
-  }
-  return text;
-}
 
 // ---- running work ------------------------------------------------------------------------------
 
@@ -261,180 +197,6 @@ void NodeManager::_ensureKey() {
     _run("ssh-keygen", {"-t", "ed25519", "-N", "", "-q", "-C", "dravik-control", "-f", _keyFile().string()});
 }
 
-// ---- the owner's operations ----------------------------------------------------------------------
-
-void NodeManager::saveCloudflare(const std::string& token, const std::string& domain,
-                                 std::function<void(std::optional<std::string>)> done) {
-  if (!validDomain(domain)) return done("اكتب اسم نطاق صحيحاً، مثل example.com");
-  _job([this, token, domain, done = std::move(done)] {
-    auto [zone, refusal] = Cloudflare::zoneOf(http_, dnsApi_, token, domain);
-    std::optional<std::string> outcome = refusal;
-    _onLoop([&] {
-      if (zone) {
-        try {
-          writeAtomic(dataDir_ / "cloudflare.json",
-                      writeJson(json::object{{"token", token}, {"zone", *zone}, {"domain", domain}}));
-          std::lock_guard lock(mutex_);
-          cloudflare_ = Cloudflare{token, *zone, domain};
-        } catch (const std::exception& e) {
-          outcome = e.what();
-        }
-      }
-      done(outcome);
-    });
-  });
-}
-
-NodeRecord NodeManager::_freshRecord(const std::string& name, const std::string& ip, int ssh) {
-  NodeRecord r;
-  r.id = _newId();
-  r.name = name.empty() ? "جولة " + std::to_string(records_.size() + 2) : name;
-  r.ip = ip;
-  r.ssh = ssh;
-  r.domain = _nextDomain();
-  r.at = clock_();
-  r.status = "installing";
-  return r;
-}
-
-void NodeManager::_saveAdded() {
-  try {
-    save();
-  } catch (...) {
-    records_.pop_back();  // a record the file does not hold is not kept either
-    throw;
-  }
-}
-
-std::string NodeManager::_nextDomain() const {
-  const std::optional<Cloudflare>& link = cloudflare_;
-  const std::string domain = link ? link->domain : std::string();
-  for (int n = 2;; ++n) {
-    const std::string name = "s" + std::to_string(n) + "." + domain;
-    if (std::none_of(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.domain == name; }))
-      return name;
-  }
-}
-
-std::pair<NodeRecord*, std::optional<std::string>> NodeManager::add(const std::string& ip, const std::string& name,
-                                                                    const std::string& password, int sshPort) {
-  if (!cloudflare_) return {nullptr, kNiNoDns};
-  std::error_code ec;
-  if (!std::filesystem::exists(bundle(), ec))
-    return {nullptr, "لا توجد نسخة خادم محفوظة على هذا السيرفر بعد: ارفع تحديثاً أولاً"};
-  if (!_niValidIp(ip)) return {nullptr, "عنوان IP غير صحيح"};
-  if (std::any_of(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.ip == ip; }))
-    return {nullptr, "هذا السيرفر مضاف بالفعل"};
-  records_.push_back(_freshRecord(name, ip, sshPort));
-  _saveAdded();
-  const std::string id = records_.back().id;
-  _job([this, id, password] { _install(id, password); });
-  return {&records_.back(), std::nullopt};
-}
-
-void NodeManager::retry(NodeRecord& record, const std::string& password) {
-  record.status = "installing";
-  record.note(clock_(), "إعادة المحاولة");
-  save();
-  const std::string id = record.id;
-  if (record.extra()) {
-    _job([this, id] { _installRound(id); });
-  } else {
-    _job([this, id, password] { _install(id, password); });
-  }
-}
-
-std::pair<NodeRecord*, std::optional<std::string>> NodeManager::addRound(const std::string& machine,
-                                                                         const std::string& name,
-                                                                         const std::string& mode) {
-  if (!cloudflare_) return {nullptr, kNiNoDns};
-  std::string ip;
-  int ssh = 22;
-  if (machine == "main") {
-    const std::optional<std::string> main = knownMainIp();
-    if (!main) return {nullptr, "تعذر معرفة عنوان هذا السيرفر من Cloudflare"};
-    ip = *main;
-  } else {
-    const NodeRecord* host = byId(machine);
-    if (!host || host->extra() || host->status != "ready") return {nullptr, "السيرفر غير موجود أو غير جاهز"};
-    ip = host->ip;
-    ssh = host->ssh;
-  }
-  int port = 8081;
-  while (std::any_of(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.ip == ip && r.port == port; }))
-    ++port;
-  NodeRecord r = _freshRecord(name, ip, ssh);
-  r.inst = r.id;
-  r.port = port;
-  r.mode = mode;
-  records_.push_back(std::move(r));
-  _saveAdded();
-  const std::string id = records_.back().id;
-  _job([this, id] { _installRound(id); });
-  return {&records_.back(), std::nullopt};
-}
-
-void NodeManager::updateAll() {
-  _job([this] { _updateAll(); });
-}
-
-void NodeManager::whenMainIp(std::function<void()> done) {
-  if (knownMainIp() || !cloudflare_) return done();
-  _job([this, done = std::move(done)] {
-    mainIp();
-    _onLoop(done);
-  });
-}
-
-void NodeManager::remove(NodeRecord& record, std::function<void()> done) {
-  const NodeRecord gone = record;
-  records_.erase(std::find_if(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.id == gone.id; }));
-  try {
-    save();
-  } catch (const std::exception& e) {
-    log_(std::string("could not save the fleet: ") + e.what());
-  }
-  auto finish = [this, done] {
-    if (post_) return post_(done);
-    done();
-  };
-  if (stopping_) return done();
-  // The machine's host key is forgotten with its last node, so that a reinstalled machine can be added again.
-  const bool lastOfMachine = std::none_of(records_.begin(), records_.end(), [&](const NodeRecord& r) {
-    return r.ip == gone.ip && r.ssh == gone.ssh;
-  });
-  _job([this, gone, finish, lastOfMachine] {
-    if (gone.extra()) {
-      const ProcessResult r = _ssh(gone, "bash /opt/dravik/round.sh remove " + _niQ(gone.inst));
-      if (r.code != 0) log_("could not stop round " + gone.domain + ": " + redactedOutput(r.output));
-    }
-    if (const std::optional<Cloudflare> dns = _dns()) {
-      try {
-        dns->remove(gone.domain);
-      } catch (const std::exception& e) {
-        log_("could not remove " + gone.domain + " from DNS: " + e.what());
-      }
-    }
-    if (lastOfMachine) _forgetHost(gone);
-    finish();
-  });
-}
-
-std::optional<json::object> NodeManager::_get(const NodeRecord& record) const {
-  HttpCall call;
-  call.url = "https://" + record.domain + "/health";
-  call.connectLimit = std::chrono::seconds(10);
-  call.headLimit = std::chrono::seconds(15);
-  const HttpResult result = http_.perform(call);
-  if (!result.ok() || result.status != 200) return std::nullopt;
-  try {
-    json::value v = parseJson(result.body);
-    if (v.is_object()) return std::move(v.get_object());
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
 // ---- installation --------------------------------------------------------------------------------
 
 bool NodeManager::_step(const std::string& id, const std::string& title, const std::function<ProcessResult()>& action,
@@ -466,8 +228,8 @@ void NodeManager::_install(const std::string& id, const std::string& password) {
             args.insert(args.end(), opts.begin(), opts.end());
             args.insert(args.end(), {"-o", "PubkeyAuthentication=no", "-p", std::to_string(record.ssh),
                                      "root@" + record.ip,
-                                     "umask 077; mkdir -p ~/.ssh && chmod 700 ~/.ssh && { grep -qF " + _niQ(publicKey) +
-                                         " ~/.ssh/authorized_keys 2>/dev/null || echo " + _niQ(publicKey) +
+                                     "umask 077; mkdir -p ~/.ssh && chmod 700 ~/.ssh && { grep -qF " + shellWord(publicKey) +
+                                         " ~/.ssh/authorized_keys 2>/dev/null || echo " + shellWord(publicKey) +
                                          " >> ~/.ssh/authorized_keys; } && chmod 600 ~/.ssh/authorized_keys"});
             return _run("sshpass", args, {{"SSHPASS", password}});
           },
@@ -482,11 +244,11 @@ void NodeManager::_install(const std::string& id, const std::string& password) {
     std::error_code ec;
     if (std::filesystem::exists(dataDir_ / "app.json", ec)) files.push_back(dataDir_ / "app.json");
     if (!_step(id, "نسخ ملفات اللعبة", [&] { return _scp(record, files, "/tmp/"); }, password)) return;
-    const std::string digest = _niSha256Of(bundle());
-    if (!_step(id, "تثبيت خادم اللعبة", [&] { return _ssh(record, _niInstallCommand(digest, false)); }, password))
+    const std::string digest = fileSha256(bundle());
+    if (!_step(id, "تثبيت خادم اللعبة", [&] { return _ssh(record, installCommand(digest, false)); }, password))
       return;
     if (!_step(id, "ربط " + record.domain + " وإخفاء العنوان خلف Cloudflare", [&] {
-          return _ssh(record, "set -e; CLOSE_GAME_PORT=1 bash /tmp/dravik-server/setup-node.sh " + _niQ(record.domain) +
+          return _ssh(record, "set -e; CLOSE_GAME_PORT=1 bash /tmp/dravik-server/setup-node.sh " + shellWord(record.domain) +
                                   " >/tmp/dravik-node.log 2>&1");
         }, password))
       return;
@@ -509,7 +271,7 @@ void NodeManager::_goLive(const std::string& id) {
   const NodeRecord record = _copy(id);
   _note(id, "إنشاء " + record.domain + " في Cloudflare");
   const std::optional<Cloudflare> dns = _dns();
-  if (!dns) throw DnsError(kNiNoDns);
+  if (!dns) throw DnsError(kNoDnsLinkAr);
   dns->pointTo(record.domain, record.ip);
   _note(id, "انتظار وصول " + record.domain);
   bool answered = false;
@@ -578,7 +340,7 @@ void NodeManager::_installRound(const std::string& id) {
       return;
     const std::string seed = "/tmp/dravik-seed-" + record.inst;
     if (!_step(id, "تجهيز إعدادات الجولة",
-               [&] { return _ssh(record, "rm -rf " + _niQ(seed) + " && mkdir -p " + _niQ(seed)); }))
+               [&] { return _ssh(record, "rm -rf " + shellWord(seed) + " && mkdir -p " + shellWord(seed)); }))
       return;
     bool copied = true;
     std::exception_ptr failure;
@@ -595,8 +357,8 @@ void NodeManager::_installRound(const std::string& id) {
     if (!copied) return;
     if (record.mode != "sim") _note(id, "مود الجولة: " + _niModeAr(record.mode));
     _note(id, "تشغيل الجولة على المنفذ " + std::to_string(record.port));
-    const ProcessResult r = _ssh(record, "bash /opt/dravik/round.sh add " + _niQ(record.inst) + " " + _niQ(record.domain) +
-                                             " " + std::to_string(record.port) + " " + _niQ(seed) + "; rm -rf " + _niQ(seed));
+    const ProcessResult r = _ssh(record, "bash /opt/dravik/round.sh add " + shellWord(record.inst) + " " + shellWord(record.domain) +
+                                             " " + std::to_string(record.port) + " " + shellWord(seed) + "; rm -rf " + shellWord(seed));
     static const std::regex tokenPattern(R"(TOKEN=(\S+))");
     std::smatch match;
     const bool found = std::regex_search(r.output, match, tokenPattern);
@@ -656,14 +418,14 @@ void NodeManager::_updateAll() {
       if (mainAddress && m.ip == *mainAddress) {
         if (app) {
           outcome = _scp(m.target, {dataDir_ / "app.json"}, "/tmp/");
-          if (outcome.code == 0) outcome = _ssh(m.target, kNiAppOnlyCommand);
+          if (outcome.code == 0) outcome = _ssh(m.target, kAppOnlyCommand);
         }
       } else {
         std::vector<std::filesystem::path> files{bundle()};
         if (app) files.push_back(dataDir_ / "app.json");
-        const std::string digest = _niSha256Of(bundle());
+        const std::string digest = fileSha256(bundle());
         outcome = _scp(m.target, files, "/tmp/");
-        if (outcome.code == 0) outcome = _ssh(m.target, _niInstallCommand(digest, true));
+        if (outcome.code == 0) outcome = _ssh(m.target, installCommand(digest, true));
       }
     } catch (const Stopped&) {
       throw;

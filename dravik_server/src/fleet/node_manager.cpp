@@ -1,8 +1,10 @@
 #include "fleet/node_manager.h"
 
 #include <algorithm>
+#include <regex>
 
 #include "data_files.h"
+#include "fleet/remote_commands.h"
 #include "model/json_util.h"
 #include "net/http_client.h"
 #include "net/worker_pool.h"
@@ -30,6 +32,11 @@ json::value _readIfThere(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return nullptr;
   return parseJson(readFileBytes(file));
+}
+
+bool _validIp(const std::string& ip) {
+  static const std::regex pattern(R"(^\d{1,3}(\.\d{1,3}){3}$)");
+  return std::regex_match(ip, pattern);
 }
 
 }  // namespace
@@ -189,6 +196,180 @@ std::optional<std::string> relayError(int status, const std::string& body) {
   } catch (const JsonFormatError&) {
   }
   return "HTTP " + std::to_string(status);
+}
+
+// ---- the owner's operations ----------------------------------------------------------------------
+
+void NodeManager::saveCloudflare(const std::string& token, const std::string& domain,
+                                 std::function<void(std::optional<std::string>)> done) {
+  if (!validDomain(domain)) return done("اكتب اسم نطاق صحيحاً، مثل example.com");
+  _job([this, token, domain, done = std::move(done)] {
+    auto [zone, refusal] = Cloudflare::zoneOf(http_, dnsApi_, token, domain);
+    std::optional<std::string> outcome = refusal;
+    _onLoop([&] {
+      if (zone) {
+        try {
+          writeAtomic(dataDir_ / "cloudflare.json",
+                      writeJson(json::object{{"token", token}, {"zone", *zone}, {"domain", domain}}));
+          std::lock_guard lock(mutex_);
+          cloudflare_ = Cloudflare{token, *zone, domain};
+        } catch (const std::exception& e) {
+          outcome = e.what();
+        }
+      }
+      done(outcome);
+    });
+  });
+}
+
+NodeRecord NodeManager::_freshRecord(const std::string& name, const std::string& ip, int ssh) {
+  NodeRecord r;
+  r.id = _newId();
+  r.name = name.empty() ? "جولة " + std::to_string(records_.size() + 2) : name;
+  r.ip = ip;
+  r.ssh = ssh;
+  r.domain = _nextDomain();
+  r.at = clock_();
+  r.status = "installing";
+  return r;
+}
+
+void NodeManager::_saveAdded() {
+  try {
+    save();
+  } catch (...) {
+    records_.pop_back();  // a record the file does not hold is not kept either
+    throw;
+  }
+}
+
+std::string NodeManager::_nextDomain() const {
+  const std::optional<Cloudflare>& link = cloudflare_;
+  const std::string domain = link ? link->domain : std::string();
+  for (int n = 2;; ++n) {
+    const std::string name = "s" + std::to_string(n) + "." + domain;
+    if (std::none_of(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.domain == name; }))
+      return name;
+  }
+}
+
+std::pair<NodeRecord*, std::optional<std::string>> NodeManager::add(const std::string& ip, const std::string& name,
+                                                                    const std::string& password, int sshPort) {
+  if (!cloudflare_) return {nullptr, kNoDnsLinkAr};
+  std::error_code ec;
+  if (!std::filesystem::exists(bundle(), ec))
+    return {nullptr, "لا توجد نسخة خادم محفوظة على هذا السيرفر بعد: ارفع تحديثاً أولاً"};
+  if (!_validIp(ip)) return {nullptr, "عنوان IP غير صحيح"};
+  if (std::any_of(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.ip == ip; }))
+    return {nullptr, "هذا السيرفر مضاف بالفعل"};
+  records_.push_back(_freshRecord(name, ip, sshPort));
+  _saveAdded();
+  const std::string id = records_.back().id;
+  _job([this, id, password] { _install(id, password); });
+  return {&records_.back(), std::nullopt};
+}
+
+void NodeManager::retry(NodeRecord& record, const std::string& password) {
+  record.status = "installing";
+  record.note(clock_(), "إعادة المحاولة");
+  save();
+  const std::string id = record.id;
+  if (record.extra()) {
+    _job([this, id] { _installRound(id); });
+  } else {
+    _job([this, id, password] { _install(id, password); });
+  }
+}
+
+std::pair<NodeRecord*, std::optional<std::string>> NodeManager::addRound(const std::string& machine,
+                                                                         const std::string& name,
+                                                                         const std::string& mode) {
+  if (!cloudflare_) return {nullptr, kNoDnsLinkAr};
+  std::string ip;
+  int ssh = 22;
+  if (machine == "main") {
+    const std::optional<std::string> main = knownMainIp();
+    if (!main) return {nullptr, "تعذر معرفة عنوان هذا السيرفر من Cloudflare"};
+    ip = *main;
+  } else {
+    const NodeRecord* host = byId(machine);
+    if (!host || host->extra() || host->status != "ready") return {nullptr, "السيرفر غير موجود أو غير جاهز"};
+    ip = host->ip;
+    ssh = host->ssh;
+  }
+  int port = 8081;
+  while (std::any_of(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.ip == ip && r.port == port; }))
+    ++port;
+  NodeRecord r = _freshRecord(name, ip, ssh);
+  r.inst = r.id;
+  r.port = port;
+  r.mode = mode;
+  records_.push_back(std::move(r));
+  _saveAdded();
+  const std::string id = records_.back().id;
+  _job([this, id] { _installRound(id); });
+  return {&records_.back(), std::nullopt};
+}
+
+void NodeManager::updateAll() {
+  _job([this] { _updateAll(); });
+}
+
+void NodeManager::whenMainIp(std::function<void()> done) {
+  if (knownMainIp() || !cloudflare_) return done();
+  _job([this, done = std::move(done)] {
+    mainIp();
+    _onLoop(done);
+  });
+}
+
+void NodeManager::remove(NodeRecord& record, std::function<void()> done) {
+  const NodeRecord gone = record;
+  records_.erase(std::find_if(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.id == gone.id; }));
+  try {
+    save();
+  } catch (const std::exception& e) {
+    log_(std::string("could not save the fleet: ") + e.what());
+  }
+  auto finish = [this, done] {
+    if (post_) return post_(done);
+    done();
+  };
+  if (stopping_) return done();
+  // The machine's host key is forgotten with its last node, so that a reinstalled machine can be added again.
+  const bool lastOfMachine = std::none_of(records_.begin(), records_.end(), [&](const NodeRecord& r) {
+    return r.ip == gone.ip && r.ssh == gone.ssh;
+  });
+  _job([this, gone, finish, lastOfMachine] {
+    if (gone.extra()) {
+      const ProcessResult r = _ssh(gone, "bash /opt/dravik/round.sh remove " + shellWord(gone.inst));
+      if (r.code != 0) log_("could not stop round " + gone.domain + ": " + redactedOutput(r.output));
+    }
+    if (const std::optional<Cloudflare> dns = _dns()) {
+      try {
+        dns->remove(gone.domain);
+      } catch (const std::exception& e) {
+        log_("could not remove " + gone.domain + " from DNS: " + e.what());
+      }
+    }
+    if (lastOfMachine) _forgetHost(gone);
+    finish();
+  });
+}
+
+std::optional<json::object> NodeManager::_get(const NodeRecord& record) const {
+  HttpCall call;
+  call.url = "https://" + record.domain + "/health";
+  call.connectLimit = std::chrono::seconds(10);
+  call.headLimit = std::chrono::seconds(15);
+  const HttpResult result = http_.perform(call);
+  if (!result.ok() || result.status != 200) return std::nullopt;
+  try {
+    json::value v = parseJson(result.body);
+    if (v.is_object()) return std::move(v.get_object());
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
 }
 
 }  // namespace dravik

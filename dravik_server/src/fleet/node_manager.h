@@ -26,6 +26,9 @@ namespace dravik {
 class HttpClient;
 class WorkerPool;
 
+/// The refusal of a fleet operation that needs the DNS link before it is made.
+inline constexpr const char* kNoDnsLinkAr = "اربط Cloudflare أولاً (الرمز والنطاق)";
+
 /// The waits of going live; tests shorten them.
 struct FleetTimes {
   std::chrono::milliseconds probeWait{6000};
@@ -86,7 +89,7 @@ class NodeManager {
   void forward(const NodeRecord& node, const std::string& method, const std::string& path, std::string body,
                Answer done);
 
-  // ---- the fleet's background work (fleet/node_install.cpp) ----------------------------------
+  // ---- the owner's operations and the fleet's background work -------------------------------
   void useRunner(std::shared_ptr<ProcessRunner> runner) { runner_ = std::move(runner); }
   void useLoop(Post post) { post_ = std::move(post); }
   void useDnsApi(std::string api) { dnsApi_ = std::move(api); }
@@ -176,11 +179,6 @@ class NodeManager {
   int jobsRunning_ = 0;
   std::unique_ptr<WorkerPool> jobs_;
 };
-
-/// The text with "TOKEN=..." values and the secret (when given) blanked out.
-std::string redactedOutput(const std::string& text, const std::string& secret = {});
-/// The last n characters (UTF-8 code points) of the text.
-std::string lastChars(const std::string& text, std::size_t n);
 
 /// The error text of a relayed answer: none for 200, else its JSON "error"
 /// when that is a text, else "HTTP " + status.

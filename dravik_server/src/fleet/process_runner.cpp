@@ -66,6 +66,47 @@ std::vector<std::string> _prEnvironment(const ProcessEnv& extra) {
   return out;
 }
 
+// Input from /dev/null; the output and the errors both into the pipe's end.
+void _prOutputTo(posix_spawn_file_actions_t& actions, int writeFd) {
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, writeFd, 1);
+  posix_spawn_file_actions_adddup2(&actions, writeFd, 2);
+}
+
+void _prOwnGroup(posix_spawnattr_t& attr) {
+  posix_spawnattr_init(&attr);
+  // A group of its own, so the limit kills what the tool started too (sshpass starts ssh).
+  posix_spawnattr_setpgroup(&attr, 0);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
+// Reads the pipe until every writer closed its end or the deadline passed; true when late.
+bool _prCollect(int readFd, std::chrono::steady_clock::time_point deadline, std::string& collected) {
+  char buffer[4096];
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    pollfd p{readFd, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    const ssize_t n = read(readFd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // every writer closed its end
+    collected.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
 }  // namespace
 
 ProcessResult SystemProcessRunner::run(const std::string& tool, const std::vector<std::string>& args,
@@ -87,24 +128,9 @@ ProcessResult SystemProcessRunner::run(const std::string& tool, const std::vecto
   envPtrs.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+  _prOutputTo(actions, pipeFds[1]);
   posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  // A group of its own, so the limit kills what the tool started too (sshpass starts ssh).
-  posix_spawnattr_setpgroup(&attr, 0);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  _prOwnGroup(attr);
 
   pid_t pid = -1;
   int spawned = 0;
@@ -123,25 +149,8 @@ ProcessResult SystemProcessRunner::run(const std::string& tool, const std::vecto
     return result;
   }
 
-  const auto deadline = std::chrono::steady_clock::now() + limit_;
   std::string collected;
-  bool late = false;
-  char buffer[4096];
-  while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      late = true;
-      break;
-    }
-    pollfd p{pipeFds[0], POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) continue;
-    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // every writer closed its end
-    collected.append(buffer, static_cast<std::size_t>(n));
-  }
+  const bool late = _prCollect(pipeFds[0], std::chrono::steady_clock::now() + limit_, collected);
   close(pipeFds[0]);
   if (late) kill(-pid, SIGKILL);
   int status = 0;

@@ -1,35 +1,38 @@
 // Copying the main server's shared settings to one node of the fleet: when it
 // goes live, and for every ready node when the owner asks.
 
+#include "fleet/settings_copy.h"
+
 #include <boost/json.hpp>
 
 #include "data_files.h"
 #include "model/json_util.h"
-#include "server.h"
 
 namespace dravik {
 
-void DravikServer::_syncStoreTo(const std::string& id, std::function<void(std::optional<std::string>)> done) {
-  if (!nodes->byId(id)) return done("السيرفر غير موجود");
+SettingsCopy::SettingsCopy(Wiring wiring) : w_(std::move(wiring)) {}
+
+void SettingsCopy::to(const std::string& id, std::function<void(std::optional<std::string>)> done) {
+  if (!w_.nodes->byId(id)) return done("السيرفر غير موجود");
   // Notes go on the record while it is listed; a removed node keeps none.
   auto note = [this, id](const std::string& text) {
-    if (NodeRecord* r = nodes->byId(id)) {
-      r->note(now(), text);
+    if (NodeRecord* r = w_.nodes->byId(id)) {
+      r->note(w_.clock(), text);
       try {
-        nodes->save();
+        w_.nodes->save();
       } catch (const std::exception& e) {
-        _log(std::string("could not save the fleet: ") + e.what());
+        w_.log(std::string("could not save the fleet: ") + e.what());
       }
     }
   };
   // One relayed copy; failed gets the error text of a failed answer.
   auto copy = [this, id, note, done](const std::string& path, std::string body, const std::string& failedNote,
                                      std::function<void()> next) {
-    const NodeRecord* r = nodes->byId(id);
+    const NodeRecord* r = w_.nodes->byId(id);
     if (!r) return done("السيرفر غير موجود");
-    nodes->forward(*r, "POST", path, std::move(body),
+    w_.nodes->forward(*r, "POST", path, std::move(body),
                    [this, note, done, failedNote, next](int status, std::string answer) {
-                     post([note, done, failedNote, next, status, answer = std::move(answer)] {
+                     w_.post([note, done, failedNote, next, status, answer = std::move(answer)] {
                        if (const std::optional<std::string> error = relayError(status, answer)) {
                          note(failedNote + *error);
                          return done(error);
@@ -40,13 +43,13 @@ void DravikServer::_syncStoreTo(const std::string& id, std::function<void(std::o
   };
   auto push = [this, copy, note, done] {
     std::error_code ec;
-    if (!std::filesystem::exists(_firebaseFile(), ec)) {
+    if (!std::filesystem::exists(w_.pushKeyFile, ec)) {
       note("تم نسخ الإعدادات المشتركة");
       return done(std::nullopt);
     }
     std::string key;
     try {
-      key = readFileBytes(_firebaseFile());
+      key = readFileBytes(w_.pushKeyFile);
     } catch (const std::exception& e) {
       note(std::string("تعذر نسخ مفتاح الإشعارات: ") + e.what());
       return done(std::string(e.what()));
@@ -58,16 +61,16 @@ void DravikServer::_syncStoreTo(const std::string& id, std::function<void(std::o
   };
   auto registryLink = [this, copy, push] {
     copy("/admin/registry-config",
-         writeJson(json::object{{"url", config().publicUrl}, {"key", _registryKey()}}),
+         writeJson(json::object{{"url", w_.publicUrl}, {"key", w_.registryKey()}}),
          "تعذر ربط قاعدة التسجيل الموحدة: ", push);
   };
-  auto words = [this, id, registryLink] { _shareBadWords(id, registryLink); };
+  auto words = [this, id, registryLink] { w_.shareBadWords(id, registryLink); };
   auto chatKeys = [this, id, words] {
-    if (adminChatKey.empty()) return words();
-    _shareAdminChat(id, words);
+    if (w_.adminChatKey.empty()) return words();
+    w_.shareAdminChat(id, words);
   };
-  if (bans.empty()) return chatKeys();
-  _shareBans(id, chatKeys);
+  if (w_.bans.empty()) return chatKeys();
+  w_.shareBans(id, chatKeys);
 }
 
 }  // namespace dravik

@@ -1,0 +1,57 @@
+#pragma once
+// The owner's fleet routes on a main server: the fleet view with its health
+// probes, the DNS link, adding, retrying, renaming, extra rounds, the
+// settings copy, updates and removal. The router has passed the
+// administration check; the fleet and the replies come through the wiring
+// the server hands in.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "fleet/node_manager.h"
+#include "model/json_fwd.h"
+#include "net/route_table.h"
+#include "server_log.h"
+
+namespace dravik {
+
+class HttpClient;
+
+class FleetRoutes {
+ public:
+  /// A reply given later, through the server's guard, so a failure still answers.
+  using GiveLater = std::function<void(const json::value&, int)>;
+
+  /// What the fleet routes use of the round server.
+  struct Wiring {
+    const std::unique_ptr<NodeManager>& nodes;
+    HttpClient& http;  // the health probes run on its workers
+    const std::string& publicUrl;
+    ServerLog& log;
+    std::function<void(std::function<void()>)> post;  // runs work on the strand
+    std::function<GiveLater(HttpReply, ReplyTo)> replyLater;
+    /// Copies the shared settings to the node; done gets none or the error, on the strand.
+    std::function<void(const std::string&, std::function<void(std::optional<std::string>)>)> copySettings;
+  };
+
+  explicit FleetRoutes(Wiring wiring);
+
+  void addRoutes(RouteTable& routes);
+
+ private:
+  void _fleetView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _linkCloudflare(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _addNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _retryNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _renameNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _addNodeRound(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _syncStores(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _updateNodes(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _removeNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+
+  Wiring w_;
+};
+
+}  // namespace dravik
