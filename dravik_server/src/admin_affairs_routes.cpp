@@ -18,6 +18,7 @@
 #include "engine/war_system.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
+#include "owner_words.h"
 #include "player_registry.h"
 #include "rules/era.h"
 #include "server.h"
@@ -268,7 +269,7 @@ void DravikServer::_setOwnerTruce(const HttpRequest& request, HttpReply reply, R
     shown[10] = ' ';
     _log("owner forced a truce from day " + std::to_string(from) + " to day " + std::to_string(until) + " (" +
          _hoursFigure(hours) + "h from " + shown + ")");
-    _ownerAct("إيقاف إجباري للحرب " + _hoursAr(hours) + " يبدأ " + writeUtcTime(start));
+    _ownerAct("إيقاف إجباري للحرب " + hoursAr(hours) + " يبدأ " + writeUtcTime(start));
   } else {
     council.setOwnerTruce(-1, -1);
     _log("owner cancelled the forced truce");

@@ -22,6 +22,7 @@
 #include "engine/transfer_guard.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
+#include "owner_words.h"
 #include "player_registry.h"
 #include "rules/era.h"
 #include "server.h"
@@ -175,7 +176,7 @@ void DravikServer::_boostOutput(const HttpRequest& request, HttpReply reply, Rep
        (hours > 0 ? _logFigure(hours) + " h" : std::string("the round")));
   _ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key) + ": " +
             (pct > 0 ? "+" : "") + std::to_string(_nearestWhole(pct)) + "% " +
-            (hours > 0 ? "لمدة " + _hoursAr(hours) : std::string("حتى نهاية الجولة")));
+            (hours > 0 ? "لمدة " + hoursAr(hours) : std::string("حتى نهاية الجولة")));
   _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/boost");
 }
 
@@ -234,7 +235,7 @@ void DravikServer::_shieldCountry(const HttpRequest& request, HttpReply reply, R
   } else {
     world.shields.erase(*country);
   }
-  const std::string text = days > 0 ? "وضعت إدارة اللعبة " + name + " تحت الحماية لمدة " + _daysAr(days) +
+  const std::string text = days > 0 ? "وضعت إدارة اللعبة " + name + " تحت الحماية لمدة " + daysAr(days) +
                                           " بالوقت الحقيقي: لا حرب عليها ولا منها حتى تنتهي"
                                     : "رفعت إدارة اللعبة الحماية الخاصة عن " + name;
   std::vector<PlayerRecord*> told = _humans();
@@ -248,7 +249,7 @@ void DravikServer::_shieldCountry(const HttpRequest& request, HttpReply reply, R
   _save();
   if (days > 0) {
     _log("owner protected " + name + " for " + _logFigure(days) + " real days");
-    _ownerAct("حماية " + name + " لمدة " + _daysAr(days));
+    _ownerAct("حماية " + name + " لمدة " + daysAr(days));
   } else {
     _log("owner lifted the protection of " + name);
     _ownerAct("رفع الحماية الخاصة عن " + name);

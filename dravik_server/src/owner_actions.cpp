@@ -1,10 +1,9 @@
-// The owner's actions on one account of the running round, their lines in the
-// owner log, and the number words the owner's texts use.
+// The owner's actions on one account of the running round and their lines in
+// the owner log.
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "data/world_atlas.h"
 #include "data_files.h"
@@ -17,6 +16,7 @@
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "online/player_name.h"
+#include "owner_words.h"
 #include "player_registry.h"
 #include "rules/era.h"
 #include "server.h"
@@ -37,14 +37,6 @@ std::string _ownTrim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r\n\f\v");
   if (first == std::string_view::npos) return {};
   return std::string(s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1));
-}
-
-// A number as the owner typed it: whole without decimals, else with the given decimals.
-std::string _figure(double x, int decimals) {
-  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9e15) return std::to_string(static_cast<std::int64_t>(x));
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, x);
-  return text;
 }
 
 // The body's value as it came: its JSON text, or the text itself.
@@ -71,21 +63,6 @@ void _swap(std::vector<int>& set, int from, int to) {
 }
 
 }  // namespace
-
-// ---- number words --------------------------------------------------------------------------
-
-std::string DravikServer::_moneyAr(double millions) {
-  const double size = std::fabs(millions);
-  if (size >= 1'000'000) return _figure(millions / 1'000'000, 2) + " تريليون دولار";
-  if (size >= 1000) return _figure(millions / 1000, 2) + " مليار دولار";
-  return _figure(millions, 2) + " مليون دولار";
-}
-
-std::string DravikServer::_hoursAr(double hours) {
-  if (hours == 1) return "ساعة";
-  if (hours == 2) return "ساعتين";
-  return _figure(hours, 1) + " ساعة";
-}
 
 // ---- the owner log -------------------------------------------------------------------------
 
@@ -126,7 +103,7 @@ std::optional<std::string> DravikServer::_actionAr(const json::object& body) con
   if (action == "money") {
     const json::value* amount = body.if_contains("amount");
     const double x = amount && isJsonNumber(*amount) ? jsonReal(*amount) : 0;
-    return "أموال لخزينة " + who + ": " + _moneyAr(x);
+    return "أموال لخزينة " + who + ": " + moneyAr(x);
   }
   if (action == "message") return "رسالة إلى " + who + ": " + _asSent(body, "text", "");
   if (action == "ban") {
@@ -300,9 +277,9 @@ std::optional<std::string> DravikServer::_actMoney(PlayerRecord& account, const 
   world.countries[static_cast<std::size_t>(*account.country)].treasury += amount;
   const std::string c = world.nameOf(static_cast<int>(*account.country));
   if (amount > 0)
-    _tellLeader(account, NoticeKind::success, "أضافت إدارة اللعبة " + _moneyAr(amount) + " إلى خزينة " + c);
+    _tellLeader(account, NoticeKind::success, "أضافت إدارة اللعبة " + moneyAr(amount) + " إلى خزينة " + c);
   else
-    _tellLeader(account, NoticeKind::warning, "خصمت إدارة اللعبة " + _moneyAr(-amount) + " من خزينة " + c);
+    _tellLeader(account, NoticeKind::warning, "خصمت إدارة اللعبة " + moneyAr(-amount) + " من خزينة " + c);
   const std::string whole = std::to_string(static_cast<std::int64_t>(std::llround(amount)));
   _log(amount > 0 ? "owner gave " + whole + "M to " + c + " (" + account.name + ")"
                   : "owner took " + whole + "M from " + c + " (" + account.name + ")");

@@ -12,6 +12,7 @@
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "net/http_client.h"
+#include "owner_words.h"
 #include "player_registry.h"
 #include "push_sender.h"
 #include "rules/era.h"
@@ -223,7 +224,7 @@ json::array DravikServer::_forumMute(int country, double hours, const std::strin
   const std::string countryAr = world.nameOf(country);
   if (leader) {
     const std::string text =
-        kept > 0 ? "منعتك إدارة اللعبة من الكتابة في المنبر العالمي لمدة " + _hoursAr(kept) +
+        kept > 0 ? "منعتك إدارة اللعبة من الكتابة في المنبر العالمي لمدة " + hoursAr(kept) +
                        (why.empty() ? "" : ". السبب: " + why) + ". تستطيع خلالها قراءة المنبر ومراسلة الدول برسائل خاصة"
                  : std::string("رفعت إدارة اللعبة منعك من الكتابة في المنبر العالمي، تستطيع الكتابة فيه الآن");
     noticeQueues[leader->token].push_back(json::object{{"k", "info"}, {"t", text}, {"a", true}});
@@ -236,7 +237,7 @@ json::array DravikServer::_forumMute(int country, double hours, const std::strin
   const std::string& id = atlas_->countries[static_cast<std::size_t>(country)].id;
   if (kept > 0) {
     _log("owner muted " + id + " in the forum for " + _hoursText(kept) + "h");
-    _ownerAct("منع " + countryAr + (leader ? " (" + leader->name + ")" : std::string()) + " من المنبر " + _hoursAr(kept) +
+    _ownerAct("منع " + countryAr + (leader ? " (" + leader->name + ")" : std::string()) + " من المنبر " + hoursAr(kept) +
               (why.empty() ? "" : ": " + why));
   } else {
     _log("owner unmuted " + id + " in the forum");

@@ -1,10 +1,9 @@
 // The owner's small views of a running round: waiting and running welcome
 // gifts, open court cases and the newspaper, the market's bans and additions
-// with the tradable items, the owner's truce; and day counts in Arabic words.
+// with the tradable items, and the owner's truce.
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "data/world_atlas.h"
 #include "engine/council_system.h"
@@ -26,18 +25,6 @@ namespace {
 constexpr std::size_t kPressShown = 40;
 
 }  // namespace
-
-std::string DravikServer::_daysAr(double days) {
-  if (!std::isfinite(days) || days != std::trunc(days) || std::fabs(days) >= 9e15) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", days);
-    return std::string(text) + " يوم";
-  }
-  const auto n = static_cast<std::int64_t>(days);
-  if (n == 1) return "يوم";
-  if (n == 2) return "يومين";
-  return std::to_string(n) + (n > 10 ? " يوماً" : " أيام");
-}
 
 json::object DravikServer::_welcomeJson() const {
   const GameState& world = round_->state();

@@ -332,9 +332,6 @@ class DravikServer {
   void _computerLeader(int country);
   /// Lifts the sanctions on the player countries; their Arabic names.
   json::array _pardon();
-  /// Millions as Arabic words: "20 مليون دولار", "1.50 مليار دولار", "1 تريليون دولار".
-  static std::string _moneyAr(double millions);
-  static std::string _hoursAr(double hours);
 
   // ---- owner messages, inbox and mutes --------------------------------------------------------
   /// Queues the owner's notice for every player of the round; how many.
@@ -562,8 +559,6 @@ class DravikServer {
   json::object _marketJson() const;
   /// {"from", "until", "active"} while the owner's truce has not ended, else null.
   json::value _ownerTruceJson() const;
-  /// "يوم", "يومين", "3 أيام", "11 يوماً", "2.5 يوم".
-  static std::string _daysAr(double days);
   void _addAffairsRoutes();
   void _addInterventionRoutes();
   // ---- guardian countries and the owner's campaigns -------------------------------------------

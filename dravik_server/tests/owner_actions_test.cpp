@@ -12,6 +12,7 @@
 #include "data/world_atlas.h"
 #include "engine/season_system.h"
 #include "model/json_util.h"
+#include "owner_words.h"
 #include "server_fixture.h"
 
 namespace dravik::testing {
@@ -150,14 +151,14 @@ TEST(OwnerActions, AmountsAndHoursInWords) {
   for (const Money m : {Money{20, "20 مليون دولار"}, Money{2.5, "2.50 مليون دولار"}, Money{1500, "1.50 مليار دولار"},
                         Money{1000, "1 مليار دولار"}, Money{1'000'000, "1 تريليون دولار"},
                         Money{2'250'000, "2.25 تريليون دولار"}})
-    EXPECT_EQ(DravikServer::_moneyAr(m.millions), m.words) << m.millions;
+    EXPECT_EQ(moneyAr(m.millions), m.words) << m.millions;
   struct Hours {
     double hours;
     const char* words;
   };
   for (const Hours h : {Hours{1, "ساعة"}, Hours{2, "ساعتين"}, Hours{720, "720 ساعة"}, Hours{1.25, "1.2 ساعة"},
                         Hours{0.5, "0.5 ساعة"}})
-    EXPECT_EQ(DravikServer::_hoursAr(h.hours), h.words) << h.hours;
+    EXPECT_EQ(hoursAr(h.hours), h.words) << h.hours;
 }
 
 TEST(OwnerActions, SuspensionClosesTheLeadersAndTheTeamsLinks) {

@@ -9,6 +9,7 @@
 
 #include "admin_client.h"
 #include "engine/season_system.h"
+#include "owner_words.h"
 #include "rules/era.h"
 #include "rules/goods.h"
 #include "rules/medieval_units.h"
@@ -29,8 +30,8 @@ TEST(AffairsViews, CountsOfDaysAndHoursInArabicWords) {
                         Case{0, "0 أيام", "0 ساعة"}, Case{2.5, "2.5 يوم", "2.5 ساعة"}, Case{1.5, "1.5 يوم", "1.5 ساعة"},
                         Case{-3, "-3 أيام", "-3 ساعة"}}) {
     SCOPED_TRACE(c.x);
-    EXPECT_EQ(DravikServer::_daysAr(c.x), c.days);
-    EXPECT_EQ(DravikServer::_hoursAr(c.x), c.hours);
+    EXPECT_EQ(daysAr(c.x), c.days);
+    EXPECT_EQ(hoursAr(c.x), c.hours);
   }
 }
 
