@@ -126,7 +126,7 @@ void DravikServer::_setForumMute(const HttpRequest& request, HttpReply reply, Re
 
 void DravikServer::_pardonAll(const HttpRequest&, HttpReply reply, ReplyTo done) {
   const std::uint64_t since = _failedWrites();
-  json::object out{{"ok", true}, {"freed", _pardon()}};
+  json::object out{{"ok", true}, {"freed", ownerActions_->pardon()}};
   _answerWhenWritten(since, std::move(reply), done, std::move(out), "the owner's pardon");
 }
 

@@ -90,6 +90,24 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         markChanged();
         _save();
       }});
+  ownerActions_ = std::make_unique<OwnerActions>(OwnerActions::Wiring{
+      round_, players_, atlas_, clock_, log_, saves_, dataFile("owner-actions.json"), *seating_, *alerts_, noticeQueues,
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const PlayerRecord& account) { return _countryOf(account); },
+      [this](int country) { return _assistantsOf(country); },
+      [this](const std::string& token, const std::string& message, const std::string& reason) {
+        _sendAway(token, message, reason);
+      },
+      [this](PlayerRecord& account, const std::string& message) { _dropFromTeam(account, message); },
+      [this](const PlayerRecord& account) { _crown(account); },
+      [this](const PlayerRecord& leader) { return _handoverBlocker(leader); },
+      [this](const PlayerRecord* account, std::string_view phone) { return _newLeaderBlocker(account, phone); },
+      [this](PlayerRecord& old, PlayerRecord& now) { _handover(old, now); },
+      [this](std::size_t length) { return _newCode(length); }, [this] { return _noGold(); },
+      [this](PlayerRecord& account, const std::string& message) { _pushWallet(account, message); },
+      [this] { _routeNotices(); },
+      [this](std::optional<std::set<std::string>> only) { _broadcast(std::move(only)); }, [this] { markChanged(); },
+      [this] { _save(); }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

@@ -30,6 +30,7 @@
 #include "net/route_table.h"
 #include "model/json_fwd.h"
 #include "missions.h"
+#include "owner_actions.h"
 #include "model/ordered_map.h"
 #include "online/history_marks.h"
 #include "online/private_parts.h"
@@ -306,32 +307,11 @@ class DravikServer {
   bool broadcastIdle() const { return !broadcastScheduled && !flushing_ && !flushQueued_; }
 
   // ---- owner actions on players --------------------------------------------------------------
-  /// One owner action on the account named by "token": none when done (and
-  /// saved), else the Arabic refusal; a refused action changes nothing.
-  std::optional<std::string> _playerAction(const json::object& body);
-  /// The owner-log line of the action, with the names from before it; none for an unknown token.
-  std::optional<std::string> _actionAr(const json::object& body) const;
-  // The longer owner actions, each checked then done; the refusal, or none when done.
-  std::optional<std::string> _actGold(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actMoney(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actSuspend(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actErase(PlayerRecord& account);
-  std::optional<std::string> _actMove(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actNuke(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actMessage(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actRename(PlayerRecord& account, const json::object& body);
-  /// An alert to the leader's country from the owner, sent to him at once.
-  void _tellLeader(const PlayerRecord& account, NoticeKind kind, const std::string& text);
-  /// Puts the line at the head of the owner log (the newest 1000 kept) behind
-  /// every earlier write; a failure is logged, never thrown.
-  std::shared_future<void> _ownerAct(const std::string& line);
-  void _removeFromRound(PlayerRecord& account);
-  /// Moves a leader and his team to a free country (the first one when none is named).
-  std::optional<std::string> _moveCountry(PlayerRecord& account, std::optional<int> target);
-  /// Gives a country that no player leads any more a computer leader's name.
-  void _computerLeader(int country);
-  /// Lifts the sanctions on the player countries; their Arabic names.
-  json::array _pardon();
+  OwnerActions& ownerActions() { return *ownerActions_; }
+  std::optional<std::string> _playerAction(const json::object& body) { return ownerActions_->playerAction(body); }
+  std::optional<std::string> _actionAr(const json::object& body) const { return ownerActions_->actionAr(body); }
+  std::shared_future<void> _ownerAct(const std::string& line) { return ownerActions_->ownerAct(line); }
+  void _removeFromRound(PlayerRecord& account) { ownerActions_->removeFromRound(account); }
 
   // ---- owner messages, inbox and mutes --------------------------------------------------------
   /// Queues the owner's notice for every player of the round; how many.
@@ -820,6 +800,7 @@ class DravikServer {
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
+  std::unique_ptr<OwnerActions> ownerActions_;
 };
 
 }  // namespace dravik
