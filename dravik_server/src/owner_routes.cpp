@@ -49,7 +49,7 @@ void DravikServer::_addOwnerRoutes() {
 void DravikServer::_ownerSummary(const HttpRequest&, HttpReply reply, ReplyTo done) {
   const GameState& world = round_->state();
   std::int64_t unread = 0;
-  for (const json::value& t : _ownerInbox()) unread += t.at("unread").as_int64();
+  for (const json::value& t : ownerMessages_->inbox()) unread += t.at("unread").as_int64();
   json::array led;
   json::array others;
   for (int c = 0; c < world.n(); ++c) {
@@ -66,18 +66,18 @@ void DravikServer::_ownerSummary(const HttpRequest&, HttpReply reply, ReplyTo do
          json::object{{"round", round_->id},
                       {"phase", phase},
                       {"unread", unread},
-                      {"mutes", _mutesJson()},
+                      {"mutes", ownerMessages_->mutesJson()},
                       {"countries", std::move(led)}});
 }
 
 void DravikServer::_ownerInboxView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, json::object{{"threads", _ownerInbox()}});
+  _reply(reply, done, json::object{{"threads", ownerMessages_->inbox()}});
 }
 
 void DravikServer::_ownerReadMark(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const std::optional<int> country = _bodyCountry(_body(request));
   if (!country) return _replyError(reply, done, kNoCountry, 404);
-  _markRead(*country).get();
+  ownerMessages_->markRead(*country).get();
   _reply(reply, done, json::object{{"ok", true}});
 }
 
@@ -109,7 +109,7 @@ void DravikServer::_actOnLeader(const HttpRequest& request, HttpReply reply, Rep
 }
 
 void DravikServer::_forumMutesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, json::object{{"mutes", _mutesJson()}});
+  _reply(reply, done, json::object{{"mutes", ownerMessages_->mutesJson()}});
 }
 
 void DravikServer::_setForumMute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -120,7 +120,7 @@ void DravikServer::_setForumMute(const HttpRequest& request, HttpReply reply, Re
   if (!country || !round_->state().countries[static_cast<std::size_t>(*country)].alive)
     return _replyError(reply, done, kNoCountry, 404);
   const std::uint64_t since = _failedWrites();
-  json::object out{{"ok", true}, {"mutes", _forumMute(*country, hours, reason)}};
+  json::object out{{"ok", true}, {"mutes", ownerMessages_->forumMute(*country, hours, reason)}};
   _answerWhenWritten(since, std::move(reply), done, std::move(out), "the owner's forum mute");
 }
 
@@ -137,7 +137,7 @@ void DravikServer::_ownerLogView(const HttpRequest&, HttpReply reply, ReplyTo do
 }
 
 void DravikServer::_blocChatsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, json::object{{"blocs", _blocChats()}});
+  _reply(reply, done, json::object{{"blocs", ownerMessages_->blocChats()}});
 }
 
 }  // namespace dravik

@@ -102,7 +102,7 @@ json::value DravikServer::_ownerTruceJson() const {
   const auto first = static_cast<std::int64_t>(*from);
   const auto last = static_cast<std::int64_t>(*until);
   if (last < world.day) return nullptr;
-  return json::object{{"from", _atOfDay(first)}, {"until", _atOfDay(last)}, {"active", round_->sim->council().ownerTruceActive()}};
+  return json::object{{"from", ownerMessages_->atOfDay(first)}, {"until", ownerMessages_->atOfDay(last)}, {"active", round_->sim->council().ownerTruceActive()}};
 }
 
 }  // namespace dravik

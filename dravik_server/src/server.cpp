@@ -108,6 +108,14 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this] { _routeNotices(); },
       [this](std::optional<std::set<std::string>> only) { _broadcast(std::move(only)); }, [this] { markChanged(); },
       [this] { _save(); }});
+  ownerMessages_ = std::make_unique<OwnerMessages>(OwnerMessages::Wiring{
+      round_, players_, atlas_, clock_, log_, saves_, dataFile("notices.json"), dataFile("owner-read.json"), ownerRead,
+      *seating_, *alerts_, *ownerActions_, *http_, noticeQueues, [this] { _broadcast(); },
+      [this] {
+        markChanged();
+        _save();
+      },
+      [this](std::function<void()> work) { post(std::move(work)); }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

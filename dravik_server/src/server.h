@@ -31,6 +31,7 @@
 #include "model/json_fwd.h"
 #include "missions.h"
 #include "owner_actions.h"
+#include "owner_messages.h"
 #include "model/ordered_map.h"
 #include "online/history_marks.h"
 #include "online/private_parts.h"
@@ -314,24 +315,17 @@ class DravikServer {
   void _removeFromRound(PlayerRecord& account) { ownerActions_->removeFromRound(account); }
 
   // ---- owner messages, inbox and mutes --------------------------------------------------------
-  /// Queues the owner's notice for every player of the round; how many.
-  int _broadcastMessage(const std::string& text, bool phone = false);
-  /// Pushes the text to every device of every account; done gets (players, phones) on the strand.
-  void _pushEveryone(const std::string& text, std::function<void(int, int)> done);
-  /// Puts a notice at the head of "notices.json" (the newest 200) behind every earlier write.
+  OwnerMessages& ownerMessages() { return *ownerMessages_; }
+  int _broadcastMessage(const std::string& text, bool phone = false) {
+    return ownerMessages_->broadcastMessage(text, phone);
+  }
+  void _pushEveryone(const std::string& text, std::function<void(int, int)> done) {
+    ownerMessages_->pushEveryone(text, std::move(done));
+  }
   std::shared_future<void> _recordNotice(const std::string& text, const std::string& to, int sent,
-                                         std::optional<int> phones = std::nullopt);
-  /// The owner's read mark of the country in the running round, -1 when none.
-  std::int64_t _readUpTo(int country) const;
-  /// Marks the country's thread read up to its last letter and writes the marks.
-  std::shared_future<void> _markRead(int country);
-  json::array _ownerInbox() const;
-  json::array _mutesJson() const;
-  json::array _blocChats() const;
-  /// The time a game day stands for: now less the days since at the round's real pace.
-  std::string _atOfDay(std::int64_t day) const;
-  /// Mutes the living country in the forum for the hours (0 lifts), tells its leader; the mute list.
-  json::array _forumMute(int country, double hours, const std::string& reason);
+                                         std::optional<int> phones = std::nullopt) {
+    return ownerMessages_->recordNotice(text, to, sent, phones);
+  }
 
   // ---- maintenance ----------------------------------------------------------------------------
   bool inMaintenance() const;
@@ -801,6 +795,7 @@ class DravikServer {
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<OwnerActions> ownerActions_;
+  std::unique_ptr<OwnerMessages> ownerMessages_;
 };
 
 }  // namespace dravik
