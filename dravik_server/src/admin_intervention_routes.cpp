@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "body_country.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/bonds_court.h"
@@ -123,7 +124,7 @@ void DravikServer::_armNukes(const HttpRequest& request, HttpReply reply, ReplyT
   const json::object body = _body(request);
   GameState& world = round_->state();
   ScopedEra era(world.era);
-  const std::optional<int> country = _bodyCountry(body);
+  const std::optional<int> country = bodyCountry(body, *atlas_, round_->state());
   if (!country || !world.countries[static_cast<std::size_t>(*country)].alive)
     return _replyError(reply, done, kCountryMissing, 404);
   const std::int64_t warheads = bodyInt(body, "warheads", 0);
@@ -139,7 +140,7 @@ void DravikServer::_armNukes(const HttpRequest& request, HttpReply reply, ReplyT
 }
 
 void DravikServer::_liftNukes(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::optional<int> country = _bodyCountry(_body(request));
+  const std::optional<int> country = bodyCountry(_body(request), *atlas_, round_->state());
   if (!country) return _replyError(reply, done, kCountryMissing, 404);
   GameState& world = round_->state();
   ScopedEra era(world.era);
@@ -159,7 +160,7 @@ void DravikServer::_liftNukes(const HttpRequest& request, HttpReply reply, Reply
 // ---- output boosts -------------------------------------------------------------------------
 void DravikServer::_boostOutput(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = _body(request);
-  const std::optional<int> country = _bodyCountry(body);
+  const std::optional<int> country = bodyCountry(body, *atlas_, round_->state());
   const std::string key = bodyText(body, "key");
   const double pct = bodyReal(body, "pct", 0);
   const double hours = bodyReal(body, "hours", 0);
@@ -182,7 +183,7 @@ void DravikServer::_boostOutput(const HttpRequest& request, HttpReply reply, Rep
 
 void DravikServer::_endBoost(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = _body(request);
-  const std::optional<int> country = _bodyCountry(body);
+  const std::optional<int> country = bodyCountry(body, *atlas_, round_->state());
   const std::string key = bodyText(body, "key");
   if (!country) return _replyError(reply, done, kCountryMissing, 404);
   GameState& world = round_->state();

@@ -269,7 +269,7 @@ bool DravikServer::_serveSite(const HttpRequest& request, std::string_view path,
 
 void DravikServer::_addRoutes() {
   _addPublicRoutes();
-  _addOwnerRoutes();
+  ownerConsole_->addRoutes(routes_);
   _addPlayerRoutes();
   alerts_->addRoutes(routes_);
   _addRecoveryRoutes();

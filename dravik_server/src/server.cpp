@@ -116,6 +116,12 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         _save();
       },
       [this](std::function<void()> work) { post(std::move(work)); }});
+  ownerConsole_ = std::make_unique<OwnerConsole>(OwnerConsole::Wiring{
+      round_, atlas_, *seating_, *ownerActions_, *ownerMessages_, saves_, dataFile("owner-actions.json"),
+      [this] { return _failedWrites(); },
+      [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
+        _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
+      }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

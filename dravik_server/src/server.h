@@ -31,6 +31,7 @@
 #include "model/json_fwd.h"
 #include "missions.h"
 #include "owner_actions.h"
+#include "owner_console.h"
 #include "owner_messages.h"
 #include "model/ordered_map.h"
 #include "online/history_marks.h"
@@ -654,20 +655,6 @@ class DravikServer {
   void _guarded(const std::function<void()>& work);
   void _addRoutes();
   void _addPublicRoutes();
-  void _addOwnerRoutes();
-  // The owner's routes, one each (see _addOwnerRoutes).
-  void _ownerSummary(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _ownerInboxView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _ownerReadMark(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _countryMoney(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _countryMessage(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// Runs the owner's money (or letter) to the leader of the body's country as an action on him.
-  void _actOnLeader(const HttpRequest& request, HttpReply reply, ReplyTo done, bool money);
-  void _forumMutesView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setForumMute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _pardonAll(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _ownerLogView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _blocChatsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _addPlayerRoutes();
   // The game client's calls beside its link, one route each (see _addPlayerRoutes).
   void _joinRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
@@ -734,8 +721,6 @@ class DravikServer {
   void _settleHeld(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _transfersView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _undoTransfer(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// The body's "country", an atlas id in any case, as a country of the world.
-  std::optional<int> _bodyCountry(const json::object& body) const;
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
   /// Runs the continuation; a failure in it becomes the 400 reply.
   void _guard(const ReplyTo& done, const std::function<void()>& work);
@@ -796,6 +781,7 @@ class DravikServer {
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<OwnerActions> ownerActions_;
   std::unique_ptr<OwnerMessages> ownerMessages_;
+  std::unique_ptr<OwnerConsole> ownerConsole_;
 };
 
 }  // namespace dravik
