@@ -122,6 +122,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
         _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
       }});
+  guardianCountries_ = std::make_unique<GuardianCountries>(GuardianCountries::Wiring{round_, guardians, log_});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

@@ -26,6 +26,7 @@
 #include "campaigns.h"
 #include "fleet/node_manager.h"
 #include "game_round.h"
+#include "guardians.h"
 #include "http_types.h"
 #include "net/route_table.h"
 #include "model/json_fwd.h"
@@ -537,17 +538,9 @@ class DravikServer {
   void _addAffairsRoutes();
   void _addInterventionRoutes();
   // ---- guardian countries and the owner's campaigns -------------------------------------------
-  /// One game day of every guardian: the planners, its weapons and its borders. Never fails.
-  void _guardDay();
-  /// One weapons round of a guardian: orders and purchases up to the targets, within 4 % of its treasury.
-  void _guardArm(int country);
-  /// One guardian's day; throws what a planner or command throws.
-  void _guardOne(int country, std::int64_t day);
-  /// Called after every command a guardian's day runs (tests watch the commands).
-  std::function<void(int country, const GameCommand&, const CommandResult&)> onGuardCommand;
+  GuardianCountries& guardianCountries() { return *guardianCountries_; }
+  void _guardDay() { guardianCountries_->day(); }
   OwnerCampaigns& campaigns() { return *campaigns_; }
-  /// By guardian id, the game day its last failure was logged.
-  std::map<std::string, std::int64_t> guardFailureLogged_;
   // ---- the fleet: settings copies, automatic rounds and the fleet routes ----------------------
   /// Copies the shared settings to the node: bans, the administrators' keys,
   /// foul words, the registry link and the push key. done gets none, or the
@@ -782,6 +775,7 @@ class DravikServer {
   std::unique_ptr<OwnerActions> ownerActions_;
   std::unique_ptr<OwnerMessages> ownerMessages_;
   std::unique_ptr<OwnerConsole> ownerConsole_;
+  std::unique_ptr<GuardianCountries> guardianCountries_;
 };
 
 }  // namespace dravik
