@@ -281,7 +281,7 @@ void DravikServer::_setOwnerTruce(const HttpRequest& request, HttpReply reply, R
   _routeNotices();
   _broadcast();
   _answerWhenWritten(since, std::move(reply), done,
-                     json::object{{"ok", true}, {"ownerTruce", _ownerTruceJson()}},
+                     json::object{{"ok", true}, {"ownerTruce", affairsViews_->ownerTruce()}},
                      "the owner's /admin/owner-truce");
 }
 

@@ -292,7 +292,7 @@ void DravikServer::_setGuardian(const HttpRequest& request, HttpReply reply, Rep
 
 // ---- welcome gifts -------------------------------------------------------------------------
 void DravikServer::_welcomeView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _welcomeJson());
+  _reply(reply, done, affairsViews_->welcome());
 }
 
 void DravikServer::_giveWelcome(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -343,14 +343,14 @@ void DravikServer::_giveWelcome(const HttpRequest& request, HttpReply reply, Rep
   json::array queuedList;
   for (const std::string& q : queued) queuedList.emplace_back(q);
   json::object out{{"ok", true}, {"given", std::move(givenList)}, {"queued", std::move(queuedList)}};
-  for (auto& [k, v] : _welcomeJson()) out[k] = std::move(v);
+  for (auto& [k, v] : affairsViews_->welcome()) out[k] = std::move(v);
   // Behind the owner's log line queued above.
   _answerWhenWritten(_failedWrites(), std::move(reply), done, std::move(out), "the owner's welcome gift");
 }
 
 // ---- press posts and court cases -----------------------------------------------------------
 void DravikServer::_affairsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _affairsJson());
+  _reply(reply, done, affairsViews_->affairs());
 }
 
 void DravikServer::_removeAffair(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -365,12 +365,12 @@ void DravikServer::_removeAffair(const HttpRequest& request, HttpReply reply, Re
   markChanged();
   _routeNotices();
   _broadcast();
-  _reply(reply, done, _affairsJson());
+  _reply(reply, done, affairsViews_->affairs());
 }
 
 // ---- held payments and reversed transfers --------------------------------------------------
 void DravikServer::_heldView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _heldJson());
+  _reply(reply, done, moneyTransfers_->held());
 }
 
 void DravikServer::_settleHeld(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -385,25 +385,25 @@ void DravikServer::_settleHeld(const HttpRequest& request, HttpReply reply, Repl
   markChanged();
   _routeNotices();
   _broadcast();
-  _reply(reply, done, _heldJson());
+  _reply(reply, done, moneyTransfers_->held());
 }
 
 void DravikServer::_transfersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _adminTransfers());
+  _reply(reply, done, moneyTransfers_->list());
 }
 
 void DravikServer::_undoTransfer(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = _body(request);
   const std::int64_t index = bodyInt(body, "i", -1);
   const std::int64_t day = bodyInt(body, "d", -1);
-  if (auto refused = _reverseTransfer(index, day)) return _replyError(reply, done, *refused, 400);
+  if (auto refused = moneyTransfers_->reverse(index, day)) return _replyError(reply, done, *refused, 400);
   // Money moved between two treasuries: saved at once and shown to both sides.
   markChanged();
   const std::uint64_t since = _failedWrites();
   _save();
   _routeNotices();
   _broadcast();
-  _answerWhenWritten(since, std::move(reply), done, _adminTransfers(),
+  _answerWhenWritten(since, std::move(reply), done, moneyTransfers_->list(),
                      "the owner's /admin/transfers/reverse");
 }
 

@@ -212,7 +212,7 @@ json::object DravikServer::_overviewCouncil(const std::vector<PlayerRecord*>& hu
   councilView["maxTruces"] = kMaxTruces;
   councilView["truceHours"] = cs.truceUntil >= today ? _overviewHours(cs.truceUntil - today) : 0.0;
   councilView["stopsWars"] = !council.playersOnly();
-  councilView["ownerTruce"] = _ownerTruceJson();
+  councilView["ownerTruce"] = affairsViews_->ownerTruce();
   councilView["resolutions"] = std::move(resolutions);
   councilView["violations"] = std::move(violations);
   councilView["permanent"] = std::move(permanent);

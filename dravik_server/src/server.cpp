@@ -123,6 +123,10 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
       }});
   guardianCountries_ = std::make_unique<GuardianCountries>(GuardianCountries::Wiring{round_, guardians, log_});
+  affairsViews_ = std::make_unique<AffairsViews>(AffairsViews::Wiring{
+      round_, atlas_, [this] { return _humans(); },
+      [this](std::int64_t day) { return ownerMessages_->atOfDay(day); }});
+  moneyTransfers_ = std::make_unique<MoneyTransfers>(MoneyTransfers::Wiring{round_, players_, *seating_, log_});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

@@ -39,11 +39,13 @@
 #include "online/private_parts.h"
 #include "online/utc_time.h"
 #include "request_log.h"
+#include "round_affairs_views.h"
 #include "round_settings.h"
 #include "save_queue.h"
 #include "seating.h"
 #include "secure_random.h"
 #include "server_clock.h"
+#include "transfers_view.h"
 #include "tree_memory.h"
 #include "world_cut.h"
 #include "server_config.h"
@@ -523,18 +525,9 @@ class DravikServer {
   void _overviewCountries(json::object& roundView);
   /// {"on": false}, or {"on": true, "until", "message"} with "closed": true for a closed round.
   json::object _maintenanceJson() const;
-  /// The newest 1500 money transfers with both sides, the flagged recipients and today.
-  json::object _adminTransfers() const;
-  /// Gives transfer number index (read on game day day) back as far as the
-  /// recipient's treasury allows; the Arabic refusal, or none when done.
-  std::optional<std::string> _reverseTransfer(std::int64_t index, std::int64_t day);
-  /// The payments the transfer guard holds and the recent transfers between linked accounts.
-  json::object _heldJson() const;
-  json::object _welcomeJson() const;
-  json::object _affairsJson() const;
-  json::object _marketJson() const;
-  /// {"from", "until", "active"} while the owner's truce has not ended, else null.
-  json::value _ownerTruceJson() const;
+  AffairsViews& affairsViews() { return *affairsViews_; }
+  json::object _marketJson() const { return affairsViews_->market(); }
+  MoneyTransfers& moneyTransfers() { return *moneyTransfers_; }
   void _addAffairsRoutes();
   void _addInterventionRoutes();
   // ---- guardian countries and the owner's campaigns -------------------------------------------
@@ -776,6 +769,8 @@ class DravikServer {
   std::unique_ptr<OwnerMessages> ownerMessages_;
   std::unique_ptr<OwnerConsole> ownerConsole_;
   std::unique_ptr<GuardianCountries> guardianCountries_;
+  std::unique_ptr<AffairsViews> affairsViews_;
+  std::unique_ptr<MoneyTransfers> moneyTransfers_;
 };
 
 }  // namespace dravik

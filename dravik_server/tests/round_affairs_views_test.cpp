@@ -155,7 +155,7 @@ TEST(AffairsViews, MarketItemsCarryTheErasNamesAndTheTypeNamesAsIds) {
     w.marketBans = {"u:apc", "g:oil"};
     w.marketAdds = {"u:tank"};
   });
-  const json::object modern = a.live.onStrand([&] { return a.live.server()._marketJson(); });
+  const json::object modern = a.live.onStrand([&] { return a.live.server().affairsViews().market(); });
   EXPECT_EQ(modern.at("bans"), (json::array{"u:apc", "g:oil"}));
   EXPECT_EQ(modern.at("adds"), (json::array{"u:tank"}));
   ASSERT_EQ(modern.at("goods").as_array().size(), 25u);
@@ -168,7 +168,7 @@ TEST(AffairsViews, MarketItemsCarryTheErasNamesAndTheTypeNamesAsIds) {
   const json::object medieval = a.live.onStrand([&] {
     GameState& w = a.world();
     w.era = Era::medieval;
-    json::object view = a.live.server()._marketJson();
+    json::object view = a.live.server().affairsViews().market();
     w.era = Era::modern;
     return view;
   });
