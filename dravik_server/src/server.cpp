@@ -127,6 +127,19 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       round_, atlas_, [this] { return _humans(); },
       [this](std::int64_t day) { return ownerMessages_->atOfDay(day); }});
   moneyTransfers_ = std::make_unique<MoneyTransfers>(MoneyTransfers::Wiring{round_, players_, *seating_, log_});
+  ownerOverview_ = std::make_unique<OwnerOverview>(OwnerOverview::Wiring{
+      round_, players_, atlas_, settings_, *alerts_, *affairsViews_, clock_, startedAt_, dataFile("app.json"),
+      dataFile("download/dravik-pc.exe"), dataFile("download/dravik.apk"), minBuild, pcMinBuild, maintenance,
+      guardians, [this] { return inMaintenance(); }, [this] { return closed(); },
+      [this] { return maintenanceText(); },
+      [this] {
+        int linked = 0;
+        for (const auto& [token, open] : sessions) linked += open.empty() ? 0 : 1;
+        return linked;
+      },
+      [this](const std::string& token) { return online(token); }, [this] { return _humans(); },
+      [this] { return _registered(); }, [this] { return _standings(); }, [this] { return _capacity(); },
+      [this](std::int64_t id) { return _historyOf(id); }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

@@ -34,6 +34,7 @@
 #include "owner_actions.h"
 #include "owner_console.h"
 #include "owner_messages.h"
+#include "owner_overview.h"
 #include "model/ordered_map.h"
 #include "online/history_marks.h"
 #include "online/private_parts.h"
@@ -513,18 +514,9 @@ class DravikServer {
   void _changeRecoveries(const std::function<bool(json::array&)>& change);
 
   // ---- owner overview, money transfers, affairs views and their administration routes --------
-  /// The owner's dashboard: the round, the settings, maintenance, versions, push and uptime.
-  json::object _overview();
-  /// The dashboard's round: its clock, players, protection, council, countries, boosts and leaders.
-  json::object _overviewRound();
-  /// Game days as real hours at the round's pace.
-  double _overviewHours(std::int64_t days) const;
-  json::object _overviewProtection(const std::vector<PlayerRecord*>& humans);
-  json::object _overviewCouncil(const std::vector<PlayerRecord*>& humans);
-  /// The living countries, the owner's boosts and the leading players, into the round's view.
-  void _overviewCountries(json::object& roundView);
-  /// {"on": false}, or {"on": true, "until", "message"} with "closed": true for a closed round.
-  json::object _maintenanceJson() const;
+  OwnerOverview& ownerOverview() { return *ownerOverview_; }
+  json::object _overview() { return ownerOverview_->view(); }
+  json::object _maintenanceJson() const { return ownerOverview_->maintenanceJson(); }
   AffairsViews& affairsViews() { return *affairsViews_; }
   json::object _marketJson() const { return affairsViews_->market(); }
   MoneyTransfers& moneyTransfers() { return *moneyTransfers_; }
@@ -771,6 +763,7 @@ class DravikServer {
   std::unique_ptr<GuardianCountries> guardianCountries_;
   std::unique_ptr<AffairsViews> affairsViews_;
   std::unique_ptr<MoneyTransfers> moneyTransfers_;
+  std::unique_ptr<OwnerOverview> ownerOverview_;
 };
 
 }  // namespace dravik
