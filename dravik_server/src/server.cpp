@@ -140,6 +140,20 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](const std::string& token) { return online(token); }, [this] { return _humans(); },
       [this] { return _registered(); }, [this] { return _standings(); }, [this] { return _capacity(); },
       [this](std::int64_t id) { return _historyOf(id); }});
+  const AdminDesk desk{round_, atlas_, settings_, *seating_, clock_, log_, *ownerActions_, *ownerOverview_,
+                       *affairsViews_, *moneyTransfers_, guardians, dataFile("guardians.json"),
+                       [this] { return _failedWrites(); },
+                       [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
+                         _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out),
+                                            std::move(what));
+                       },
+                       [this] { markChanged(); }, [this] { _save(); }, [this] { _routeNotices(); },
+                       [this] { _broadcast(); }, [this] { return _humans(); }, [this] { return _registered(); },
+                       [this] { return _assistants(); },
+                       [this](const PlayerRecord& account) { return _countryOf(account); },
+                       [this](PlayerRecord& account, std::string text) { _tell(account, std::move(text)); }};
+  affairsRoutes_ = std::make_unique<AffairsRoutes>(desk);
+  interventionRoutes_ = std::make_unique<InterventionRoutes>(desk);
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

@@ -22,6 +22,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "admin_affairs_routes.h"
+#include "admin_intervention_routes.h"
+#include "admin_page.h"
 #include "alerts.h"
 #include "campaigns.h"
 #include "fleet/node_manager.h"
@@ -520,8 +523,6 @@ class DravikServer {
   AffairsViews& affairsViews() { return *affairsViews_; }
   json::object _marketJson() const { return affairsViews_->market(); }
   MoneyTransfers& moneyTransfers() { return *moneyTransfers_; }
-  void _addAffairsRoutes();
-  void _addInterventionRoutes();
   // ---- guardian countries and the owner's campaigns -------------------------------------------
   GuardianCountries& guardianCountries() { return *guardianCountries_; }
   void _guardDay() { guardianCountries_->day(); }
@@ -671,34 +672,10 @@ class DravikServer {
   void _replaceAdminKeys(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _registryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _setRegistry(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  // The owner's views and actions on the round's affairs, one route each (see _addAffairsRoutes).
-  void _adminPage(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _roundView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _cleanRound(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _warsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _makePeace(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _oneBloc(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _seatCouncil(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _dissolveCouncil(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setOwnerTruce(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _liftAllSanctions(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  // The owner's interventions, one route each (see _addInterventionRoutes).
-  void _armNukes(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _liftNukes(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _boostOutput(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _endBoost(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setProtection(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _shieldCountry(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _guardiansView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setGuardian(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _welcomeView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _giveWelcome(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _affairsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _removeAffair(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _heldView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _settleHeld(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _transfersView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _undoTransfer(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
+    adminPageReply(reply);
+    done(std::move(reply));
+  }
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
   /// Runs the continuation; a failure in it becomes the 400 reply.
   void _guard(const ReplyTo& done, const std::function<void()>& work);
@@ -764,6 +741,8 @@ class DravikServer {
   std::unique_ptr<AffairsViews> affairsViews_;
   std::unique_ptr<MoneyTransfers> moneyTransfers_;
   std::unique_ptr<OwnerOverview> ownerOverview_;
+  std::unique_ptr<AffairsRoutes> affairsRoutes_;
+  std::unique_ptr<InterventionRoutes> interventionRoutes_;
 };
 
 }  // namespace dravik
