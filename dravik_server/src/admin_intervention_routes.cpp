@@ -5,11 +5,14 @@
 // before its first change; a refusal changes nothing and logs nothing. The
 // engine's notices to players go out with the route's broadcast.
 
+#include "admin_intervention_routes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 
+#include "body_country.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/bonds_court.h"
@@ -22,9 +25,15 @@
 #include "engine/transfer_guard.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
+#include "net/json_reply.h"
+#include "owner_actions.h"
+#include "owner_overview.h"
+#include "owner_words.h"
 #include "player_registry.h"
+#include "round_affairs_views.h"
 #include "rules/era.h"
-#include "server.h"
+#include "seating.h"
+#include "transfers_view.h"
 
 namespace dravik {
 
@@ -95,186 +104,188 @@ std::optional<int> _exactCountry(const WorldAtlas& atlas, const GameState& world
 
 }  // namespace
 
-void DravikServer::_addInterventionRoutes() {
-  static const MemberRoute<DravikServer> kRoutes[] = {
-      {"POST", "/admin/nukes", Access::Admin, &DravikServer::_armNukes},
-      {"POST", "/admin/nukes/lift", Access::Admin, &DravikServer::_liftNukes},
-      {"POST", "/admin/boost", Access::Admin, &DravikServer::_boostOutput},
-      {"POST", "/admin/boost/remove", Access::Admin, &DravikServer::_endBoost},
-      {"POST", "/admin/protection", Access::Admin, &DravikServer::_setProtection},
-      {"POST", "/admin/protect-country", Access::Admin, &DravikServer::_shieldCountry},
-      {"GET", "/admin/guardians", Access::Admin, &DravikServer::_guardiansView},
-      {"POST", "/admin/guardian", Access::Admin, &DravikServer::_setGuardian},
-      {"GET", "/admin/welcome", Access::Admin, &DravikServer::_welcomeView},
-      {"POST", "/admin/welcome", Access::Admin, &DravikServer::_giveWelcome},
-      {"GET", "/admin/affairs", Access::Admin, &DravikServer::_affairsView},
-      {"POST", "/admin/affairs", Access::Admin, &DravikServer::_removeAffair},
-      {"GET", "/admin/held", Access::Admin, &DravikServer::_heldView},
-      {"POST", "/admin/held", Access::Admin, &DravikServer::_settleHeld},
-      {"GET", "/admin/transfers", Access::Admin, &DravikServer::_transfersView},
-      {"POST", "/admin/transfers/reverse", Access::Admin, &DravikServer::_undoTransfer},
+InterventionRoutes::InterventionRoutes(Wiring wiring) : w_(std::move(wiring)) {}
+
+void InterventionRoutes::addRoutes(RouteTable& routes) {
+  static const MemberRoute<InterventionRoutes> kRoutes[] = {
+      {"POST", "/admin/nukes", Access::Admin, &InterventionRoutes::_armNukes},
+      {"POST", "/admin/nukes/lift", Access::Admin, &InterventionRoutes::_liftNukes},
+      {"POST", "/admin/boost", Access::Admin, &InterventionRoutes::_boostOutput},
+      {"POST", "/admin/boost/remove", Access::Admin, &InterventionRoutes::_endBoost},
+      {"POST", "/admin/protection", Access::Admin, &InterventionRoutes::_setProtection},
+      {"POST", "/admin/protect-country", Access::Admin, &InterventionRoutes::_shieldCountry},
+      {"GET", "/admin/guardians", Access::Admin, &InterventionRoutes::_guardiansView},
+      {"POST", "/admin/guardian", Access::Admin, &InterventionRoutes::_setGuardian},
+      {"GET", "/admin/welcome", Access::Admin, &InterventionRoutes::_welcomeView},
+      {"POST", "/admin/welcome", Access::Admin, &InterventionRoutes::_giveWelcome},
+      {"GET", "/admin/affairs", Access::Admin, &InterventionRoutes::_affairsView},
+      {"POST", "/admin/affairs", Access::Admin, &InterventionRoutes::_removeAffair},
+      {"GET", "/admin/held", Access::Admin, &InterventionRoutes::_heldView},
+      {"POST", "/admin/held", Access::Admin, &InterventionRoutes::_settleHeld},
+      {"GET", "/admin/transfers", Access::Admin, &InterventionRoutes::_transfersView},
+      {"POST", "/admin/transfers/reverse", Access::Admin, &InterventionRoutes::_undoTransfer},
   };
-  addMemberRoutes(routes_, *this, kRoutes);
+  addMemberRoutes(routes, *this, kRoutes);
 }
 
 // ---- nuclear arms --------------------------------------------------------------------------
-void DravikServer::_armNukes(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  GameState& world = round_->state();
+void InterventionRoutes::_armNukes(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  GameState& world = w_.round->state();
   ScopedEra era(world.era);
-  const std::optional<int> country = _bodyCountry(body);
+  const std::optional<int> country = bodyCountry(body, *w_.atlas, w_.round->state());
   if (!country || !world.countries[static_cast<std::size_t>(*country)].alive)
-    return _replyError(reply, done, kCountryMissing, 404);
+    return replyError(reply, done, kCountryMissing, 404);
   const std::int64_t warheads = bodyInt(body, "warheads", 0);
-  if (warheads < 1 || warheads > kMostWarheads) return _replyError(reply, done, kWarheads, 400);
-  round_->sim->nuclear().arm(*country, warheads);
-  markChanged();
-  const std::uint64_t since = _failedWrites();
-  _save();
-  _log("owner gave " + _countryId(*atlas_, *country) + " " + std::to_string(warheads) +
+  if (warheads < 1 || warheads > kMostWarheads) return replyError(reply, done, kWarheads, 400);
+  w_.round->sim->nuclear().arm(*country, warheads);
+  w_.markChanged();
+  const std::uint64_t since = w_.failedWrites();
+  w_.save();
+  w_.log("owner gave " + _countryId(*w_.atlas, *country) + " " + std::to_string(warheads) +
        " nuclear warheads and ICBMs");
-  _ownerAct("سلاح نووي لـ" + world.nameOf(*country) + ": " + std::to_string(warheads) + " رأس");
-  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/nukes");
+  w_.actions.ownerAct("سلاح نووي لـ" + world.nameOf(*country) + ": " + std::to_string(warheads) + " رأس");
+  w_.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/nukes");
 }
 
-void DravikServer::_liftNukes(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::optional<int> country = _bodyCountry(_body(request));
-  if (!country) return _replyError(reply, done, kCountryMissing, 404);
-  GameState& world = round_->state();
+void InterventionRoutes::_liftNukes(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const std::optional<int> country = bodyCountry(readBodyMap(request.body), *w_.atlas, w_.round->state());
+  if (!country) return replyError(reply, done, kCountryMissing, 404);
+  GameState& world = w_.round->state();
   ScopedEra era(world.era);
-  if (auto refused = round_->sim->council().liftNuclear(*country))
-    return _replyError(reply, done, *refused, 409);
-  markChanged();
-  const std::uint64_t since = _failedWrites();
-  _save();
-  _routeNotices();
-  _broadcast();
-  _log("owner lifted the nuclear sanctions on " + _countryId(*atlas_, *country) +
+  if (auto refused = w_.round->sim->council().liftNuclear(*country))
+    return replyError(reply, done, *refused, 409);
+  w_.markChanged();
+  const std::uint64_t since = w_.failedWrites();
+  w_.save();
+  w_.routeNotices();
+  w_.broadcast();
+  w_.log("owner lifted the nuclear sanctions on " + _countryId(*w_.atlas, *country) +
        " and cancelled its program");
-  _ownerAct("رفع عقوبات النووي عن " + world.nameOf(*country) + " وإلغاء برنامجها");
-  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/nukes/lift");
+  w_.actions.ownerAct("رفع عقوبات النووي عن " + world.nameOf(*country) + " وإلغاء برنامجها");
+  w_.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/nukes/lift");
 }
 
 // ---- output boosts -------------------------------------------------------------------------
-void DravikServer::_boostOutput(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  const std::optional<int> country = _bodyCountry(body);
+void InterventionRoutes::_boostOutput(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  const std::optional<int> country = bodyCountry(body, *w_.atlas, w_.round->state());
   const std::string key = bodyText(body, "key");
   const double pct = bodyReal(body, "pct", 0);
   const double hours = bodyReal(body, "hours", 0);
-  if (!country) return _replyError(reply, done, kCountryMissing, 404);
-  GameState& world = round_->state();
+  if (!country) return replyError(reply, done, kCountryMissing, 404);
+  GameState& world = w_.round->state();
   ScopedEra era(world.era);
-  const std::int64_t days = _boostDays(hours, round_->realMinutesPerDay());
-  if (auto refused = OwnerBoost::set(*round_->sim, *country, key, days, pct))
-    return _replyError(reply, done, *refused, 400);
-  markChanged();
-  const std::uint64_t since = _failedWrites();
-  _save();
-  _log("owner boosted " + _countryId(*atlas_, *country) + " " + key + " by " + _logFigure(pct) + "% for " +
+  const std::int64_t days = _boostDays(hours, w_.round->realMinutesPerDay());
+  if (auto refused = OwnerBoost::set(*w_.round->sim, *country, key, days, pct))
+    return replyError(reply, done, *refused, 400);
+  w_.markChanged();
+  const std::uint64_t since = w_.failedWrites();
+  w_.save();
+  w_.log("owner boosted " + _countryId(*w_.atlas, *country) + " " + key + " by " + _logFigure(pct) + "% for " +
        (hours > 0 ? _logFigure(hours) + " h" : std::string("the round")));
-  _ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key) + ": " +
+  w_.actions.ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key) + ": " +
             (pct > 0 ? "+" : "") + std::to_string(_nearestWhole(pct)) + "% " +
-            (hours > 0 ? "لمدة " + _hoursAr(hours) : std::string("حتى نهاية الجولة")));
-  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/boost");
+            (hours > 0 ? "لمدة " + hoursAr(hours) : std::string("حتى نهاية الجولة")));
+  w_.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/boost");
 }
 
-void DravikServer::_endBoost(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  const std::optional<int> country = _bodyCountry(body);
+void InterventionRoutes::_endBoost(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  const std::optional<int> country = bodyCountry(body, *w_.atlas, w_.round->state());
   const std::string key = bodyText(body, "key");
-  if (!country) return _replyError(reply, done, kCountryMissing, 404);
-  GameState& world = round_->state();
+  if (!country) return replyError(reply, done, kCountryMissing, 404);
+  GameState& world = w_.round->state();
   ScopedEra era(world.era);
-  if (!OwnerBoost::remove(*round_->sim, *country, key)) return _replyError(reply, done, kNoBoost, 404);
-  markChanged();
-  const std::uint64_t since = _failedWrites();
-  _save();
-  _log("owner ended the " + _countryId(*atlas_, *country) + " " + key + " boost");
-  _ownerAct("إيقاف دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key));
-  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/boost/remove");
+  if (!OwnerBoost::remove(*w_.round->sim, *country, key)) return replyError(reply, done, kNoBoost, 404);
+  w_.markChanged();
+  const std::uint64_t since = w_.failedWrites();
+  w_.save();
+  w_.log("owner ended the " + _countryId(*w_.atlas, *country) + " " + key + " boost");
+  w_.actions.ownerAct("إيقاف دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key));
+  w_.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/boost/remove");
 }
 
 // ---- protection ----------------------------------------------------------------------------
-void DravikServer::_setProtection(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  if (round_->registration) return _replyError(reply, done, kNotStarted, 400);
+void InterventionRoutes::_setProtection(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  if (w_.round->registration) return replyError(reply, done, kNotStarted, 400);
   const bool on = _bodyIs(body, "on", true);
-  const double asked = bodyReal(body, "hours", settings_.protectHours);
+  const double asked = bodyReal(body, "hours", w_.settings.protectHours);
   const double hours = std::clamp(asked, 0.0, kLongestProtection);
-  const std::int64_t days = on ? round_->daysOfRealHours(hours, DayRounding::nearest) : 0;
-  ScopedEra era(round_->state().era);
-  round_->sim->season().setProtection(days, on);
+  const std::int64_t days = on ? w_.round->daysOfRealHours(hours, DayRounding::nearest) : 0;
+  ScopedEra era(w_.round->state().era);
+  w_.round->sim->season().setProtection(days, on);
   const std::string text =
       on ? "أعادت إدارة اللعبة حماية البداية لكل الدول" +
                (hours > 0 ? " لمدة " + std::to_string(_nearestWhole(hours)) + " ساعة" : std::string()) +
                ": لا حروب جديدة بين اللاعبين حتى تنتهي"
          : std::string("رفعت إدارة اللعبة حماية البداية عن كل الدول: صار إعلان الحرب ممكناً");
-  for (PlayerRecord* a : _humans()) _tell(*a, text);
-  markChanged();
-  const std::uint64_t since = _failedWrites();
-  _save();
-  _log(on ? "owner restored newcomer protection for everyone (" + std::to_string(_nearestWhole(hours)) + " h)"
+  for (PlayerRecord* a : w_.humans()) w_.tell(*a, text);
+  w_.markChanged();
+  const std::uint64_t since = w_.failedWrites();
+  w_.save();
+  w_.log(on ? "owner restored newcomer protection for everyone (" + std::to_string(_nearestWhole(hours)) + " h)"
           : std::string("owner lifted newcomer protection from everyone"));
-  _answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
+  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
                      "the owner's /admin/protection");
 }
 
-void DravikServer::_shieldCountry(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  GameState& world = round_->state();
+void InterventionRoutes::_shieldCountry(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  GameState& world = w_.round->state();
   ScopedEra era(world.era);
-  const std::optional<int> country = _exactCountry(*atlas_, round_->state(), body);
+  const std::optional<int> country = _exactCountry(*w_.atlas, w_.round->state(), body);
   if (!country || !world.countries[static_cast<std::size_t>(*country)].alive)
-    return _replyError(reply, done, kPickCountry, 400);
+    return replyError(reply, done, kPickCountry, 400);
   const double days = std::clamp(bodyReal(body, "days", 0), 0.0, kLongestShield);
   const std::string name = world.nameOf(*country);
   if (days > 0) {
-    world.shields.insertOrAssign(*country, world.day + round_->daysOfRealHours(24 * days, DayRounding::up));
+    world.shields.insertOrAssign(*country, world.day + w_.round->daysOfRealHours(24 * days, DayRounding::up));
   } else {
     world.shields.erase(*country);
   }
-  const std::string text = days > 0 ? "وضعت إدارة اللعبة " + name + " تحت الحماية لمدة " + _daysAr(days) +
+  const std::string text = days > 0 ? "وضعت إدارة اللعبة " + name + " تحت الحماية لمدة " + daysAr(days) +
                                           " بالوقت الحقيقي: لا حرب عليها ولا منها حتى تنتهي"
                                     : "رفعت إدارة اللعبة الحماية الخاصة عن " + name;
-  std::vector<PlayerRecord*> told = _humans();
-  for (PlayerRecord* a : _assistants()) told.push_back(a);
+  std::vector<PlayerRecord*> told = w_.humans();
+  for (PlayerRecord* a : w_.assistants()) told.push_back(a);
   for (PlayerRecord* a : told)
-    if (_countryOf(*a) == *country) _tell(*a, text);
-  markChanged();
-  _routeNotices();
-  _broadcast();
-  const std::uint64_t since = _failedWrites();
-  _save();
+    if (w_.countryOf(*a) == *country) w_.tell(*a, text);
+  w_.markChanged();
+  w_.routeNotices();
+  w_.broadcast();
+  const std::uint64_t since = w_.failedWrites();
+  w_.save();
   if (days > 0) {
-    _log("owner protected " + name + " for " + _logFigure(days) + " real days");
-    _ownerAct("حماية " + name + " لمدة " + _daysAr(days));
+    w_.log("owner protected " + name + " for " + _logFigure(days) + " real days");
+    w_.actions.ownerAct("حماية " + name + " لمدة " + daysAr(days));
   } else {
-    _log("owner lifted the protection of " + name);
-    _ownerAct("رفع الحماية الخاصة عن " + name);
+    w_.log("owner lifted the protection of " + name);
+    w_.actions.ownerAct("رفع الحماية الخاصة عن " + name);
   }
-  _answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
+  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
                      "the owner's /admin/protect-country");
 }
 
 // ---- guardians -----------------------------------------------------------------------------
-void DravikServer::_guardiansView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  const GameState& world = round_->state();
+void InterventionRoutes::_guardiansView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  const GameState& world = w_.round->state();
   ScopedEra era(world.era);
   json::array list;
-  for (const std::string& id : guardians)
+  for (const std::string& id : w_.guardians)
     list.push_back(
-        json::object{{"id", id}, {"ar", world.nameOf(atlas_->indexOf(std::string_view(id)).value_or(-1))}});
-  _reply(reply, done, json::object{{"list", std::move(list)}});
+        json::object{{"id", id}, {"ar", world.nameOf(w_.atlas->indexOf(std::string_view(id)).value_or(-1))}});
+  replyJson(reply, done, json::object{{"list", std::move(list)}});
 }
 
-void DravikServer::_setGuardian(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  const std::optional<int> country = _exactCountry(*atlas_, round_->state(), body);
-  if (!country) return _replyError(reply, done, kPickCountry, 400);
+void InterventionRoutes::_setGuardian(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  const std::optional<int> country = _exactCountry(*w_.atlas, w_.round->state(), body);
+  if (!country) return replyError(reply, done, kPickCountry, 400);
   const bool on = _bodyIs(body, "on", true);
-  const std::string id = _countryId(*atlas_, *country);
-  std::set<std::string> next = guardians;
+  const std::string id = _countryId(*w_.atlas, *country);
+  std::set<std::string> next = w_.guardians;
   if (on)
     next.insert(id);
   else
@@ -282,35 +293,35 @@ void DravikServer::_setGuardian(const HttpRequest& request, HttpReply reply, Rep
   json::array list;
   for (const std::string& g : next) list.emplace_back(g);
   // Written before the set changes: a failed write leaves both as they were.
-  writeAtomic(dataFile("guardians.json"), writeJson(json::object{{"list", list}}));
-  guardians = std::move(next);
-  _log(std::string(on ? "automatic defender on" : "automatic defender off") + " for " + id);
-  _reply(reply, done, json::object{{"ok", true}, {"list", std::move(list)}});
+  writeAtomic(w_.guardiansFile, writeJson(json::object{{"list", list}}));
+  w_.guardians = std::move(next);
+  w_.log(std::string(on ? "automatic defender on" : "automatic defender off") + " for " + id);
+  replyJson(reply, done, json::object{{"ok", true}, {"list", std::move(list)}});
 }
 
 // ---- welcome gifts -------------------------------------------------------------------------
-void DravikServer::_welcomeView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _welcomeJson());
+void InterventionRoutes::_welcomeView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  replyJson(reply, done, w_.views.welcome());
 }
 
-void DravikServer::_giveWelcome(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  GameState& world = round_->state();
+void InterventionRoutes::_giveWelcome(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  GameState& world = w_.round->state();
   ScopedEra era(world.era);
   std::vector<int> countries;
   if (const json::value* list = body.if_contains("countries"); list && !list->is_null()) {
     if (!list->is_array()) throw std::runtime_error("field \"countries\" is not a list");
     for (const json::value& v : list->get_array()) {
       const std::string id = _trimUpper(v.is_string() ? std::string(v.get_string()) : writeJson(v));
-      const std::optional<int> c = atlas_->indexOf(std::string_view(id));
-      if (!c || *c >= world.n()) return _replyError(reply, done, kWelcomeIds, 400);
+      const std::optional<int> c = w_.atlas->indexOf(std::string_view(id));
+      if (!c || *c >= world.n()) return replyError(reply, done, kWelcomeIds, 400);
       countries.push_back(*c);
     }
   }
-  if (countries.empty()) return _replyError(reply, done, kWelcomeIds, 400);
+  if (countries.empty()) return replyError(reply, done, kWelcomeIds, 400);
   const bool withdraw = _bodyIs(body, "on", false);
   const bool later = _bodyIs(body, "now", false);
-  SeasonSystem& season = round_->sim->season();
+  SeasonSystem& season = w_.round->sim->season();
   std::vector<std::string> given;
   std::vector<std::string> queued;
   for (const int c : countries) {
@@ -319,7 +330,7 @@ void DravikServer::_giveWelcome(const HttpRequest& request, HttpReply reply, Rep
       world.stats.erase(key);
       continue;
     }
-    const PlayerRecord* leader = seating_->ownerOf(c);
+    const PlayerRecord* leader = w_.seating.ownerOf(c);
     if (leader && !later && world.seasonRecords.contains(c)) {
       season.welcome(c);
       given.push_back(world.nameOf(c) + " (" + leader->name + ")");
@@ -328,80 +339,80 @@ void DravikServer::_giveWelcome(const HttpRequest& request, HttpReply reply, Rep
       queued.push_back(world.nameOf(c));
     }
   }
-  _log("owner welcome: given " + _joinedTexts(given, ", ") + "; waiting " + _joinedTexts(queued, ", "));
+  w_.log("owner welcome: given " + _joinedTexts(given, ", ") + "; waiting " + _joinedTexts(queued, ", "));
   if (!given.empty() || !queued.empty()) {
     std::vector<std::string> all = given;
     all.insert(all.end(), queued.begin(), queued.end());
-    _ownerAct("هدية الترحيب: " + _joinedTexts(all, "، "));
+    w_.actions.ownerAct("هدية الترحيب: " + _joinedTexts(all, "، "));
   }
-  _routeNotices();
-  _broadcast();
+  w_.routeNotices();
+  w_.broadcast();
   json::array givenList;
   for (const std::string& g : given) givenList.emplace_back(g);
   json::array queuedList;
   for (const std::string& q : queued) queuedList.emplace_back(q);
   json::object out{{"ok", true}, {"given", std::move(givenList)}, {"queued", std::move(queuedList)}};
-  for (auto& [k, v] : _welcomeJson()) out[k] = std::move(v);
+  for (auto& [k, v] : w_.views.welcome()) out[k] = std::move(v);
   // Behind the owner's log line queued above.
-  _answerWhenWritten(_failedWrites(), std::move(reply), done, std::move(out), "the owner's welcome gift");
+  w_.answerWhenWritten(w_.failedWrites(), std::move(reply), done, std::move(out), "the owner's welcome gift");
 }
 
 // ---- press posts and court cases -----------------------------------------------------------
-void DravikServer::_affairsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _affairsJson());
+void InterventionRoutes::_affairsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  replyJson(reply, done, w_.views.affairs());
 }
 
-void DravikServer::_removeAffair(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void InterventionRoutes::_removeAffair(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const std::int64_t id = bodyInt(body, "id", -1);
   const bool press = _isText(body, "what", "press");
-  ScopedEra era(round_->state().era);
-  Sim& sim = *round_->sim;
+  ScopedEra era(w_.round->state().era);
+  Sim& sim = *w_.round->sim;
   if (auto refused = press ? sim.press().remove(id) : sim.court().cancel(id))
-    return _replyError(reply, done, *refused, 400);
-  _log(std::string("owner removed ") + (press ? "press post" : "court case") + " " + std::to_string(id));
-  markChanged();
-  _routeNotices();
-  _broadcast();
-  _reply(reply, done, _affairsJson());
+    return replyError(reply, done, *refused, 400);
+  w_.log(std::string("owner removed ") + (press ? "press post" : "court case") + " " + std::to_string(id));
+  w_.markChanged();
+  w_.routeNotices();
+  w_.broadcast();
+  replyJson(reply, done, w_.views.affairs());
 }
 
 // ---- held payments and reversed transfers --------------------------------------------------
-void DravikServer::_heldView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _heldJson());
+void InterventionRoutes::_heldView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  replyJson(reply, done, w_.transfers.held());
 }
 
-void DravikServer::_settleHeld(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void InterventionRoutes::_settleHeld(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const std::int64_t id = bodyInt(body, "id", -1);
   const bool cancel = _isText(body, "action", "cancel");
-  ScopedEra era(round_->state().era);
-  TransferGuard& guard = round_->sim->guard();
+  ScopedEra era(w_.round->state().era);
+  TransferGuard& guard = w_.round->sim->guard();
   if (auto refused = cancel ? guard.cancel(id) : guard.release(id))
-    return _replyError(reply, done, *refused, 400);
-  _log(std::string("owner ") + (cancel ? "cancelled" : "released") + " held payment " + std::to_string(id));
-  markChanged();
-  _routeNotices();
-  _broadcast();
-  _reply(reply, done, _heldJson());
+    return replyError(reply, done, *refused, 400);
+  w_.log(std::string("owner ") + (cancel ? "cancelled" : "released") + " held payment " + std::to_string(id));
+  w_.markChanged();
+  w_.routeNotices();
+  w_.broadcast();
+  replyJson(reply, done, w_.transfers.held());
 }
 
-void DravikServer::_transfersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _adminTransfers());
+void InterventionRoutes::_transfersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  replyJson(reply, done, w_.transfers.list());
 }
 
-void DravikServer::_undoTransfer(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void InterventionRoutes::_undoTransfer(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const std::int64_t index = bodyInt(body, "i", -1);
   const std::int64_t day = bodyInt(body, "d", -1);
-  if (auto refused = _reverseTransfer(index, day)) return _replyError(reply, done, *refused, 400);
+  if (auto refused = w_.transfers.reverse(index, day)) return replyError(reply, done, *refused, 400);
   // Money moved between two treasuries: saved at once and shown to both sides.
-  markChanged();
-  const std::uint64_t since = _failedWrites();
-  _save();
-  _routeNotices();
-  _broadcast();
-  _answerWhenWritten(since, std::move(reply), done, _adminTransfers(),
+  w_.markChanged();
+  const std::uint64_t since = w_.failedWrites();
+  w_.save();
+  w_.routeNotices();
+  w_.broadcast();
+  w_.answerWhenWritten(since, std::move(reply), done, w_.transfers.list(),
                      "the owner's /admin/transfers/reverse");
 }
 

@@ -3,6 +3,8 @@
 // hold its borders. Each guardian plans on every third day, staggered by its
 // index, so a long list spreads its work over three days.
 
+#include "guardians.h"
+
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -15,7 +17,6 @@
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "rules/units.h"
-#include "server.h"
 
 namespace dravik {
 
@@ -65,36 +66,38 @@ std::int64_t _pipeline(const CountryState& c, UnitType type) {
 
 }  // namespace
 
-void DravikServer::_guardDay() {
-  if (guardians.empty()) return;
-  Sim& sim = *round_->sim;
+GuardianCountries::GuardianCountries(Wiring wiring) : w_(std::move(wiring)) {}
+
+void GuardianCountries::day() {
+  if (w_.list.empty()) return;
+  Sim& sim = *w_.round->sim;
   GameState& s = sim.state;
   const std::int64_t day = s.day;
-  for (const std::string& id : guardians) {
+  for (const std::string& id : w_.list) {
     const std::optional<int> found = sim.atlas().indexOf(std::string_view(id));
     if (!found || *found >= s.n() || !s.countries[static_cast<std::size_t>(*found)].alive) continue;
     const int c = *found;
     try {
-      _guardOne(c, day);
+      one(c, day);
     } catch (const std::exception& e) {
       // The first failure of a guardian is logged, then one line in 30 days at most.
-      auto it = guardFailureLogged_.find(id);
-      if (it == guardFailureLogged_.end() || day - it->second >= kFailureLogDays) {
-        guardFailureLogged_[id] = day;
-        _log("defender of " + id + ": " + e.what());
+      auto it = failureLogged_.find(id);
+      if (it == failureLogged_.end() || day - it->second >= kFailureLogDays) {
+        failureLogged_[id] = day;
+        w_.log("defender of " + id + ": " + e.what());
       }
     }
   }
 }
 
-void DravikServer::_guardOne(int c, std::int64_t day) {
-  Sim& sim = *round_->sim;
+void GuardianCountries::one(int c, std::int64_t day) {
+  Sim& sim = *w_.round->sim;
   GameState& s = sim.state;
   const bool atWar = s.atWarAny(c);
   const double threat = std::max(kLeastThreat, 2 * sim.ai().computeThreat(c));
   auto run = [&](const GameCommand& command) {
     const CommandResult result = sim.commands().apply(c, command);
-    if (onGuardCommand) onGuardCommand(c, command, result);
+    if (onCommand) onCommand(c, command, result);
     return result;
   };
   if (day % 3 == c % 3) {
@@ -106,7 +109,7 @@ void DravikServer::_guardOne(int c, std::int64_t day) {
     CountryState& country = s.countries[static_cast<std::size_t>(c)];
     if (country.budget.valueOr(BudgetLine::defense, 0) < kLeastDefenseShare)
       country.budget.insertOrAssign(BudgetLine::defense, kLeastDefenseShare);
-    _guardArm(c);
+    arm(c);
     sim.ai().military().organize(c);
     if (!s.countries[static_cast<std::size_t>(c)].capWork) {
       if (!run(GameCommand::expandCapacity(BuildingCategory::militaryIndustry)).ok)
@@ -120,8 +123,8 @@ void DravikServer::_guardOne(int c, std::int64_t day) {
   if (day % (atWar ? 8 : 5) == 1) run(GameCommand::guardBorders);
 }
 
-void DravikServer::_guardArm(int c) {
-  Sim& sim = *round_->sim;
+void GuardianCountries::arm(int c) {
+  Sim& sim = *w_.round->sim;
   MilitarySystem& military = sim.military();
   double budget = kArmsShareOfTreasury * sim.state.countries.at(static_cast<std::size_t>(c)).treasury;
   const bool coastal = !sim.index.coasts(c).empty();

@@ -1,11 +1,13 @@
-// The owner's actions on one account of the running round, their lines in the
-// owner log, and the number words the owner's texts use.
+// The owner's actions on one account of the running round and their lines in
+// the owner log.
+
+#include "owner_actions.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
+#include "alerts.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/council_system.h"
@@ -17,9 +19,10 @@
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "online/player_name.h"
+#include "owner_words.h"
 #include "player_registry.h"
 #include "rules/era.h"
-#include "server.h"
+#include "seating.h"
 #include "session.h"
 
 namespace dravik {
@@ -37,14 +40,6 @@ std::string _ownTrim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r\n\f\v");
   if (first == std::string_view::npos) return {};
   return std::string(s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1));
-}
-
-// A number as the owner typed it: whole without decimals, else with the given decimals.
-std::string _figure(double x, int decimals) {
-  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9e15) return std::to_string(static_cast<std::int64_t>(x));
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, x);
-  return text;
 }
 
 // The body's value as it came: its JSON text, or the text itself.
@@ -72,29 +67,16 @@ void _swap(std::vector<int>& set, int from, int to) {
 
 }  // namespace
 
-// ---- number words --------------------------------------------------------------------------
-
-std::string DravikServer::_moneyAr(double millions) {
-  const double size = std::fabs(millions);
-  if (size >= 1'000'000) return _figure(millions / 1'000'000, 2) + " تريليون دولار";
-  if (size >= 1000) return _figure(millions / 1000, 2) + " مليار دولار";
-  return _figure(millions, 2) + " مليون دولار";
-}
-
-std::string DravikServer::_hoursAr(double hours) {
-  if (hours == 1) return "ساعة";
-  if (hours == 2) return "ساعتين";
-  return _figure(hours, 1) + " ساعة";
-}
+OwnerActions::OwnerActions(Wiring wiring) : w_(std::move(wiring)) {}
 
 // ---- the owner log -------------------------------------------------------------------------
 
-std::shared_future<void> DravikServer::_ownerAct(const std::string& line) {
-  json::object entry{{"at", writeUtcTime(clock_())}, {"round", round_->id}, {"what", line}};
-  const std::filesystem::path file = dataFile("owner-actions.json");
-  const std::string stamp = _stampOf(clock_());
+std::shared_future<void> OwnerActions::ownerAct(const std::string& line) {
+  json::object entry{{"at", writeUtcTime(w_.clock())}, {"round", w_.round->id}, {"what", line}};
+  const std::filesystem::path file = w_.logFile;
+  const std::string stamp = _stampOf(w_.clock());
   // One read, insert and write at a time: the save queue runs its jobs in order.
-  return saves_.push([this, file, stamp, entry = std::move(entry)]() mutable {
+  return w_.saves.push([this, file, stamp, entry = std::move(entry)]() mutable {
     try {
       json::array list;
       try {
@@ -103,22 +85,22 @@ std::shared_future<void> DravikServer::_ownerAct(const std::string& line) {
         // Kept for the owner; the log begins again beside it.
         std::error_code ec;
         std::filesystem::rename(file, file.string() + ".bad-" + stamp, ec);
-        _log(std::string("owner log unreadable (") + e.what() + "), moved aside and begun again");
+        w_.log(std::string("owner log unreadable (") + e.what() + "), moved aside and begun again");
       }
       list.insert(list.begin(), json::value(std::move(entry)));
       if (list.size() > kOwnerLogKept) list.resize(kOwnerLogKept);
       writeAtomic(file, writeJson(list));
     } catch (const std::exception& e) {
-      _log(std::string("owner log not written: ") + e.what());
+      w_.log(std::string("owner log not written: ") + e.what());
     }
   });
 }
 
-std::optional<std::string> DravikServer::_actionAr(const json::object& body) const {
-  const PlayerRecord* account = players_->byToken(_asSent(body, "token", ""));
+std::optional<std::string> OwnerActions::actionAr(const json::object& body) const {
+  const PlayerRecord* account = w_.players->byToken(_asSent(body, "token", ""));
   if (!account) return std::nullopt;
   std::string who = account->name;
-  if (const std::optional<int> c = _countryOf(*account)) who += " (" + round_->state().nameOf(*c) + ")";
+  if (const std::optional<int> c = w_.countryOf(*account)) who += " (" + w_.round->state().nameOf(*c) + ")";
   const std::string action = _asSent(body, "action", "");
   const json::value* on = body.if_contains("on");
   const bool off = on && on->is_bool() && !on->get_bool();
@@ -126,7 +108,7 @@ std::optional<std::string> DravikServer::_actionAr(const json::object& body) con
   if (action == "money") {
     const json::value* amount = body.if_contains("amount");
     const double x = amount && isJsonNumber(*amount) ? jsonReal(*amount) : 0;
-    return "أموال لخزينة " + who + ": " + _moneyAr(x);
+    return "أموال لخزينة " + who + ": " + moneyAr(x);
   }
   if (action == "message") return "رسالة إلى " + who + ": " + _asSent(body, "text", "");
   if (action == "ban") {
@@ -148,73 +130,73 @@ std::optional<std::string> DravikServer::_actionAr(const json::object& body) con
 
 // ---- leaving and moving --------------------------------------------------------------------
 
-void DravikServer::_computerLeader(int country) {
-  GameState& world = round_->state();
+void OwnerActions::_computerLeader(int country) {
+  GameState& world = w_.round->state();
   if (country < 0 || country >= world.n()) return;
   CountryState& c = world.countries[static_cast<std::size_t>(country)];
-  c.leader = leaderNameFor(atlas_->countries[static_cast<std::size_t>(country)], world.rng, c.government == "military");
+  c.leader = leaderNameFor(w_.atlas->countries[static_cast<std::size_t>(country)], world.rng, c.government == "military");
 }
 
-void DravikServer::_removeFromRound(PlayerRecord& account) {
-  _sendAway(account.token, "أخرجتك إدارة اللعبة من الجولة", "removed");
-  if (_leads(account)) {
-    GameState& world = round_->state();
+void OwnerActions::removeFromRound(PlayerRecord& account) {
+  w_.sendAway(account.token, "أخرجتك إدارة اللعبة من الجولة", "removed");
+  if (w_.leads(account)) {
+    GameState& world = w_.round->state();
     const int country = static_cast<int>(*account.country);
     std::erase(world.humans, country);
     std::erase(world.players, country);
     std::erase(world.awayCountries, country);
     _computerLeader(country);
-    for (PlayerRecord* a : _assistantsOf(country)) _dropFromTeam(*a, "خرج صاحب الدولة من الجولة، فانتهى فريق الحكم");
+    for (PlayerRecord* a : w_.assistantsOf(country)) w_.dropFromTeam(*a, "خرج صاحب الدولة من الجولة، فانتهى فريق الحكم");
   }
   account.reg = false;
   account.country.reset();
   account.aOf.reset();
   account.aPen.reset();
-  markChanged();
+  w_.markChanged();
 }
 
-std::optional<std::string> DravikServer::_moveCountry(PlayerRecord& account, std::optional<int> target) {
-  if (!_leads(account) || round_->registration || round_->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
-  const std::vector<int> free = seating_->freeCountries();
+std::optional<std::string> OwnerActions::moveCountry(PlayerRecord& account, std::optional<int> target) {
+  if (!w_.leads(account) || w_.round->registration || w_.round->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
+  const std::vector<int> free = w_.seating.freeCountries();
   if (!target && !free.empty()) target = free.front();
   if (!target || std::find(free.begin(), free.end(), *target) == free.end()) return "هذه الدولة غير متاحة";
-  GameState& world = round_->state();
+  GameState& world = w_.round->state();
   const int from = static_cast<int>(*account.country);
   const int to = *target;
   const std::string toAr = world.nameOf(to);
-  const std::vector<PlayerRecord*> team = _assistantsOf(from);
+  const std::vector<PlayerRecord*> team = w_.assistantsOf(from);
   const std::string away = "نقلتك إدارة اللعبة إلى " + toAr + ". ادخل من جديد";
-  _sendAway(account.token, away, "moved");
-  for (PlayerRecord* a : team) _sendAway(a->token, away, "moved");
+  w_.sendAway(account.token, away, "moved");
+  for (PlayerRecord* a : team) w_.sendAway(a->token, away, "moved");
   _swap(world.humans, from, to);
   _swap(world.players, from, to);
   std::erase(world.awayCountries, from);
   _computerLeader(from);
   // The new country starts its season afresh, with the old one's prize eligibility.
-  SeasonSystem season(*round_->sim);
+  SeasonSystem season(*w_.round->sim);
   const SeasonRecord* old = season.of(from);
   const bool eligible = !old || old->eligible;
   world.seasonRecords.erase(to);
   season.join(to, eligible);
   account.country = to;
-  account.seen = clock_();
-  _crown(account);
+  account.seen = w_.clock();
+  w_.crown(account);
   for (PlayerRecord* a : team) a->aOf = to;
-  alerts_->add(account.token, "نقلتك إدارة اللعبة إلى " + toAr, std::nullopt);
-  markChanged();
-  _log("owner moved " + account.name + " from " + atlas_->countries[static_cast<std::size_t>(from)].id + " to " +
-       atlas_->countries[static_cast<std::size_t>(to)].id);
+  w_.alerts.add(account.token, "نقلتك إدارة اللعبة إلى " + toAr, std::nullopt);
+  w_.markChanged();
+  w_.log("owner moved " + account.name + " from " + w_.atlas->countries[static_cast<std::size_t>(from)].id + " to " +
+       w_.atlas->countries[static_cast<std::size_t>(to)].id);
   return std::nullopt;
 }
 
 // ---- the fourteen actions ------------------------------------------------------------------
 
-std::optional<std::string> DravikServer::_playerAction(const json::object& body) {
-  PlayerRecord* found = players_->byToken(bodyText(body, "token"));
+std::optional<std::string> OwnerActions::playerAction(const json::object& body) {
+  PlayerRecord* found = w_.players->byToken(bodyText(body, "token"));
   if (!found) return "اللاعب غير موجود";
   PlayerRecord& account = *found;
   const std::string action = bodyText(body, "action");
-  ScopedEra era(round_->state().era);
+  ScopedEra era(w_.round->state().era);
   const std::string name = account.name;
 
   std::optional<std::string> refused;
@@ -224,38 +206,38 @@ std::optional<std::string> DravikServer::_playerAction(const json::object& body)
     refused = _actMoney(account, body);
   } else if (action == "idleExempt") {
     account.ie = bodyBool(body, "on", true);
-    _log(account.ie ? "owner exempted " + name + " from the away rule"
+    w_.log(account.ie ? "owner exempted " + name + " from the away rule"
                     : "owner no longer exempts " + name + " from the away rule");
   } else if (action == "ban") {
     const std::string reason = _ownTrim(bodyText(body, "reason"));
     account.ban = true;
     account.banR = reason;
-    _removeFromRound(account);
-    _log("owner banned " + name);
+    removeFromRound(account);
+    w_.log("owner banned " + name);
   } else if (action == "unban") {
     account.ban = false;
     account.banR.clear();
-    _log("owner unbanned " + name);
+    w_.log("owner unbanned " + name);
   } else if (action == "suspend") {
     refused = _actSuspend(account, body);
   } else if (action == "remove") {
-    _removeFromRound(account);
-    _log("owner removed " + name + " from round " + std::to_string(round_->id));
+    removeFromRound(account);
+    w_.log("owner removed " + name + " from round " + std::to_string(w_.round->id));
   } else if (action == "erase") {
     refused = _actErase(account);
   } else if (action == "handover") {
-    if (auto blocked = _handoverBlocker(account)) return blocked;
-    PlayerRecord* next = players_->byToken(bodyText(body, "to"));
+    if (auto blocked = w_.handoverBlocker(account)) return blocked;
+    PlayerRecord* next = w_.players->byToken(bodyText(body, "to"));
     if (!next) return "اختر القائد الجديد";
-    if (auto blocked = _newLeaderBlocker(next, next->ph)) return blocked;
-    _handover(account, *next);
+    if (auto blocked = w_.newLeaderBlocker(next, next->ph)) return blocked;
+    w_.handover(account, *next);
   } else if (action == "move") {
     refused = _actMove(account, body);
   } else if (action == "takeover") {
-    if (auto blocked = _handoverBlocker(account)) return blocked;
-    account.tvC = _newCode(6);
-    account.tvU = clock_() + std::chrono::duration_cast<std::chrono::microseconds>(kLeadershipCodeLife);
-    _log("owner made a leadership code for " + name + "'s country");
+    if (auto blocked = w_.handoverBlocker(account)) return blocked;
+    account.tvC = w_.newCode(6);
+    account.tvU = w_.clock() + std::chrono::duration_cast<std::chrono::microseconds>(kLeadershipCodeLife);
+    w_.log("owner made a leadership code for " + name + "'s country");
   } else if (action == "nuke") {
     refused = _actNuke(account, body);
   } else if (action == "message") {
@@ -266,149 +248,149 @@ std::optional<std::string> DravikServer::_playerAction(const json::object& body)
     return "إجراء غير معروف";
   }
   if (refused) return refused;
-  markChanged();
+  w_.markChanged();
   // One commit: the accounts and the round of the action together; the route answers once it has run.
-  _save();
+  w_.save();
   return std::nullopt;
 }
 
-void DravikServer::_tellLeader(const PlayerRecord& account, NoticeKind kind, const std::string& text) {
-  round_->sim->notify(static_cast<int>(*account.country), SimNotice(kind, text, NoticeOptions{.alert = true}));
-  _routeNotices();
-  _broadcast(std::set<std::string>{account.token});
+void OwnerActions::_tellLeader(const PlayerRecord& account, NoticeKind kind, const std::string& text) {
+  w_.round->sim->notify(static_cast<int>(*account.country), SimNotice(kind, text, NoticeOptions{.alert = true}));
+  w_.routeNotices();
+  w_.broadcast(std::set<std::string>{account.token});
 }
 
-std::optional<std::string> DravikServer::_actGold(PlayerRecord& account, const json::object& body) {
-  if (_noGold()) return "هذه الجولة بلا ذهب: لا فائدة من إعطاء الذهب فيها";
+std::optional<std::string> OwnerActions::_actGold(PlayerRecord& account, const json::object& body) {
+  if (w_.noGold()) return "هذه الجولة بلا ذهب: لا فائدة من إعطاء الذهب فيها";
   const double given = bodyReal(body, "amount");
   const std::int64_t amount =
       std::isfinite(given) ? static_cast<std::int64_t>(std::clamp(std::trunc(given), -4e18, 4e18)) : 0;
   if (amount == 0) return "اكتب الكمية";
   const std::int64_t step = std::clamp(amount, -kGoldCeiling, kGoldCeiling);
   account.gold = std::clamp(account.gold + step, std::int64_t{0}, kGoldCeiling);
-  _pushWallet(account, amount >= 1 ? "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة"
+  w_.pushWallet(account, amount >= 1 ? "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة"
                                    : std::string("عدّلت الإدارة رصيدك من الذهب"));
-  _log("owner gave " + account.name + " " + std::to_string(amount) + " gold");
+  w_.log("owner gave " + account.name + " " + std::to_string(amount) + " gold");
   return std::nullopt;
 }
 
-std::optional<std::string> DravikServer::_actMoney(PlayerRecord& account, const json::object& body) {
-  if (!_leads(account)) return kNotLeading;
+std::optional<std::string> OwnerActions::_actMoney(PlayerRecord& account, const json::object& body) {
+  if (!w_.leads(account)) return kNotLeading;
   const double amount = bodyReal(body, "amount");
   if (amount == 0 || !std::isfinite(amount) || std::fabs(amount) > kMoneyLimit) return "اكتب المبلغ";
-  GameState& world = round_->state();
+  GameState& world = w_.round->state();
   world.countries[static_cast<std::size_t>(*account.country)].treasury += amount;
   const std::string c = world.nameOf(static_cast<int>(*account.country));
   if (amount > 0)
-    _tellLeader(account, NoticeKind::success, "أضافت إدارة اللعبة " + _moneyAr(amount) + " إلى خزينة " + c);
+    _tellLeader(account, NoticeKind::success, "أضافت إدارة اللعبة " + moneyAr(amount) + " إلى خزينة " + c);
   else
-    _tellLeader(account, NoticeKind::warning, "خصمت إدارة اللعبة " + _moneyAr(-amount) + " من خزينة " + c);
+    _tellLeader(account, NoticeKind::warning, "خصمت إدارة اللعبة " + moneyAr(-amount) + " من خزينة " + c);
   const std::string whole = std::to_string(static_cast<std::int64_t>(std::llround(amount)));
-  _log(amount > 0 ? "owner gave " + whole + "M to " + c + " (" + account.name + ")"
+  w_.log(amount > 0 ? "owner gave " + whole + "M to " + c + " (" + account.name + ")"
                   : "owner took " + whole + "M from " + c + " (" + account.name + ")");
   return std::nullopt;
 }
 
-std::optional<std::string> DravikServer::_actSuspend(PlayerRecord& account, const json::object& body) {
+std::optional<std::string> OwnerActions::_actSuspend(PlayerRecord& account, const json::object& body) {
   const bool on = bodyBool(body, "on", true);
-  if (on && !_leads(account)) return "هذا اللاعب لا يقود دولة في هذه الجولة";
+  if (on && !w_.leads(account)) return "هذا اللاعب لا يقود دولة في هذه الجولة";
   account.susp = on;
   if (on) {
     const char* const held = "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة";
-    _sendAway(account.token, held, "suspended");
-    for (PlayerRecord* a : _assistantsOf(static_cast<int>(*account.country))) _sendAway(a->token, held, "suspended");
+    w_.sendAway(account.token, held, "suspended");
+    for (PlayerRecord* a : w_.assistantsOf(static_cast<int>(*account.country))) w_.sendAway(a->token, held, "suspended");
   }
-  const std::optional<int> c = _countryOf(account);
-  _log((on ? "owner suspended " : "owner lifted the suspension of ") + account.name +
-       (c ? " (" + round_->state().nameOf(*c) + ")" : std::string()));
+  const std::optional<int> c = w_.countryOf(account);
+  w_.log((on ? "owner suspended " : "owner lifted the suspension of ") + account.name +
+       (c ? " (" + w_.round->state().nameOf(*c) + ")" : std::string()));
   return std::nullopt;
 }
 
-std::optional<std::string> DravikServer::_actErase(PlayerRecord& account) {
+std::optional<std::string> OwnerActions::_actErase(PlayerRecord& account) {
   if (account.ban) return "هذا الحساب محظور: مسحه يلغي حظره. احظر جهازه أولاً ثم امسحه";
   const std::string name = account.name;
-  _removeFromRound(account);
+  removeFromRound(account);
   const std::string token = account.token;
-  players_->remove(account);
-  noticeQueues.erase(token);
-  if (alerts_->devices.erase(token)) alerts_->devicesDirty = true;
-  if (alerts_->lists.erase(token)) alerts_->listsDirty = true;
-  _log("owner erased the account of " + name);
+  w_.players->remove(account);
+  w_.noticeQueues.erase(token);
+  if (w_.alerts.devices.erase(token)) w_.alerts.devicesDirty = true;
+  if (w_.alerts.lists.erase(token)) w_.alerts.listsDirty = true;
+  w_.log("owner erased the account of " + name);
   return std::nullopt;
 }
 
-std::optional<std::string> DravikServer::_actMove(PlayerRecord& account, const json::object& body) {
+std::optional<std::string> OwnerActions::_actMove(PlayerRecord& account, const json::object& body) {
   std::string id = _ownTrim(bodyText(body, "country"));
   std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
   std::optional<int> target;
   if (!id.empty()) {
-    target = atlas_->indexOf(std::string_view(id));
-    if (!target || *target >= round_->state().n()) return "دولة غير معروفة";
+    target = w_.atlas->indexOf(std::string_view(id));
+    if (!target || *target >= w_.round->state().n()) return "دولة غير معروفة";
   }
-  return _moveCountry(account, target);
+  return moveCountry(account, target);
 }
 
-std::optional<std::string> DravikServer::_actNuke(PlayerRecord& account, const json::object& body) {
-  if (!_leads(account)) return kNotLeading;
+std::optional<std::string> OwnerActions::_actNuke(PlayerRecord& account, const json::object& body) {
+  if (!w_.leads(account)) return kNotLeading;
   const double given = bodyReal(body, "percent");
   const double percent = std::isfinite(given) ? std::clamp(given, 0.0, 100.0) : 0.0;
   const int country = static_cast<int>(*account.country);
-  if (auto refused = round_->sim->nuclear().boost(country, percent / 100)) return refused;
-  const GameState& world = round_->state();
+  if (auto refused = w_.round->sim->nuclear().boost(country, percent / 100)) return refused;
+  const GameState& world = w_.round->state();
   const double progress = world.countries[static_cast<std::size_t>(country)].nuclearProgress;
   const std::string c = world.nameOf(country);
   _tellLeader(account, NoticeKind::success,
               progress >= 1 ? "أنجزت إدارة اللعبة برنامج " + c + " النووي"
                             : "سرّعت إدارة اللعبة برنامج " + c + " النووي: أُنجز " +
                                   std::to_string(static_cast<int>(std::floor(progress * 100))) + "%");
-  _log("owner moved the nuclear program of " + c + " on by " + std::to_string(std::llround(percent)) + "% (" +
+  w_.log("owner moved the nuclear program of " + c + " on by " + std::to_string(std::llround(percent)) + "% (" +
        account.name + ")");
   return std::nullopt;
 }
 
-std::optional<std::string> DravikServer::_actMessage(PlayerRecord& account, const json::object& body) {
+std::optional<std::string> OwnerActions::_actMessage(PlayerRecord& account, const json::object& body) {
   const std::string text = _ownTrim(bodyText(body, "text"));
   if (text.empty()) return "اكتب الرسالة";
   const std::string notice = "رسالة من إدارة اللعبة: " + text;
-  noticeQueues[account.token].push_back(json::object{{"k", "info"}, {"t", notice}, {"a", true}});
-  alerts_->add(account.token, notice, std::nullopt);
-  if (const std::optional<int> c = _countryOf(account)) round_->sim->messages().adminLetter(*c, text);
-  _broadcast(std::set<std::string>{account.token});
+  w_.noticeQueues[account.token].push_back(json::object{{"k", "info"}, {"t", notice}, {"a", true}});
+  w_.alerts.add(account.token, notice, std::nullopt);
+  if (const std::optional<int> c = w_.countryOf(account)) w_.round->sim->messages().adminLetter(*c, text);
+  w_.broadcast(std::set<std::string>{account.token});
   return std::nullopt;
 }
 
-std::optional<std::string> DravikServer::_actRename(PlayerRecord& account, const json::object& body) {
+std::optional<std::string> OwnerActions::_actRename(PlayerRecord& account, const json::object& body) {
   if (_ownTrim(bodyText(body, "name")).empty()) return "اكتب الاسم الجديد";
   const std::string next = cleanName(bodyText(body, "name"));
-  for (const auto& other : players_->all())
-    if (other.get() != &account && other->round == round_->id && _ownTrim(other->name) == next)
+  for (const auto& other : w_.players->all())
+    if (other.get() != &account && other->round == w_.round->id && _ownTrim(other->name) == next)
       return "هذا الاسم لاعب آخر في الجولة";
   const std::string name = account.name;
   account.name = next;
-  _crown(account);
-  _pushWallet(account, "غيّرت إدارة اللعبة اسمك إلى «" + next + "»");
-  _broadcast();
-  _log("owner renamed " + name + " to " + next);
+  w_.crown(account);
+  w_.pushWallet(account, "غيّرت إدارة اللعبة اسمك إلى «" + next + "»");
+  w_.broadcast(std::nullopt);
+  w_.log("owner renamed " + name + " to " + next);
   return std::nullopt;
 }
 
 // ---- the pardon ----------------------------------------------------------------------------
 
-json::array DravikServer::_pardon() {
-  GameState& world = round_->state();
+json::array OwnerActions::pardon() {
+  GameState& world = w_.round->state();
   ScopedEra era(world.era);
-  const std::vector<int> freed = round_->sim->council().pardonPlayers();
+  const std::vector<int> freed = w_.round->sim->council().pardonPlayers();
   json::array names;
   std::string joined;
   for (int c : freed) {
     names.emplace_back(world.nameOf(c));
     joined += (joined.empty() ? "" : "، ") + world.nameOf(c);
   }
-  markChanged();
-  _save();
-  _broadcast();
-  _log("owner pardoned " + std::to_string(freed.size()) + " player countries");
-  _ownerAct("عفو عن العقوبات: " + (joined.empty() ? std::string("لا أحد كان معاقباً") : joined) + " (بقيت عقوبات النووي)");
+  w_.markChanged();
+  w_.save();
+  w_.broadcast(std::nullopt);
+  w_.log("owner pardoned " + std::to_string(freed.size()) + " player countries");
+  ownerAct("عفو عن العقوبات: " + (joined.empty() ? std::string("لا أحد كان معاقباً") : joined) + " (بقيت عقوبات النووي)");
   return names;
 }
 

@@ -2,20 +2,25 @@
 // and pushes to every phone with their record, the letters with the owner's
 // read marks, the forum mutes and the bloc chats.
 
+#include "owner_messages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "alerts.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/message_system.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "net/http_client.h"
+#include "owner_actions.h"
+#include "owner_words.h"
 #include "player_registry.h"
 #include "push_sender.h"
 #include "rules/era.h"
-#include "server.h"
+#include "seating.h"
 
 namespace dravik {
 
@@ -44,45 +49,47 @@ json::value _nameOrNull(const PlayerRecord* account) {
 
 }  // namespace
 
-std::string DravikServer::_atOfDay(std::int64_t day) const {
-  const double seconds = static_cast<double>(round_->state().day - day) * round_->realMinutesPerDay() * 60.0;
+OwnerMessages::OwnerMessages(Wiring wiring) : w_(std::move(wiring)) {}
+
+std::string OwnerMessages::atOfDay(std::int64_t day) const {
+  const double seconds = static_cast<double>(w_.round->state().day - day) * w_.round->realMinutesPerDay() * 60.0;
   const auto back = std::chrono::seconds(static_cast<std::int64_t>(std::llround(seconds)));
-  const UtcTime now = std::chrono::time_point_cast<std::chrono::seconds>(clock_());
+  const UtcTime now = std::chrono::time_point_cast<std::chrono::seconds>(w_.clock());
   return writeUtcTime(now - std::chrono::duration_cast<std::chrono::microseconds>(back));
 }
 
 // ---- notices -------------------------------------------------------------------------------
 
-int DravikServer::_broadcastMessage(const std::string& text, bool phone) {
+int OwnerMessages::broadcastMessage(const std::string& text, bool phone) {
   const std::string notice = "من إدارة اللعبة: " + text;
   int count = 0;
-  for (const auto& a : players_->all()) {
-    if (a->round != round_->id || a->ban || !(a->reg || a->country)) continue;
+  for (const auto& a : w_.players->all()) {
+    if (a->round != w_.round->id || a->ban || !(a->reg || a->country)) continue;
     json::object item{{"k", "info"}, {"t", notice}};
     if (phone) item["a"] = true;
-    noticeQueues[a->token].push_back(std::move(item));
-    if (phone) alerts_->add(a->token, notice, std::nullopt);
+    w_.noticeQueues[a->token].push_back(std::move(item));
+    if (phone) w_.alerts.add(a->token, notice, std::nullopt);
     ++count;
   }
-  _broadcast();
-  _log("owner broadcast to " + std::to_string(count) + " players: " + text);
+  w_.broadcast();
+  w_.log("owner broadcast to " + std::to_string(count) + " players: " + text);
   return count;
 }
 
-void DravikServer::_pushEveryone(const std::string& text, std::function<void(int, int)> done) {
-  if (!alerts_->sender) {
+void OwnerMessages::pushEveryone(const std::string& text, std::function<void(int, int)> done) {
+  if (!w_.alerts.sender) {
     done(0, 0);
     return;
   }
   std::vector<std::pair<std::string, std::vector<std::string>>> targets;
-  for (const auto& [token, devices] : alerts_->devices) {
-    const PlayerRecord* account = players_->byToken(token);
+  for (const auto& [token, devices] : w_.alerts.devices) {
+    const PlayerRecord* account = w_.players->byToken(token);
     if (!account || account->ban || devices.empty()) continue;
     targets.emplace_back(token, devices);
   }
-  ++alerts_->pushesRunning;
+  ++w_.alerts.pushesRunning;
   // One device after the other on an outbound worker; the answers come back to the strand.
-  http_->run([this, sender = alerts_->sender, targets = std::move(targets), text, done = std::move(done)]() mutable {
+  w_.http.run([this, sender = w_.alerts.sender, targets = std::move(targets), text, done = std::move(done)]() mutable {
     int players = 0;
     int phones = 0;
     std::vector<std::pair<std::string, std::string>> gone;
@@ -103,60 +110,60 @@ void DravikServer::_pushEveryone(const std::string& text, std::function<void(int
       }
       players += reached ? 1 : 0;
     }
-    post([this, players, phones, gone = std::move(gone), failures = std::move(failures), text,
+    w_.post([this, players, phones, gone = std::move(gone), failures = std::move(failures), text,
           done = std::move(done)] {
-      for (const std::string& line : failures) _log(line);
+      for (const std::string& line : failures) w_.log(line);
       for (const auto& [token, device] : gone) {
-        if (auto it = alerts_->devices.find(token); it != alerts_->devices.end()) {
+        if (auto it = w_.alerts.devices.find(token); it != w_.alerts.devices.end()) {
           std::erase(it->second, device);
-          alerts_->devicesDirty = true;
+          w_.alerts.devicesDirty = true;
         }
       }
-      _log("owner notified " + std::to_string(players) + " players (" + std::to_string(phones) + " phones): " + text);
-      --alerts_->pushesRunning;
+      w_.log("owner notified " + std::to_string(players) + " players (" + std::to_string(phones) + " phones): " + text);
+      --w_.alerts.pushesRunning;
       done(players, phones);
     });
   });
 }
 
-std::shared_future<void> DravikServer::_recordNotice(const std::string& text, const std::string& to, int sent,
+std::shared_future<void> OwnerMessages::recordNotice(const std::string& text, const std::string& to, int sent,
                                                      std::optional<int> phones) {
-  json::object entry{{"at", writeUtcTime(clock_())}, {"round", round_->id}, {"text", text}, {"to", to}, {"sent", sent}};
+  json::object entry{{"at", writeUtcTime(w_.clock())}, {"round", w_.round->id}, {"text", text}, {"to", to}, {"sent", sent}};
   if (phones) entry["phones"] = *phones;
-  const std::filesystem::path file = dataFile("notices.json");
+  const std::filesystem::path file = w_.noticesFile;
   // The save queue runs one read, insert and write at a time.
-  return saves_.push([this, file, entry = std::move(entry)]() mutable {
+  return w_.saves.push([this, file, entry = std::move(entry)]() mutable {
     try {
       json::array list = readJsonList(file);
       list.insert(list.begin(), json::value(std::move(entry)));
       if (list.size() > kNoticesKept) list.resize(kNoticesKept);
       writeAtomic(file, writeJson(list));
     } catch (const std::exception& e) {
-      _log(std::string("notice not recorded: ") + e.what());
+      w_.log(std::string("notice not recorded: ") + e.what());
     }
   });
 }
 
 // ---- letters and read marks ----------------------------------------------------------------
 
-std::int64_t DravikServer::_readUpTo(int country) const {
-  const json::value* mark = ownerRead.if_contains(std::to_string(round_->id) + ":" + std::to_string(country));
+std::int64_t OwnerMessages::_readUpTo(int country) const {
+  const json::value* mark = w_.readMarks.if_contains(std::to_string(w_.round->id) + ":" + std::to_string(country));
   return mark && isJsonNumber(*mark) ? jsonInt(*mark) : -1;
 }
 
-std::shared_future<void> DravikServer::_markRead(int country) {
+std::shared_future<void> OwnerMessages::markRead(int country) {
   std::int64_t last = -1;
-  for (const AdminLetter& letter : round_->state().adminLetters)
+  for (const AdminLetter& letter : w_.round->state().adminLetters)
     if (letter.to == country) last = letter.id;
-  ownerRead[std::to_string(round_->id) + ":" + std::to_string(country)] = last;
+  w_.readMarks[std::to_string(w_.round->id) + ":" + std::to_string(country)] = last;
   // The marks are taken whole now; the queue keeps the writes in order.
-  return saves_.push([this, file = dataFile("owner-read.json"), text = writeJson(ownerRead)] {
+  return w_.saves.push([this, file = w_.readFile, text = writeJson(w_.readMarks)] {
     writeAtomic(file, text);
   });
 }
 
-json::array DravikServer::_ownerInbox() const {
-  const GameState& world = round_->state();
+json::array OwnerMessages::inbox() const {
+  const GameState& world = w_.round->state();
   std::vector<std::int64_t> order;
   std::map<std::int64_t, std::vector<const AdminLetter*>> byCountry;
   for (const AdminLetter& letter : world.adminLetters) {
@@ -173,15 +180,15 @@ json::array DravikServer::_ownerInbox() const {
     json::array list;
     for (const AdminLetter* l : letters) {
       if (l->fromPlayer && l->id > mark) ++unread;
-      list.push_back(json::object{{"id", l->id}, {"player", l->fromPlayer}, {"text", l->text}, {"at", _atOfDay(l->day)}});
+      list.push_back(json::object{{"id", l->id}, {"player", l->fromPlayer}, {"text", l->text}, {"at", atOfDay(l->day)}});
     }
-    const bool known = country >= 0 && country < static_cast<int>(atlas_->countries.size());
-    threads.push_back(json::object{{"id", known ? atlas_->countries[static_cast<std::size_t>(country)].id : ""},
+    const bool known = country >= 0 && country < static_cast<int>(w_.atlas->countries.size());
+    threads.push_back(json::object{{"id", known ? w_.atlas->countries[static_cast<std::size_t>(country)].id : ""},
                                    {"ar", world.nameOf(country)},
-                                   {"player", _nameOrNull(seating_->ownerOf(country))},
+                                   {"player", _nameOrNull(w_.seating.ownerOf(country))},
                                    {"unread", unread},
                                    {"lastId", letters.back()->id},
-                                   {"at", _atOfDay(letters.back()->day)},
+                                   {"at", atOfDay(letters.back()->day)},
                                    {"letters", std::move(list)}});
   }
   std::stable_sort(threads.begin(), threads.end(), [](const json::object& a, const json::object& b) {
@@ -194,75 +201,74 @@ json::array DravikServer::_ownerInbox() const {
 
 // ---- forum mutes ---------------------------------------------------------------------------
 
-json::array DravikServer::_mutesJson() const {
-  const GameState& world = round_->state();
-  MessageSystem messages(*round_->sim);
+json::array OwnerMessages::mutesJson() const {
+  const GameState& world = w_.round->state();
+  MessageSystem messages(*w_.round->sim);
   json::array out;
   for (int c = 0; c < world.n(); ++c) {
     if (!world.countries[static_cast<std::size_t>(c)].alive) continue;
     const double left = messages.mutedFor(c);
     if (!(left > 0)) continue;
-    out.push_back(json::object{{"id", atlas_->countries[static_cast<std::size_t>(c)].id},
+    out.push_back(json::object{{"id", w_.atlas->countries[static_cast<std::size_t>(c)].id},
                                {"ar", world.nameOf(c)},
-                               {"player", _nameOrNull(seating_->ownerOf(c))},
-                               {"hours", left * round_->realMinutesPerDay() / 60.0},
+                               {"player", _nameOrNull(w_.seating.ownerOf(c))},
+                               {"hours", left * w_.round->realMinutesPerDay() / 60.0},
                                {"owner", messages.mutedByOwner(c)}});
   }
   return out;
 }
 
-json::array DravikServer::_forumMute(int country, double hours, const std::string& reason) {
-  GameState& world = round_->state();
+json::array OwnerMessages::forumMute(int country, double hours, const std::string& reason) {
+  GameState& world = w_.round->state();
   ScopedEra era(world.era);
-  Sim& sim = *round_->sim;
+  Sim& sim = *w_.round->sim;
   const double kept = std::isfinite(hours) ? std::clamp(hours, 0.0, kLongestMute) : 0.0;
   const std::string why = _msgTrim(reason);
-  const double minutes = round_->realMinutesPerDay();
+  const double minutes = w_.round->realMinutesPerDay();
   sim.messages().ownerMute(country, minutes > 0 ? kept * 60.0 / minutes : 0.0);
-  PlayerRecord* leader = seating_->ownerOf(country);
+  PlayerRecord* leader = w_.seating.ownerOf(country);
   const std::string countryAr = world.nameOf(country);
   if (leader) {
     const std::string text =
-        kept > 0 ? "منعتك إدارة اللعبة من الكتابة في المنبر العالمي لمدة " + _hoursAr(kept) +
+        kept > 0 ? "منعتك إدارة اللعبة من الكتابة في المنبر العالمي لمدة " + hoursAr(kept) +
                        (why.empty() ? "" : ". السبب: " + why) + ". تستطيع خلالها قراءة المنبر ومراسلة الدول برسائل خاصة"
                  : std::string("رفعت إدارة اللعبة منعك من الكتابة في المنبر العالمي، تستطيع الكتابة فيه الآن");
-    noticeQueues[leader->token].push_back(json::object{{"k", "info"}, {"t", text}, {"a", true}});
-    alerts_->add(leader->token, text, std::nullopt);
+    w_.noticeQueues[leader->token].push_back(json::object{{"k", "info"}, {"t", text}, {"a", true}});
+    w_.alerts.add(leader->token, text, std::nullopt);
     sim.messages().adminLetter(country, text);
   }
-  markChanged();
-  _save();
-  _broadcast();
-  const std::string& id = atlas_->countries[static_cast<std::size_t>(country)].id;
+  w_.keepRound();
+  w_.broadcast();
+  const std::string& id = w_.atlas->countries[static_cast<std::size_t>(country)].id;
   if (kept > 0) {
-    _log("owner muted " + id + " in the forum for " + _hoursText(kept) + "h");
-    _ownerAct("منع " + countryAr + (leader ? " (" + leader->name + ")" : std::string()) + " من المنبر " + _hoursAr(kept) +
+    w_.log("owner muted " + id + " in the forum for " + _hoursText(kept) + "h");
+    w_.actions.ownerAct("منع " + countryAr + (leader ? " (" + leader->name + ")" : std::string()) + " من المنبر " + hoursAr(kept) +
               (why.empty() ? "" : ": " + why));
   } else {
-    _log("owner unmuted " + id + " in the forum");
-    _ownerAct("رفع المنع من المنبر عن " + countryAr);
+    w_.log("owner unmuted " + id + " in the forum");
+    w_.actions.ownerAct("رفع المنع من المنبر عن " + countryAr);
   }
-  return _mutesJson();
+  return mutesJson();
 }
 
 // ---- bloc chats ----------------------------------------------------------------------------
 
-json::array DravikServer::_blocChats() const {
-  const GameState& world = round_->state();
+json::array OwnerMessages::blocChats() const {
+  const GameState& world = w_.round->state();
   json::array out;
   for (const Bloc& bloc : world.blocs) {
     json::array members;
     for (const std::int64_t m : bloc.members)
       members.push_back(json::object{{"ar", world.nameOf(static_cast<int>(m))},
-                                     {"player", _nameOrNull(seating_->ownerOf(static_cast<int>(m)))}});
+                                     {"player", _nameOrNull(w_.seating.ownerOf(static_cast<int>(m)))}});
     json::array messages;
     for (const LeaderMessage& m : world.messages) {
       if (m.to != kBlocChannel || m.bloc != bloc.id) continue;
       json::object item{{"country", world.nameOf(static_cast<int>(m.from))},
-                        {"player", _nameOrNull(seating_->ownerOf(static_cast<int>(m.from)))},
+                        {"player", _nameOrNull(w_.seating.ownerOf(static_cast<int>(m.from)))},
                         {"text", m.text}};
       if (m.replyText) item["reply"] = *m.replyText;
-      item["at"] = _atOfDay(m.day);
+      item["at"] = atOfDay(m.day);
       messages.push_back(std::move(item));
     }
     out.push_back(json::object{{"id", bloc.id},

@@ -3,10 +3,13 @@
 // server's settings, maintenance, client versions, push service and uptime.
 // Read-only: it changes nothing in the round, the accounts or the files.
 
+#include "owner_overview.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "alerts.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/council_system.h"
@@ -17,7 +20,7 @@
 #include "player_registry.h"
 #include "push_sender.h"
 #include "rules/era.h"
-#include "server.h"
+#include "round_affairs_views.h"
 
 namespace dravik {
 
@@ -48,55 +51,56 @@ std::int64_t _fieldInt(const json::object& file, std::string_view key) {
 
 }  // namespace
 
-json::object DravikServer::_maintenanceJson() const {
-  if (!inMaintenance()) return json::object{{"on", false}};
-  const json::value* until = maintenance.if_contains("until");
-  json::object out{{"on", true}, {"until", until ? *until : json::value(nullptr)}, {"message", maintenanceText()}};
-  if (closed()) out["closed"] = true;
+OwnerOverview::OwnerOverview(Wiring wiring) : w_(std::move(wiring)) {}
+
+json::object OwnerOverview::maintenanceJson() const {
+  if (!w_.inMaintenance()) return json::object{{"on", false}};
+  const json::value* until = w_.maintenance.if_contains("until");
+  json::object out{{"on", true}, {"until", until ? *until : json::value(nullptr)}, {"message", w_.maintenanceText()}};
+  if (w_.closed()) out["closed"] = true;
   return out;
 }
 
-json::object DravikServer::_overview() {
-  const UtcTime at = clock_();
-  GameState& world = round_->state();
+json::object OwnerOverview::view() {
+  const UtcTime at = w_.clock();
+  GameState& world = w_.round->state();
   ScopedEra era(world.era);
-  const json::object app = readJsonMap(dataFile("app.json"));
+  const json::object app = readJsonMap(w_.appFile);
 
   json::object pcSection;
   if (const json::value* pc = app.if_contains("pc"); pc && pc->is_object()) pcSection = pc->get_object();
   std::error_code ec;
-  const bool hosted = std::filesystem::is_regular_file(dataFile("download/dravik-pc.exe"), ec);
-  const bool apkHosted = std::filesystem::is_regular_file(dataFile("download/dravik.apk"), ec);
+  const bool hosted = std::filesystem::is_regular_file(w_.pcDownload, ec);
+  const bool apkHosted = std::filesystem::is_regular_file(w_.apkDownload, ec);
   int pushPlayers = 0;
-  for (const auto& [token, devices] : alerts_->devices)
-    pushPlayers += !devices.empty() && players_->byToken(token) ? 1 : 0;
-  const auto uptime = std::chrono::duration_cast<std::chrono::minutes>(at - startedAt_).count();
+  for (const auto& [token, devices] : w_.alerts.devices)
+    pushPlayers += !devices.empty() && w_.players->byToken(token) ? 1 : 0;
+  const auto uptime = std::chrono::duration_cast<std::chrono::minutes>(at - w_.startedAt).count();
 
   json::object out;
-  out["round"] = _overviewRound();
-  out["settings"] = settings_.toJson();
-  out["maintenance"] = _maintenanceJson();
+  out["round"] = _round();
+  out["settings"] = w_.settings.toJson();
+  out["maintenance"] = maintenanceJson();
   out["heldTx"] = world.heldTransfers.size();
-  out["minBuild"] = minBuild;
+  out["minBuild"] = w_.minBuild;
   out["app"] = json::object{{"version", _fieldText(app, "version")},
                             {"build", _fieldInt(app, "build")},
                             {"telegram", _fieldText(app, "telegram")},
                             {"hosted", apkHosted}};
   out["pc"] = json::object{{"version", _fieldText(pcSection, "version")},
                            {"build", _fieldInt(pcSection, "build")},
-                           {"minBuild", pcMinBuild},
+                           {"minBuild", w_.pcMinBuild},
                            {"hosted", hosted}};
-  out["push"] = json::object{{"on", alerts_->sender != nullptr}, {"project", alerts_->sender ? alerts_->sender->projectId() : std::string()}, {"players", pushPlayers}};
-  out["server"] = json::object{{"uptimeMin", std::max<std::int64_t>(uptime, 0)}, {"players", players_->all().size()}};
+  out["push"] = json::object{{"on", w_.alerts.sender != nullptr}, {"project", w_.alerts.sender ? w_.alerts.sender->projectId() : std::string()}, {"players", pushPlayers}};
+  out["server"] = json::object{{"uptimeMin", std::max<std::int64_t>(uptime, 0)}, {"players", w_.players->all().size()}};
   return out;
 }
 
-json::object DravikServer::_overviewRound() {
-  GameState& world = round_->state();
+json::object OwnerOverview::_round() {
+  GameState& world = w_.round->state();
   const std::int64_t today = world.day;
-  int linked = 0;
-  for (const auto& [token, open] : sessions) linked += open.empty() ? 0 : 1;
-  const std::vector<PlayerRecord*> humans = _humans();
+  const int linked = w_.linked();
+  const std::vector<PlayerRecord*> humans = w_.humans();
   int wars = 0;
   int humanWars = 0;
   for (const War& w : world.wars) {
@@ -108,30 +112,30 @@ json::object DravikServer::_overviewRound() {
   }
 
   json::object roundView;
-  roundView["id"] = round_->id;
-  roundView["phase"] = round_->registration ? "registration" : round_->finished ? "finished" : "running";
-  roundView["start"] = writeUtcTime(round_->start);
-  roundView["end"] = writeUtcTime(round_->end);
+  roundView["id"] = w_.round->id;
+  roundView["phase"] = w_.round->registration ? "registration" : w_.round->finished ? "finished" : "running";
+  roundView["start"] = writeUtcTime(w_.round->start);
+  roundView["end"] = writeUtcTime(w_.round->end);
   roundView["regEnd"] = nullptr;
-  roundView["day"] = today - round_->startDay;
+  roundView["day"] = today - w_.round->startDay;
   roundView["date"] = writeUtcTime(std::chrono::sys_days(world.date()));
-  roundView["minutesPerDay"] = round_->minutesPerDay;
-  roundView["max"] = round_->maxPlayers;
+  roundView["minutesPerDay"] = w_.round->minutesPerDay;
+  roundView["max"] = w_.round->maxPlayers;
   roundView["buildSpeed"] = world.settings.buildSpeed;
   roundView["researchSpeed"] = world.settings.researchSpeed;
   roundView["productionSpeed"] = world.settings.productionSpeed;
-  roundView["capacity"] = _capacity();
-  roundView["registered"] = _registered().size();
+  roundView["capacity"] = w_.capacity();
+  roundView["registered"] = w_.registered().size();
   roundView["playing"] = humans.size();
   roundView["online"] = linked;
   roundView["wars"] = wars;
   roundView["humanWars"] = humanWars;
-  roundView["protection"] = _overviewProtection(humans);
-  roundView["council"] = _overviewCouncil(humans);
-  _overviewCountries(roundView);
+  roundView["protection"] = _protection(humans);
+  roundView["council"] = _council(humans);
+  _countries(roundView);
   // An ended round has no leaders left: its places and the moment it ended come from its record.
-  if (round_->finished) {
-    if (std::optional<json::object> record = _historyOf(round_->id)) {
+  if (w_.round->finished) {
+    if (std::optional<json::object> record = w_.historyOf(w_.round->id)) {
       roundView["ended"] = (*record)["ended"];
       roundView["results"] = (*record)["results"];
     }
@@ -139,32 +143,32 @@ json::object DravikServer::_overviewRound() {
   return roundView;
 }
 
-double DravikServer::_overviewHours(std::int64_t days) const {
-  return static_cast<double>(days) * round_->realMinutesPerDay() / 60.0;
+double OwnerOverview::_hours(std::int64_t days) const {
+  return static_cast<double>(days) * w_.round->realMinutesPerDay() / 60.0;
 }
 
-json::object DravikServer::_overviewProtection(const std::vector<PlayerRecord*>& humans) {
-  GameState& world = round_->state();
-  SeasonSystem& season = round_->sim->season();
+json::object OwnerOverview::_protection(const std::vector<PlayerRecord*>& humans) {
+  GameState& world = w_.round->state();
+  SeasonSystem& season = w_.round->sim->season();
   const std::int64_t today = world.day;
   int shielded = 0;
   for (const PlayerRecord* a : humans) shielded += season.protectedNow(static_cast<int>(*a->country)) ? 1 : 0;
   json::array special;
   for (const auto& [c, last] : world.shields) {
     if (last < today || c < 0 || c >= world.n()) continue;
-    special.push_back(json::object{{"id", atlas_->countries[static_cast<std::size_t>(c)].id},
+    special.push_back(json::object{{"id", w_.atlas->countries[static_cast<std::size_t>(c)].id},
                                    {"ar", world.nameOf(static_cast<int>(c))},
-                                   {"hours", _overviewHours(last - today + 1)}});
+                                   {"hours", _hours(last - today + 1)}});
   }
   json::array guarded;
-  for (const std::string& code : guardians) {
-    const std::optional<int> c = atlas_->indexOf(std::string_view(code));
+  for (const std::string& code : w_.guardians) {
+    const std::optional<int> c = w_.atlas->indexOf(std::string_view(code));
     if (!c || *c >= world.n()) continue;
     guarded.push_back(json::object{{"id", code}, {"ar", world.nameOf(*c)}});
   }
   json::object protection;
   protection["off"] = world.settings.protectionOff;
-  protection["allHours"] = _overviewHours(std::max<std::int64_t>(world.settings.protectAllUntil - today, 0));
+  protection["allHours"] = _hours(std::max<std::int64_t>(world.settings.protectAllUntil - today, 0));
   protection["protected"] = shielded;
   protection["players"] = humans.size();
   protection["countries"] = std::move(special);
@@ -172,9 +176,9 @@ json::object DravikServer::_overviewProtection(const std::vector<PlayerRecord*>&
   return protection;
 }
 
-json::object DravikServer::_overviewCouncil(const std::vector<PlayerRecord*>& humans) {
-  GameState& world = round_->state();
-  CouncilSystem& council = round_->sim->council();
+json::object OwnerOverview::_council(const std::vector<PlayerRecord*>& humans) {
+  GameState& world = w_.round->state();
+  CouncilSystem& council = w_.round->sim->council();
   const std::int64_t today = world.day;
   const CouncilState& cs = world.council;
   json::array chosen;
@@ -210,9 +214,9 @@ json::object DravikServer::_overviewCouncil(const std::vector<PlayerRecord*>& hu
   councilView["presidentAr"] = president ? json::value(world.nameOf(*president)) : json::value(nullptr);
   councilView["truces"] = cs.trucesUsed;
   councilView["maxTruces"] = kMaxTruces;
-  councilView["truceHours"] = cs.truceUntil >= today ? _overviewHours(cs.truceUntil - today) : 0.0;
+  councilView["truceHours"] = cs.truceUntil >= today ? _hours(cs.truceUntil - today) : 0.0;
   councilView["stopsWars"] = !council.playersOnly();
-  councilView["ownerTruce"] = _ownerTruceJson();
+  councilView["ownerTruce"] = w_.views.ownerTruce();
   councilView["resolutions"] = std::move(resolutions);
   councilView["violations"] = std::move(violations);
   councilView["permanent"] = std::move(permanent);
@@ -220,12 +224,12 @@ json::object DravikServer::_overviewCouncil(const std::vector<PlayerRecord*>& hu
   return councilView;
 }
 
-void DravikServer::_overviewCountries(json::object& roundView) {
-  GameState& world = round_->state();
-  Sim& sim = *round_->sim;
+void OwnerOverview::_countries(json::object& roundView) {
+  GameState& world = w_.round->state();
+  Sim& sim = *w_.round->sim;
   CouncilSystem& council = sim.council();
   const std::int64_t today = world.day;
-  const auto idOf = [this](std::int64_t c) { return atlas_->countries[static_cast<std::size_t>(c)].id; };
+  const auto idOf = [this](std::int64_t c) { return w_.atlas->countries[static_cast<std::size_t>(c)].id; };
   json::array countries;
   for (const CountryState& c : world.countries) {
     if (!c.alive) continue;
@@ -247,16 +251,16 @@ void DravikServer::_overviewCountries(json::object& roundView) {
         {"key", m.key},
         {"goodAr", OwnerBoost::labelOf(m.key).value_or(m.key)},
         {"pct", _roundedInt(m.value * 100)},
-        {"hours", m.until >= OwnerBoost::kForever ? json::value(nullptr) : json::value(_overviewHours(m.until - today + 1))}});
+        {"hours", m.until >= OwnerBoost::kForever ? json::value(nullptr) : json::value(_hours(m.until - today + 1))}});
   }
-  const auto standings = _standings();
+  const auto standings = w_.standings();
   json::array leaders;
   for (std::size_t i = 0; i < standings.size() && i < kLeadersShown; ++i) {
     const auto& [account, points] = standings[i];
     leaders.push_back(json::object{{"name", account->name},
                                    {"countryAr", world.nameOf(static_cast<int>(*account->country))},
                                    {"points", _roundedInt(points)},
-                                   {"online", online(account->token)}});
+                                   {"online", w_.online(account->token)}});
   }
   roundView["countries"] = std::move(countries);
   roundView["boostKeys"] = std::move(boostKeys);

@@ -269,13 +269,16 @@ bool DravikServer::_serveSite(const HttpRequest& request, std::string_view path,
 
 void DravikServer::_addRoutes() {
   _addPublicRoutes();
-  _addOwnerRoutes();
+  ownerConsole_->addRoutes(routes_);
   _addPlayerRoutes();
   alerts_->addRoutes(routes_);
   _addRecoveryRoutes();
   _addRecordRoutes();
-  _addAffairsRoutes();
-  _addInterventionRoutes();
+  routes_.add("GET", "/admin", Access::Page, [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+    _adminPage(request, std::move(reply), std::move(done));
+  });
+  affairsRoutes_->addRoutes(routes_);
+  interventionRoutes_->addRoutes(routes_);
   _addAdminRoundRoutes();
   _addAdminSettingsRoutes();
   campaigns_->addRoutes(routes_);

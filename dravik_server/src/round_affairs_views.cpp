@@ -1,10 +1,11 @@
 // The owner's small views of a running round: waiting and running welcome
 // gifts, open court cases and the newspaper, the market's bans and additions
-// with the tradable items, the owner's truce; and day counts in Arabic words.
+// with the tradable items, and the owner's truce.
+
+#include "round_affairs_views.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "data/world_atlas.h"
 #include "engine/council_system.h"
@@ -17,7 +18,6 @@
 #include "rules/goods.h"
 #include "rules/medieval_units.h"
 #include "rules/units.h"
-#include "server.h"
 
 namespace dravik {
 
@@ -27,27 +27,17 @@ constexpr std::size_t kPressShown = 40;
 
 }  // namespace
 
-std::string DravikServer::_daysAr(double days) {
-  if (!std::isfinite(days) || days != std::trunc(days) || std::fabs(days) >= 9e15) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", days);
-    return std::string(text) + " يوم";
-  }
-  const auto n = static_cast<std::int64_t>(days);
-  if (n == 1) return "يوم";
-  if (n == 2) return "يومين";
-  return std::to_string(n) + (n > 10 ? " يوماً" : " أيام");
-}
+AffairsViews::AffairsViews(Wiring wiring) : w_(std::move(wiring)) {}
 
-json::object DravikServer::_welcomeJson() const {
-  const GameState& world = round_->state();
+json::object AffairsViews::welcome() const {
+  const GameState& world = _round().state();
   ScopedEra era(world.era);
-  const SeasonSystem season(*round_->sim);
-  const auto idOf = [this](std::int64_t c) { return atlas_->countries[static_cast<std::size_t>(c)].id; };
+  const SeasonSystem season(*_round().sim);
+  const auto idOf = [this](std::int64_t c) { return w_.atlas->countries[static_cast<std::size_t>(c)].id; };
   json::array waiting;
   for (const int c : season.welcoming())
     if (c >= 0 && c < world.n()) waiting.push_back(json::object{{"id", idOf(c)}, {"ar", world.nameOf(c)}});
-  const std::vector<PlayerRecord*> humans = _humans();
+  const std::vector<PlayerRecord*> humans = w_.humans();
   // The gift's length was set in game days at the world's minutes per day, before the pace.
   const double minutes = world.settings.minutesPerDay;
   json::array active;
@@ -63,8 +53,8 @@ json::object DravikServer::_welcomeJson() const {
   return json::object{{"waiting", std::move(waiting)}, {"active", std::move(active)}};
 }
 
-json::object DravikServer::_affairsJson() const {
-  const GameState& world = round_->state();
+json::object AffairsViews::affairs() const {
+  const GameState& world = _round().state();
   ScopedEra era(world.era);
   json::array cases;
   for (const CourtCase& k : world.courtCases) {
@@ -85,8 +75,8 @@ json::object DravikServer::_affairsJson() const {
   return json::object{{"cases", std::move(cases)}, {"press", std::move(press)}};
 }
 
-json::object DravikServer::_marketJson() const {
-  const GameState& world = round_->state();
+json::object AffairsViews::market() const {
+  const GameState& world = _round().state();
   ScopedEra era(world.era);
   json::array bans;
   for (const std::string& key : world.marketBans) bans.emplace_back(key);
@@ -107,15 +97,17 @@ json::object DravikServer::_marketJson() const {
   return json::object{{"bans", std::move(bans)}, {"adds", std::move(adds)}, {"goods", std::move(goods)}, {"units", std::move(units)}};
 }
 
-json::value DravikServer::_ownerTruceJson() const {
-  const GameState& world = round_->state();
+json::value AffairsViews::ownerTruce() const {
+  const GameState& world = _round().state();
   const double* from = world.stats.get("otFrom");
   const double* until = world.stats.get("otUntil");
   if (!from || !until || !std::isfinite(*from) || !std::isfinite(*until)) return nullptr;
   const auto first = static_cast<std::int64_t>(*from);
   const auto last = static_cast<std::int64_t>(*until);
   if (last < world.day) return nullptr;
-  return json::object{{"from", _atOfDay(first)}, {"until", _atOfDay(last)}, {"active", round_->sim->council().ownerTruceActive()}};
+  return json::object{{"from", w_.atOfDay(first)},
+                      {"until", w_.atOfDay(last)},
+                      {"active", _round().sim->council().ownerTruceActive()}};
 }
 
 }  // namespace dravik

@@ -175,6 +175,70 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       }});
   _wireRoundEnd();
   _wireFleet();
+  ownerActions_ = std::make_unique<OwnerActions>(OwnerActions::Wiring{
+      round_, players_, atlas_, clock_, log_, saves_, dataFile("owner-actions.json"), *seating_, *alerts_, noticeQueues,
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const PlayerRecord& account) { return _countryOf(account); },
+      [this](int country) { return _assistantsOf(country); },
+      [this](const std::string& token, const std::string& message, const std::string& reason) {
+        _sendAway(token, message, reason);
+      },
+      [this](PlayerRecord& account, const std::string& message) { _dropFromTeam(account, message); },
+      [this](const PlayerRecord& account) { _crown(account); },
+      [this](const PlayerRecord& leader) { return _handoverBlocker(leader); },
+      [this](const PlayerRecord* account, std::string_view phone) { return _newLeaderBlocker(account, phone); },
+      [this](PlayerRecord& old, PlayerRecord& now) { _handover(old, now); },
+      [this](std::size_t length) { return _newCode(length); }, [this] { return _noGold(); },
+      [this](PlayerRecord& account, const std::string& message) { _pushWallet(account, message); },
+      [this] { _routeNotices(); },
+      [this](std::optional<std::set<std::string>> only) { _broadcast(std::move(only)); }, [this] { markChanged(); },
+      [this] { _save(); }});
+  ownerMessages_ = std::make_unique<OwnerMessages>(OwnerMessages::Wiring{
+      round_, players_, atlas_, clock_, log_, saves_, dataFile("notices.json"), dataFile("owner-read.json"), ownerRead,
+      *seating_, *alerts_, *ownerActions_, *http_, noticeQueues, [this] { _broadcast(); },
+      [this] {
+        markChanged();
+        _save();
+      },
+      [this](std::function<void()> work) { post(std::move(work)); }});
+  ownerConsole_ = std::make_unique<OwnerConsole>(OwnerConsole::Wiring{
+      round_, atlas_, *seating_, *ownerActions_, *ownerMessages_, saves_, dataFile("owner-actions.json"),
+      [this] { return _failedWrites(); },
+      [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
+        _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
+      }});
+  guardianCountries_ = std::make_unique<GuardianCountries>(GuardianCountries::Wiring{round_, guardians, log_});
+  affairsViews_ = std::make_unique<AffairsViews>(AffairsViews::Wiring{
+      round_, atlas_, [this] { return _humans(); },
+      [this](std::int64_t day) { return ownerMessages_->atOfDay(day); }});
+  moneyTransfers_ = std::make_unique<MoneyTransfers>(MoneyTransfers::Wiring{round_, players_, *seating_, log_});
+  ownerOverview_ = std::make_unique<OwnerOverview>(OwnerOverview::Wiring{
+      round_, players_, atlas_, settings_, *alerts_, *affairsViews_, clock_, startedAt_, dataFile("app.json"),
+      dataFile("download/dravik-pc.exe"), dataFile("download/dravik.apk"), minBuild, pcMinBuild, maintenance,
+      guardians, [this] { return inMaintenance(); }, [this] { return closed(); },
+      [this] { return maintenanceText(); },
+      [this] {
+        int linked = 0;
+        for (const auto& [token, open] : sessions) linked += open.empty() ? 0 : 1;
+        return linked;
+      },
+      [this](const std::string& token) { return online(token); }, [this] { return _humans(); },
+      [this] { return _registered(); }, [this] { return _standings(); }, [this] { return _capacity(); },
+      [this](std::int64_t id) { return _historyOf(id); }});
+  const AdminDesk desk{round_, atlas_, settings_, *seating_, clock_, log_, *ownerActions_, *ownerOverview_,
+                       *affairsViews_, *moneyTransfers_, guardians, dataFile("guardians.json"),
+                       [this] { return _failedWrites(); },
+                       [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
+                         _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out),
+                                            std::move(what));
+                       },
+                       [this] { markChanged(); }, [this] { _save(); }, [this] { _routeNotices(); },
+                       [this] { _broadcast(); }, [this] { return _humans(); }, [this] { return _registered(); },
+                       [this] { return _assistants(); },
+                       [this](const PlayerRecord& account) { return _countryOf(account); },
+                       [this](PlayerRecord& account, std::string text) { _tell(account, std::move(text)); }};
+  affairsRoutes_ = std::make_unique<AffairsRoutes>(desk);
+  interventionRoutes_ = std::make_unique<InterventionRoutes>(desk);
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

@@ -22,6 +22,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "admin_affairs_routes.h"
+#include "admin_intervention_routes.h"
+#include "admin_page.h"
 #include "alerts.h"
 #include "campaigns.h"
 #include "fleet/auto_round.h"
@@ -29,21 +32,28 @@
 #include "fleet/node_manager.h"
 #include "fleet/settings_copy.h"
 #include "game_round.h"
+#include "guardians.h"
 #include "http_types.h"
 #include "net/route_table.h"
 #include "model/json_fwd.h"
 #include "missions.h"
+#include "owner_actions.h"
+#include "owner_console.h"
+#include "owner_messages.h"
+#include "owner_overview.h"
 #include "model/ordered_map.h"
 #include "online/history_marks.h"
 #include "online/private_parts.h"
 #include "online/utc_time.h"
 #include "request_log.h"
 #include "round_finish.h"
+#include "round_affairs_views.h"
 #include "round_settings.h"
 #include "save_queue.h"
 #include "seating.h"
 #include "secure_random.h"
 #include "server_clock.h"
+#include "transfers_view.h"
 #include "tree_memory.h"
 #include "world_cut.h"
 #include "server_config.h"
@@ -283,55 +293,24 @@ class DravikServer {
   bool broadcastIdle() const { return !broadcastScheduled && !flushing_ && !flushQueued_; }
 
   // ---- owner actions on players --------------------------------------------------------------
-  /// One owner action on the account named by "token": none when done (and
-  /// saved), else the Arabic refusal; a refused action changes nothing.
-  std::optional<std::string> _playerAction(const json::object& body);
-  /// The owner-log line of the action, with the names from before it; none for an unknown token.
-  std::optional<std::string> _actionAr(const json::object& body) const;
-  // The longer owner actions, each checked then done; the refusal, or none when done.
-  std::optional<std::string> _actGold(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actMoney(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actSuspend(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actErase(PlayerRecord& account);
-  std::optional<std::string> _actMove(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actNuke(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actMessage(PlayerRecord& account, const json::object& body);
-  std::optional<std::string> _actRename(PlayerRecord& account, const json::object& body);
-  /// An alert to the leader's country from the owner, sent to him at once.
-  void _tellLeader(const PlayerRecord& account, NoticeKind kind, const std::string& text);
-  /// Puts the line at the head of the owner log (the newest 1000 kept) behind
-  /// every earlier write; a failure is logged, never thrown.
-  std::shared_future<void> _ownerAct(const std::string& line);
-  void _removeFromRound(PlayerRecord& account);
-  /// Moves a leader and his team to a free country (the first one when none is named).
-  std::optional<std::string> _moveCountry(PlayerRecord& account, std::optional<int> target);
-  /// Gives a country that no player leads any more a computer leader's name.
-  void _computerLeader(int country);
-  /// Lifts the sanctions on the player countries; their Arabic names.
-  json::array _pardon();
-  /// Millions as Arabic words: "20 مليون دولار", "1.50 مليار دولار", "1 تريليون دولار".
-  static std::string _moneyAr(double millions);
-  static std::string _hoursAr(double hours);
+  OwnerActions& ownerActions() { return *ownerActions_; }
+  std::optional<std::string> _playerAction(const json::object& body) { return ownerActions_->playerAction(body); }
+  std::optional<std::string> _actionAr(const json::object& body) const { return ownerActions_->actionAr(body); }
+  std::shared_future<void> _ownerAct(const std::string& line) { return ownerActions_->ownerAct(line); }
+  void _removeFromRound(PlayerRecord& account) { ownerActions_->removeFromRound(account); }
 
   // ---- owner messages, inbox and mutes --------------------------------------------------------
-  /// Queues the owner's notice for every player of the round; how many.
-  int _broadcastMessage(const std::string& text, bool phone = false);
-  /// Pushes the text to every device of every account; done gets (players, phones) on the strand.
-  void _pushEveryone(const std::string& text, std::function<void(int, int)> done);
-  /// Puts a notice at the head of "notices.json" (the newest 200) behind every earlier write.
+  OwnerMessages& ownerMessages() { return *ownerMessages_; }
+  int _broadcastMessage(const std::string& text, bool phone = false) {
+    return ownerMessages_->broadcastMessage(text, phone);
+  }
+  void _pushEveryone(const std::string& text, std::function<void(int, int)> done) {
+    ownerMessages_->pushEveryone(text, std::move(done));
+  }
   std::shared_future<void> _recordNotice(const std::string& text, const std::string& to, int sent,
-                                         std::optional<int> phones = std::nullopt);
-  /// The owner's read mark of the country in the running round, -1 when none.
-  std::int64_t _readUpTo(int country) const;
-  /// Marks the country's thread read up to its last letter and writes the marks.
-  std::shared_future<void> _markRead(int country);
-  json::array _ownerInbox() const;
-  json::array _mutesJson() const;
-  json::array _blocChats() const;
-  /// The time a game day stands for: now less the days since at the round's real pace.
-  std::string _atOfDay(std::int64_t day) const;
-  /// Mutes the living country in the forum for the hours (0 lifts), tells its leader; the mute list.
-  json::array _forumMute(int country, double hours, const std::string& reason);
+                                         std::optional<int> phones = std::nullopt) {
+    return ownerMessages_->recordNotice(text, to, sent, phones);
+  }
 
   // ---- maintenance ----------------------------------------------------------------------------
   bool inMaintenance() const;
@@ -529,46 +508,16 @@ class DravikServer {
   void _changeRecoveries(const std::function<bool(json::array&)>& change);
 
   // ---- owner overview, money transfers, affairs views and their administration routes --------
-  /// The owner's dashboard: the round, the settings, maintenance, versions, push and uptime.
-  json::object _overview();
-  /// The dashboard's round: its clock, players, protection, council, countries, boosts and leaders.
-  json::object _overviewRound();
-  /// Game days as real hours at the round's pace.
-  double _overviewHours(std::int64_t days) const;
-  json::object _overviewProtection(const std::vector<PlayerRecord*>& humans);
-  json::object _overviewCouncil(const std::vector<PlayerRecord*>& humans);
-  /// The living countries, the owner's boosts and the leading players, into the round's view.
-  void _overviewCountries(json::object& roundView);
-  /// {"on": false}, or {"on": true, "until", "message"} with "closed": true for a closed round.
-  json::object _maintenanceJson() const;
-  /// The newest 1500 money transfers with both sides, the flagged recipients and today.
-  json::object _adminTransfers() const;
-  /// Gives transfer number index (read on game day day) back as far as the
-  /// recipient's treasury allows; the Arabic refusal, or none when done.
-  std::optional<std::string> _reverseTransfer(std::int64_t index, std::int64_t day);
-  /// The payments the transfer guard holds and the recent transfers between linked accounts.
-  json::object _heldJson() const;
-  json::object _welcomeJson() const;
-  json::object _affairsJson() const;
-  json::object _marketJson() const;
-  /// {"from", "until", "active"} while the owner's truce has not ended, else null.
-  json::value _ownerTruceJson() const;
-  /// "يوم", "يومين", "3 أيام", "11 يوماً", "2.5 يوم".
-  static std::string _daysAr(double days);
-  void _addAffairsRoutes();
-  void _addInterventionRoutes();
+  OwnerOverview& ownerOverview() { return *ownerOverview_; }
+  json::object _overview() { return ownerOverview_->view(); }
+  json::object _maintenanceJson() const { return ownerOverview_->maintenanceJson(); }
+  AffairsViews& affairsViews() { return *affairsViews_; }
+  json::object _marketJson() const { return affairsViews_->market(); }
+  MoneyTransfers& moneyTransfers() { return *moneyTransfers_; }
   // ---- guardian countries and the owner's campaigns -------------------------------------------
-  /// One game day of every guardian: the planners, its weapons and its borders. Never fails.
-  void _guardDay();
-  /// One weapons round of a guardian: orders and purchases up to the targets, within 4 % of its treasury.
-  void _guardArm(int country);
-  /// One guardian's day; throws what a planner or command throws.
-  void _guardOne(int country, std::int64_t day);
-  /// Called after every command a guardian's day runs (tests watch the commands).
-  std::function<void(int country, const GameCommand&, const CommandResult&)> onGuardCommand;
+  GuardianCountries& guardianCountries() { return *guardianCountries_; }
+  void _guardDay() { guardianCountries_->day(); }
   OwnerCampaigns& campaigns() { return *campaigns_; }
-  /// By guardian id, the game day its last failure was logged.
-  std::map<std::string, std::int64_t> guardFailureLogged_;
   // ---- the fleet: settings copies, automatic rounds and the fleet routes ----------------------
   AutoRounds& autoRounds() { return *autoRounds_; }
   // Forwards for the callers that still reach the fleet through the server.
@@ -665,20 +614,6 @@ class DravikServer {
   void _guarded(const std::function<void()>& work);
   void _addRoutes();
   void _addPublicRoutes();
-  void _addOwnerRoutes();
-  // The owner's routes, one each (see _addOwnerRoutes).
-  void _ownerSummary(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _ownerInboxView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _ownerReadMark(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _countryMoney(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _countryMessage(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// Runs the owner's money (or letter) to the leader of the body's country as an action on him.
-  void _actOnLeader(const HttpRequest& request, HttpReply reply, ReplyTo done, bool money);
-  void _forumMutesView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setForumMute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _pardonAll(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _ownerLogView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _blocChatsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _addPlayerRoutes();
   // The game client's calls beside its link, one route each (see _addPlayerRoutes).
   void _joinRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
@@ -717,36 +652,10 @@ class DravikServer {
   void _replaceAdminKeys(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _registryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _setRegistry(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  // The owner's views and actions on the round's affairs, one route each (see _addAffairsRoutes).
-  void _adminPage(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _roundView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _cleanRound(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _warsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _makePeace(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _oneBloc(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _seatCouncil(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _dissolveCouncil(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setOwnerTruce(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _liftAllSanctions(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  // The owner's interventions, one route each (see _addInterventionRoutes).
-  void _armNukes(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _liftNukes(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _boostOutput(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _endBoost(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setProtection(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _shieldCountry(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _guardiansView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setGuardian(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _welcomeView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _giveWelcome(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _affairsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _removeAffair(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _heldView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _settleHeld(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _transfersView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _undoTransfer(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// The body's "country", an atlas id in any case, as a country of the world.
-  std::optional<int> _bodyCountry(const json::object& body) const;
+  void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
+    adminPageReply(reply);
+    done(std::move(reply));
+  }
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
   /// Runs the continuation; a failure in it becomes the 400 reply.
   void _guard(const ReplyTo& done, const std::function<void()>& work);
@@ -809,6 +718,15 @@ class DravikServer {
   std::unique_ptr<SettingsCopy> settingsCopy_;
   std::unique_ptr<AutoRounds> autoRounds_;
   std::unique_ptr<FleetRoutes> fleetRoutes_;
+  std::unique_ptr<OwnerActions> ownerActions_;
+  std::unique_ptr<OwnerMessages> ownerMessages_;
+  std::unique_ptr<OwnerConsole> ownerConsole_;
+  std::unique_ptr<GuardianCountries> guardianCountries_;
+  std::unique_ptr<AffairsViews> affairsViews_;
+  std::unique_ptr<MoneyTransfers> moneyTransfers_;
+  std::unique_ptr<OwnerOverview> ownerOverview_;
+  std::unique_ptr<AffairsRoutes> affairsRoutes_;
+  std::unique_ptr<InterventionRoutes> interventionRoutes_;
 };
 
 }  // namespace dravik

@@ -3,6 +3,8 @@
 // countries pay, the reversal of one transfer, and the payments the transfer
 // guard holds with the recent transfers between linked accounts.
 
+#include "transfers_view.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,7 +14,7 @@
 #include "engine/transfer_guard.h"
 #include "player_registry.h"
 #include "rules/era.h"
-#include "server.h"
+#include "seating.h"
 
 namespace dravik {
 
@@ -28,13 +30,15 @@ std::int64_t _wholeMillions(double x) { return std::isfinite(x) ? static_cast<st
 
 }  // namespace
 
-json::object DravikServer::_adminTransfers() const {
-  const GameState& world = round_->state();
+MoneyTransfers::MoneyTransfers(Wiring wiring) : w_(std::move(wiring)) {}
+
+json::object MoneyTransfers::list() const {
+  const GameState& world = _round().state();
   ScopedEra era(world.era);
   // The account of the current round leading each country; a later one wins.
   std::map<std::int64_t, const PlayerRecord*> leaders;
-  for (const auto& a : players_->all())
-    if (a->round == round_->id && a->country) leaders[*a->country] = a.get();
+  for (const auto& a : w_.players->all())
+    if (a->round == _round().id && a->country) leaders[*a->country] = a.get();
   const auto side = [&](std::int64_t c) {
     const auto it = leaders.find(c);
     const PlayerRecord* a = it == leaders.end() ? nullptr : it->second;
@@ -86,8 +90,8 @@ json::object DravikServer::_adminTransfers() const {
   return json::object{{"list", std::move(list)}, {"flags", std::move(flags)}, {"day", world.day}};
 }
 
-std::optional<std::string> DravikServer::_reverseTransfer(std::int64_t index, std::int64_t day) {
-  GameState& world = round_->state();
+std::optional<std::string> MoneyTransfers::reverse(std::int64_t index, std::int64_t day) {
+  GameState& world = _round().state();
   ScopedEra era(world.era);
   if (index < 0 || index >= static_cast<std::int64_t>(world.moneyTransfers.size())) return "التحويل غير موجود";
   MoneyTransfer& t = world.moneyTransfers[static_cast<std::size_t>(index)];
@@ -103,23 +107,23 @@ std::optional<std::string> DravikServer::_reverseTransfer(std::int64_t index, st
   const std::string from = world.nameOf(static_cast<int>(t.from));
   const std::string to = world.nameOf(static_cast<int>(t.to));
   const std::string back = std::to_string(_wholeMillions(taken));
-  Sim& sim = *round_->sim;
+  Sim& sim = *_round().sim;
   if (inWorld(t.to))
     sim.notify(static_cast<int>(t.to), SimNotice(NoticeKind::danger, "ألغت إدارة اللعبة تحويلاً مالياً مشبوهاً من " + from +
                                                                          ": سُحب " + back + " مليون"));
   if (inWorld(t.from))
     sim.notify(static_cast<int>(t.from),
                SimNotice(NoticeKind::warning, "ألغت إدارة اللعبة تحويلك إلى " + to + " وأعادت " + back + " مليون"));
-  _log("owner reversed transfer " + from + " -> " + to + " (" + std::to_string(_wholeMillions(t.amount)) + ")");
+  w_.log("owner reversed transfer " + from + " -> " + to + " (" + std::to_string(_wholeMillions(t.amount)) + ")");
   return std::nullopt;
 }
 
-json::object DravikServer::_heldJson() const {
-  const GameState& world = round_->state();
+json::object MoneyTransfers::held() const {
+  const GameState& world = _round().state();
   ScopedEra era(world.era);
   const auto label = [&](std::int64_t c) {
     std::string text = world.nameOf(static_cast<int>(c));
-    if (const PlayerRecord* a = c >= 0 && c < world.n() ? seating_->ownerOf(static_cast<int>(c)) : nullptr) text += " · " + a->name;
+    if (const PlayerRecord* a = c >= 0 && c < world.n() ? w_.seating.ownerOf(static_cast<int>(c)) : nullptr) text += " · " + a->name;
     return text;
   };
   const double minutes = world.settings.realMinutesPerDay();
@@ -133,7 +137,7 @@ json::object DravikServer::_heldJson() const {
                                 {"reason", h.reason},
                                 {"linked", h.linked},
                                 {"minutes", _wholeMillions(static_cast<double>(h.releaseDay - world.day) * minutes)}});
-  const std::set<std::string>& pairs = round_->sim->guard().linked;
+  const std::set<std::string>& pairs = _round().sim->guard().linked;
   const std::vector<MoneyTransfer>& all = world.moneyTransfers;
   json::array linked;
   for (std::size_t i = all.size(), looked = 0; i-- > 0 && looked < kLinkedLooked && linked.size() < kLinkedShown; ++looked) {

@@ -84,7 +84,7 @@ struct AdminClient {
     });
   }
   json::object overview() {
-    return live.onStrand([&] { return live.server()._overview(); });
+    return live.onStrand([&] { return live.server().ownerOverview().view(); });
   }
   /// The texts queued for the account that its links have not taken yet.
   std::vector<std::string> queued(const std::string& token) {

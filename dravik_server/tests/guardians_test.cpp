@@ -32,7 +32,7 @@ struct Guarded {
     } else {
       f.open();
     }
-    server().onGuardCommand = [this](int, const GameCommand& command, const CommandResult& result) {
+    server().guardianCountries().onCommand = [this](int, const GameCommand& command, const CommandResult& result) {
       std::string text = command.t;
       if (const json::value* c = command.a.if_contains("c")) text += ":" + std::string(c->as_string());
       if (const json::value* s = command.a.if_contains("s")) text += ":" + std::string(s->as_string());
@@ -55,7 +55,7 @@ struct Guarded {
   void day(std::int64_t d) {
     ran.clear();
     s().day = d;
-    server()._guardDay();
+    server().guardianCountries().day();
   }
   ServerFixture f;
   std::vector<std::string> ran;
@@ -152,7 +152,7 @@ TEST(Guardians, TheCapacityExpansionFallsBackAndWaitsForAFreeSlot) {
     while (day % 5 == 1) day += 3;  // no border day
     g.ran.clear();
     g.s().day = day;
-    g.server()._guardOne(c, day);
+    g.server().guardianCountries().one(c, day);
     EXPECT_EQ(g.ran, k.ran) << k.what << ": " << (g.refusals.empty() ? "" : g.refusals.front());
   }
 }
@@ -188,7 +188,7 @@ TEST(Guardians, TheWeaponsBudgetIsFourPercentOfTheTreasury) {
     g.country("USA").treasury = 1000;
     if (k.need < 40)
       g.country("USA").production.push_back(ProductionOrder{.unit = first, .remaining = 40 - k.need, .total = 40 - k.need});
-    g.server()._guardArm(usa);
+    g.server().guardianCountries().arm(usa);
     const auto ordered = g.pipeline("USA");
     EXPECT_EQ(ordered.at(first), 40) << k.need;
     EXPECT_EQ(ordered.size() > 1, k.more) << k.need << " of " << reach;
@@ -207,7 +207,7 @@ TEST(Guardians, WeaponsCountWhatIsOnOrderAndOnTheWayAndShipsNeedACoast) {
         ProductionOrder{.unit = UnitType::shortRangeAirDefense, .remaining = k.ordered, .total = k.ordered});
     g.country("USA").deliveries.push_back(ArmsDelivery{.unit = UnitType::shortRangeAirDefense, .count = k.coming, .arrivalDay = 999, .seller = 0});
     g.country("USA").treasury = 1e12;
-    g.server()._guardArm(usa);
+    g.server().guardianCountries().arm(usa);
     EXPECT_EQ(g.pipeline("USA")[UnitType::shortRangeAirDefense], k.after) << k.ordered << " + " << k.coming;
   }
   auto ships = [&](const char* id) {
@@ -220,7 +220,7 @@ TEST(Guardians, WeaponsCountWhatIsOnOrderAndOnTheWayAndShipsNeedACoast) {
   for (const char* landlocked : {"CHE", "AFG"}) {
     g.clear(landlocked);
     g.country(landlocked).treasury = 1e12;
-    g.server()._guardArm(g.idx(landlocked));
+    g.server().guardianCountries().arm(g.idx(landlocked));
     EXPECT_EQ(ships(landlocked), 0) << landlocked;
   }
 }
@@ -228,7 +228,7 @@ TEST(Guardians, WeaponsCountWhatIsOnOrderAndOnTheWayAndShipsNeedACoast) {
 TEST(Guardians, AFailingGuardianIsLoggedOnceInThirtyDays) {
   Guarded g;
   g.server().guardians = {"CHE"};
-  g.server().onGuardCommand = [](int, const GameCommand&, const CommandResult&) { throw std::runtime_error("boom"); };
+  g.server().guardianCountries().onCommand = [](int, const GameCommand&, const CommandResult&) { throw std::runtime_error("boom"); };
   std::vector<std::int64_t> failedOn;
   for (std::int64_t d = 60; d <= 100; ++d) {
     const std::size_t before = g.server().log().lines().size();

@@ -12,6 +12,7 @@
 #include "data/world_atlas.h"
 #include "engine/season_system.h"
 #include "model/json_util.h"
+#include "owner_words.h"
 #include "server_fixture.h"
 
 namespace dravik::testing {
@@ -42,7 +43,7 @@ struct Owner {
   std::optional<std::string> act(const PlayerRecord& account, const std::string& action, json::object more = {}) {
     more["token"] = account.token;
     more["action"] = action;
-    return server()._playerAction(more);
+    return server().ownerActions().playerAction(more);
   }
   int index(const std::string& id) { return *server().atlas().indexOf(std::string_view(id)); }
   json::array ownerLog() {
@@ -63,10 +64,10 @@ std::vector<std::string> wallets(TestSession& s) {
 TEST(OwnerActions, UnknownTokensAndActionsAreRefused) {
   Owner o;
   PlayerRecord& a = o.seat("device-owner-1", "ARV");
-  EXPECT_EQ(o.server()._playerAction(json::object{{"token", "nobody"}, {"action", "gold"}, {"amount", 5}}),
+  EXPECT_EQ(o.server().ownerActions().playerAction(json::object{{"token", "nobody"}, {"action", "gold"}, {"amount", 5}}),
             "اللاعب غير موجود");
   EXPECT_EQ(o.act(a, "promote"), "إجراء غير معروف");
-  EXPECT_EQ(o.server()._actionAr(json::object{{"token", "nobody"}, {"action", "gold"}}), std::nullopt);
+  EXPECT_EQ(o.server().ownerActions().actionAr(json::object{{"token", "nobody"}, {"action", "gold"}}), std::nullopt);
 }
 
 TEST(OwnerActions, GoldStaysWithinZeroAndTheCeiling) {
@@ -138,7 +139,7 @@ TEST(OwnerActions, MoneyReachesTheTreasuryUpToATrillionMillionsAndIsToldInWords)
   EXPECT_EQ(queue.back().at("t"), json::value("خصمت إدارة اللعبة 1.50 مليار دولار من خزينة " + countryAr));
   EXPECT_EQ(queue.back().at("a"), true);
   EXPECT_TRUE(o.fx.logged("owner took -1500M from " + countryAr + " (" + a.name + ")"));
-  EXPECT_EQ(o.server()._actionAr(json::object{{"token", a.token}, {"action", "money"}, {"amount", 20}}),
+  EXPECT_EQ(o.server().ownerActions().actionAr(json::object{{"token", a.token}, {"action", "money"}, {"amount", 20}}),
             "أموال لخزينة " + a.name + " (" + countryAr + "): 20 مليون دولار");
 }
 
@@ -150,14 +151,14 @@ TEST(OwnerActions, AmountsAndHoursInWords) {
   for (const Money m : {Money{20, "20 مليون دولار"}, Money{2.5, "2.50 مليون دولار"}, Money{1500, "1.50 مليار دولار"},
                         Money{1000, "1 مليار دولار"}, Money{1'000'000, "1 تريليون دولار"},
                         Money{2'250'000, "2.25 تريليون دولار"}})
-    EXPECT_EQ(DravikServer::_moneyAr(m.millions), m.words) << m.millions;
+    EXPECT_EQ(moneyAr(m.millions), m.words) << m.millions;
   struct Hours {
     double hours;
     const char* words;
   };
   for (const Hours h : {Hours{1, "ساعة"}, Hours{2, "ساعتين"}, Hours{720, "720 ساعة"}, Hours{1.25, "1.2 ساعة"},
                         Hours{0.5, "0.5 ساعة"}})
-    EXPECT_EQ(DravikServer::_hoursAr(h.hours), h.words) << h.hours;
+    EXPECT_EQ(hoursAr(h.hours), h.words) << h.hours;
 }
 
 TEST(OwnerActions, SuspensionClosesTheLeadersAndTheTeamsLinks) {
@@ -321,8 +322,8 @@ TEST(OwnerActions, TheOwnerLogKeepsTheNewestThousandAndLosesNoLine) {
   for (int i = 0; i < 1000; ++i) old.push_back(json::object{{"at", "x"}, {"round", 1}, {"what", std::to_string(i)}});
   o.fx.writeData("owner-actions.json", writeJson(old));
   // Two appends queued together both land, newest first.
-  auto first = o.server()._ownerAct("أول");
-  auto second = o.server()._ownerAct("ثان");
+  auto first = o.server().ownerActions().ownerAct("أول");
+  auto second = o.server().ownerActions().ownerAct("ثان");
   first.wait();
   second.wait();
   const json::array log = o.ownerLog();
@@ -336,7 +337,7 @@ TEST(OwnerActions, TheOwnerLogKeepsTheNewestThousandAndLosesNoLine) {
 
   // An unreadable log is kept aside and a new one begun; the action still stands.
   o.fx.writeData("owner-actions.json", "not json");
-  o.server()._ownerAct("بعد").wait();
+  o.server().ownerActions().ownerAct("بعد").wait();
   ASSERT_EQ(o.ownerLog().size(), 1u);
   EXPECT_TRUE(o.fx.logged("owner log unreadable"));
   bool aside = false;
@@ -370,7 +371,7 @@ TEST(OwnerActions, TheOwnerLogLinesNameThePlayerAndHisCountry) {
   };
   for (Case c : cases) {
     c.body["token"] = c.account->token;
-    EXPECT_EQ(o.server()._actionAr(c.body), c.line) << writeJson(c.body);
+    EXPECT_EQ(o.server().ownerActions().actionAr(c.body), c.line) << writeJson(c.body);
   }
 }
 

@@ -26,7 +26,7 @@ TEST(OwnerNotices, TheRoundsPlayersAreToldAndTheBannedAndOthersAreNot) {
   earlier.round = server.round().id - 1;
   earlier.reg = true;
 
-  EXPECT_EQ(server._broadcastMessage("صيانة الليلة"), 2);
+  EXPECT_EQ(server.ownerMessages().broadcastMessage("صيانة الليلة"), 2);
   const json::object plain{{"k", "info"}, {"t", "من إدارة اللعبة: صيانة الليلة"}};
   EXPECT_EQ(server.noticeQueues[seated.token].back(), plain);
   EXPECT_EQ(server.noticeQueues[signedUp.token].back(), plain);
@@ -34,7 +34,7 @@ TEST(OwnerNotices, TheRoundsPlayersAreToldAndTheBannedAndOthersAreNot) {
   EXPECT_FALSE(server.noticeQueues.contains(earlier.token));
   EXPECT_TRUE(fx.logged("owner broadcast to 2 players: صيانة الليلة"));
   // With the phone the notice is an alert too.
-  EXPECT_EQ(server._broadcastMessage("عاجل", true), 2);
+  EXPECT_EQ(server.ownerMessages().broadcastMessage("عاجل", true), 2);
   EXPECT_EQ(server.noticeQueues[seated.token].back().at("a"), true);
   EXPECT_EQ(server.alerts().lists.get(seated.token)->back().at("t"), "من إدارة اللعبة: عاجل");
 }
@@ -44,15 +44,15 @@ TEST(OwnerNotices, WithoutAPushSenderNobodyIsReached) {
   DravikServer& server = fx.open();
   server.alerts().devices["someone"] = {"device-token"};
   std::optional<std::pair<int, int>> reached;
-  server._pushEveryone("مرحبا", [&](int players, int phones) { reached = {players, phones}; });
+  server.ownerMessages().pushEveryone("مرحبا", [&](int players, int phones) { reached = {players, phones}; });
   EXPECT_EQ(reached, (std::pair<int, int>{0, 0}));
 }
 
 TEST(OwnerNotices, TheRecordKeepsTheNewest200) {
   ServerFixture fx;
   DravikServer& server = fx.open();
-  for (int i = 0; i < 200; ++i) server._recordNotice("إشعار " + std::to_string(i), "round", i);
-  server._recordNotice("للجميع", "everyone", 3, 5).wait();
+  for (int i = 0; i < 200; ++i) server.ownerMessages().recordNotice("إشعار " + std::to_string(i), "round", i);
+  server.ownerMessages().recordNotice("للجميع", "everyone", 3, 5).wait();
   const json::array list = json::parse(fx.readData("notices.json")).as_array();
   ASSERT_EQ(list.size(), 200u);
   EXPECT_EQ(list[0], (json::object{{"at", writeUtcTime(fx.clock.now())},

@@ -9,6 +9,7 @@
 
 #include "admin_client.h"
 #include "engine/season_system.h"
+#include "owner_words.h"
 #include "rules/era.h"
 #include "rules/goods.h"
 #include "rules/medieval_units.h"
@@ -29,8 +30,8 @@ TEST(AffairsViews, CountsOfDaysAndHoursInArabicWords) {
                         Case{0, "0 أيام", "0 ساعة"}, Case{2.5, "2.5 يوم", "2.5 ساعة"}, Case{1.5, "1.5 يوم", "1.5 ساعة"},
                         Case{-3, "-3 أيام", "-3 ساعة"}}) {
     SCOPED_TRACE(c.x);
-    EXPECT_EQ(DravikServer::_daysAr(c.x), c.days);
-    EXPECT_EQ(DravikServer::_hoursAr(c.x), c.hours);
+    EXPECT_EQ(daysAr(c.x), c.days);
+    EXPECT_EQ(hoursAr(c.x), c.hours);
   }
 }
 
@@ -154,7 +155,7 @@ TEST(AffairsViews, MarketItemsCarryTheErasNamesAndTheTypeNamesAsIds) {
     w.marketBans = {"u:apc", "g:oil"};
     w.marketAdds = {"u:tank"};
   });
-  const json::object modern = a.live.onStrand([&] { return a.live.server()._marketJson(); });
+  const json::object modern = a.live.onStrand([&] { return a.live.server().affairsViews().market(); });
   EXPECT_EQ(modern.at("bans"), (json::array{"u:apc", "g:oil"}));
   EXPECT_EQ(modern.at("adds"), (json::array{"u:tank"}));
   ASSERT_EQ(modern.at("goods").as_array().size(), 25u);
@@ -167,7 +168,7 @@ TEST(AffairsViews, MarketItemsCarryTheErasNamesAndTheTypeNamesAsIds) {
   const json::object medieval = a.live.onStrand([&] {
     GameState& w = a.world();
     w.era = Era::medieval;
-    json::object view = a.live.server()._marketJson();
+    json::object view = a.live.server().affairsViews().market();
     w.era = Era::modern;
     return view;
   });
