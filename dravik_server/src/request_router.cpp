@@ -273,7 +273,7 @@ void DravikServer::_addRoutes() {
   _addPlayerRoutes();
   alerts_->addRoutes(routes_);
   _addRecoveryRoutes();
-  _addRecordRoutes();
+  records_->addRoutes(routes_);
   _addAffairsRoutes();
   _addInterventionRoutes();
   _addAdminRoundRoutes();

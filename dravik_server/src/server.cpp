@@ -90,6 +90,26 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         markChanged();
         _save();
       }});
+  records_ = std::make_unique<SharedRecords>(SharedRecords::Wiring{
+      round_, players_, atlas_, config_, settings_, *seating_, nodes, *http_, *hashers_, random_, clock_, log_,
+      chatFilter, bans, adminChatKey, adminChatTail, adminCodes, registry,
+      [this](std::function<void()> work) { post(std::move(work)); },
+      [this](const std::string& address, const std::string& presented, std::vector<std::string> stored,
+             std::function<void(KeyCheck, std::size_t)> done) {
+        _sameKey(address, presented, std::move(stored), std::move(done));
+      },
+      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
+      [this] { return _isHub(); }, [this] { return closed(); }, [this] { return _capacity(); },
+      [this] { return _registered(); }, [this](std::size_t length) { return _newCode(length); },
+      [this](const std::string& token) { return online(token); },
+      [this](const PlayerRecord& account) { return _assists(account); },
+      [this](PlayerRecord& account) { _removeFromRound(account); },
+      [this] {
+        markChanged();
+        players_->save();
+        _save();
+        _broadcast();
+      }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

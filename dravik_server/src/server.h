@@ -38,6 +38,7 @@
 #include "round_settings.h"
 #include "save_queue.h"
 #include "seating.h"
+#include "shared_records.h"
 #include "secure_random.h"
 #include "server_clock.h"
 #include "tree_memory.h"
@@ -480,9 +481,10 @@ class DravikServer {
   void _hallOfFame(std::function<void(json::array)> done);
   /// Whether this server is the main server of a fleet.
   bool _isHub() const;
-  /// The server where the phone or device plays a round of the mode, or none.
   void _findRegistration(const std::string& phone, const std::string& device, const std::string& from,
-                         const std::string& mode, std::function<void(std::optional<std::string>)> done);
+                         const std::string& mode, std::function<void(std::optional<std::string>)> done) {
+    records_->findRegistration(phone, device, from, mode, std::move(done));
+  }
   void _attach(_Session& session, PlayerRecord& account);
   void _detach(_Session& session);
   void _sawIp(const PlayerRecord& account, const std::string& address);
@@ -493,46 +495,31 @@ class DravikServer {
   bool online(const std::string& token) const;
 
   // ---- administrators' forum, shared records and the registry -------------------------------
-  /// "" for the owner key, the administrator's name for one of the codes,
-  /// none otherwise; answered on the strand (hashing on a worker).
+  SharedRecords& records() { return *records_; }
   void _adminChatWho(const json::object& body, const std::string& address,
-                     std::function<void(KeyCheck, std::optional<std::string>)> done);
-  /// The administrators' view of the world forum.
-  json::object _adminChat() const;
-  /// Writes "adminchat.json" with the stored forms.
-  void _saveAdminChat();
-  /// The owner key and the codes of a received or read record in stored form
-  /// (clear keys hashed on a worker, codes under 16 characters dropped); done on the strand.
-  struct AdminKeys {
-    std::string key;   // stored form, empty when none
-    std::string tail;  // its clear key's last 4 characters
-    json::array admins;
-  };
-  void _adminList(const json::object& record, std::function<void(std::optional<AdminKeys>)> done);
-  /// Copies a record to every ready node, or to the node alone, one after the
-  /// other; a node that does not answer 200 is logged. done runs on the strand.
-  void _shareRecord(const std::string& path, const std::string& body, const std::string& what,
-                    const std::optional<std::string>& node, std::function<void()> done);
-  void _shareBans(const std::optional<std::string>& node, std::function<void()> done);
-  void _shareBadWords(const std::optional<std::string>& node, std::function<void()> done);
-  void _shareAdminChat(const std::optional<std::string>& node, std::function<void()> done);
-  /// Bans the device and phone of an account of this server ("main") or of a node; the refusal or none.
-  void _banDevice(const std::string& node, const std::string& token, const std::string& reason,
-                  std::function<void(std::optional<std::string>)> done);
-  /// Replaces the ban list, writes it and takes every banned account out of the round.
-  void _setBans(json::array list);
-  /// The trimmed words of 1 to 40 characters of a list; anything else gives none.
-  static std::set<std::string, std::less<>> _wordList(const json::value* value);
-  void _applyBadWords(const json::object& map);
-  void _setBadWords(const json::object& map);
-  json::object _badWordsJson() const;
-  /// The registry key, drawn and written when none of 24 characters or more is stored.
-  std::string _registryKey();
-  /// The stored registry key, empty when missing or shorter than 24 characters.
-  std::string _storedRegistryKey() const;
-  json::object _registryState(const std::string& phone, const std::string& device) const;
-  /// Another server's round where the player of a sign-up or recovery body plays, or none.
-  void _registeredElsewhere(const json::object& body, std::function<void(std::optional<std::string>)> done);
+                     std::function<void(KeyCheck, std::optional<std::string>)> done) {
+    records_->adminChatWho(body, address, std::move(done));
+  }
+  json::object _adminChat() const { return records_->adminChat(); }
+  void _saveAdminChat() { records_->saveAdminChat(); }
+  void _shareBans(const std::optional<std::string>& node, std::function<void()> done) {
+    records_->shareBans(node, std::move(done));
+  }
+  void _shareBadWords(const std::optional<std::string>& node, std::function<void()> done) {
+    records_->shareBadWords(node, std::move(done));
+  }
+  void _shareAdminChat(const std::optional<std::string>& node, std::function<void()> done) {
+    records_->shareAdminChat(node, std::move(done));
+  }
+  void _applyBadWords(const json::object& map) { records_->applyBadWords(map); }
+  std::string _registryKey() { return records_->registryKey(); }
+  std::string _storedRegistryKey() const { return records_->storedRegistryKey(); }
+  json::object _registryState(const std::string& phone, const std::string& device) const {
+    return records_->registryState(phone, device);
+  }
+  void _registeredElsewhere(const json::object& body, std::function<void(std::optional<std::string>)> done) {
+    records_->registeredElsewhere(body, std::move(done));
+  }
   /// One read-change-write of "recoveries.json" on the strand, written when the change answers true;
   /// throws when the file is unreadable.
   void _changeRecoveries(const std::function<bool(json::array&)>& change);
@@ -717,26 +704,6 @@ class DravikServer {
   void _withAdminKey(const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
                      std::function<void(std::function<void(const json::value&, int)>, std::string)> work);
   void _addRecoveryRoutes();
-  void _addRecordRoutes();
-  // The shared records' routes, one each (see _addRecordRoutes).
-  void _playerIdentity(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _bansView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _addBan(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _removeBan(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _replaceBans(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// The foul-word lists with the count of the built-in words.
-  json::object _badWordsShown() const;
-  void _badWordsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _changeBadWords(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _replaceBadWords(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _testBadWords(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _adminKeysView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _newOwnerKey(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _addAdminCode(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _removeAdminCode(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _replaceAdminKeys(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _registryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setRegistry(const HttpRequest& request, HttpReply reply, ReplyTo done);
   // The owner's views and actions on the round's affairs, one route each (see _addAffairsRoutes).
   void _adminPage(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _roundView(const HttpRequest& request, HttpReply reply, ReplyTo done);
@@ -825,6 +792,7 @@ class DravikServer {
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
+  std::unique_ptr<SharedRecords> records_;
 };
 
 }  // namespace dravik
