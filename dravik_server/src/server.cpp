@@ -110,6 +110,14 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         _save();
         _broadcast();
       }});
+  announcements_ = std::make_unique<PlayerAnnouncements>(PlayerAnnouncements::Wiring{
+      round_, players_, chatFilter, noticeQueues, saves_, dataFile("complaints.json"), clock_, log_,
+      [this](std::function<void()> work) { post(std::move(work)); }, [this] { markChanged(); },
+      [this] { return _failedWrites(); },
+      [this](std::uint64_t since, std::function<void(bool)> then) { _whenWritten(since, std::move(then)); },
+      [this](const std::string& text, const std::string& to, int sent) { _recordNotice(text, to, sent); },
+      [this](PlayerRecord& account, const std::string& message) { _pushWallet(account, message); },
+      [this] { _broadcast(); }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

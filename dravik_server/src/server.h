@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "alerts.h"
+#include "announcements.h"
 #include "campaigns.h"
 #include "fleet/node_manager.h"
 #include "game_round.h"
@@ -267,14 +268,14 @@ class DravikServer {
   std::optional<std::int64_t> _storeLimit(std::string_view item) const;
   /// The tokens of the country's leader and assistants in the current round.
   std::vector<std::string> _tokensOf(int country) const;
-  /// The refusal at once, or none once the accounts and the owner's record of
-  /// the announcement are written; answered on the strand.
   void _announce(PlayerRecord& account, int country, const std::string& text,
-                 std::function<void(const std::optional<std::string>&)> answer);
-  /// The refusal, or none once the complaint is written; answered on the strand,
-  /// at once for a refusal, after the write otherwise.
+                 std::function<void(const std::optional<std::string>&)> answer) {
+    announcements_->announce(account, country, text, std::move(answer));
+  }
   void _complain(PlayerRecord& account, int country, const std::string& text,
-                 std::function<void(const std::optional<std::string>&)> answer);
+                 std::function<void(const std::optional<std::string>&)> answer) {
+    announcements_->complain(account, country, text, std::move(answer));
+  }
 
   // ---- missions -------------------------------------------------------------------------------
   RoundMissions& roundMissions() { return *missions_; }
@@ -738,7 +739,6 @@ class DravikServer {
   /// Runs the continuation; a failure in it becomes the 400 reply.
   void _guard(const ReplyTo& done, const std::function<void()>& work);
   std::shared_ptr<const WorldAtlas> _medievalAtlas();
-  json::array _councilRecent() const;
 
   ServerConfig config_;
   ServerClock clock_;
@@ -772,8 +772,6 @@ class DravikServer {
   bool committing_ = false;
   std::vector<std::function<void(bool)>> awaitingCommit_;  // answers for the next commit
   UtcTime lastLink_{};
-  std::unordered_map<std::string, UtcTime> lastAnnounce_;   // by token, since the start
-  std::unordered_map<std::string, UtcTime> lastComplaint_;  // by token, since the start
   UtcTime startedAt_{};
   // A counter of changes, not a flag: a save clears only what its snapshot held.
   std::uint64_t changes_ = 0;
@@ -793,6 +791,7 @@ class DravikServer {
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<SharedRecords> records_;
+  std::unique_ptr<PlayerAnnouncements> announcements_;
 };
 
 }  // namespace dravik
