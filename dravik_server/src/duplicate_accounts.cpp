@@ -2,6 +2,8 @@
 // compared on their sign-up details, the pairs with a strong reason and a score
 // of 3 or more, gathered into groups of accounts that look like one person.
 
+#include "admin_players.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,7 +20,6 @@
 #include "name_fold.h"
 #include "player_registry.h"
 #include "rules/era.h"
-#include "server.h"
 
 namespace dravik {
 
@@ -179,13 +180,13 @@ std::pair<int, json::object> _groupJson(const std::vector<std::size_t>& pairs,
 
 }  // namespace
 
-json::object DravikServer::_dupes() const {
-  ScopedEra era(round_->state().era);
-  const UtcTime now = clock_();
-  const IsOnline isOnline = [this](const std::string& token) { return online(token); };
+json::object AdminPlayers::dupes() const {
+  ScopedEra era(w_.round->state().era);
+  const UtcTime now = w_.clock();
+  const IsOnline isOnline = [this](const std::string& token) { return w_.online(token); };
 
   const std::vector<DupeCandidate> list =
-      _candidates(players_->all(), [this](const PlayerRecord& a) { return _leads(a); });
+      _candidates(w_.players->all(), [this](const PlayerRecord& a) { return w_.leads(a); });
   std::vector<DupePair> kept;
   for (std::size_t i = 0; i < list.size(); ++i)
     for (std::size_t j = i + 1; j < list.size(); ++j)
@@ -193,17 +194,17 @@ json::object DravikServer::_dupes() const {
 
   std::vector<std::pair<int, json::object>> out;
   for (const auto& pairs : _groups(kept))
-    if (!pairs.empty()) out.push_back(_groupJson(pairs, kept, list, *round_, isOnline));
+    if (!pairs.empty()) out.push_back(_groupJson(pairs, kept, list, *w_.round, isOnline));
   std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
   json::array groupList;
   for (auto& [score, group] : out) groupList.push_back(std::move(group));
 
-  const bool registration = round_->registration;
+  const bool registration = w_.round->registration;
   return json::object{{"groups", std::move(groupList)},
                       {"started", !registration},
-                      {"lateOpen", !registration && _registrationOpen()},
-                      {"lateUntil", writeUtcTime(_registrationEnds())},
-                      {"seats", std::max(_capacity() - seating_->seated(), 0)}};
+                      {"lateOpen", !registration && w_.registrationOpen()},
+                      {"lateUntil", writeUtcTime(w_.registrationEnds())},
+                      {"seats", std::max(w_.capacity() - w_.seating.seated(), 0)}};
 }
 
 }  // namespace dravik

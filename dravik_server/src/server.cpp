@@ -118,6 +118,13 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](const std::string& text, const std::string& to, int sent) { _recordNotice(text, to, sent); },
       [this](PlayerRecord& account, const std::string& message) { _pushWallet(account, message); },
       [this] { _broadcast(); }});
+  adminPlayers_ = std::make_unique<AdminPlayers>(AdminPlayers::Wiring{
+      round_, players_, atlas_, settings_, *seating_, clock_, log_,
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const std::string& token) { return online(token); },
+      [this](const PlayerRecord& account) { return _handoverBlocker(account); }, [this] { return _spareLeaders(); },
+      [this] { return _registrationOpen(); }, [this] { return _registrationEnds(); }, [this] { return _capacity(); },
+      [this] { markChanged(); }, [this](std::set<std::string> only) { _broadcast(std::move(only)); }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "admin_players.h"
 #include "alerts.h"
 #include "announcements.h"
 #include "campaigns.h"
@@ -364,16 +365,7 @@ class DravikServer {
   std::string maintenanceText() const;
 
   // ---- player list, duplicates, builds, maintenance switch and the round's admin routes ------
-  /// Every account in the running round or banned, highest season points first.
-  json::array _adminPlayers() const;
-  /// {"list", "spare", "awayLimit", "free"}.
-  json::object _playersJson() const;
-  /// Groups of leaders that look like one person, highest score first, with the seats.
-  json::object _dupes() const;
-  /// The running work of the country the token's account leads, or the refusal.
-  std::pair<std::optional<json::object>, std::string> _builds(const std::string& token);
-  /// Moves the player's running work on by a share; the refusal, or none when done.
-  std::optional<std::string> _rushBuilds(const json::object& body);
+  AdminPlayers& adminPlayers() { return *adminPlayers_; }
   /// Switches maintenance on (telling and closing every session) or off (shifting
   /// the round and the last-seen times by the pause); waits for its saves.
   void setMaintenance(bool on, bool closed, const std::string& message, std::int64_t minutes);
@@ -792,6 +784,7 @@ class DravikServer {
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<SharedRecords> records_;
   std::unique_ptr<PlayerAnnouncements> announcements_;
+  std::unique_ptr<AdminPlayers> adminPlayers_;
 };
 
 }  // namespace dravik
