@@ -2,6 +2,8 @@
 // banned, with its details, country, standing and what the owner may do with
 // it; beside it the accounts ready to take a country over and the free countries.
 
+#include "admin_players.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,6 @@
 #include "engine/sim.h"
 #include "player_registry.h"
 #include "rules/era.h"
-#include "server.h"
 
 namespace dravik {
 
@@ -21,14 +22,16 @@ constexpr std::size_t kFreeListed = 60;
 
 }  // namespace
 
-json::array DravikServer::_adminPlayers() const {
-  const GameState& world = round_->state();
+AdminPlayers::AdminPlayers(Wiring wiring) : w_(std::move(wiring)) {}
+
+json::array AdminPlayers::_adminPlayers() const {
+  const GameState& world = w_.round->state();
   ScopedEra era(world.era);
-  Sim& sim = *round_->sim;
-  const std::int64_t current = round_->id;
-  const UtcTime now = clock_();
+  Sim& sim = *w_.round->sim;
+  const std::int64_t current = w_.round->id;
+  const UtcTime now = w_.clock();
   std::vector<std::pair<double, json::object>> rows;
-  for (const auto& owned : players_->all()) {
+  for (const auto& owned : w_.players->all()) {
     const PlayerRecord& a = *owned;
     // The team country: the one assisted in this round, else the one asked for.
     std::optional<std::int64_t> team;
@@ -67,7 +70,7 @@ json::array DravikServer::_adminPlayers() const {
       row["points"] = nullptr;
       row["rank"] = nullptr;
     }
-    row["online"] = online(a.token);
+    row["online"] = w_.online(a.token);
     row["seen"] = writeUtcTime(a.seen);
     row["gold"] = a.gold;
     row["supporter"] = a.sup;
@@ -76,7 +79,7 @@ json::array DravikServer::_adminPlayers() const {
     row["suspended"] = a.susp;
     row["banReason"] = a.banR;
     row["inRound"] = inRound;
-    if (country) row["canHandover"] = !_handoverBlocker(a).has_value();
+    if (country) row["canHandover"] = !w_.handoverBlocker(a).has_value();
     if (inWorld) {
       const double progress = world.countries[static_cast<std::size_t>(*country)].nuclearProgress;
       if (progress > 0 && progress < 1) {
@@ -97,18 +100,19 @@ json::array DravikServer::_adminPlayers() const {
   return out;
 }
 
-json::object DravikServer::_playersJson() const {
+json::object AdminPlayers::playersJson() const {
   json::array free;
-  if (!round_->registration) {
-    const GameState& world = round_->state();
-    for (int c : seating_->freeCountries()) {
+  if (!w_.round->registration) {
+    const GameState& world = w_.round->state();
+    for (int c : w_.seating.freeCountries()) {
       if (free.size() >= kFreeListed) break;
-      free.push_back(json::object{{"id", atlas_->countries[static_cast<std::size_t>(c)].id}, {"ar", world.nameOf(c)}});
+      free.push_back(
+          json::object{{"id", w_.atlas->countries[static_cast<std::size_t>(c)].id}, {"ar", world.nameOf(c)}});
     }
   }
   return json::object{{"list", _adminPlayers()},
-                      {"spare", _spareLeaders()},
-                      {"awayLimit", settings_.autopilotHours},
+                      {"spare", w_.spareLeaders()},
+                      {"awayLimit", w_.settings.autopilotHours},
                       {"free", std::move(free)}};
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "admin_page.h"
+#include "admin_players.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/sim.h"
@@ -219,11 +220,11 @@ void DravikServer::_complaintsView(const HttpRequest&, HttpReply reply, ReplyTo 
 // ---- players -----------------------------------------------------------------------------
 
 void DravikServer::_playersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _playersJson());
+  _reply(reply, done, adminPlayers_->playersJson());
 }
 
 void DravikServer::_dupesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _dupes());
+  _reply(reply, done, adminPlayers_->dupes());
 }
 
 void DravikServer::_actOnPlayer(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -234,21 +235,21 @@ void DravikServer::_actOnPlayer(const HttpRequest& request, HttpReply reply, Rep
   if (auto refused = _playerAction(body)) return _replyError(reply, done, *refused, 400);
   if (line) _ownerAct(*line);
   json::object out{{"ok", true}};
-  for (auto& [key, value] : _playersJson()) out[key] = std::move(value);
+  for (auto& [key, value] : adminPlayers_->playersJson()) out[key] = std::move(value);
   _answerWhenWritten(since, std::move(reply), done, std::move(out), "an owner's action on a player");
 }
 
 void DravikServer::_buildsView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  auto [view, refused] = _builds(bodyText(_body(request), "token"));
+  auto [view, refused] = adminPlayers_->builds(bodyText(_body(request), "token"));
   if (!view) return _replyError(reply, done, refused, 400);
   _reply(reply, done, *view);
 }
 
 void DravikServer::_hurryBuilds(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = _body(request);
-  if (auto refused = _rushBuilds(body)) return _replyError(reply, done, *refused, 400);
+  if (auto refused = adminPlayers_->rushBuilds(body)) return _replyError(reply, done, *refused, 400);
   json::object out{{"ok", true}};
-  if (auto [view, refused] = _builds(bodyText(body, "token")); view)
+  if (auto [view, refused] = adminPlayers_->builds(bodyText(body, "token")); view)
     for (auto& [key, value] : *view) out[key] = std::move(value);
   _reply(reply, done, out);
 }

@@ -1,6 +1,8 @@
 // A player's paid announcement to everyone in the round, and his complaint
 // about the security council to the owner.
 
+#include "announcements.h"
+
 #include <chrono>
 
 #include "data_files.h"
@@ -12,7 +14,6 @@
 #include "model/json_util.h"
 #include "player_registry.h"
 #include "save_queue.h"
-#include "server.h"
 
 namespace dravik {
 
@@ -49,53 +50,55 @@ std::string _complaintCollapsed(std::string_view text) {
 
 }  // namespace
 
-void DravikServer::_announce(PlayerRecord& account, int country, const std::string& text,
-                             std::function<void(const std::optional<std::string>&)> answer) {
-  const std::string cleaned = chatFilter->clean(MessageSystem::clean(text)).first;
+PlayerAnnouncements::PlayerAnnouncements(Wiring wiring) : w_(std::move(wiring)) {}
+
+void PlayerAnnouncements::announce(PlayerRecord& account, int country, const std::string& text,
+                                   Answer answer) {
+  const std::string cleaned = w_.chatFilter->clean(MessageSystem::clean(text)).first;
   const std::size_t length = actions::textLength(cleaned);
   if (length < kAnnounceShortest) return answer("اكتب نص الإعلان (5 أحرف على الأقل)");
   if (length > kAnnounceLongest) return answer("الإعلان طويل: 200 حرف كحد أقصى");
   if (account.gold < kAnnouncePrice)
     return answer("رصيد الذهب لا يكفي (" + std::to_string(kAnnouncePrice) + " ذهب مطلوب، لديك " +
                   std::to_string(account.gold) + ")");
-  const UtcTime now = clock_();
+  const UtcTime now = w_.clock();
   if (auto it = lastAnnounce_.find(account.token); it != lastAnnounce_.end() && now - it->second < hours(1)) {
     const auto passed = std::chrono::duration_cast<minutes>(now - it->second).count();
     return answer("أرسلت إعلاناً قريباً: يمكنك إرسال إعلان جديد بعد " + std::to_string(60 - passed) + " دقيقة");
   }
   lastAnnounce_[account.token] = now;
   account.gold -= kAnnouncePrice;
-  const std::string countryAr = round_->state().nameOf(country);
+  const std::string countryAr = w_.round->state().nameOf(country);
   const json::object notice{{"k", "info"}, {"t", "📢 إعلان من " + countryAr + " (" + account.name + "): " + cleaned}};
   int count = 0;
-  for (const auto& a : players_->all()) {
-    if (a->round != round_->id || !(a->reg || a->country) || a->ban) continue;
-    auto& queue = noticeQueues[a->token];
+  for (const auto& a : w_.players->all()) {
+    if (a->round != w_.round->id || !(a->reg || a->country) || a->ban) continue;
+    auto& queue = w_.noticeQueues[a->token];
     queue.push_back(notice);
     while (queue.size() > kAnnounceNoticesKept) queue.pop_front();
     ++count;
   }
-  markChanged();
-  const std::uint64_t since = _failedWrites();
-  players_->save();
+  w_.markChanged();
+  const std::uint64_t since = w_.failedWrites();
+  w_.players->save();
   // The record goes behind the accounts on the one write queue; the sender hears once both are on
   // disk. A failed record is logged by it and takes nothing back.
-  _recordNotice("[" + countryAr + "] " + cleaned, "player", count);
+  w_.recordNotice("[" + countryAr + "] " + cleaned, "player", count);
   // The notice is out to everyone already: a failed write leaves the account due for the next save.
-  _whenWritten(since, [this, token = account.token, name = account.name, countryAr, cleaned, count,
-                       answer = std::move(answer)](bool) {
+  w_.whenWritten(since, [this, token = account.token, name = account.name, countryAr, cleaned, count,
+                         answer = std::move(answer)](bool) {
     // The account may have been erased meanwhile.
-    if (PlayerRecord* sender = players_->byToken(token))
-      _pushWallet(*sender, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
-    _broadcast();
-    _log(name + " (" + countryAr + ") paid " + std::to_string(kAnnouncePrice) +
-         " gold for an announcement to " + std::to_string(count) + " players: " + cleaned);
+    if (PlayerRecord* sender = w_.players->byToken(token))
+      w_.pushWallet(*sender, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
+    w_.broadcast();
+    w_.log(name + " (" + countryAr + ") paid " + std::to_string(kAnnouncePrice) +
+           " gold for an announcement to " + std::to_string(count) + " players: " + cleaned);
     answer(std::nullopt);
   });
 }
 
-json::array DravikServer::_councilRecent() const {
-  Sim& sim = *round_->sim;
+json::array PlayerAnnouncements::_councilRecent() const {
+  Sim& sim = *w_.round->sim;
   const auto& resolutions = sim.state.council.resolutions;
   json::array recent;
   for (auto it = resolutions.rbegin(); it != resolutions.rend() && recent.size() < kRecentResolutions; ++it) {
@@ -106,26 +109,26 @@ json::array DravikServer::_councilRecent() const {
   return recent;
 }
 
-void DravikServer::_complain(PlayerRecord& account, int country, const std::string& text,
-                             std::function<void(const std::optional<std::string>&)> answer) {
+void PlayerAnnouncements::complain(PlayerRecord& account, int country, const std::string& text,
+                                   Answer answer) {
   const std::string cleaned = _complaintCollapsed(text);
   const std::size_t length = actions::textLength(cleaned);
   if (length < kComplaintShortest) return answer("اشرح ما حصل (15 حرفاً على الأقل)");
   if (length > kComplaintLongest) return answer("الشكوى طويلة: 1000 حرف كحد أقصى");
-  const UtcTime now = clock_();
+  const UtcTime now = w_.clock();
   const auto last = lastComplaint_.find(account.token);
   if (last != lastComplaint_.end() && now - last->second < hours(2))
     return answer("أرسلت شكوى قريباً: يمكنك إرسال أخرى بعد ساعتين");
   const std::optional<UtcTime> before =
       last == lastComplaint_.end() ? std::nullopt : std::optional<UtcTime>(last->second);
   lastComplaint_[account.token] = now;
-  GameState& world = round_->state();
-  const std::optional<int> president = round_->sim->council().president();
+  GameState& world = w_.round->state();
+  const std::optional<int> president = w_.round->sim->council().president();
   json::array permanent;
   for (std::int64_t member : world.council.permanent) permanent.emplace_back(world.nameOf(static_cast<int>(member)));
   const std::string countryAr = world.nameOf(country);
   json::object record{{"at", writeUtcTime(now)},
-                      {"round", round_->id},
+                      {"round", w_.round->id},
                       {"day", world.day},
                       {"name", account.name},
                       {"countryAr", countryAr},
@@ -135,11 +138,11 @@ void DravikServer::_complain(PlayerRecord& account, int country, const std::stri
                       {"recent", _councilRecent()}};
   // Every complaint goes through the one write queue, so two close ones
   // each see the other's record; the player hears once it is on disk.
-  saves_.push([this, record = std::move(record), token = account.token, before, now, name = account.name, countryAr,
-               answer = std::move(answer)]() mutable {
+  w_.saves.push([this, record = std::move(record), token = account.token, before, now, name = account.name,
+                 countryAr, answer = std::move(answer)]() mutable {
     std::optional<std::string> failure;
     try {
-      const std::filesystem::path file = dataFile("complaints.json");
+      const std::filesystem::path file = w_.complaintsFile;
       json::array list = readJsonList(file);
       list.insert(list.begin(), json::value(std::move(record)));
       if (list.size() > kComplaintsKept) list.resize(kComplaintsKept);
@@ -147,9 +150,9 @@ void DravikServer::_complain(PlayerRecord& account, int country, const std::stri
     } catch (const std::exception& e) {
       failure = e.what();
     }
-    post([this, failure, token, before, now, name, countryAr, answer = std::move(answer)] {
+    w_.post([this, failure, token, before, now, name, countryAr, answer = std::move(answer)] {
       if (failure) {
-        _log("complaint of " + name + " not saved: " + *failure);
+        w_.log("complaint of " + name + " not saved: " + *failure);
         // The wait starts again from the previous complaint, not this lost one.
         if (auto it = lastComplaint_.find(token); it != lastComplaint_.end() && it->second == now) {
           if (before)
@@ -160,7 +163,7 @@ void DravikServer::_complain(PlayerRecord& account, int country, const std::stri
         answer("تعذر حفظ شكواك، حاول بعد قليل");
         return;
       }
-      _log(name + " (" + countryAr + ") complained about the council");
+      w_.log(name + " (" + countryAr + ") complained about the council");
       answer(std::nullopt);
     });
   });

@@ -2,6 +2,8 @@
 // capacity expansions, research and the world-wonder project) and the rush
 // that moves it on by a share of its whole length.
 
+#include "admin_players.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +21,6 @@
 #include "rules/buildings.h"
 #include "rules/era.h"
 #include "rules/research.h"
-#include "server.h"
 
 namespace dravik {
 
@@ -48,12 +49,12 @@ std::string _leftText(double days, const GameSettings& settings) {
 
 }  // namespace
 
-std::pair<std::optional<json::object>, std::string> DravikServer::_builds(const std::string& token) {
-  const PlayerRecord* account = players_->byToken(token);
-  if (!account || !_leads(*account)) return {std::nullopt, kRushNotLeading};
-  GameState& world = round_->state();
+std::pair<std::optional<json::object>, std::string> AdminPlayers::builds(const std::string& token) {
+  const PlayerRecord* account = w_.players->byToken(token);
+  if (!account || !w_.leads(*account)) return {std::nullopt, kRushNotLeading};
+  GameState& world = w_.round->state();
   ScopedEra era(world.era);
-  Sim& sim = *round_->sim;
+  Sim& sim = *w_.round->sim;
   const int index = static_cast<int>(*account->country);
   if (index < 0 || index >= world.n()) return {std::nullopt, kRushNotLeading};
   const CountryState& c = world.countries[static_cast<std::size_t>(index)];
@@ -62,9 +63,10 @@ std::pair<std::optional<json::object>, std::string> DravikServer::_builds(const 
   for (std::size_t i = 0; i < c.construction.size(); ++i) {
     const ConstructionProject& p = c.construction[i];
     const double progress = p.totalDays > 0 ? 100 * (1 - p.days / p.totalDays) : 100;
-    const std::string place = p.province >= 0 && static_cast<std::size_t>(p.province) < atlas_->provinces.size()
-                                  ? atlas_->provinces[static_cast<std::size_t>(p.province)].nameAr
-                                  : std::string();
+    const std::string place =
+        p.province >= 0 && static_cast<std::size_t>(p.province) < w_.atlas->provinces.size()
+            ? w_.atlas->provinces[static_cast<std::size_t>(p.province)].nameAr
+            : std::string();
     buildings.push_back(json::object{{"i", static_cast<std::int64_t>(i)},
                                      {"name", buildingDef(p.type).name},
                                      {"level", p.level},
@@ -110,9 +112,9 @@ std::pair<std::optional<json::object>, std::string> DravikServer::_builds(const 
   return {std::move(view), std::string()};
 }
 
-std::optional<std::string> DravikServer::_rushBuilds(const json::object& body) {
+std::optional<std::string> AdminPlayers::rushBuilds(const json::object& body) {
   // Every field is read before anything changes: a field of the wrong type fails the request whole.
-  PlayerRecord* account = players_->byToken(bodyText(body, "token"));
+  PlayerRecord* account = w_.players->byToken(bodyText(body, "token"));
   const double percent = bodyReal(body, "percent", 100);
   const std::string kind = bodyText(body, "kind", "building");
   const bool all = bodyBool(body, "all");
@@ -121,12 +123,12 @@ std::optional<std::string> DravikServer::_rushBuilds(const json::object& body) {
   const json::value* position = body.if_contains("i");
   const std::optional<std::int64_t> at =
       position && !position->is_null() ? std::optional<std::int64_t>(bodyInt(body, "i")) : std::nullopt;
-  if (!account || !_leads(*account)) return kRushNotLeading;
-  GameState& world = round_->state();
+  if (!account || !w_.leads(*account)) return kRushNotLeading;
+  GameState& world = w_.round->state();
   const int index = static_cast<int>(*account->country);
   if (index < 0 || index >= world.n()) return kRushNotLeading;
   ScopedEra era(world.era);
-  Sim& sim = *round_->sim;
+  Sim& sim = *w_.round->sim;
   CountryState& c = world.countries[static_cast<std::size_t>(index)];
   const double share = std::clamp(std::isfinite(percent) ? percent / 100 : 1.0, 0.001, 1.0);
   const std::string& name = account->name;
@@ -180,9 +182,9 @@ std::optional<std::string> DravikServer::_rushBuilds(const json::object& body) {
     line = "owner moved " + std::to_string(taken.size()) + " building job(s) of " + name + " on by " +
            std::to_string(std::llround(share * 100)) + "%";
   }
-  _log(line);
-  markChanged();
-  _broadcast(std::set<std::string>{account->token});
+  w_.log(line);
+  w_.markChanged();
+  w_.broadcastTo(std::set<std::string>{account->token});
   return std::nullopt;
 }
 

@@ -273,7 +273,7 @@ void DravikServer::_addRoutes() {
   _addPlayerRoutes();
   alerts_->addRoutes(routes_);
   _addRecoveryRoutes();
-  _addRecordRoutes();
+  records_->addRoutes(routes_);
   routes_.add("GET", "/admin", Access::Page, [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
     _adminPage(request, std::move(reply), std::move(done));
   });

@@ -239,6 +239,41 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
                        [this](PlayerRecord& account, std::string text) { _tell(account, std::move(text)); }};
   affairsRoutes_ = std::make_unique<AffairsRoutes>(desk);
   interventionRoutes_ = std::make_unique<InterventionRoutes>(desk);
+  records_ = std::make_unique<SharedRecords>(SharedRecords::Wiring{
+      round_, players_, atlas_, config_, settings_, *seating_, nodes, *http_, *hashers_, random_, clock_, log_,
+      chatFilter, bans, adminChatKey, adminChatTail, adminCodes, registry,
+      [this](std::function<void()> work) { post(std::move(work)); },
+      [this](const std::string& address, const std::string& presented, std::vector<std::string> stored,
+             std::function<void(KeyCheck, std::size_t)> done) {
+        _sameKey(address, presented, std::move(stored), std::move(done));
+      },
+      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
+      [this] { return _isHub(); }, [this] { return closed(); }, [this] { return _capacity(); },
+      [this] { return _registered(); }, [this](std::size_t length) { return _newCode(length); },
+      [this](const std::string& token) { return online(token); },
+      [this](const PlayerRecord& account) { return _assists(account); },
+      [this](PlayerRecord& account) { _removeFromRound(account); },
+      [this] {
+        markChanged();
+        players_->save();
+        _save();
+        _broadcast();
+      }});
+  announcements_ = std::make_unique<PlayerAnnouncements>(PlayerAnnouncements::Wiring{
+      round_, players_, chatFilter, noticeQueues, saves_, dataFile("complaints.json"), clock_, log_,
+      [this](std::function<void()> work) { post(std::move(work)); }, [this] { markChanged(); },
+      [this] { return _failedWrites(); },
+      [this](std::uint64_t since, std::function<void(bool)> then) { _whenWritten(since, std::move(then)); },
+      [this](const std::string& text, const std::string& to, int sent) { _recordNotice(text, to, sent); },
+      [this](PlayerRecord& account, const std::string& message) { _pushWallet(account, message); },
+      [this] { _broadcast(); }});
+  adminPlayers_ = std::make_unique<AdminPlayers>(AdminPlayers::Wiring{
+      round_, players_, atlas_, settings_, *seating_, clock_, log_,
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const std::string& token) { return online(token); },
+      [this](const PlayerRecord& account) { return _handoverBlocker(account); }, [this] { return _spareLeaders(); },
+      [this] { return _registrationOpen(); }, [this] { return _registrationEnds(); }, [this] { return _capacity(); },
+      [this] { markChanged(); }, [this](std::set<std::string> only) { _broadcast(std::move(only)); }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

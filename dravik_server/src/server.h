@@ -25,7 +25,9 @@
 #include "admin_affairs_routes.h"
 #include "admin_intervention_routes.h"
 #include "admin_page.h"
+#include "admin_players.h"
 #include "alerts.h"
+#include "announcements.h"
 #include "campaigns.h"
 #include "fleet/auto_round.h"
 #include "fleet/fleet_routes.h"
@@ -51,6 +53,7 @@
 #include "round_settings.h"
 #include "save_queue.h"
 #include "seating.h"
+#include "shared_records.h"
 #include "secure_random.h"
 #include "server_clock.h"
 #include "transfers_view.h"
@@ -253,14 +256,14 @@ class DravikServer {
   std::optional<std::int64_t> _storeLimit(std::string_view item) const;
   /// The tokens of the country's leader and assistants in the current round.
   std::vector<std::string> _tokensOf(int country) const;
-  /// The refusal at once, or none once the accounts and the owner's record of
-  /// the announcement are written; answered on the strand.
   void _announce(PlayerRecord& account, int country, const std::string& text,
-                 std::function<void(const std::optional<std::string>&)> answer);
-  /// The refusal, or none once the complaint is written; answered on the strand,
-  /// at once for a refusal, after the write otherwise.
+                 std::function<void(const std::optional<std::string>&)> answer) {
+    announcements_->announce(account, country, text, std::move(answer));
+  }
   void _complain(PlayerRecord& account, int country, const std::string& text,
-                 std::function<void(const std::optional<std::string>&)> answer);
+                 std::function<void(const std::optional<std::string>&)> answer) {
+    announcements_->complain(account, country, text, std::move(answer));
+  }
 
   // ---- missions -------------------------------------------------------------------------------
   RoundMissions& roundMissions() { return *missions_; }
@@ -318,16 +321,7 @@ class DravikServer {
   std::string maintenanceText() const;
 
   // ---- player list, duplicates, builds, maintenance switch and the round's admin routes ------
-  /// Every account in the running round or banned, highest season points first.
-  json::array _adminPlayers() const;
-  /// {"list", "spare", "awayLimit", "free"}.
-  json::object _playersJson() const;
-  /// Groups of leaders that look like one person, highest score first, with the seats.
-  json::object _dupes() const;
-  /// The running work of the country the token's account leads, or the refusal.
-  std::pair<std::optional<json::object>, std::string> _builds(const std::string& token);
-  /// Moves the player's running work on by a share; the refusal, or none when done.
-  std::optional<std::string> _rushBuilds(const json::object& body);
+  AdminPlayers& adminPlayers() { return *adminPlayers_; }
   /// Switches maintenance on (telling and closing every session) or off (shifting
   /// the round and the last-seen times by the pause); waits for its saves.
   void setMaintenance(bool on, bool closed, const std::string& message, std::int64_t minutes);
@@ -450,9 +444,10 @@ class DravikServer {
   void _hallOfFame(std::function<void(json::array)> done);
   /// Whether this server is the main server of a fleet.
   bool _isHub() const;
-  /// The server where the phone or device plays a round of the mode, or none.
   void _findRegistration(const std::string& phone, const std::string& device, const std::string& from,
-                         const std::string& mode, std::function<void(std::optional<std::string>)> done);
+                         const std::string& mode, std::function<void(std::optional<std::string>)> done) {
+    records_->findRegistration(phone, device, from, mode, std::move(done));
+  }
   void _attach(_Session& session, PlayerRecord& account);
   void _detach(_Session& session);
   void _sawIp(const PlayerRecord& account, const std::string& address);
@@ -463,46 +458,31 @@ class DravikServer {
   bool online(const std::string& token) const;
 
   // ---- administrators' forum, shared records and the registry -------------------------------
-  /// "" for the owner key, the administrator's name for one of the codes,
-  /// none otherwise; answered on the strand (hashing on a worker).
+  SharedRecords& records() { return *records_; }
   void _adminChatWho(const json::object& body, const std::string& address,
-                     std::function<void(KeyCheck, std::optional<std::string>)> done);
-  /// The administrators' view of the world forum.
-  json::object _adminChat() const;
-  /// Writes "adminchat.json" with the stored forms.
-  void _saveAdminChat();
-  /// The owner key and the codes of a received or read record in stored form
-  /// (clear keys hashed on a worker, codes under 16 characters dropped); done on the strand.
-  struct AdminKeys {
-    std::string key;   // stored form, empty when none
-    std::string tail;  // its clear key's last 4 characters
-    json::array admins;
-  };
-  void _adminList(const json::object& record, std::function<void(std::optional<AdminKeys>)> done);
-  /// Copies a record to every ready node, or to the node alone, one after the
-  /// other; a node that does not answer 200 is logged. done runs on the strand.
-  void _shareRecord(const std::string& path, const std::string& body, const std::string& what,
-                    const std::optional<std::string>& node, std::function<void()> done);
-  void _shareBans(const std::optional<std::string>& node, std::function<void()> done);
-  void _shareBadWords(const std::optional<std::string>& node, std::function<void()> done);
-  void _shareAdminChat(const std::optional<std::string>& node, std::function<void()> done);
-  /// Bans the device and phone of an account of this server ("main") or of a node; the refusal or none.
-  void _banDevice(const std::string& node, const std::string& token, const std::string& reason,
-                  std::function<void(std::optional<std::string>)> done);
-  /// Replaces the ban list, writes it and takes every banned account out of the round.
-  void _setBans(json::array list);
-  /// The trimmed words of 1 to 40 characters of a list; anything else gives none.
-  static std::set<std::string, std::less<>> _wordList(const json::value* value);
-  void _applyBadWords(const json::object& map);
-  void _setBadWords(const json::object& map);
-  json::object _badWordsJson() const;
-  /// The registry key, drawn and written when none of 24 characters or more is stored.
-  std::string _registryKey();
-  /// The stored registry key, empty when missing or shorter than 24 characters.
-  std::string _storedRegistryKey() const;
-  json::object _registryState(const std::string& phone, const std::string& device) const;
-  /// Another server's round where the player of a sign-up or recovery body plays, or none.
-  void _registeredElsewhere(const json::object& body, std::function<void(std::optional<std::string>)> done);
+                     std::function<void(KeyCheck, std::optional<std::string>)> done) {
+    records_->adminChatWho(body, address, std::move(done));
+  }
+  json::object _adminChat() const { return records_->adminChat(); }
+  void _saveAdminChat() { records_->saveAdminChat(); }
+  void _shareBans(const std::optional<std::string>& node, std::function<void()> done) {
+    records_->shareBans(node, std::move(done));
+  }
+  void _shareBadWords(const std::optional<std::string>& node, std::function<void()> done) {
+    records_->shareBadWords(node, std::move(done));
+  }
+  void _shareAdminChat(const std::optional<std::string>& node, std::function<void()> done) {
+    records_->shareAdminChat(node, std::move(done));
+  }
+  void _applyBadWords(const json::object& map) { records_->applyBadWords(map); }
+  std::string _registryKey() { return records_->registryKey(); }
+  std::string _storedRegistryKey() const { return records_->storedRegistryKey(); }
+  json::object _registryState(const std::string& phone, const std::string& device) const {
+    return records_->registryState(phone, device);
+  }
+  void _registeredElsewhere(const json::object& body, std::function<void(std::optional<std::string>)> done) {
+    records_->registeredElsewhere(body, std::move(done));
+  }
   /// One read-change-write of "recoveries.json" on the strand, written when the change answers true;
   /// throws when the file is unreadable.
   void _changeRecoveries(const std::function<bool(json::array&)>& change);
@@ -632,26 +612,6 @@ class DravikServer {
   void _withAdminKey(const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
                      std::function<void(std::function<void(const json::value&, int)>, std::string)> work);
   void _addRecoveryRoutes();
-  void _addRecordRoutes();
-  // The shared records' routes, one each (see _addRecordRoutes).
-  void _playerIdentity(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _bansView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _addBan(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _removeBan(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _replaceBans(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// The foul-word lists with the count of the built-in words.
-  json::object _badWordsShown() const;
-  void _badWordsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _changeBadWords(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _replaceBadWords(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _testBadWords(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _adminKeysView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _newOwnerKey(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _addAdminCode(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _removeAdminCode(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _replaceAdminKeys(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _registryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setRegistry(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
     adminPageReply(reply);
     done(std::move(reply));
@@ -660,7 +620,6 @@ class DravikServer {
   /// Runs the continuation; a failure in it becomes the 400 reply.
   void _guard(const ReplyTo& done, const std::function<void()>& work);
   std::shared_ptr<const WorldAtlas> _medievalAtlas();
-  json::array _councilRecent() const;
 
   ServerConfig config_;
   ServerClock clock_;
@@ -694,8 +653,6 @@ class DravikServer {
   bool committing_ = false;
   std::vector<std::function<void(bool)>> awaitingCommit_;  // answers for the next commit
   UtcTime lastLink_{};
-  std::unordered_map<std::string, UtcTime> lastAnnounce_;   // by token, since the start
-  std::unordered_map<std::string, UtcTime> lastComplaint_;  // by token, since the start
   UtcTime startedAt_{};
   // A counter of changes, not a flag: a save clears only what its snapshot held.
   std::uint64_t changes_ = 0;
@@ -727,6 +684,9 @@ class DravikServer {
   std::unique_ptr<OwnerOverview> ownerOverview_;
   std::unique_ptr<AffairsRoutes> affairsRoutes_;
   std::unique_ptr<InterventionRoutes> interventionRoutes_;
+  std::unique_ptr<SharedRecords> records_;
+  std::unique_ptr<PlayerAnnouncements> announcements_;
+  std::unique_ptr<AdminPlayers> adminPlayers_;
 };
 
 }  // namespace dravik

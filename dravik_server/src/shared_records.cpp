@@ -11,46 +11,54 @@
 #include "engine/message_system.h"
 #include "engine/sim.h"
 #include "engine/title_view.h"
+#include "fleet/node_manager.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/http_client.h"
+#include "net/json_reply.h"
 #include "net/worker_pool.h"
 #include "online/player_name.h"
 #include "player_registry.h"
 #include "rules/foul_words.h"
+#include "seating.h"
 #include "security/credentials.h"
 #include "security/secret_hash.h"
-#include "server.h"
 #include "shared_records.h"
 
 namespace dravik {
 
+SharedRecords::SharedRecords(Wiring wiring) : w_(std::move(wiring)) {}
+
+std::filesystem::path SharedRecords::_file(std::string_view name) const {
+  return std::filesystem::path(w_.config.dataDir) / std::string(name);
+}
+
 // ---- the administrators' forum -------------------------------------------------------------------
 
-void DravikServer::_adminChatWho(const json::object& body, const std::string& address,
+void SharedRecords::adminChatWho(const json::object& body, const std::string& address,
                                  std::function<void(KeyCheck, std::optional<std::string>)> done) {
   // The owner first, then each code in list order: one try, one hash job.
   std::vector<std::string> names;
   std::vector<std::string> stored;
-  if (!adminChatKey.empty()) {
+  if (!w_.adminChatKey.empty()) {
     names.emplace_back();
-    stored.push_back(adminChatKey);
+    stored.push_back(w_.adminChatKey);
   }
-  for (const json::value& entry : adminCodes) {
+  for (const json::value& entry : w_.adminCodes) {
     const json::object& o = entry.get_object();
     names.push_back(_srField(o, "name"));
     stored.push_back(_srField(o, "key"));
   }
-  _sameKey(address, bodyText(body, "key"), std::move(stored),
-           [names = std::move(names), done = std::move(done)](KeyCheck outcome, std::size_t i) {
-             if (outcome == KeyCheck::Matched) return done(outcome, names[i]);
-             done(outcome, std::nullopt);
-           });
+  w_.sameKey(address, bodyText(body, "key"), std::move(stored),
+             [names = std::move(names), done = std::move(done)](KeyCheck outcome, std::size_t i) {
+               if (outcome == KeyCheck::Matched) return done(outcome, names[i]);
+               done(outcome, std::nullopt);
+             });
 }
 
-json::object DravikServer::_adminChat() const {
-  Sim& sim = *round_->sim;
-  const GameState& world = round_->state();
+json::object SharedRecords::adminChat() const {
+  Sim& sim = *w_.round->sim;
+  const GameState& world = w_.round->state();
   json::array posts;
   for (const LeaderMessage& m : sim.messages().worldThread()) {
     if (m.from == -2) {
@@ -72,23 +80,26 @@ json::object DravikServer::_adminChat() const {
     json::object post{{"id", m.id},
                       {"day", m.day},
                       {"name", world.nameOf(c)},
-                      {"flag", atlas_->countries[static_cast<std::size_t>(c)].id},
+                      {"flag", w_.atlas->countries[static_cast<std::size_t>(c)].id},
                       {"leader", world.countries[static_cast<std::size_t>(c)].leader},
                       {"player", player}};
     if (const std::optional<PlayerTitle> title = topTitleOf(sim, c)) post["title"] = title->icon + " " + title->name;
     post["text"] = m.text;
     posts.push_back(std::move(post));
   }
-  const char* phase = round_->registration ? "registration" : round_->finished ? "finished" : "running";
-  return json::object{{"roundId", round_->id}, {"day", world.day}, {"phase", phase}, {"posts", std::move(posts)}};
+  const char* phase = w_.round->registration ? "registration" : w_.round->finished ? "finished" : "running";
+  return json::object{
+      {"roundId", w_.round->id}, {"day", world.day}, {"phase", phase}, {"posts", std::move(posts)}};
 }
 
-void DravikServer::_saveAdminChat() {
-  writeAtomic(dataFile("adminchat.json"),
-              writeJson(json::object{{"key", adminChatKey}, {"tail", adminChatTail}, {"admins", adminCodes}}));
+void SharedRecords::saveAdminChat() {
+  writeAtomic(_file("adminchat.json"),
+              writeJson(json::object{
+                  {"key", w_.adminChatKey}, {"tail", w_.adminChatTail}, {"admins", w_.adminCodes}}));
 }
 
-void DravikServer::_adminList(const json::object& record, std::function<void(std::optional<AdminKeys>)> done) {
+void SharedRecords::_adminList(const json::object& record,
+                               std::function<void(std::optional<AdminKeys>)> done) {
   // What needs no hashing is read here; clear keys are hashed on a worker.
   struct Entry {
     std::string name;
@@ -114,7 +125,7 @@ void DravikServer::_adminList(const json::object& record, std::function<void(std
       entries->push_back(std::move(e));
     }
   }
-  hashers_->run([this, owner, entries, done = std::move(done)]() mutable {
+  w_.hashers.run([this, owner, entries, done = std::move(done)]() mutable {
     std::string key;
     json::array admins;
     std::string failure;
@@ -130,10 +141,10 @@ void DravikServer::_adminList(const json::object& record, std::function<void(std
       failure = e.what();
     }
     scrub(owner->key);
-    post([this, key = std::move(key), tail = owner->tail, admins = std::move(admins), failure,
-          done = std::move(done)]() mutable {
+    w_.post([this, key = std::move(key), tail = owner->tail, admins = std::move(admins), failure,
+             done = std::move(done)]() mutable {
       if (!failure.empty()) {
-        _log("could not hash the admin chat keys: " + failure);
+        w_.log("could not hash the admin chat keys: " + failure);
         return done(std::nullopt);
       }
       if (key.empty()) tail.clear();
@@ -144,107 +155,107 @@ void DravikServer::_adminList(const json::object& record, std::function<void(std
 
 // ---- copies to the fleet -------------------------------------------------------------------------
 
-void DravikServer::_shareRecord(const std::string& path, const std::string& body, const std::string& what,
-                                const std::optional<std::string>& node, std::function<void()> done) {
+void SharedRecords::_shareRecord(const std::string& path, const std::string& body, const std::string& what,
+                                 const std::optional<std::string>& node, std::function<void()> done) {
   auto targets = std::make_shared<std::vector<NodeRecord>>();
-  for (const NodeRecord& r : nodes->records())
+  for (const NodeRecord& r : w_.nodes->records())
     if (r.status == "ready" && !r.domain.empty() && (!node || r.id == *node)) targets->push_back(r);
-  auto step = [this, targets, path, body, what, done = std::move(done)](const auto& self, std::size_t i) -> void {
-    if (i >= targets->size()) return post([done] { done(); });
+  auto step = [this, targets, path, body, what, done = std::move(done)](const auto& self,
+                                                                        std::size_t i) -> void {
+    if (i >= targets->size()) return w_.post([done] { done(); });
     const NodeRecord& target = (*targets)[i];
-    nodes->forward(target, "POST", path, body, [this, self, i, what, name = target.name](int status, std::string) {
-      if (status != 200) _log("could not copy the " + what + " to " + name);
-      self(self, i + 1);
-    });
+    w_.nodes->forward(target, "POST", path, body,
+                      [this, self, i, what, name = target.name](int status, std::string) {
+                        if (status != 200) w_.log("could not copy the " + what + " to " + name);
+                        self(self, i + 1);
+                      });
   };
   step(step, 0);
 }
 
-void DravikServer::_shareBans(const std::optional<std::string>& node, std::function<void()> done) {
-  _shareRecord("/admin/bans/set", writeJson(json::object{{"list", bans}}), "device bans", node, std::move(done));
+void SharedRecords::shareBans(const std::optional<std::string>& node, std::function<void()> done) {
+  _shareRecord("/admin/bans/set", writeJson(json::object{{"list", w_.bans}}), "device bans", node,
+               std::move(done));
 }
 
-void DravikServer::_shareBadWords(const std::optional<std::string>& node, std::function<void()> done) {
+void SharedRecords::shareBadWords(const std::optional<std::string>& node, std::function<void()> done) {
   _shareRecord("/admin/badwords/set", writeJson(_badWordsJson()), "foul-word lists", node, std::move(done));
 }
 
-void DravikServer::_shareAdminChat(const std::optional<std::string>& node, std::function<void()> done) {
+void SharedRecords::shareAdminChat(const std::optional<std::string>& node, std::function<void()> done) {
   // The nodes get the stored forms, never the clear keys.
   _shareRecord("/admin/adminchat/set",
-               writeJson(json::object{{"key", adminChatKey}, {"tail", adminChatTail}, {"admins", adminCodes}}),
+               writeJson(json::object{
+                   {"key", w_.adminChatKey}, {"tail", w_.adminChatTail}, {"admins", w_.adminCodes}}),
                "admin chat key", node, std::move(done));
 }
 
 // ---- device bans ---------------------------------------------------------------------------------
 
-void DravikServer::_banDevice(const std::string& node, const std::string& token, const std::string& reason,
-                              std::function<void(std::optional<std::string>)> done) {
+void SharedRecords::_banDevice(const std::string& node, const std::string& token, const std::string& reason,
+                               std::function<void(std::optional<std::string>)> done) {
   auto ban = [this, reason, done](const json::object& identity) {
     const std::string device = _srText(identity.if_contains("device"));
     if (device.empty()) return done("لا يُعرف جهاز هذا اللاعب");
-    for (const json::value& entry : bans)
+    for (const json::value& entry : w_.bans)
       if (entry.is_object() && _srText(entry.get_object().if_contains("device")) == device)
         return done("هذا الجهاز محظور مسبقاً");
     const std::string name = _srText(identity.if_contains("name"));
-    json::array list = bans;
+    json::array list = w_.bans;
     list.push_back(json::object{{"device", device},
                                 {"phone", RoundSeating::cleanPhone(_srText(identity.if_contains("phone")))},
                                 {"name", name},
                                 {"realName", _srText(identity.if_contains("realName"))},
                                 {"reason", reason},
-                                {"at", writeUtcTime(now())}});
+                                {"at", writeUtcTime(w_.clock())}});
     _setBans(std::move(list));
-    _shareBans(std::nullopt, [this, name, done] {
-      _log("owner banned the device of " + name + " in every round");
+    shareBans(std::nullopt, [this, name, done] {
+      w_.log("owner banned the device of " + name + " in every round");
       done(std::nullopt);
     });
   };
   if (node == "main") {
-    const PlayerRecord* account = players_->byToken(token);
+    const PlayerRecord* account = w_.players->byToken(token);
     if (!account) return done("اللاعب غير موجود");
     return ban(json::object{{"device", account->device}, {"phone", account->ph}, {"name", account->name},
                             {"realName", account->rn}});
   }
-  const NodeRecord* record = nodes->byId(node);
+  const NodeRecord* record = w_.nodes->byId(node);
   if (!record) return done("الجولة غير موجودة");
-  nodes->forward(*record, "POST", "/admin/players/identity", writeJson(json::object{{"token", token}}),
-                 [this, ban, done, name = record->name](int status, std::string body) {
-                   post([ban, done, name, status, body = std::move(body)] {
-                     std::optional<json::object> identity;
-                     if (status == 200) {
-                       try {
-                         json::value v = parseJson(body);
-                         if (v.is_object()) identity = std::move(v.get_object());
-                       } catch (const std::exception&) {
-                       }
-                     }
-                     if (!identity) return done("تعذر الوصول إلى اللاعب في " + name);
-                     ban(*identity);
-                   });
-                 });
+  w_.nodes->forward(*record, "POST", "/admin/players/identity", writeJson(json::object{{"token", token}}),
+                    [this, ban, done, name = record->name](int status, std::string body) {
+                      w_.post([ban, done, name, status, body = std::move(body)] {
+                        std::optional<json::object> identity;
+                        if (status == 200) {
+                          try {
+                            json::value v = parseJson(body);
+                            if (v.is_object()) identity = std::move(v.get_object());
+                          } catch (const std::exception&) {
+                          }
+                        }
+                        if (!identity) return done("تعذر الوصول إلى اللاعب في " + name);
+                        ban(*identity);
+                      });
+                    });
 }
 
-void DravikServer::_setBans(json::array list) {
-  bans = std::move(list);
-  writeAtomic(dataFile("bans.json"), writeJson(json::object{{"list", bans}}));
+void SharedRecords::_setBans(json::array list) {
+  w_.bans = std::move(list);
+  writeAtomic(_file("bans.json"), writeJson(json::object{{"list", w_.bans}}));
   bool removed = false;
-  for (const auto& a : players_->all()) {
-    if (!seating_->banOf(a->device, a->ph)) continue;
-    const bool inRound = a->round == round_->id && (a->reg || a->country);
-    if (!inRound && !online(a->token) && !_assists(*a)) continue;
-    _removeFromRound(*a);
+  for (const auto& a : w_.players->all()) {
+    if (!w_.seating.banOf(a->device, a->ph)) continue;
+    const bool inRound = a->round == w_.round->id && (a->reg || a->country);
+    if (!inRound && !w_.online(a->token) && !w_.assists(*a)) continue;
+    w_.removeFromRound(*a);
     removed = true;
   }
-  if (!removed) return;
-  markChanged();
-  players_->save();
-  _save();
-  _broadcast();
+  if (removed) w_.keepRemovals();
 }
 
 // ---- foul words ----------------------------------------------------------------------------------
 
-std::set<std::string, std::less<>> DravikServer::_wordList(const json::value* value) {
+std::set<std::string, std::less<>> SharedRecords::_wordList(const json::value* value) {
   std::set<std::string, std::less<>> out;
   if (!value || !value->is_array()) return out;
   for (const json::value& w : value->get_array()) {
@@ -255,19 +266,19 @@ std::set<std::string, std::less<>> DravikServer::_wordList(const json::value* va
   return out;
 }
 
-void DravikServer::_applyBadWords(const json::object& map) {
-  chatFilter->added = _wordList(map.if_contains("added"));
-  chatFilter->allowed = _wordList(map.if_contains("allowed"));
+void SharedRecords::applyBadWords(const json::object& map) {
+  w_.chatFilter->added = _wordList(map.if_contains("added"));
+  w_.chatFilter->allowed = _wordList(map.if_contains("allowed"));
 }
 
-void DravikServer::_setBadWords(const json::object& map) {
-  _applyBadWords(map);
-  writeAtomic(dataFile("badwords.json"), writeJson(_badWordsJson()));
+void SharedRecords::_setBadWords(const json::object& map) {
+  applyBadWords(map);
+  writeAtomic(_file("badwords.json"), writeJson(_badWordsJson()));
 }
 
-json::object DravikServer::_badWordsJson() const {
-  json::array added(chatFilter->added.begin(), chatFilter->added.end());
-  json::array allowed(chatFilter->allowed.begin(), chatFilter->allowed.end());
+json::object SharedRecords::_badWordsJson() const {
+  json::array added(w_.chatFilter->added.begin(), w_.chatFilter->added.end());
+  json::array allowed(w_.chatFilter->allowed.begin(), w_.chatFilter->allowed.end());
   return json::object{{"added", std::move(added)}, {"allowed", std::move(allowed)}};
 }
 

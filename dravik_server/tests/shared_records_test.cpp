@@ -389,10 +389,10 @@ TEST(SharedRecords, AShortStoredRegistryKeyCountsAsNoneAndIsReplaced) {
   const std::string shortKey(20, 'S');
   f.live.onStrand([&] { f.live.server().registry = json::object{{"key", shortKey}}; });
   EXPECT_EQ(f.call("POST", "/api/registry/where", {{"key", shortKey}}, {}).status, 403);
-  const std::string key = f.live.onStrand([&] { return f.live.server()._registryKey(); });
+  const std::string key = f.live.onStrand([&] { return f.live.server().records().registryKey(); });
   EXPECT_EQ(key.size(), 40u);
   EXPECT_EQ(json::parse(f.file("registry.json")), (json::object{{"key", key}}));
-  EXPECT_EQ(f.live.onStrand([&] { return f.live.server()._registryKey(); }), key);
+  EXPECT_EQ(f.live.onStrand([&] { return f.live.server().records().registryKey(); }), key);
   EXPECT_EQ(f.call("POST", "/api/registry/where", {{"key", key}}, {}).body, json::parse(R"({"round":null})"));
 }
 
