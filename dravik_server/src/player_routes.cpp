@@ -128,7 +128,7 @@ void DravikServer::_assistRoute(const HttpRequest& request, HttpReply reply, Rep
   const std::string address = _clientIp(request);
   if (_prRecent(assistTries, address, now()) >= kPrAssistTries)
     return _replyError(reply, done, kPrTooManyTries, 429);
-  const auto [found, refusal] = _askToAssist(body);
+  const auto [found, refusal] = teams_->askToAssist(body);
   if (!found) {
     if (refusal == kPrWrongInvite) assistTries[address].push_back(now());
     return _replyError(reply, done, refusal, 409);
@@ -185,7 +185,7 @@ void DravikServer::_meView(const HttpRequest& request, HttpReply reply, ReplyTo 
 void DravikServer::_teamView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   PlayerRecord* a = players_->byToken(bodyText(_body(request), "token"));
   if (!a) return _replyError(reply, done, kPrUnknown, 404);
-  std::optional<json::object> team = _teamJson(*a);
+  std::optional<json::object> team = teams_->teamJson(*a);
   if (!team) return _replyError(reply, done, "لست في فريق حكم في هذه الجولة", 404);
   _reply(reply, done, *team);
 }
@@ -195,9 +195,9 @@ void DravikServer::_teamActRoute(const HttpRequest& request, HttpReply reply, Re
   PlayerRecord* a = players_->byToken(bodyText(body, "token"));
   if (!a) return _replyError(reply, done, kPrUnknown, 404);
   const std::uint64_t since = _failedWrites();
-  if (std::optional<std::string> refusal = _teamAct(*a, body))
+  if (std::optional<std::string> refusal = teams_->act(*a, body))
     return _replyError(reply, done, *refusal, 409);
-  std::optional<json::object> team = _teamJson(*a);
+  std::optional<json::object> team = teams_->teamJson(*a);
   // A team's change (a renewed invite code among them) is answered once it is written.
   _answerWhenWritten(since, std::move(reply), done,
                      team ? std::move(*team) : json::object{{"left", true}},

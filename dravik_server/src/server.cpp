@@ -90,6 +90,16 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         markChanged();
         _save();
       }});
+  teams_ = std::make_unique<RoundTeams>(RoundTeams::Wiring{
+      round_, players_, atlas_, settings_, *seating_, *alerts_, sessions, noticeQueues, clock_, log_,
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const PlayerRecord& account) { return _assists(account); },
+      [this](const std::string& token) { return online(token); },
+      [this] { return inMaintenance() ? std::optional<std::string>(maintenanceText()) : std::nullopt; },
+      [this](std::size_t length) { return _newCode(length); },
+      [this](PlayerRecord& account, std::string text) { _tell(account, std::move(text)); },
+      [this](const PlayerRecord& account) { _crown(account); }, [this] { markChanged(); },
+      [this] { _save(); }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

@@ -44,6 +44,7 @@
 #include "world_cut.h"
 #include "server_config.h"
 #include "server_log.h"
+#include "teams.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -229,32 +230,24 @@ class DravikServer {
   bool _isAssistant(const PlayerRecord& account) const { return _assists(account); }
 
   // ---- ruling teams ---------------------------------------------------------------------------
-  /// Every account that assists a country's leader in the current round.
-  std::vector<PlayerRecord*> _assistants() const;
-  std::vector<PlayerRecord*> _assistantsOf(int country) const;
-  /// The accounts asking to join the country's team in the current round.
-  std::vector<PlayerRecord*> _pendingFor(int country) const;
-  /// The leader's invite code for the current round, made (and saved) when missing.
-  std::string _codeFor(PlayerRecord& leader);
-  /// The account's team view, or none outside every team and request.
-  std::optional<json::object> _teamJson(PlayerRecord& account);
-  /// One team action; the refusal, or none when done.
-  std::optional<std::string> _teamAct(PlayerRecord& account, const json::object& body);
-  /// A request for a team place, or a takeover with a leadership code.
-  std::pair<PlayerRecord*, std::string> _askToAssist(const json::object& body);
-  std::pair<PlayerRecord*, std::string> _takeOverWithCode(PlayerRecord& holder, const json::object& body);
-  /// Why the account (null: a new one) may not become a leader with the phone.
-  std::optional<std::string> _newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const;
-  /// Why the leader's country may not be handed over now.
-  std::optional<std::string> _handoverBlocker(const PlayerRecord& leader) const;
-  /// Moves the old leader's country to the new one; the caller saves.
-  void _handover(PlayerRecord& old, PlayerRecord& now);
-  /// Takes the account out of its team or request and closes its links; the caller saves.
-  void _dropFromTeam(PlayerRecord& account, const std::string& message);
-  /// The accounts that could take a country over now, latest seen first.
-  json::array _spareLeaders() const;
-  /// Tells each of the account's links why and closes it with 4003.
-  void _sendAway(const std::string& token, const std::string& message, const std::string& reason);
+  RoundTeams& teams() { return *teams_; }
+  // Forwards for the callers elsewhere in the server.
+  std::vector<PlayerRecord*> _assistants() const { return teams_->assistants(); }
+  std::vector<PlayerRecord*> _assistantsOf(int country) const { return teams_->assistantsOf(country); }
+  std::optional<std::string> _newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const {
+    return teams_->newLeaderBlocker(account, phone);
+  }
+  std::optional<std::string> _handoverBlocker(const PlayerRecord& leader) const {
+    return teams_->handoverBlocker(leader);
+  }
+  void _handover(PlayerRecord& old, PlayerRecord& now) { teams_->handover(old, now); }
+  void _dropFromTeam(PlayerRecord& account, const std::string& message) {
+    teams_->dropFromTeam(account, message);
+  }
+  json::array _spareLeaders() const { return teams_->spareLeaders(); }
+  void _sendAway(const std::string& token, const std::string& message, const std::string& reason) {
+    teams_->sendAway(token, message, reason);
+  }
 
   // ---- commands and gold items ----------------------------------------------------------------
   void _command(_Session& session, std::int64_t id, const json::object& cmd);
@@ -825,6 +818,7 @@ class DravikServer {
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
+  std::unique_ptr<RoundTeams> teams_;
 };
 
 }  // namespace dravik
