@@ -270,7 +270,7 @@ bool DravikServer::_serveSite(const HttpRequest& request, std::string_view path,
 void DravikServer::_addRoutes() {
   _addPublicRoutes();
   _addOwnerRoutes();
-  _addPlayerRoutes();
+  playerRoutes_->addRoutes(routes_);
   alerts_->addRoutes(routes_);
   _addRecoveryRoutes();
   _addRecordRoutes();

@@ -9,6 +9,7 @@
 #include "model/json_util.h"
 #include "net/http_client.h"
 #include "net/worker_pool.h"
+#include "online/protocol.h"
 #include "player_registry.h"
 #include "push_sender.h"
 #include "rules/era.h"
@@ -100,6 +101,30 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](PlayerRecord& account, std::string text) { _tell(account, std::move(text)); },
       [this](const PlayerRecord& account) { _crown(account); }, [this] { markChanged(); },
       [this] { _save(); }});
+  const RouteAnswers answers{
+      [this](const HttpRequest& request) { return _clientIp(request); },
+      [this](const ReplyTo& done, const std::function<void()>& work) { _guard(done, work); },
+      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
+      [this] { return _failedWrites(); },
+      [this](std::uint64_t since, RouteAnswers::Give give, json::value out, std::string what) {
+        _giveWhenWritten(since, std::move(give), std::move(out), std::move(what));
+      }};
+  playerRoutes_ = std::make_unique<PlayerRoutes>(PlayerRoutes::Wiring{
+      round_, players_, atlas_, *seating_, *teams_, *missions_, *credentials_, storeSettings,
+      dataFile("store.json"), minBuild, pcMinBuild, clock_, log_, answers,
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const PlayerRecord& account) { return _assists(account); },
+      [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _noGold(); },
+      [this] { return _noGoldAr(); }, [this](std::string_view item) { return _storeLimit(item); },
+      [this](PlayerRecord& account) { return _refCodeOf(account); }, [this] { return _info().toJson(); },
+      [this](const json::object& body, std::function<void(std::optional<std::string>)> done) {
+        _registeredElsewhere(body, std::move(done));
+      },
+      [this](const json::object& body, const std::string& address,
+             std::function<void(KeyCheck, std::optional<std::string>)> done) {
+        _adminChatWho(body, address, std::move(done));
+      },
+      [this] { return _adminChat(); }, [this] { markChanged(); }, [this] { _broadcast(); }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

@@ -31,6 +31,7 @@
 #include "model/json_fwd.h"
 #include "missions.h"
 #include "model/ordered_map.h"
+#include "player_routes.h"
 #include "online/history_marks.h"
 #include "online/private_parts.h"
 #include "online/utc_time.h"
@@ -607,12 +608,9 @@ class DravikServer {
   std::string adminChatKey;  // the owner key's stored form, empty when none
   json::array adminCodes;    // their "key" in stored form, "tail" the clear key's last 4 characters
   std::string adminChatTail;  // the owner key's last 4 characters
-  // Failed recoveries by address and by phone key, failed invite codes by address (last 15 minutes).
+  // Failed recoveries by address and by phone key (last 15 minutes).
   std::unordered_map<std::string, std::deque<UtcTime>> recoveryTries;
   std::unordered_map<std::string, std::deque<UtcTime>> recoveryPhoneTries;
-  std::unordered_map<std::string, std::deque<UtcTime>> assistTries;
-  // Joins per address with a device no account has: a guessed device would hand over its account.
-  std::unordered_map<std::string, std::deque<UtcTime>> joinTries;
   json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
   std::int64_t worldSeq = 0;
@@ -692,23 +690,6 @@ class DravikServer {
   void _pardonAll(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _ownerLogView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _blocChatsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _addPlayerRoutes();
-  // The game client's calls beside its link, one route each (see _addPlayerRoutes).
-  void _joinRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _registerRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _assistRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _meView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _teamView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _teamActRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _missionsRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _storeView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _storeMine(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _adminChatView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _adminChatSend(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// Runs work with the reply's giver and the administrator's name ("" for the owner) once the
-  /// body's key is checked; a wrong key counts against the address.
-  void _withAdminKey(const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
-                     std::function<void(std::function<void(const json::value&, int)>, std::string)> work);
   void _addRecoveryRoutes();
   void _addRecordRoutes();
   // The shared records' routes, one each (see _addRecordRoutes).
@@ -819,6 +800,7 @@ class DravikServer {
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<RoundTeams> teams_;
+  std::unique_ptr<PlayerRoutes> playerRoutes_;
 };
 
 }  // namespace dravik
