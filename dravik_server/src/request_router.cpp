@@ -272,7 +272,7 @@ void DravikServer::_addRoutes() {
   _addOwnerRoutes();
   playerRoutes_->addRoutes(routes_);
   alerts_->addRoutes(routes_);
-  _addRecoveryRoutes();
+  recovery_->addRoutes(routes_);
   _addRecordRoutes();
   _addAffairsRoutes();
   _addInterventionRoutes();

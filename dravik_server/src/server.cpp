@@ -125,6 +125,13 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         _adminChatWho(body, address, std::move(done));
       },
       [this] { return _adminChat(); }, [this] { markChanged(); }, [this] { _broadcast(); }});
+  recovery_ = std::make_unique<AccountRecovery>(AccountRecovery::Wiring{
+      players_, *seating_, dataFile("recoveries.json"), clock_, log_, answers,
+      [this](std::size_t length) { return _newCode(length); }, [this] { return _info().toJson(); },
+      [this](const json::object& body, std::function<void(std::optional<std::string>)> done) {
+        _registeredElsewhere(body, std::move(done));
+      },
+      [this] { markChanged(); }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "account_recovery.h"
 #include "alerts.h"
 #include "campaigns.h"
 #include "fleet/node_manager.h"
@@ -225,6 +226,7 @@ class DravikServer {
   /// The country the account acts for in the current round: the one it leads, else the one it assists.
   std::optional<int> _countryOf(const PlayerRecord& account) const;
   std::vector<PlayerRecord*> _registered() const;
+  AccountRecovery& recovery() { return *recovery_; }
 
   // ---- joining and seating --------------------------------------------------------------------
   RoundSeating& seating() { return *seating_; }
@@ -529,7 +531,9 @@ class DravikServer {
   void _registeredElsewhere(const json::object& body, std::function<void(std::optional<std::string>)> done);
   /// One read-change-write of "recoveries.json" on the strand, written when the change answers true;
   /// throws when the file is unreadable.
-  void _changeRecoveries(const std::function<bool(json::array&)>& change);
+  void _changeRecoveries(const std::function<bool(json::array&)>& change) {
+    recovery_->changeRecoveries(change);
+  }
 
   // ---- owner overview, money transfers, affairs views and their administration routes --------
   /// The owner's dashboard: the round, the settings, maintenance, versions, push and uptime.
@@ -608,9 +612,6 @@ class DravikServer {
   std::string adminChatKey;  // the owner key's stored form, empty when none
   json::array adminCodes;    // their "key" in stored form, "tail" the clear key's last 4 characters
   std::string adminChatTail;  // the owner key's last 4 characters
-  // Failed recoveries by address and by phone key (last 15 minutes).
-  std::unordered_map<std::string, std::deque<UtcTime>> recoveryTries;
-  std::unordered_map<std::string, std::deque<UtcTime>> recoveryPhoneTries;
   json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
   std::int64_t worldSeq = 0;
@@ -690,7 +691,6 @@ class DravikServer {
   void _pardonAll(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _ownerLogView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _blocChatsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _addRecoveryRoutes();
   void _addRecordRoutes();
   // The shared records' routes, one each (see _addRecordRoutes).
   void _playerIdentity(const HttpRequest& request, HttpReply reply, ReplyTo done);
@@ -801,6 +801,7 @@ class DravikServer {
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<RoundTeams> teams_;
   std::unique_ptr<PlayerRoutes> playerRoutes_;
+  std::unique_ptr<AccountRecovery> recovery_;
 };
 
 }  // namespace dravik
