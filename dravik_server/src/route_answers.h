@@ -15,6 +15,9 @@
 
 namespace dravik {
 
+/// What a player hears when the write that would keep the change failed.
+inline constexpr const char* kNotWrittenAr = "تعذر تنفيذ الطلب";
+
 struct RouteAnswers {
   /// Gives a value with its status.
   using Give = std::function<void(const json::value&, int)>;

@@ -91,6 +91,20 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         markChanged();
         _save();
       }});
+  commands_ = std::make_unique<CommandDesk>(CommandDesk::Wiring{
+      round_, players_, settings_, storeSettings, clock_, log_, [this] { return onStrand(); },
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const PlayerRecord& account) { return _assists(account); },
+      [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _routeNotices(); },
+      [this](std::optional<std::set<std::string>> only) { _broadcast(std::move(only)); },
+      [this] { markChanged(); },
+      [this](std::function<void(bool)> then) { _commitThen(std::move(then)); },
+      [this](PlayerRecord& account, int country, const std::string& text, CommandDesk::Answer answer) {
+        _announce(account, country, text, std::move(answer));
+      },
+      [this](PlayerRecord& account, int country, const std::string& text, CommandDesk::Answer answer) {
+        _complain(account, country, text, std::move(answer));
+      }});
   teams_ = std::make_unique<RoundTeams>(RoundTeams::Wiring{
       round_, players_, atlas_, settings_, *seating_, *alerts_, sessions, noticeQueues, clock_, log_,
       [this](const PlayerRecord& account) { return _leads(account); },
@@ -115,7 +129,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](const PlayerRecord& account) { return _leads(account); },
       [this](const PlayerRecord& account) { return _assists(account); },
       [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _noGold(); },
-      [this] { return _noGoldAr(); }, [this](std::string_view item) { return _storeLimit(item); },
+      [this] { return commands_->noGoldAr(); },
+      [this](std::string_view item) { return commands_->storeLimit(item); },
       [this](PlayerRecord& account) { return _refCodeOf(account); }, [this] { return _info().toJson(); },
       [this](const json::object& body, std::function<void(std::optional<std::string>)> done) {
         _registeredElsewhere(body, std::move(done));

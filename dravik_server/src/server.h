@@ -25,6 +25,7 @@
 #include "account_recovery.h"
 #include "alerts.h"
 #include "campaigns.h"
+#include "command_desk.h"
 #include "fleet/node_manager.h"
 #include "game_round.h"
 #include "http_types.h"
@@ -38,6 +39,7 @@
 #include "online/utc_time.h"
 #include "request_log.h"
 #include "round_settings.h"
+#include "route_answers.h"
 #include "save_queue.h"
 #include "seating.h"
 #include "secure_random.h"
@@ -68,9 +70,6 @@ class _Session;
 struct EventCatalog;
 struct PlayerRecord;
 struct WorldAtlas;
-
-/// What a player hears when the write that would keep the change failed.
-inline constexpr const char* kNotWrittenAr = "تعذر تنفيذ الطلب";
 
 class DravikServer {
  public:
@@ -214,7 +213,7 @@ class DravikServer {
   PlayerAlerts& alerts() { return *alerts_; }
   std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
   void _inviteTick();
-  bool _noGold() const;
+  bool _noGold() const { return commands_->noGold(); }
 
   // ---- accounts -------------------------------------------------------------------------------
   std::string _newCode(std::size_t length);
@@ -253,15 +252,17 @@ class DravikServer {
   }
 
   // ---- commands and gold items ----------------------------------------------------------------
-  void _command(_Session& session, std::int64_t id, const json::object& cmd);
-  void _use(_Session& session, std::int64_t id, const std::string& item, const std::optional<std::string>& text);
-  std::string _noGoldAr() const;
+  CommandDesk& commands() { return *commands_; }
+  // Forwards for the callers elsewhere in the server.
+  void _command(_Session& session, std::int64_t id, const json::object& cmd) {
+    commands_->command(session, id, cmd);
+  }
+  void _use(_Session& session, std::int64_t id, const std::string& item,
+            const std::optional<std::string>& text) {
+    commands_->use(session, id, item, text);
+  }
   bool _noTopups() const { return _noGold(); }
-  std::int64_t _freeDailyGold() const;
-  /// The store settings' daily limit of the item, replacing its catalogue row's.
-  std::optional<std::int64_t> _storeLimit(std::string_view item) const;
-  /// The tokens of the country's leader and assistants in the current round.
-  std::vector<std::string> _tokensOf(int country) const;
+  std::int64_t _freeDailyGold() const { return commands_->freeDailyGold(); }
   /// The refusal at once, or none once the accounts and the owner's record of
   /// the announcement are written; answered on the strand.
   void _announce(PlayerRecord& account, int country, const std::string& text,
@@ -671,8 +672,6 @@ class DravikServer {
   struct Net;
   void _readServiceFiles();
   void _commitAwaiting();
-  std::function<void(bool)> _paidWhenWritten(std::string name,
-                                             std::function<void(const std::optional<std::string>&)> paid);
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
   void _addRoutes();
@@ -799,6 +798,7 @@ class DravikServer {
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
+  std::unique_ptr<CommandDesk> commands_;
   std::unique_ptr<RoundTeams> teams_;
   std::unique_ptr<PlayerRoutes> playerRoutes_;
   std::unique_ptr<AccountRecovery> recovery_;
