@@ -68,6 +68,14 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
         _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
       }});
+  _wireAccounts();
+  _addRoutes();
+  startedAt_ = clock_();
+  lastSaveMicros_ = startedAt_.time_since_epoch().count();
+}
+
+// The accounts' objects, each given what it uses of the server.
+void DravikServer::_wireAccounts() {
   missions_ = std::make_unique<RoundMissions>(RoundMissions::Wiring{
       round_, players_, [this](const PlayerRecord& account) { return _leads(account); }, [this] { return _noGold(); },
       [this](PlayerRecord& account, const std::string& wallet, const std::string& line) {
@@ -147,9 +155,6 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         _registeredElsewhere(body, std::move(done));
       },
       [this] { markChanged(); }});
-  _addRoutes();
-  startedAt_ = clock_();
-  lastSaveMicros_ = startedAt_.time_since_epoch().count();
 }
 
 DravikServer::~DravikServer() {

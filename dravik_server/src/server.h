@@ -671,6 +671,9 @@ class DravikServer {
   std::unique_ptr<WorkerPool> zippers_;
   struct Net;
   void _readServiceFiles();
+  /// Builds the accounts' objects: missions, alerts, seating, commands, teams, the player's
+  /// routes and the recovery.
+  void _wireAccounts();
   void _commitAwaiting();
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
