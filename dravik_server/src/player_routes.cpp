@@ -9,13 +9,17 @@
 #include "engine/mission_system.h"
 #include "engine/sim.h"
 #include "engine/store_items.h"
+#include "missions.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
+#include "net/json_reply.h"
 #include "online/protocol.h"
 #include "player_registry.h"
+#include "player_routes.h"
 #include "request_text.h"
 #include "security/credentials.h"
-#include "server.h"
+#include "seating.h"
+#include "teams.h"
 
 namespace dravik {
 
@@ -50,54 +54,56 @@ std::size_t _prRecent(std::unordered_map<std::string, std::deque<UtcTime>>& trie
 
 }  // namespace
 
-void DravikServer::_addPlayerRoutes() {
-  static const MemberRoute<DravikServer> kRoutes[] = {
-      {"POST", "/api/join", Access::Player, &DravikServer::_joinRoute},
-      {"POST", "/api/register", Access::Player, &DravikServer::_registerRoute},
-      {"POST", "/api/assist", Access::Player, &DravikServer::_assistRoute},
-      {"POST", "/api/me", Access::Player, &DravikServer::_meView},
-      {"POST", "/api/team", Access::Player, &DravikServer::_teamView},
-      {"POST", "/api/team/act", Access::Player, &DravikServer::_teamActRoute},
-      {"POST", "/api/missions", Access::Player, &DravikServer::_missionsRoute},
-      {"GET", "/api/store", Access::Player, &DravikServer::_storeView},
-      {"POST", "/api/store/me", Access::Player, &DravikServer::_storeMine},
-      {"POST", "/api/admin-chat", Access::Player, &DravikServer::_adminChatView},
-      {"POST", "/api/admin-chat/send", Access::Player, &DravikServer::_adminChatSend},
+PlayerRoutes::PlayerRoutes(Wiring wiring) : w_(std::move(wiring)) {}
+
+void PlayerRoutes::addRoutes(RouteTable& routes) {
+  static const MemberRoute<PlayerRoutes> kRoutes[] = {
+      {"POST", "/api/join", Access::Player, &PlayerRoutes::_joinRoute},
+      {"POST", "/api/register", Access::Player, &PlayerRoutes::_registerRoute},
+      {"POST", "/api/assist", Access::Player, &PlayerRoutes::_assistRoute},
+      {"POST", "/api/me", Access::Player, &PlayerRoutes::_meView},
+      {"POST", "/api/team", Access::Player, &PlayerRoutes::_teamView},
+      {"POST", "/api/team/act", Access::Player, &PlayerRoutes::_teamActRoute},
+      {"POST", "/api/missions", Access::Player, &PlayerRoutes::_missionsRoute},
+      {"GET", "/api/store", Access::Player, &PlayerRoutes::_storeView},
+      {"POST", "/api/store/me", Access::Player, &PlayerRoutes::_storeMine},
+      {"POST", "/api/admin-chat", Access::Player, &PlayerRoutes::_adminChatView},
+      {"POST", "/api/admin-chat/send", Access::Player, &PlayerRoutes::_adminChatSend},
   };
-  addMemberRoutes(routes_, *this, kRoutes);
+  addMemberRoutes(routes, *this, kRoutes);
 }
 
-void DravikServer::_joinRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void PlayerRoutes::_joinRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const std::string device = trimmedText(bodyText(body, "device"));
   const std::size_t length = charCount(device);
   if (length < kPrShortestDevice || length > kPrLongestDevice)
-    return _replyError(reply, done, "معرّف الجهاز غير صالح", 400);
+    return replyError(reply, done, "معرّف الجهاز غير صالح", 400);
   // Device ids are the client's own and may be short: an address
   // that keeps naming devices nobody has is held off, the known ones too.
-  const std::string address = _clientIp(request);
-  if (_prRecent(joinTries, address, now()) >= kPrJoinTries)
-    return _replyError(reply, done, kPrTooManyTries, 429);
-  if (!players_->byDevice(device)) joinTries[address].push_back(now());
-  const std::uint64_t since = _failedWrites();
-  const auto [found, refusal] = seating_->join(device, bodyText(body, "name"), bodyText(body, "country"));
-  if (!found) return _replyError(reply, done, refusal, 409);
-  const std::optional<int> country = _countryOf(*found);
+  const std::string address = w_.answers.clientIp(request);
+  if (_prRecent(joinTries_, address, w_.clock()) >= kPrJoinTries)
+    return replyError(reply, done, kPrTooManyTries, 429);
+  if (!w_.players->byDevice(device)) joinTries_[address].push_back(w_.clock());
+  const std::uint64_t since = w_.answers.failedWrites();
+  const auto [found, refusal] = w_.seating.join(device, bodyText(body, "name"), bodyText(body, "country"));
+  if (!found) return replyError(reply, done, refusal, 409);
+  const std::optional<int> country = w_.countryOf(*found);
   json::object seated{{"token", found->token},
-                      {"country", country ? json::value(_prCountryId(*atlas_, *country)) : json::value(nullptr)},
-                      {"countryAr", country ? json::value(round_->state().nameOf(*country)) : json::value(nullptr)},
+                      {"country", country ? json::value(_prCountryId(*w_.atlas, *country)) : json::value(nullptr)},
+                      {"countryAr", country ? json::value(w_.round->state().nameOf(*country)) : json::value(nullptr)},
                       {"profile", found->profileJson()},
-                      {"round", _info().toJson()}};
+                      {"round", w_.roundInfo()}};
   // The token goes out once the account holding it is on the disk.
-  _answerWhenWritten(since, std::move(reply), done, std::move(seated),
+  w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(seated),
                      "the join of " + found->name);
 }
 
-void DravikServer::_registerRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  const std::string address = _clientIp(request);
-  auto give = _replyLater(std::move(reply), done);
-  _registeredElsewhere(body, [this, body, address, give](std::optional<std::string> where) {
+void PlayerRoutes::_registerRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  const std::string address = w_.answers.clientIp(request);
+  auto give = w_.answers.later(std::move(reply), done);
+  w_.registeredElsewhere(body, [this, body, address, give](std::optional<std::string> where) {
     if (where)
       return give(json::object{{"error", "أنت مسجل في «" + *where +
                                              "». يمكن لكل لاعب التسجيل في جولة واحدة فقط في الوقت نفسه: "
@@ -105,45 +111,45 @@ void DravikServer::_registerRoute(const HttpRequest& request, HttpReply reply, R
                   409);
     // A running round is joined, not signed up for; one waiting for its start takes the
     // sign-up screen's details, which the owner needs to reach its winners.
-    if (!round_->registration || round_->finished)
+    if (!w_.round->registration || w_.round->finished)
       return give(json::object{{"error", "هذا الخادم لا يستخدم التسجيل المسبق"}}, 409);
     const std::string device = trimmedText(bodyText(body, "device"));
     const std::size_t length = charCount(device);
     if (length < kPrShortestDevice || length > kPrLongestDevice)
       return give(json::object{{"error", "معرّف الجهاز غير صالح"}}, 400);
-    if (_prRecent(joinTries, address, now()) >= kPrJoinTries)
+    if (_prRecent(joinTries_, address, w_.clock()) >= kPrJoinTries)
       return give(json::object{{"error", kPrTooManyTries}}, 429);
-    if (!players_->byDevice(device)) joinTries[address].push_back(now());
-    const std::uint64_t since = _failedWrites();
-    const auto [account, refusal] = seating_->signUpWithDetails(device, body);
+    if (!w_.players->byDevice(device)) joinTries_[address].push_back(w_.clock());
+    const std::uint64_t since = w_.answers.failedWrites();
+    const auto [account, refusal] = w_.seating.signUpWithDetails(device, body);
     if (!account) return give(json::object{{"error", refusal}}, 400);
-    _giveWhenWritten(since, give, json::object{{"token", account->token}, {"recovery", account->rec}},
+    w_.answers.giveWhenWritten(since, give, json::object{{"token", account->token}, {"recovery", account->rec}},
                      "the sign-up of " + account->name);
   });
 }
 
-void DravikServer::_assistRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void PlayerRoutes::_assistRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   // Invite codes are short: an address that keeps guessing is held off.
-  const std::string address = _clientIp(request);
-  if (_prRecent(assistTries, address, now()) >= kPrAssistTries)
-    return _replyError(reply, done, kPrTooManyTries, 429);
-  const auto [found, refusal] = _askToAssist(body);
+  const std::string address = w_.answers.clientIp(request);
+  if (_prRecent(assistTries_, address, w_.clock()) >= kPrAssistTries)
+    return replyError(reply, done, kPrTooManyTries, 429);
+  const auto [found, refusal] = w_.teams.askToAssist(body);
   if (!found) {
-    if (refusal == kPrWrongInvite) assistTries[address].push_back(now());
-    return _replyError(reply, done, refusal, 409);
+    if (refusal == kPrWrongInvite) assistTries_[address].push_back(w_.clock());
+    return replyError(reply, done, refusal, 409);
   }
   if (found->rec.empty()) {
-    found->rec = players_->newRecoveryCode();
-    markChanged();
-    players_->save();
+    found->rec = w_.players->newRecoveryCode();
+    w_.markChanged();
+    w_.players->save();
   }
-  const bool leads = _leads(*found);
+  const bool leads = w_.leads(*found);
   std::optional<std::int64_t> country = leads ? found->country : found->aPen;
   if (!country && found->aOf) country = found->aOf;
-  const GameState& world = round_->state();
+  const GameState& world = w_.round->state();
   const bool known = country && *country >= 0 && *country < world.n();
-  _reply(reply, done,
+  replyJson(reply, done,
          json::object{{"token", found->token},
                       {"status", leads ? "leader" : "pending"},
                       {"countryAr", known ? json::value(world.nameOf(static_cast<int>(*country)))
@@ -151,151 +157,151 @@ void DravikServer::_assistRoute(const HttpRequest& request, HttpReply reply, Rep
                       {"recovery", found->rec}});
 }
 
-void DravikServer::_meView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  PlayerRecord* a = players_->byToken(bodyText(_body(request), "token"));
-  if (!a) return _replyError(reply, done, kPrUnknown, 404);
-  const GameState& world = round_->state();
+void PlayerRoutes::_meView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  PlayerRecord* a = w_.players->byToken(bodyText(readBodyMap(request.body), "token"));
+  if (!a) return replyError(reply, done, kPrUnknown, 404);
+  const GameState& world = w_.round->state();
   json::object view;
-  view["registered"] = a->round == round_->id && a->reg;
-  const std::optional<int> country = _countryOf(*a);
+  view["registered"] = a->round == w_.round->id && a->reg;
+  const std::optional<int> country = w_.countryOf(*a);
   view["playing"] = country.has_value();
   if (country) {
-    view["country"] = _prCountryId(*atlas_, *country);
+    view["country"] = _prCountryId(*w_.atlas, *country);
     view["countryAr"] = world.nameOf(*country);
   }
-  if (_isAssistant(*a)) view["assistant"] = true;
-  if (a->aPen && a->aRnd == round_->id && *a->aPen >= 0 && *a->aPen < world.n())
+  if (w_.assists(*a)) view["assistant"] = true;
+  if (a->aPen && a->aRnd == w_.round->id && *a->aPen >= 0 && *a->aPen < world.n())
     view["pendingAr"] = world.nameOf(static_cast<int>(*a->aPen));
   view["name"] = a->name;
   if (!a->rec.empty() && !a->ph.empty()) view["recovery"] = a->rec;
-  if (a->reg && !_noGold()) {
+  if (a->reg && !w_.noGold()) {
     std::int64_t invited = 0;
     std::int64_t paid = 0;
-    for (const auto& other : players_->all()) {
+    for (const auto& other : w_.players->all()) {
       if (other->rb != a->token) continue;
       ++invited;
       if (other->rp) ++paid;
     }
     view["invite"] = json::object{
-        {"code", _refCodeOf(*a)}, {"invited", invited}, {"paid", paid}, {"gold", 100}, {"days", 3}};
+        {"code", w_.refCodeOf(*a)}, {"invited", invited}, {"paid", paid}, {"gold", 100}, {"days", 3}};
   }
-  _reply(reply, done, view);
+  replyJson(reply, done, view);
 }
 
-void DravikServer::_teamView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  PlayerRecord* a = players_->byToken(bodyText(_body(request), "token"));
-  if (!a) return _replyError(reply, done, kPrUnknown, 404);
-  std::optional<json::object> team = _teamJson(*a);
-  if (!team) return _replyError(reply, done, "لست في فريق حكم في هذه الجولة", 404);
-  _reply(reply, done, *team);
+void PlayerRoutes::_teamView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  PlayerRecord* a = w_.players->byToken(bodyText(readBodyMap(request.body), "token"));
+  if (!a) return replyError(reply, done, kPrUnknown, 404);
+  std::optional<json::object> team = w_.teams.teamJson(*a);
+  if (!team) return replyError(reply, done, "لست في فريق حكم في هذه الجولة", 404);
+  replyJson(reply, done, *team);
 }
 
-void DravikServer::_teamActRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  PlayerRecord* a = players_->byToken(bodyText(body, "token"));
-  if (!a) return _replyError(reply, done, kPrUnknown, 404);
-  const std::uint64_t since = _failedWrites();
-  if (std::optional<std::string> refusal = _teamAct(*a, body))
-    return _replyError(reply, done, *refusal, 409);
-  std::optional<json::object> team = _teamJson(*a);
+void PlayerRoutes::_teamActRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  PlayerRecord* a = w_.players->byToken(bodyText(body, "token"));
+  if (!a) return replyError(reply, done, kPrUnknown, 404);
+  const std::uint64_t since = w_.answers.failedWrites();
+  if (std::optional<std::string> refusal = w_.teams.act(*a, body))
+    return replyError(reply, done, *refusal, 409);
+  std::optional<json::object> team = w_.teams.teamJson(*a);
   // A team's change (a renewed invite code among them) is answered once it is written.
-  _answerWhenWritten(since, std::move(reply), done,
+  w_.answers.answerWhenWritten(since, std::move(reply), done,
                      team ? std::move(*team) : json::object{{"left", true}},
                      "the team act of " + a->name);
 }
 
-void DravikServer::_missionsRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  PlayerRecord* a = players_->byToken(bodyText(body, "token"));
-  if (!a || a->round != round_->id || !a->country || round_->registration)
-    return _replyError(reply, done, "المهام لمن يلعب في الجولة الجارية", 403);
-  if (_noGold()) return _replyError(reply, done, _noGoldAr(), 403);
+void PlayerRoutes::_missionsRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  PlayerRecord* a = w_.players->byToken(bodyText(body, "token"));
+  if (!a || a->round != w_.round->id || !a->country || w_.round->registration)
+    return replyError(reply, done, "المهام لمن يلعب في الجولة الجارية", 403);
+  if (w_.noGold()) return replyError(reply, done, w_.noGoldAr(), 403);
   const json::value* claim = body.if_contains("claim");
   if (claim && claim->is_string()) {
     const std::string id(claim->get_string());
     const bool daily = bodyBool(body, "daily");
-    MissionSystem& missions = round_->sim->missions();
+    MissionSystem& missions = w_.round->sim->missions();
     const std::vector<MissionDef> defs = daily ? missions.currentDaily() : missions.current();
     const bool current =
         std::any_of(defs.begin(), defs.end(), [&](const MissionDef& d) { return d.id == id; });
     if (!current)
-      return _replyError(reply, done,
+      return replyError(reply, done,
                    daily ? "هذه المهمة ليست من مهام اليوم" : "هذه المهمة ليست من مهام هذا الأسبوع", 400);
-    const std::string key = daily ? missions_->dailyKey(a->token, id) : missions_->key(a->token, id);
-    if (missions_->paid.contains(key)) return _replyError(reply, done, "استلمت جائزة هذه المهمة", 409);
-    const std::uint64_t since = _failedWrites();
-    if (std::optional<std::string> refusal = missions_->claim(*a, id, daily))
-      return _replyError(reply, done, *refusal, 409);
+    const std::string key = daily ? w_.missions.dailyKey(a->token, id) : w_.missions.key(a->token, id);
+    if (w_.missions.paid.contains(key)) return replyError(reply, done, "استلمت جائزة هذه المهمة", 409);
+    const std::uint64_t since = w_.answers.failedWrites();
+    if (std::optional<std::string> refusal = w_.missions.claim(*a, id, daily))
+      return replyError(reply, done, *refusal, 409);
     // The answer follows the claim's commit, off the strand.
-    return _answerWhenWritten(since, std::move(reply), done, missions_->viewFor(*a),
+    return w_.answers.answerWhenWritten(since, std::move(reply), done, w_.missions.viewFor(*a),
                               "the mission claim of " + a->name);
   }
-  _reply(reply, done, missions_->viewFor(*a));
+  replyJson(reply, done, w_.missions.viewFor(*a));
 }
 
-void DravikServer::_storeView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  storeSettings = readJsonMap(dataFile("store.json"));
+void PlayerRoutes::_storeView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  w_.storeSettings = readJsonMap(w_.storeFile);
   json::object out;
   json::array items;
-  if (!_noGold()) {
+  if (!w_.noGold()) {
     for (const StoreItem& row : storeItems())
       items.push_back(json::object{{"id", row.id},
                                    {"name", row.name},
                                    {"desc", row.desc},
                                    {"icon", row.icon},
                                    {"price", row.price},
-                                   {"perDay", _storeLimit(row.id).value_or(row.perDay)},
+                                   {"perDay", w_.storeLimit(row.id).value_or(row.perDay)},
                                    {"target", row.target},
                                    {"cosmetic", row.cosmetic}});
   }
   out["items"] = std::move(items);
-  if (_noGold()) out["noGold"] = true;
-  _reply(reply, done, out);
+  if (w_.noGold()) out["noGold"] = true;
+  replyJson(reply, done, out);
 }
 
-void DravikServer::_storeMine(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const PlayerRecord* a = players_->byToken(bodyText(_body(request), "token"));
-  if (!a) return _replyError(reply, done, "انضم إلى جولة أولاً", 403);
+void PlayerRoutes::_storeMine(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const PlayerRecord* a = w_.players->byToken(bodyText(readBodyMap(request.body), "token"));
+  if (!a) return replyError(reply, done, "انضم إلى جولة أولاً", 403);
   json::object uses;
-  for (const StoreItem& row : storeItems()) uses[row.id] = a->usedToday(row.id, now());
-  _reply(reply, done, json::object{{"gold", a->gold}, {"supporter", a->sup}, {"uses", std::move(uses)}});
+  for (const StoreItem& row : storeItems()) uses[row.id] = a->usedToday(row.id, w_.clock());
+  replyJson(reply, done, json::object{{"gold", a->gold}, {"supporter", a->sup}, {"uses", std::move(uses)}});
 }
 
 // The forum for the owner and his administrators. Wrong keys count against the address.
-void DravikServer::_withAdminKey(const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
+void PlayerRoutes::_withAdminKey(const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
                                  std::function<void(std::function<void(const json::value&, int)>, std::string)> work) {
-  const std::string address = _clientIp(request);
-  if (credentials_->blocked(address, now())) return _replyError(reply, done, kPrTooManyTries, 429);
-  const json::object body = _body(request);
-  auto give = _replyLater(std::move(reply), done);
-  _adminChatWho(body, address, [this, give, work = std::move(work), done](KeyCheck outcome, std::optional<std::string> who) {
+  const std::string address = w_.answers.clientIp(request);
+  if (w_.credentials.blocked(address, w_.clock())) return replyError(reply, done, kPrTooManyTries, 429);
+  const json::object body = readBodyMap(request.body);
+  auto give = w_.answers.later(std::move(reply), done);
+  w_.adminChatWho(body, address, [this, give, work = std::move(work), done](KeyCheck outcome, std::optional<std::string> who) {
     if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy)
       return give(json::object{{"error", outcome == KeyCheck::Busy ? "busy" : kPrTooManyTries}}, 429);
     if (!who) return give(json::object{{"error", kPrBadAdminKey}}, 403);
-    _guard(done, [&] { work(give, *who); });
+    w_.answers.guard(done, [&] { work(give, *who); });
   });
 }
 
-void DravikServer::_adminChatView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  _withAdminKey(request, reply, done, [this](auto give, const std::string&) { give(_adminChat(), 200); });
+void PlayerRoutes::_adminChatView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  _withAdminKey(request, reply, done, [this](auto give, const std::string&) { give(w_.adminChat(), 200); });
 }
 
-void DravikServer::_adminChatSend(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::string text = trimmedText(bodyText(_body(request), "text"));
+void PlayerRoutes::_adminChatSend(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const std::string text = trimmedText(bodyText(readBodyMap(request.body), "text"));
   _withAdminKey(request, reply, done, [this, text](auto give, const std::string& who) {
-    if (round_->registration || round_->finished)
+    if (w_.round->registration || w_.round->finished)
       return give(json::object{{"error", "الجولة لم تبدأ أو انتهت"}}, 409);
-    if (minBuild < kPrAdminBuild || pcMinBuild < kPrAdminBuild)
+    if (w_.minBuild < kPrAdminBuild || w_.pcMinBuild < kPrAdminBuild)
       return give(json::object{{"error", "الكتابة باسم Admin تحتاج أولاً تحديثاً إجبارياً لكل اللاعبين "
                                          "(جوال وكمبيوتر) إلى الإصدار 22 أو أحدث"}},
                   409);
     const std::string posted = !who.empty() && !text.empty() ? "Admin " + who + ": " + text : text;
-    if (std::optional<std::string> refusal = round_->sim->messages().adminPost(posted))
+    if (std::optional<std::string> refusal = w_.round->sim->messages().adminPost(posted))
       return give(json::object{{"error", *refusal}}, 400);
-    markChanged();
-    _broadcast();
-    _log("admin" + (who.empty() ? std::string() : " " + who) + " posted in the world channel");
-    give(_adminChat(), 200);
+    w_.markChanged();
+    w_.broadcast();
+    w_.log("admin" + (who.empty() ? std::string() : " " + who) + " posted in the world channel");
+    give(w_.adminChat(), 200);
   });
 }
 

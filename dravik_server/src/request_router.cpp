@@ -270,9 +270,9 @@ bool DravikServer::_serveSite(const HttpRequest& request, std::string_view path,
 void DravikServer::_addRoutes() {
   _addPublicRoutes();
   ownerConsole_->addRoutes(routes_);
-  _addPlayerRoutes();
+  playerRoutes_->addRoutes(routes_);
   alerts_->addRoutes(routes_);
-  _addRecoveryRoutes();
+  recovery_->addRoutes(routes_);
   records_->addRoutes(routes_);
   routes_.add("GET", "/admin", Access::Page, [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
     _adminPage(request, std::move(reply), std::move(done));

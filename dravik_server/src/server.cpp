@@ -9,6 +9,7 @@
 #include "model/json_util.h"
 #include "net/http_client.h"
 #include "net/worker_pool.h"
+#include "online/protocol.h"
 #include "player_registry.h"
 #include "push_sender.h"
 #include "rules/era.h"
@@ -149,6 +150,18 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
         _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
       }});
+  _wireAccounts();
+  _wireRoundEnd();
+  _wireFleet();
+  _wireOwnerConsole();
+  _wireAdministration();
+  _addRoutes();
+  startedAt_ = clock_();
+  lastSaveMicros_ = startedAt_.time_since_epoch().count();
+}
+
+// The accounts' objects, each given what it uses of the server.
+void DravikServer::_wireAccounts() {
   missions_ = std::make_unique<RoundMissions>(RoundMissions::Wiring{
       round_, players_, [this](const PlayerRecord& account) { return _leads(account); }, [this] { return _noGold(); },
       [this](PlayerRecord& account, const std::string& wallet, const std::string& line) {
@@ -173,8 +186,66 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         markChanged();
         _save();
       }});
-  _wireRoundEnd();
-  _wireFleet();
+  commands_ = std::make_unique<CommandDesk>(CommandDesk::Wiring{
+      round_, players_, settings_, storeSettings, clock_, log_, [this] { return onStrand(); },
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const PlayerRecord& account) { return _assists(account); },
+      [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _routeNotices(); },
+      [this](std::optional<std::set<std::string>> only) { _broadcast(std::move(only)); },
+      [this] { markChanged(); },
+      [this](std::function<void(bool)> then) { _commitThen(std::move(then)); },
+      [this](PlayerRecord& account, int country, const std::string& text, CommandDesk::Answer answer) {
+        _announce(account, country, text, std::move(answer));
+      },
+      [this](PlayerRecord& account, int country, const std::string& text, CommandDesk::Answer answer) {
+        _complain(account, country, text, std::move(answer));
+      }});
+  teams_ = std::make_unique<RoundTeams>(RoundTeams::Wiring{
+      round_, players_, atlas_, settings_, *seating_, *alerts_, sessions, noticeQueues, clock_, log_,
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const PlayerRecord& account) { return _assists(account); },
+      [this](const std::string& token) { return online(token); },
+      [this] { return inMaintenance() ? std::optional<std::string>(maintenanceText()) : std::nullopt; },
+      [this](std::size_t length) { return _newCode(length); },
+      [this](PlayerRecord& account, std::string text) { _tell(account, std::move(text)); },
+      [this](const PlayerRecord& account) { _crown(account); }, [this] { markChanged(); },
+      [this] { _save(); }});
+  const RouteAnswers answers{
+      [this](const HttpRequest& request) { return _clientIp(request); },
+      [this](const ReplyTo& done, const std::function<void()>& work) { _guard(done, work); },
+      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
+      [this] { return _failedWrites(); },
+      [this](std::uint64_t since, RouteAnswers::Give give, json::value out, std::string what) {
+        _giveWhenWritten(since, std::move(give), std::move(out), std::move(what));
+      }};
+  playerRoutes_ = std::make_unique<PlayerRoutes>(PlayerRoutes::Wiring{
+      round_, players_, atlas_, *seating_, *teams_, *missions_, *credentials_, storeSettings,
+      dataFile("store.json"), minBuild, pcMinBuild, clock_, log_, answers,
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const PlayerRecord& account) { return _assists(account); },
+      [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _noGold(); },
+      [this] { return commands_->noGoldAr(); },
+      [this](std::string_view item) { return commands_->storeLimit(item); },
+      [this](PlayerRecord& account) { return _refCodeOf(account); }, [this] { return _info().toJson(); },
+      [this](const json::object& body, std::function<void(std::optional<std::string>)> done) {
+        _registeredElsewhere(body, std::move(done));
+      },
+      [this](const json::object& body, const std::string& address,
+             std::function<void(KeyCheck, std::optional<std::string>)> done) {
+        _adminChatWho(body, address, std::move(done));
+      },
+      [this] { return _adminChat(); }, [this] { markChanged(); }, [this] { _broadcast(); }});
+  recovery_ = std::make_unique<AccountRecovery>(AccountRecovery::Wiring{
+      players_, *seating_, dataFile("recoveries.json"), clock_, log_, answers,
+      [this](std::size_t length) { return _newCode(length); }, [this] { return _info().toJson(); },
+      [this](const json::object& body, std::function<void(std::optional<std::string>)> done) {
+        _registeredElsewhere(body, std::move(done));
+      },
+      [this] { markChanged(); }});
+}
+
+// The owner app's objects and the administration's views and actions on the round's affairs.
+void DravikServer::_wireOwnerConsole() {
   ownerActions_ = std::make_unique<OwnerActions>(OwnerActions::Wiring{
       round_, players_, atlas_, clock_, log_, saves_, dataFile("owner-actions.json"), *seating_, *alerts_, noticeQueues,
       [this](const PlayerRecord& account) { return _leads(account); },
@@ -239,6 +310,10 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
                        [this](PlayerRecord& account, std::string text) { _tell(account, std::move(text)); }};
   affairsRoutes_ = std::make_unique<AffairsRoutes>(desk);
   interventionRoutes_ = std::make_unique<InterventionRoutes>(desk);
+}
+
+// The shared records, the announcements and the administration's player list.
+void DravikServer::_wireAdministration() {
   records_ = std::make_unique<SharedRecords>(SharedRecords::Wiring{
       round_, players_, atlas_, config_, settings_, *seating_, nodes, *http_, *hashers_, random_, clock_, log_,
       chatFilter, bans, adminChatKey, adminChatTail, adminCodes, registry,
@@ -274,9 +349,6 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](const PlayerRecord& account) { return _handoverBlocker(account); }, [this] { return _spareLeaders(); },
       [this] { return _registrationOpen(); }, [this] { return _registrationEnds(); }, [this] { return _capacity(); },
       [this] { markChanged(); }, [this](std::set<std::string> only) { _broadcast(std::move(only)); }});
-  _addRoutes();
-  startedAt_ = clock_();
-  lastSaveMicros_ = startedAt_.time_since_epoch().count();
 }
 
 void DravikServer::_wireRoundEnd() {

@@ -26,11 +26,13 @@
 #include "admin_intervention_routes.h"
 #include "admin_page.h"
 #include "admin_players.h"
+#include "account_recovery.h"
 #include "alerts.h"
 #include "announcements.h"
 #include "campaigns.h"
 #include "fleet/auto_round.h"
 #include "fleet/fleet_routes.h"
+#include "command_desk.h"
 #include "fleet/node_manager.h"
 #include "fleet/settings_copy.h"
 #include "game_round.h"
@@ -44,6 +46,7 @@
 #include "owner_messages.h"
 #include "owner_overview.h"
 #include "model/ordered_map.h"
+#include "player_routes.h"
 #include "online/history_marks.h"
 #include "online/private_parts.h"
 #include "online/utc_time.h"
@@ -51,6 +54,7 @@
 #include "round_finish.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
+#include "route_answers.h"
 #include "save_queue.h"
 #include "seating.h"
 #include "shared_records.h"
@@ -61,6 +65,7 @@
 #include "world_cut.h"
 #include "server_config.h"
 #include "server_log.h"
+#include "teams.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -82,9 +87,6 @@ class _Session;
 struct EventCatalog;
 struct PlayerRecord;
 struct WorldAtlas;
-
-/// What a player hears when the write that would keep the change failed.
-inline constexpr const char* kNotWrittenAr = "تعذر تنفيذ الطلب";
 
 class DravikServer {
  public:
@@ -201,7 +203,7 @@ class DravikServer {
   PlayerAlerts& alerts() { return *alerts_; }
   std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
   void _inviteTick();
-  bool _noGold() const;
+  bool _noGold() const { return commands_->noGold(); }
 
   // ---- accounts -------------------------------------------------------------------------------
   std::string _newCode(std::size_t length);
@@ -213,49 +215,46 @@ class DravikServer {
   /// The country the account acts for in the current round: the one it leads, else the one it assists.
   std::optional<int> _countryOf(const PlayerRecord& account) const;
   std::vector<PlayerRecord*> _registered() const;
+  AccountRecovery& recovery() { return *recovery_; }
 
   // ---- joining and seating --------------------------------------------------------------------
   RoundSeating& seating() { return *seating_; }
   bool _isAssistant(const PlayerRecord& account) const { return _assists(account); }
 
   // ---- ruling teams ---------------------------------------------------------------------------
-  /// Every account that assists a country's leader in the current round.
-  std::vector<PlayerRecord*> _assistants() const;
-  std::vector<PlayerRecord*> _assistantsOf(int country) const;
-  /// The accounts asking to join the country's team in the current round.
-  std::vector<PlayerRecord*> _pendingFor(int country) const;
-  /// The leader's invite code for the current round, made (and saved) when missing.
-  std::string _codeFor(PlayerRecord& leader);
-  /// The account's team view, or none outside every team and request.
-  std::optional<json::object> _teamJson(PlayerRecord& account);
-  /// One team action; the refusal, or none when done.
-  std::optional<std::string> _teamAct(PlayerRecord& account, const json::object& body);
-  /// A request for a team place, or a takeover with a leadership code.
-  std::pair<PlayerRecord*, std::string> _askToAssist(const json::object& body);
-  std::pair<PlayerRecord*, std::string> _takeOverWithCode(PlayerRecord& holder, const json::object& body);
-  /// Why the account (null: a new one) may not become a leader with the phone.
-  std::optional<std::string> _newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const;
-  /// Why the leader's country may not be handed over now.
-  std::optional<std::string> _handoverBlocker(const PlayerRecord& leader) const;
-  /// Moves the old leader's country to the new one; the caller saves.
-  void _handover(PlayerRecord& old, PlayerRecord& now);
-  /// Takes the account out of its team or request and closes its links; the caller saves.
-  void _dropFromTeam(PlayerRecord& account, const std::string& message);
-  /// The accounts that could take a country over now, latest seen first.
-  json::array _spareLeaders() const;
-  /// Tells each of the account's links why and closes it with 4003.
-  void _sendAway(const std::string& token, const std::string& message, const std::string& reason);
+  RoundTeams& teams() { return *teams_; }
+  // Forwards for the callers elsewhere in the server.
+  std::vector<PlayerRecord*> _assistants() const { return teams_->assistants(); }
+  std::vector<PlayerRecord*> _assistantsOf(int country) const { return teams_->assistantsOf(country); }
+  std::optional<std::string> _newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const {
+    return teams_->newLeaderBlocker(account, phone);
+  }
+  std::optional<std::string> _handoverBlocker(const PlayerRecord& leader) const {
+    return teams_->handoverBlocker(leader);
+  }
+  void _handover(PlayerRecord& old, PlayerRecord& now) { teams_->handover(old, now); }
+  void _dropFromTeam(PlayerRecord& account, const std::string& message) {
+    teams_->dropFromTeam(account, message);
+  }
+  json::array _spareLeaders() const { return teams_->spareLeaders(); }
+  void _sendAway(const std::string& token, const std::string& message, const std::string& reason) {
+    teams_->sendAway(token, message, reason);
+  }
 
   // ---- commands and gold items ----------------------------------------------------------------
-  void _command(_Session& session, std::int64_t id, const json::object& cmd);
-  void _use(_Session& session, std::int64_t id, const std::string& item, const std::optional<std::string>& text);
-  std::string _noGoldAr() const;
+  CommandDesk& commands() { return *commands_; }
+  // Forwards for the callers elsewhere in the server.
+  void _command(_Session& session, std::int64_t id, const json::object& cmd) {
+    commands_->command(session, id, cmd);
+  }
+  void _use(_Session& session, std::int64_t id, const std::string& item,
+            const std::optional<std::string>& text) {
+    commands_->use(session, id, item, text);
+  }
   bool _noTopups() const { return _noGold(); }
-  std::int64_t _freeDailyGold() const;
-  /// The store settings' daily limit of the item, replacing its catalogue row's.
-  std::optional<std::int64_t> _storeLimit(std::string_view item) const;
-  /// The tokens of the country's leader and assistants in the current round.
-  std::vector<std::string> _tokensOf(int country) const;
+  std::int64_t _freeDailyGold() const { return commands_->freeDailyGold(); }
+  /// The refusal at once, or none once the accounts and the owner's record of
+  /// the announcement are written; answered on the strand.
   void _announce(PlayerRecord& account, int country, const std::string& text,
                  std::function<void(const std::optional<std::string>&)> answer) {
     announcements_->announce(account, country, text, std::move(answer));
@@ -485,7 +484,9 @@ class DravikServer {
   }
   /// One read-change-write of "recoveries.json" on the strand, written when the change answers true;
   /// throws when the file is unreadable.
-  void _changeRecoveries(const std::function<bool(json::array&)>& change);
+  void _changeRecoveries(const std::function<bool(json::array&)>& change) {
+    recovery_->changeRecoveries(change);
+  }
 
   // ---- owner overview, money transfers, affairs views and their administration routes --------
   OwnerOverview& ownerOverview() { return *ownerOverview_; }
@@ -520,12 +521,6 @@ class DravikServer {
   std::string adminChatKey;  // the owner key's stored form, empty when none
   json::array adminCodes;    // their "key" in stored form, "tail" the clear key's last 4 characters
   std::string adminChatTail;  // the owner key's last 4 characters
-  // Failed recoveries by address and by phone key, failed invite codes by address (last 15 minutes).
-  std::unordered_map<std::string, std::deque<UtcTime>> recoveryTries;
-  std::unordered_map<std::string, std::deque<UtcTime>> recoveryPhoneTries;
-  std::unordered_map<std::string, std::deque<UtcTime>> assistTries;
-  // Joins per address with a device no account has: a guessed device would hand over its account.
-  std::unordered_map<std::string, std::deque<UtcTime>> joinTries;
   json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
   std::int64_t worldSeq = 0;
@@ -584,34 +579,18 @@ class DravikServer {
   std::unique_ptr<WorkerPool> zippers_;
   struct Net;
   void _readServiceFiles();
-  // The objects the constructor builds, each with its wiring.
+  /// Builds the accounts' objects: missions, alerts, seating, commands, teams, the player's
+  /// routes and the recovery.
+  void _wireAccounts();
   void _wireRoundEnd();
   void _wireFleet();
+  void _wireOwnerConsole();
+  void _wireAdministration();
   void _commitAwaiting();
-  std::function<void(bool)> _paidWhenWritten(std::string name,
-                                             std::function<void(const std::optional<std::string>&)> paid);
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
   void _addRoutes();
   void _addPublicRoutes();
-  void _addPlayerRoutes();
-  // The game client's calls beside its link, one route each (see _addPlayerRoutes).
-  void _joinRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _registerRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _assistRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _meView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _teamView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _teamActRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _missionsRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _storeView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _storeMine(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _adminChatView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _adminChatSend(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// Runs work with the reply's giver and the administrator's name ("" for the owner) once the
-  /// body's key is checked; a wrong key counts against the address.
-  void _withAdminKey(const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
-                     std::function<void(std::function<void(const json::value&, int)>, std::string)> work);
-  void _addRecoveryRoutes();
   void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
     adminPageReply(reply);
     done(std::move(reply));
@@ -687,6 +666,10 @@ class DravikServer {
   std::unique_ptr<SharedRecords> records_;
   std::unique_ptr<PlayerAnnouncements> announcements_;
   std::unique_ptr<AdminPlayers> adminPlayers_;
+  std::unique_ptr<CommandDesk> commands_;
+  std::unique_ptr<RoundTeams> teams_;
+  std::unique_ptr<PlayerRoutes> playerRoutes_;
+  std::unique_ptr<AccountRecovery> recovery_;
 };
 
 }  // namespace dravik

@@ -6,14 +6,16 @@
 #include <chrono>
 #include <cmath>
 
+#include "alerts.h"
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "online/player_name.h"
 #include "player_registry.h"
 #include "rules/team_roles.h"
-#include "server.h"
+#include "seating.h"
 #include "session.h"
+#include "teams.h"
 
 namespace dravik {
 
@@ -83,69 +85,71 @@ std::vector<std::string> _teamRoleNames(const json::object& body) {
 
 }  // namespace
 
+RoundTeams::RoundTeams(Wiring wiring) : w_(std::move(wiring)) {}
+
 // ---- who is in which team ----------------------------------------------------------------------
 
-std::vector<PlayerRecord*> DravikServer::_assistants() const {
+std::vector<PlayerRecord*> RoundTeams::assistants() const {
   std::vector<PlayerRecord*> out;
-  for (const auto& a : players_->all())
-    if (_isAssistant(*a)) out.push_back(a.get());
+  for (const auto& a : w_.players->all())
+    if (w_.assists(*a)) out.push_back(a.get());
   return out;
 }
 
-std::vector<PlayerRecord*> DravikServer::_assistantsOf(int country) const {
+std::vector<PlayerRecord*> RoundTeams::assistantsOf(int country) const {
   std::vector<PlayerRecord*> out;
-  for (PlayerRecord* a : _assistants())
+  for (PlayerRecord* a : assistants())
     if (*a->aOf == country) out.push_back(a);
   return out;
 }
 
-std::vector<PlayerRecord*> DravikServer::_pendingFor(int country) const {
+std::vector<PlayerRecord*> RoundTeams::pendingFor(int country) const {
   std::vector<PlayerRecord*> out;
-  for (const auto& a : players_->all())
-    if (a->aRnd == round_->id && a->aPen == country) out.push_back(a.get());
+  for (const auto& a : w_.players->all())
+    if (a->aRnd == w_.round->id && a->aPen == country) out.push_back(a.get());
   return out;
 }
 
-std::string DravikServer::_codeFor(PlayerRecord& leader) {
-  if (leader.tCodeR != round_->id || leader.tCode.empty()) {
-    leader.tCode = _newCode(kTeamCodeLength);
-    leader.tCodeR = round_->id;
-    players_->save();
+std::string RoundTeams::codeFor(PlayerRecord& leader) {
+  if (leader.tCodeR != w_.round->id || leader.tCode.empty()) {
+    leader.tCode = w_.newCode(kTeamCodeLength);
+    leader.tCodeR = w_.round->id;
+    w_.players->save();
   }
   return leader.tCode;
 }
 
 // ---- the team view -----------------------------------------------------------------------------
 
-std::optional<json::object> DravikServer::_teamJson(PlayerRecord& account) {
-  const GameState& world = round_->state();
+std::optional<json::object> RoundTeams::teamJson(PlayerRecord& account) {
+  const GameState& world = w_.round->state();
   auto member = [&](const PlayerRecord& a) {
     return json::object{{"id", a.tId},
                         {"name", a.name},
                         {"roles", textsToJson(a.tRoles)},
-                        {"online", online(a.token)},
+                        {"online", w_.online(a.token)},
                         {"seen", writeUtcTime(a.seen)}};
   };
-  if (_leads(account)) {
+  if (w_.leads(account)) {
     const int country = static_cast<int>(*account.country);
     json::array members;
-    for (const PlayerRecord* a : _assistantsOf(country)) members.push_back(member(*a));
+    for (const PlayerRecord* a : assistantsOf(country)) members.push_back(member(*a));
     json::array requests;
-    for (const PlayerRecord* a : _pendingFor(country))
+    for (const PlayerRecord* a : pendingFor(country))
       requests.push_back(json::object{{"id", a->tId}, {"name", a->name}, {"age", a->age}, {"residence", a->res}});
     return json::object{{"role", "owner"},
                         {"countryAr", world.nameOf(country)},
-                        {"code", _codeFor(account)},
+                        {"code", codeFor(account)},
                         {"max", kMaxAssistants},
                         {"members", std::move(members)},
                         {"requests", std::move(requests)},
                         {"allRoles", _teamRoleList()}};
   }
-  if (_isAssistant(account)) {
+  if (w_.assists(account)) {
     const int country = static_cast<int>(*account.aOf);
-    const PlayerRecord* owner = seating_->ownerOf(country);
+    const PlayerRecord* owner = w_.seating.ownerOf(country);
     json::array members;
-    for (const PlayerRecord* a : _assistantsOf(country))
+    for (const PlayerRecord* a : assistantsOf(country))
       if (a != &account) members.push_back(member(*a));
     return json::object{{"role", "assistant"},
                         {"countryAr", world.nameOf(country)},
@@ -154,48 +158,48 @@ std::optional<json::object> DravikServer::_teamJson(PlayerRecord& account) {
                         {"members", std::move(members)},
                         {"allRoles", _teamRoleList()}};
   }
-  if (account.aRnd == round_->id && account.aPen)
+  if (account.aRnd == w_.round->id && account.aPen)
     return json::object{{"role", "pending"}, {"countryAr", world.nameOf(static_cast<int>(*account.aPen))}};
   return std::nullopt;
 }
 
 // ---- team actions ------------------------------------------------------------------------------
 
-std::optional<std::string> DravikServer::_teamAct(PlayerRecord& account, const json::object& body) {
+std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::object& body) {
   const std::string action = _teamText(body, "action");
   if (action == "leave") {
-    const std::optional<int> country = seating_->teamCountry(account);
+    const std::optional<int> country = w_.seating.teamCountry(account);
     if (!country) return "لست في فريق حكم";
-    _dropFromTeam(account, "غادرت فريق الحكم");
-    if (PlayerRecord* owner = seating_->ownerOf(*country)) _tell(*owner, account.name + " غادر فريق حكم دولتك");
-    players_->save();
+    dropFromTeam(account, "غادرت فريق الحكم");
+    if (PlayerRecord* owner = w_.seating.ownerOf(*country)) w_.tell(*owner, account.name + " غادر فريق حكم دولتك");
+    w_.players->save();
     return std::nullopt;
   }
-  if (!_leads(account)) return "فقط صاحب الدولة يدير فريق الحكم";
+  if (!w_.leads(account)) return "فقط صاحب الدولة يدير فريق الحكم";
   const int country = static_cast<int>(*account.country);
   if (action == "renew") {
     account.tCodeR = 0;
-    _codeFor(account);
+    codeFor(account);
     return std::nullopt;
   }
   const std::string id = _teamText(body, "id");
   PlayerRecord* m = nullptr;
-  for (const auto& a : players_->all())
+  for (const auto& a : w_.players->all())
     if (!a->tId.empty() && a->tId == id) {
       m = a.get();
       break;
     }
   if (!m) return "العضو غير موجود";
   const std::vector<std::string> roles = _teamRoleNames(body);
-  auto inTeam = [&] { return _isAssistant(*m) && *m->aOf == country; };
+  auto inTeam = [&] { return w_.assists(*m) && *m->aOf == country; };
   if (action == "accept") {
-    if (m->aRnd != round_->id || m->aPen != country) return "الطلب لم يعد قائماً";
-    if (_assistantsOf(country).size() >= kMaxAssistants) return "الفريق مكتمل (4 مساعدين)";
+    if (m->aRnd != w_.round->id || m->aPen != country) return "الطلب لم يعد قائماً";
+    if (assistantsOf(country).size() >= kMaxAssistants) return "الفريق مكتمل (4 مساعدين)";
     if (roles.empty()) return "اختر صلاحية واحدة على الأقل";
     m->aPen.reset();
     m->aOf = country;
     m->tRoles = roles;
-    _log(account.name + " took " + m->name + " into the team of " + atlas_->countries[static_cast<std::size_t>(country)].id);
+    w_.log(account.name + " took " + m->name + " into the team of " + w_.atlas->countries[static_cast<std::size_t>(country)].id);
   } else if (action == "reject") {
     if (m->aPen != country) return "الطلب لم يعد قائماً";
     m->aPen.reset();
@@ -205,7 +209,7 @@ std::optional<std::string> DravikServer::_teamAct(PlayerRecord& account, const j
     m->tRoles = roles;
     std::string names;
     for (TeamRole role : parseRoles(roles)) names += (names.empty() ? "" : "، ") + teamRoleNames()[enumIndex(role)];
-    if (auto it = sessions.find(m->token); it != sessions.end()) {
+    if (auto it = w_.sessions.find(m->token); it != w_.sessions.end()) {
       const std::string text = writeJson(json::object{{"op", "wallet"},
                                                       {"gold", m->gold},
                                                       {"supporter", m->sup},
@@ -216,145 +220,145 @@ std::optional<std::string> DravikServer::_teamAct(PlayerRecord& account, const j
     }
   } else if (action == "remove") {
     if (!inTeam()) return "ليس عضواً في فريقك";
-    _dropFromTeam(*m, "أخرجك صاحب الدولة من فريق الحكم");
+    dropFromTeam(*m, "أخرجك صاحب الدولة من فريق الحكم");
   } else {
     return "إجراء غير معروف";
   }
-  players_->save();
+  w_.players->save();
   return std::nullopt;
 }
 
 // ---- asking for a place ------------------------------------------------------------------------
 
-std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::object& body) {
-  if (inMaintenance()) return {nullptr, maintenanceText()};
-  if (round_->registration) return {nullptr, "الجولة لم تبدأ بعد: فرق الحكم تتشكل بعد انطلاقها"};
+std::pair<PlayerRecord*, std::string> RoundTeams::askToAssist(const json::object& body) {
+  if (std::optional<std::string> closed = w_.maintenance()) return {nullptr, *closed};
+  if (w_.round->registration) return {nullptr, "الجولة لم تبدأ بعد: فرق الحكم تتشكل بعد انطلاقها"};
   const std::string code = _teamUpper(_teamTrim(_teamText(body, "code")));
   if (code.size() == kTeamCodeLength) {
-    for (const auto& a : players_->all())
+    for (const auto& a : w_.players->all())
       if (a->tvC == code) return _takeOverWithCode(*a, body);
   }
   PlayerRecord* leader = nullptr;
   if (code.size() == kTeamCodeLength) {
-    for (const auto& a : players_->all())
-      if (a->tCode == code && a->tCodeR == round_->id && _leads(*a)) {
+    for (const auto& a : w_.players->all())
+      if (a->tCode == code && a->tCodeR == w_.round->id && w_.leads(*a)) {
         leader = a.get();
         break;
       }
   }
   if (!leader) return {nullptr, "رمز الدعوة غير صحيح. اطلبه من صاحب الدولة (شاشة فريق الحكم)"};
   const int country = static_cast<int>(*leader->country);
-  GameState& world = round_->state();
+  GameState& world = w_.round->state();
   const std::string countryAr = world.nameOf(country);
   if (!world.countries[static_cast<std::size_t>(country)].alive) return {nullptr, "هذه الدولة سقطت"};
   const std::string device = _teamTrim(_teamText(body, "device"));
   if (!_teamDeviceOk(device)) return {nullptr, kTeamBadDevice};
   const std::string phone = RoundSeating::cleanPhone(_teamText(body, "phone"));
-  if (seating_->banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
-  if (auto refusal = seating_->detailsError(body)) return {nullptr, *refusal};
-  PlayerRecord* account = players_->byDevice(device);
+  if (w_.seating.banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
+  if (auto refusal = w_.seating.detailsError(body)) return {nullptr, *refusal};
+  PlayerRecord* account = w_.players->byDevice(device);
   if (account && account->ban) return {nullptr, kTeamAccountBanned};
-  if (account && seating_->held(*account)) return {nullptr, kTeamSuspended};
+  if (account && w_.seating.held(*account)) return {nullptr, kTeamSuspended};
   // Only a leader whose country fell for good may leave it to serve another.
   std::optional<int> fallen;
-  if (account && account->round == round_->id && (account->country || account->reg)) {
+  if (account && account->round == w_.round->id && (account->country || account->reg)) {
     const auto c = account->country;
     const bool dead = c && *c >= 0 && *c < world.n() && !world.countries[static_cast<std::size_t>(*c)].alive &&
                       !world.countries[static_cast<std::size_t>(*c)].refugee;
     if (!dead) return {nullptr, "لديك دولة (أو تسجيل) في هذه الجولة، والمساعد يجب ألا تكون له دولة"};
     fallen = static_cast<int>(*c);
   }
-  for (const auto& a : players_->all()) {
+  for (const auto& a : w_.players->all()) {
     if (a.get() == account) continue;
-    if ((_leads(*a) || seating_->teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return {nullptr, kTeamPhoneTaken};
+    if ((w_.leads(*a) || w_.seating.teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return {nullptr, kTeamPhoneTaken};
   }
-  if (account && _isAssistant(*account))
+  if (account && w_.assists(*account))
     return {nullptr, "أنت مساعد في " + world.nameOf(static_cast<int>(*account->aOf)) + ". غادر ذلك الفريق أولاً"};
-  if (_assistantsOf(country).size() >= kMaxAssistants) return {nullptr, "فريق " + countryAr + " مكتمل (4 مساعدين)"};
-  if (_pendingFor(country).size() >= kMaxRequests) return {nullptr, "طلبات كثيرة تنتظر صاحب الدولة، حاول لاحقاً"};
+  if (assistantsOf(country).size() >= kMaxAssistants) return {nullptr, "فريق " + countryAr + " مكتمل (4 مساعدين)"};
+  if (pendingFor(country).size() >= kMaxRequests) return {nullptr, "طلبات كثيرة تنتظر صاحب الدولة، حاول لاحقاً"};
   const std::string name = cleanName(_teamText(body, "name"));
-  if (!account) account = &players_->create(device, name, clock_());
+  if (!account) account = &w_.players->create(device, name, w_.clock());
   if (fallen) {
-    _log(account->name + " leaves fallen " + world.nameOf(*fallen) + " to serve " +
-         atlas_->countries[static_cast<std::size_t>(country)].id);
+    w_.log(account->name + " leaves fallen " + world.nameOf(*fallen) + " to serve " +
+         w_.atlas->countries[static_cast<std::size_t>(country)].id);
     account->country.reset();
     account->reg = false;
   }
   account->name = RoundSeating::keptName(*account, name);
-  seating_->takeDetails(*account, body);
+  w_.seating.takeDetails(*account, body);
   account->aPen = country;
   account->aOf.reset();
-  account->aRnd = round_->id;
+  account->aRnd = w_.round->id;
   account->tRoles.clear();
-  if (account->tId.empty()) account->tId = _newCode(kTeamMemberIdLength);
-  players_->save();
-  _log(account->name + " asked to join the team of " + atlas_->countries[static_cast<std::size_t>(country)].id);
-  _tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
+  if (account->tId.empty()) account->tId = w_.newCode(kTeamMemberIdLength);
+  w_.players->save();
+  w_.log(account->name + " asked to join the team of " + w_.atlas->countries[static_cast<std::size_t>(country)].id);
+  w_.tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
   return {account, {}};
 }
 
-std::pair<PlayerRecord*, std::string> DravikServer::_takeOverWithCode(PlayerRecord& holder, const json::object& body) {
-  if (!holder.tvU || clock_() > *holder.tvU)
+std::pair<PlayerRecord*, std::string> RoundTeams::_takeOverWithCode(PlayerRecord& holder, const json::object& body) {
+  if (!holder.tvU || w_.clock() > *holder.tvU)
     return {nullptr, "انتهت صلاحية رمز القيادة. اطلب رمزاً جديداً من إدارة اللعبة"};
-  if (auto reason = _handoverBlocker(holder)) return {nullptr, "لم يعد بالإمكان تسليم هذه الدولة: " + *reason};
+  if (auto reason = handoverBlocker(holder)) return {nullptr, "لم يعد بالإمكان تسليم هذه الدولة: " + *reason};
   const std::string device = _teamTrim(_teamText(body, "device"));
   if (!_teamDeviceOk(device)) return {nullptr, kTeamBadDevice};
   const std::string phone = RoundSeating::cleanPhone(_teamText(body, "phone"));
-  if (seating_->banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
-  if (auto refusal = seating_->detailsError(body)) return {nullptr, *refusal};
-  PlayerRecord* account = players_->byDevice(device);
+  if (w_.seating.banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
+  if (auto refusal = w_.seating.detailsError(body)) return {nullptr, *refusal};
+  PlayerRecord* account = w_.players->byDevice(device);
   if (account == &holder) return {nullptr, "هذا رمز لتسليم دولتك لقائد آخر"};
-  if (auto reason = _newLeaderBlocker(account, phone)) return {nullptr, *reason};
+  if (auto reason = newLeaderBlocker(account, phone)) return {nullptr, *reason};
   const std::string name = cleanName(_teamText(body, "name"));
-  if (!account) account = &players_->create(device, name, clock_());
+  if (!account) account = &w_.players->create(device, name, w_.clock());
   account->name = RoundSeating::keptName(*account, name);
-  seating_->takeDetails(*account, body);
-  if (account->tId.empty()) account->tId = _newCode(kTeamMemberIdLength);
-  _handover(holder, *account);
-  players_->save();
-  _save();
+  w_.seating.takeDetails(*account, body);
+  if (account->tId.empty()) account->tId = w_.newCode(kTeamMemberIdLength);
+  handover(holder, *account);
+  w_.players->save();
+  w_.save();
   return {account, {}};
 }
 
 // ---- leadership changes ------------------------------------------------------------------------
 
-std::optional<std::string> DravikServer::_newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const {
+std::optional<std::string> RoundTeams::newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const {
   if (account) {
     if (account->ban) return kTeamAccountBanned;
-    if (seating_->held(*account)) return kTeamSuspended;
-    if (account->round == round_->id && account->country)
+    if (w_.seating.held(*account)) return kTeamSuspended;
+    if (account->round == w_.round->id && account->country)
       return "هذا الحساب يقود دولة في هذه الجولة (أو سقطت دولته فيها)";
-    if (const std::optional<int> team = seating_->teamCountry(*account))
-      return "هذا الحساب في فريق حكم " + round_->state().nameOf(*team) + ": يغادر الفريق أولاً";
+    if (const std::optional<int> team = w_.seating.teamCountry(*account))
+      return "هذا الحساب في فريق حكم " + w_.round->state().nameOf(*team) + ": يغادر الفريق أولاً";
   }
-  for (const auto& a : players_->all()) {
+  for (const auto& a : w_.players->all()) {
     if (a.get() == account) continue;
-    if ((_leads(*a) || seating_->teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return kTeamPhoneTaken;
+    if ((w_.leads(*a) || w_.seating.teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return kTeamPhoneTaken;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> DravikServer::_handoverBlocker(const PlayerRecord& leader) const {
-  if (!_leads(leader) || round_->registration || round_->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
-  const GameState& world = round_->state();
+std::optional<std::string> RoundTeams::handoverBlocker(const PlayerRecord& leader) const {
+  if (!w_.leads(leader) || w_.round->registration || w_.round->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
+  const GameState& world = w_.round->state();
   const auto c = *leader.country;
   if (c < 0 || c >= world.n() || !world.countries[static_cast<std::size_t>(c)].alive) return "سقطت هذه الدولة";
   if (leader.susp) return "هذه الدولة موقوفة من الإدارة: ألغِ الإيقاف أولاً";
-  if (online(leader.token)) return leader.name + " متصل الآن";
-  const auto away = clock_() - leader.seen;
-  if (away < std::chrono::hours(settings_.autopilotHours)) {
+  if (w_.online(leader.token)) return leader.name + " متصل الآن";
+  const auto away = w_.clock() - leader.seen;
+  if (away < std::chrono::hours(w_.settings.autopilotHours)) {
     const auto whole = std::chrono::duration_cast<std::chrono::hours>(away).count();
     return leader.name + " غائب منذ " + std::to_string(whole) + " ساعة فقط، ويمكن تسليم دولته بعد " +
-           std::to_string(settings_.autopilotHours) + " ساعة من الغياب";
+           std::to_string(w_.settings.autopilotHours) + " ساعة من الغياب";
   }
   return std::nullopt;
 }
 
-void DravikServer::_sendAway(const std::string& token, const std::string& message, const std::string& reason) {
-  const auto it = sessions.find(token);
-  if (it == sessions.end()) return;
+void RoundTeams::sendAway(const std::string& token, const std::string& message, const std::string& reason) {
+  const auto it = w_.sessions.find(token);
+  if (it == w_.sessions.end()) return;
   const std::vector<_Session*> open = std::move(it->second);
-  sessions.erase(it);
+  w_.sessions.erase(it);
   const std::string text = writeJson(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", message}});
   for (_Session* s : open) {
     s->add(text);
@@ -364,18 +368,18 @@ void DravikServer::_sendAway(const std::string& token, const std::string& messag
   }
 }
 
-void DravikServer::_handover(PlayerRecord& old, PlayerRecord& now) {
+void RoundTeams::handover(PlayerRecord& old, PlayerRecord& now) {
   const int country = static_cast<int>(*old.country);
-  GameState& world = round_->state();
+  GameState& world = w_.round->state();
   const std::string countryAr = world.nameOf(country);
-  _sendAway(old.token, "سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر", "handover");
+  sendAway(old.token, "سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر", "handover");
   old.country.reset();
   old.reg = false;
   old.tvC.clear();
   old.tvU.reset();
-  const UtcTime t = clock_();
+  const UtcTime t = w_.clock();
   now.country = country;
-  now.round = round_->id;
+  now.round = w_.round->id;
   now.reg = true;
   if (!now.rat) now.rat = t;
   now.seen = t;
@@ -383,36 +387,36 @@ void DravikServer::_handover(PlayerRecord& old, PlayerRecord& now) {
   now.aPen.reset();
   now.tvC.clear();
   now.tvU.reset();
-  if (now.rec.empty()) now.rec = players_->newRecoveryCode();
-  _crown(now);
+  if (now.rec.empty()) now.rec = w_.players->newRecoveryCode();
+  w_.crown(now);
   if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
-  alerts_->add(old.token,
-               "لغيابك أكثر من " + std::to_string(settings_.autopilotHours) + " ساعة سلّمت إدارة اللعبة قيادة " + countryAr +
+  w_.alerts.add(old.token,
+               "لغيابك أكثر من " + std::to_string(w_.settings.autopilotHours) + " ساعة سلّمت إدارة اللعبة قيادة " + countryAr +
                    " لقائد آخر",
                std::nullopt);
   // The team stays with the country.
-  for (PlayerRecord* a : _assistantsOf(country))
-    _tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
-  _tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
-  markChanged();
-  _log(old.name + " lost " + atlas_->countries[static_cast<std::size_t>(country)].id + " after being away; " + now.name +
+  for (PlayerRecord* a : assistantsOf(country))
+    w_.tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
+  w_.tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
+  w_.markChanged();
+  w_.log(old.name + " lost " + w_.atlas->countries[static_cast<std::size_t>(country)].id + " after being away; " + now.name +
        " leads it now");
 }
 
-void DravikServer::_dropFromTeam(PlayerRecord& account, const std::string& message) {
+void RoundTeams::dropFromTeam(PlayerRecord& account, const std::string& message) {
   account.aOf.reset();
   account.aPen.reset();
   account.tRoles.clear();
-  _sendAway(account.token, message, "team");
-  noticeQueues.erase(account.token);
+  sendAway(account.token, message, "team");
+  w_.noticeQueues.erase(account.token);
 }
 
-json::array DravikServer::_spareLeaders() const {
+json::array RoundTeams::spareLeaders() const {
   std::vector<const PlayerRecord*> spare;
-  for (const auto& a : players_->all())
-    if (!a->rn.empty() && !_newLeaderBlocker(a.get(), a->ph)) spare.push_back(a.get());
+  for (const auto& a : w_.players->all())
+    if (!a->rn.empty() && !newLeaderBlocker(a.get(), a->ph)) spare.push_back(a.get());
   std::stable_sort(spare.begin(), spare.end(),
                    [](const PlayerRecord* a, const PlayerRecord* b) { return writeUtcTime(a->seen) > writeUtcTime(b->seen); });
   json::array out;

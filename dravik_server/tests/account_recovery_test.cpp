@@ -57,7 +57,7 @@ struct Recovery {
   /// The owner's decision on every request, as the decision route makes it.
   void decide(const std::string& status) {
     live.onStrand([&] {
-      live.server()._changeRecoveries([&](json::array& list) {
+      live.server().recovery().changeRecoveries([&](json::array& list) {
         for (json::value& r : list) r.as_object()["status"] = status;
         return true;
       });

@@ -321,7 +321,7 @@ TEST(PlayerRoutes, MissionsRefuseOtherWeeksRepeatedClaimsAndRoundsWithoutGold) {
   EXPECT_EQ(p.post("/api/missions", {{"token", "nobody"}}).body, error("المهام لمن يلعب في الجولة الجارية"));
   const std::string noGold = p.live.onStrand([&] {
     p.live.server().settings().mode = "challenge";
-    return p.live.server()._noGoldAr();
+    return p.live.server().commands().noGoldAr();
   });
   const Reply challenge = p.post("/api/missions", {{"token", token}});
   EXPECT_EQ(challenge.status, 403);

@@ -46,12 +46,12 @@ struct Teams {
                         {"residence", "ARV"},
                         {"consent", true}};
   }
-  std::pair<PlayerRecord*, std::string> ask(const std::string& code, int n) { return server()._askToAssist(body(code, n)); }
+  std::pair<PlayerRecord*, std::string> ask(const std::string& code, int n) { return server().teams().askToAssist(body(code, n)); }
   std::optional<std::string> act(PlayerRecord& leader, const std::string& action, const PlayerRecord* member = nullptr,
                                  json::array roles = {"economy"}) {
     json::object b{{"action", action}, {"roles", std::move(roles)}};
     if (member) b["id"] = member->tId;
-    return server()._teamAct(leader, b);
+    return server().teams().act(leader, b);
   }
   ServerFixture fx;
 };
@@ -59,7 +59,7 @@ struct Teams {
 TEST(TeamRequest, CodesAreSixCapitalsOfThisRound) {
   Teams t;
   PlayerRecord& leader = t.seat("lead-device-1", "");
-  const std::string code = t.server()._codeFor(leader);
+  const std::string code = t.server().teams().codeFor(leader);
   ASSERT_EQ(code.size(), 6u);
   std::string lower = code;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -83,13 +83,13 @@ TEST(TeamRequest, CodesAreSixCapitalsOfThisRound) {
   const std::string renewed = leader.tCode;
   t.server().round().id += 1;
   leader.round = t.server().round().id;
-  EXPECT_NE(t.server()._teamJson(leader)->at("code"), renewed.c_str());
+  EXPECT_NE(t.server().teams().teamJson(leader)->at("code"), renewed.c_str());
 }
 
 TEST(TeamRequest, FourAssistantsAndTenWaitingRequestsAtMost) {
   Teams t;
   PlayerRecord& leader = t.seat("lead-device-1", "");
-  const std::string code = t.server()._codeFor(leader);
+  const std::string code = t.server().teams().codeFor(leader);
   const std::string countryAr = t.world().nameOf(static_cast<int>(*leader.country));
   std::vector<PlayerRecord*> asked;
   for (int n = 0; n < 5; ++n) asked.push_back(t.ask(code, n).first);
@@ -104,16 +104,16 @@ TEST(TeamRequest, FourAssistantsAndTenWaitingRequestsAtMost) {
   // Requests: with 9 waiting the tenth is taken, then the eleventh refused.
   Teams u;
   PlayerRecord& other = u.seat("lead-device-2", "");
-  const std::string otherCode = u.server()._codeFor(other);
+  const std::string otherCode = u.server().teams().codeFor(other);
   for (int n = 0; n < 10; ++n) ASSERT_NE(u.ask(otherCode, n).first, nullptr) << n;
   EXPECT_EQ(u.ask(otherCode, 10).second, "طلبات كثيرة تنتظر صاحب الدولة، حاول لاحقاً");
-  EXPECT_EQ(u.server()._pendingFor(static_cast<int>(*other.country)).size(), 10u);
+  EXPECT_EQ(u.server().teams().pendingFor(static_cast<int>(*other.country)).size(), 10u);
 }
 
 TEST(TeamActions, LeadersActionsAndTheirRefusals) {
   Teams t;
   PlayerRecord& leader = t.seat("lead-device-1", "");
-  const std::string code = t.server()._codeFor(leader);
+  const std::string code = t.server().teams().codeFor(leader);
   PlayerRecord& member = *t.ask(code, 1).first;
   PlayerRecord& waiting = *t.ask(code, 2).first;
   EXPECT_EQ(t.act(leader, "accept", &member, {}), "اختر صلاحية واحدة على الأقل");
@@ -143,7 +143,7 @@ TEST(TeamActions, LeadersActionsAndTheirRefusals) {
     EXPECT_EQ(t.act(leader, c.action, c.who, c.roles), c.refusal);
   }
   EXPECT_EQ(member.tRoles, (std::vector<std::string>{"economy", "war"}));
-  EXPECT_EQ(t.server()._teamAct(member, json::object{{"action", "renew"}}), "فقط صاحب الدولة يدير فريق الحكم");
+  EXPECT_EQ(t.server().teams().act(member, json::object{{"action", "renew"}}), "فقط صاحب الدولة يدير فريق الحكم");
 
   // New roles reach the member's open links.
   EXPECT_EQ(t.act(leader, "roles", &member, {"intel", "finance"}), std::nullopt);
@@ -154,7 +154,7 @@ TEST(TeamActions, LeadersActionsAndTheirRefusals) {
   EXPECT_EQ(frames[0].at("msg"), "غيّر صاحب الدولة صلاحياتك: الاستخبارات، المال والقروض");
 
   // The views of the leader, the member, the one waiting and a stranger.
-  const json::object owner = *t.server()._teamJson(leader);
+  const json::object owner = *t.server().teams().teamJson(leader);
   EXPECT_EQ(owner.at("role"), "owner");
   EXPECT_EQ(owner.at("members").as_array().size(), 1u);
   EXPECT_EQ(owner.at("members").at(0).at("online"), true);
@@ -162,14 +162,14 @@ TEST(TeamActions, LeadersActionsAndTheirRefusals) {
   EXPECT_EQ(owner.at("allRoles").as_array().size(), 6u);
   EXPECT_EQ(owner.at("allRoles").at(0).as_object(), (json::object{{"id", "economy"}, {"ar", "الاقتصاد والبناء"},
                                                       {"hint", "البناء والترقية، الميزانية، البحث العلمي، السوق والموارد، القوانين"}}));
-  EXPECT_EQ(t.server()._teamJson(member)->at("ownerName"), leader.name.c_str());
-  EXPECT_EQ(t.server()._teamJson(waiting)->at("role"), "pending");
+  EXPECT_EQ(t.server().teams().teamJson(member)->at("ownerName"), leader.name.c_str());
+  EXPECT_EQ(t.server().teams().teamJson(waiting)->at("role"), "pending");
   PlayerRecord& stranger = t.server().players().create("stranger-1", "غريب", t.fx.clock.now());
-  EXPECT_EQ(t.server()._teamJson(stranger), std::nullopt);
+  EXPECT_EQ(t.server().teams().teamJson(stranger), std::nullopt);
 
   // Rejected, the request is gone; removed, the member is sent away.
   EXPECT_EQ(t.act(leader, "reject", &waiting), std::nullopt);
-  EXPECT_EQ(t.server()._teamJson(waiting), std::nullopt);
+  EXPECT_EQ(t.server().teams().teamJson(waiting), std::nullopt);
   t.server().noticeQueues[member.token].push_back(json::object{{"t", "قديم"}});
   EXPECT_EQ(t.act(leader, "remove", &member), std::nullopt);
   EXPECT_FALSE(t.server()._isAssistant(member));
@@ -182,11 +182,11 @@ TEST(TeamActions, LeadersActionsAndTheirRefusals) {
 TEST(TeamActions, LeavingTellsTheLeader) {
   Teams t;
   PlayerRecord& leader = t.seat("lead-device-1", "");
-  PlayerRecord& member = *t.ask(t.server()._codeFor(leader), 1).first;
+  PlayerRecord& member = *t.ask(t.server().teams().codeFor(leader), 1).first;
   ASSERT_EQ(t.act(leader, "accept", &member), std::nullopt);
-  EXPECT_EQ(t.server()._teamAct(member, json::object{{"action", "leave"}}), std::nullopt);
+  EXPECT_EQ(t.server().teams().act(member, json::object{{"action", "leave"}}), std::nullopt);
   EXPECT_EQ(t.server().noticeQueues[leader.token].back().at("t"), "مساعد 1 غادر فريق حكم دولتك");
-  EXPECT_EQ(t.server()._teamAct(member, json::object{{"action", "leave"}}), "لست في فريق حكم");
+  EXPECT_EQ(t.server().teams().act(member, json::object{{"action", "leave"}}), "لست في فريق حكم");
 }
 
 TEST(TeamRequest, OnlyALeaderWhoseCountryFellForGoodMayServe) {
@@ -201,7 +201,7 @@ TEST(TeamRequest, OnlyALeaderWhoseCountryFellForGoodMayServe) {
     SCOPED_TRACE(c.name);
     Teams t;
     PlayerRecord& leader = t.seat("lead-device-1", "");
-    const std::string code = t.server()._codeFor(leader);
+    const std::string code = t.server().teams().codeFor(leader);
     json::object b = t.body(code, 1);
     auto [fallen, refusal] = t.server().seating().join(std::string(b.at("device").as_string()), "ساقط", "");
     ASSERT_NE(fallen, nullptr) << refusal;
@@ -210,7 +210,7 @@ TEST(TeamRequest, OnlyALeaderWhoseCountryFellForGoodMayServe) {
     CountryState& country = t.world().countries[static_cast<std::size_t>(lost)];
     country.alive = c.alive;
     country.refugee = c.refugee;
-    auto [account, why] = t.server()._askToAssist(b);
+    auto [account, why] = t.server().teams().askToAssist(b);
     if (!c.taken) {
       EXPECT_EQ(why, "لديك دولة (أو تسجيل) في هذه الجولة، والمساعد يجب ألا تكون له دولة");
       EXPECT_EQ(fallen->country, lost);
@@ -256,7 +256,7 @@ TEST(TeamTakeover, LeadershipCodeRefusals) {
     Takeover t;
     json::object b = t.body("qwerty", 1);
     c.arrange(t, b);
-    EXPECT_EQ(t.server()._askToAssist(b).second, c.refusal);
+    EXPECT_EQ(t.server().teams().askToAssist(b).second, c.refusal);
     EXPECT_EQ(t.holder->tvC, "QWERTY");
     EXPECT_TRUE(t.holder->country);
   }
@@ -264,16 +264,16 @@ TEST(TeamTakeover, LeadershipCodeRefusals) {
   Takeover t;
   TestSession s(t.server());
   s.hello(t.holder->token);
-  EXPECT_EQ(t.server()._askToAssist(t.body("QWERTY", 1)).second, cannot + "قائد holder-device-1 متصل الآن");
+  EXPECT_EQ(t.server().teams().askToAssist(t.body("QWERTY", 1)).second, cannot + "قائد holder-device-1 متصل الآن");
 }
 
 TEST(TeamTakeover, HandoverMovesTheCountryAndKeepsTheTeam) {
   Takeover t;
   const int country = static_cast<int>(*t.holder->country);
   const std::string countryAr = t.world().nameOf(country);
-  PlayerRecord& member = *t.ask(t.server()._codeFor(*t.holder), 7).first;
+  PlayerRecord& member = *t.ask(t.server().teams().codeFor(*t.holder), 7).first;
   ASSERT_EQ(t.act(*t.holder, "accept", &member), std::nullopt);
-  auto [heir, refusal] = t.server()._askToAssist(t.body("qwerty", 1));
+  auto [heir, refusal] = t.server().teams().askToAssist(t.body("qwerty", 1));
   ASSERT_NE(heir, nullptr) << refusal;
   EXPECT_EQ(heir->country, country);
   EXPECT_TRUE(heir->reg);
@@ -290,7 +290,7 @@ TEST(TeamTakeover, HandoverMovesTheCountryAndKeepsTheTeam) {
   EXPECT_EQ(t.server().noticeQueues[heir->token].back().at("t"),
             ("سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ").c_str());
   // The code was used up with the handover.
-  EXPECT_EQ(t.server()._askToAssist(t.body("QWERTY", 2)).second, kBadCode);
+  EXPECT_EQ(t.server().teams().askToAssist(t.body("QWERTY", 2)).second, kBadCode);
 }
 
 TEST(TeamTakeover, OldLeadersLinksAreToldAndClosed) {
@@ -303,7 +303,7 @@ TEST(TeamTakeover, OldLeadersLinksAreToldAndClosed) {
   one.take();
   two.take();
   const std::string countryAr = t.world().nameOf(static_cast<int>(*t.holder->country));
-  t.server()._handover(*t.holder, heir);
+  t.server().teams().handover(*t.holder, heir);
   for (TestSession* s : {&one, &two}) {
     EXPECT_EQ(s->take().at(0),
               (json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر"}}));
@@ -328,7 +328,7 @@ TEST(TeamTakeover, SpareLeadersAreThoseWhoCouldLeadLatestSeenFirst) {
   make("banned-1", "+963933333333", 2h).ban = true;
   t.server().players().create("nameless-1", "x", t.fx.clock.now());
   std::vector<std::string> names;
-  for (const json::value& v : t.server()._spareLeaders()) names.emplace_back(v.at("name").as_string());
+  for (const json::value& v : t.server().teams().spareLeaders()) names.emplace_back(v.at("name").as_string());
   EXPECT_EQ(names, (std::vector<std::string>{"new-1", "old-1"}));
 }
 

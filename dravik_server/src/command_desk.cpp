@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "command_desk.h"
 #include "engine/command_table.h"
 #include "engine/commands.h"
 #include "engine/game_command.h"
@@ -13,8 +14,8 @@
 #include "engine/store_system.h"
 #include "model/json_util.h"
 #include "player_registry.h"
+#include "route_answers.h"
 #include "rules/team_roles.h"
-#include "server.h"
 #include "session.h"
 #include "strand_check.h"
 
@@ -33,42 +34,44 @@ std::int64_t _storeInt(const json::value& v, std::int64_t fallback) {
 
 }  // namespace
 
+CommandDesk::CommandDesk(Wiring wiring) : w_(std::move(wiring)) {}
+
 // ---- the no-gold rule and the store settings ---------------------------------------------------
 
-bool DravikServer::_noGold() const { return settings_.mode == "challenge" || settings_.noTopups; }
+bool CommandDesk::noGold() const { return w_.settings.mode == "challenge" || w_.settings.noTopups; }
 
-std::string DravikServer::_noGoldAr() const {
-  const std::string head = settings_.mode == "challenge" ? "جولات التحدي بلا جوائز وبلا ذهب" : "هذه الجولة بلا ذهب";
+std::string CommandDesk::noGoldAr() const {
+  const std::string head = w_.settings.mode == "challenge" ? "جولات التحدي بلا جوائز وبلا ذهب" : "هذه الجولة بلا ذهب";
   return head +
          ": لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس الإمكانات";
 }
 
-std::int64_t DravikServer::_freeDailyGold() const {
-  const json::value* v = storeSettings.if_contains("freeDailyGold");
+std::int64_t CommandDesk::freeDailyGold() const {
+  const json::value* v = w_.storeSettings.if_contains("freeDailyGold");
   return v ? _storeInt(*v, kDefaultFreeGold) : kDefaultFreeGold;
 }
 
-std::optional<std::int64_t> DravikServer::_storeLimit(std::string_view item) const {
-  const json::value* limits = storeSettings.if_contains("limits");
+std::optional<std::int64_t> CommandDesk::storeLimit(std::string_view item) const {
+  const json::value* limits = w_.storeSettings.if_contains("limits");
   if (!limits || !limits->is_object()) return std::nullopt;
   const json::value* v = limits->get_object().if_contains(item);
   if (!v || !isJsonNumber(*v)) return std::nullopt;
   return _storeInt(*v, 0);
 }
 
-std::vector<std::string> DravikServer::_tokensOf(int country) const {
+std::vector<std::string> CommandDesk::tokensOf(int country) const {
   std::vector<std::string> out;
-  for (const auto& a : players_->all())
-    if (_countryOf(*a) == country) out.push_back(a->token);
+  for (const auto& a : w_.players->all())
+    if (w_.countryOf(*a) == country) out.push_back(a->token);
   return out;
 }
 
 // ---- commands ----------------------------------------------------------------------------------
 
-void DravikServer::_command(_Session& session, std::int64_t id, const json::object& cmd) {
+void CommandDesk::command(_Session& session, std::int64_t id, const json::object& cmd) {
   DRAVIK_ON_STRAND(*this);
   PlayerRecord& account = *session.account;
-  const std::optional<int> country = _countryOf(account);
+  const std::optional<int> country = w_.countryOf(account);
   if (!country) return;
   // Read whole before anything runs: a malformed command is a bad message.
   const GameCommand command = GameCommand::fromJson(cmd);
@@ -76,44 +79,43 @@ void DravikServer::_command(_Session& session, std::int64_t id, const json::obje
     session._send(json::object{
         {"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg ? json::value(*msg) : json::value(nullptr)}});
   };
-  if (!_leads(account) && _assists(account)) {
+  if (!w_.leads(account) && w_.assists(account)) {
     if (auto refusal = teamBlocker(parseRoles(account.tRoles), command.t)) {
       reply(false, refusal);
       return;
     }
   }
   std::set<std::int64_t> before;
-  for (const Proposal& p : round_->state().proposals) before.insert(p.id);
-  const CommandResult result = round_->sim->commands().apply(*country, command);
+  for (const Proposal& p : w_.round->state().proposals) before.insert(p.id);
+  const CommandResult result = w_.round->sim->commands().apply(*country, command);
   reply(result.ok, result.msg);
   if (!result.ok) return;
-  markChanged();
-  std::set<std::string> targets = _routeNotices();
+  w_.markChanged();
+  std::set<std::string> targets = w_.routeNotices();
   targets.insert(account.token);
-  for (auto& t : _tokensOf(*country)) targets.insert(std::move(t));
-  for (const Proposal& p : round_->state().proposals)
+  for (auto& t : tokensOf(*country)) targets.insert(std::move(t));
+  for (const Proposal& p : w_.round->state().proposals)
     if (!before.contains(p.id))
-      for (auto& t : _tokensOf(static_cast<int>(p.to))) targets.insert(std::move(t));
+      for (auto& t : tokensOf(static_cast<int>(p.to))) targets.insert(std::move(t));
   const CommandRow* row = findCommandRow(command.t);
   if (row && row->reach == CommandReach::everyone) {
-    _broadcast();
+    w_.broadcast(std::nullopt);
   } else {
-    _broadcast(std::move(targets));
+    w_.broadcast(std::move(targets));
   }
 }
 
 // ---- item uses ---------------------------------------------------------------------------------
 
 // A paid item is told done only once its commit is on the disk, else that it failed.
-std::function<void(bool)> DravikServer::_paidWhenWritten(
-    std::string name, std::function<void(const std::optional<std::string>&)> paid) {
+std::function<void(bool)> CommandDesk::_paidWhenWritten(std::string name, Answer paid) {
   return [this, name = std::move(name), paid = std::move(paid)](bool written) {
-    if (!written) _log("the item of " + name + " was answered as failed: its save failed");
+    if (!written) w_.log("the item of " + name + " was answered as failed: its save failed");
     paid(written ? std::nullopt : std::optional<std::string>(kNotWrittenAr));
   };
 }
 
-void DravikServer::_use(_Session& session, std::int64_t id, const std::string& item,
+void CommandDesk::use(_Session& session, std::int64_t id, const std::string& item,
                         const std::optional<std::string>& text) {
   DRAVIK_ON_STRAND(*this);
   PlayerRecord& account = *session.account;
@@ -121,12 +123,12 @@ void DravikServer::_use(_Session& session, std::int64_t id, const std::string& i
     session._send(json::object{{"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg}, {"gold", account.gold}});
   };
   const StoreItem* row = storeItem(item);
-  const std::optional<int> country = _countryOf(account);
+  const std::optional<int> country = w_.countryOf(account);
   if (!country) return reply(false, "انضم إلى الجولة أولاً");
   // Answered once the record is on disk; the link may have closed by then.
   auto later = [socket = session.socket, id, token = account.token, this](std::string done) {
     return [socket, id, token, this, done = std::move(done)](const std::optional<std::string>& refusal) {
-      const PlayerRecord* who = players_->byToken(token);
+      const PlayerRecord* who = w_.players->byToken(token);
       socket->sendText(writeJson(json::object{{"op", "result"},
                                               {"id", id},
                                               {"ok", !refusal},
@@ -135,18 +137,18 @@ void DravikServer::_use(_Session& session, std::int64_t id, const std::string& i
     };
   };
   if (item == "complaint")
-    return _complain(account, *country, text.value_or(""), later("وصلت شكواك إلى إدارة اللعبة، وستراجعها"));
-  if (_noGold()) return reply(false, _noGoldAr());
+    return w_.complain(account, *country, text.value_or(""), later("وصلت شكواك إلى إدارة اللعبة، وستراجعها"));
+  if (noGold()) return reply(false, noGoldAr());
   if (item == "announce")
-    return _announce(account, *country, text.value_or(""), later("ظهر إعلانك لكل اللاعبين مقابل 100 ذهب"));
-  if (!_leads(account) && _assists(account)) {
+    return w_.announce(account, *country, text.value_or(""), later("ظهر إعلانك لكل اللاعبين مقابل 100 ذهب"));
+  if (!w_.leads(account) && w_.assists(account)) {
     const std::optional<TeamRole> role = item.starts_with("rush:") ? roleForRush(item) : std::nullopt;
     if (!role) return reply(false, "عناصر المتجر لصاحب الدولة، والمساعد يستطيع التسريع فقط");
     const TeamRoleSet roles = parseRoles(account.tRoles);
     if (std::find(roles.begin(), roles.end(), *role) == roles.end())
       return reply(false, "ليس من صلاحياتك: يحتاج \"" + teamRoleNames()[enumIndex(*role)] + "\"");
   }
-  StoreSystem& store = round_->sim->store();
+  StoreSystem& store = w_.round->sim->store();
   if (item.starts_with("rush:")) {
     const auto [days, refusal] = store.rushDays(*country, item);
     if (refusal) return reply(false, *refusal);
@@ -156,28 +158,28 @@ void DravikServer::_use(_Session& session, std::int64_t id, const std::string& i
                               std::to_string(account.gold) + ")");
     if (auto refused = store.rush(*country, item, GoldHeld{account.gold})) return reply(false, *refused);
     account.gold -= price;
-    markChanged();
-    _log(account.name + " rushed " + item + " for " + std::to_string(price) + " gold");
+    w_.markChanged();
+    w_.log(account.name + " rushed " + item + " for " + std::to_string(price) + " gold");
     // The gold and what it bought are committed together, and the player hears once they are.
-    _commitThen(_paidWhenWritten(account.name, later("تم التسريع مقابل " + std::to_string(price) + " ذهب")));
-    _broadcast(std::set<std::string>{account.token});
+    w_.commitThen(_paidWhenWritten(account.name, later("تم التسريع مقابل " + std::to_string(price) + " ذهب")));
+    w_.broadcast(std::set<std::string>{account.token});
     return;
   }
   if (!row) return reply(false, "عنصر غير معروف");
   if (account.gold < row->price)
     return reply(false, "رصيد الذهب لا يكفي (" + std::to_string(account.gold) + "/" + std::to_string(row->price) + ")");
-  const std::int64_t limit = _storeLimit(item).value_or(row->perDay);
-  if (limit > 0 && account.usedToday(item, clock_()) >= limit)
+  const std::int64_t limit = storeLimit(item).value_or(row->perDay);
+  if (limit > 0 && account.usedToday(item, w_.clock()) >= limit)
     return reply(false, "استخدمت هذا العنصر " + std::to_string(limit) + " مرة اليوم، عُد غداً");
   if (row->cosmetic && account.sup && item == "badge") return reply(false, "لديك الشارة بالفعل");
   if (auto refused = store.apply(*country, item, GoldHeld{account.gold})) return reply(false, *refused);
   account.gold -= row->price;
-  account.markUse(item, clock_());
+  account.markUse(item, w_.clock());
   if (item == "badge") account.sup = true;
-  markChanged();
-  _log(account.name + " used " + item);
-  _commitThen(_paidWhenWritten(account.name, later("تم: " + row->name)));
-  _broadcast(std::set<std::string>{account.token});
+  w_.markChanged();
+  w_.log(account.name + " used " + item);
+  w_.commitThen(_paidWhenWritten(account.name, later("تم: " + row->name)));
+  w_.broadcast(std::set<std::string>{account.token});
 }
 
 }  // namespace dravik
