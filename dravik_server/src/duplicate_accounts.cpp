@@ -20,6 +20,7 @@
 #include "name_fold.h"
 #include "player_registry.h"
 #include "rules/era.h"
+#include "seating.h"
 
 namespace dravik {
 
