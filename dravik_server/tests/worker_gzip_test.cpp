@@ -15,7 +15,7 @@ inline namespace DRAVIK_UNITY_ID {
 TEST(WorkerGzip, PacksSmallAndBigTextsIntoOneMemberHandedOverOnce) {
   WorkerPool pool(3);
   std::string big;
-  for (int i = 0; big.size() < 3 * kGzipPieceFrom; ++i) big += R"({"i":)" + std::to_string(i * 7919 % 100003) + "},";
+  for (int i = 0; big.size() <= kPackedWholeUpTo; ++i) big += R"({"i":)" + std::to_string(i * 7919 % 100003) + "},";
   for (const std::string& text : {std::string(), std::string("{\"op\":\"wd\"}"), big}) {
     std::promise<std::string> done;
     int calls = 0;
