@@ -348,7 +348,7 @@ void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
 BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 // The frames are written and packed as the server does it: on its broadcast
-// workers, their long lists and maps written in runs, a big one packed in
+// workers, their long lists and maps written in runs, a huge one packed in
 // pieces on several at once.
 std::string packOnWorkers(std::string text) {
   std::promise<std::shared_ptr<const std::string>> done;

@@ -100,7 +100,9 @@ json::value _diff(const json::value& old, const json::value& now, int depth);
 template <class Child>
 json::value _diffMaps(const json::object& old, const json::object& now, Child&& child) {
   const json::storage_ptr& sp = jsonStorage();
-  json::object edits(sp);  // allocates on the first insert only
+  // The edits are gathered first and put in a map of their number at once: a
+  // map grown key by key is rebuilt at each of its first sizes.
+  std::vector<std::pair<std::string_view, json::value>> found;
   json::array removed(sp);
   std::size_t kept = 0;  // keys of old still in now
   // A patch keeps the old keys in their order and adds new ones at the end:
@@ -116,17 +118,20 @@ json::value _diffMaps(const json::object& old, const json::object& now, Child&& 
       inOrder = inOrder && !added && (!lastKept || before > lastKept);
       lastKept = before;
       json::value d = child(i, before->value(), kv.value());
-      if (!d.is_null()) edits.emplace(kv.key(), std::move(d));
+      if (!d.is_null()) found.emplace_back(kv.key(), std::move(d));
     } else {
       added = true;
-      edits.emplace(kv.key(), _replaceBy(kv.value()));
+      found.emplace_back(kv.key(), _replaceBy(kv.value()));
     }
   }
   if (kept < old.size())
     for (const auto& kv : old)
       if (!now.contains(kv.key())) removed.emplace_back(kv.key());
-  if (edits.empty() && removed.empty()) return nullptr;
+  if (found.empty() && removed.empty()) return nullptr;
   if (!inOrder) return _replaceBy(now);
+  json::object edits(sp);
+  edits.reserve(found.size());
+  for (auto& [key, delta] : found) edits.emplace(key, std::move(delta));
   json::object d(sp);
   d.emplace("m", std::move(edits));
   if (!removed.empty()) d.emplace("x", std::move(removed));

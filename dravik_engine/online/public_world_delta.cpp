@@ -69,14 +69,19 @@ json::value _recordDelta(const PwKeyForm& form, const json::value& a, const json
     return jsonDiffAt(form.cut(a), form.cut(b), kEntryDepth);
   const json::object& old = a.get_object();
   const json::object& now = b.get_object();
-  json::object edits(jsonStorage());
+  // Gathered first, as jsonDiff gathers a map's edits: a map grown key by key
+  // is rebuilt at each of its first sizes.
+  std::vector<std::pair<std::string_view, json::value>> found;
   for (std::size_t i = 0; i < now.size(); ++i) {
     const json::key_value_pair& kv = now.begin()[i];
     if (form.field(kv.key()) != PwField::keep) continue;
     json::value d = jsonDiffAt(old.begin()[i].value(), kv.value(), kEntryDepth + 1);
-    if (!d.is_null()) edits.emplace(kv.key(), std::move(d));
+    if (!d.is_null()) found.emplace_back(kv.key(), std::move(d));
   }
-  if (edits.empty()) return nullptr;
+  if (found.empty()) return nullptr;
+  json::object edits(jsonStorage());
+  edits.reserve(found.size());
+  for (auto& [key, delta] : found) edits.emplace(key, std::move(delta));
   json::object d(jsonStorage());
   d.emplace("m", std::move(edits));
   return d;

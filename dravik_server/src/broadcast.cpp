@@ -11,6 +11,7 @@
 #include <functional>
 #include <malloc.h>
 #include <mutex>
+#include <vector>
 
 #include "data/gzip.h"
 #include "engine/sim.h"
@@ -37,6 +38,9 @@ constexpr std::int64_t kDeltasKept = 40;
 constexpr std::size_t kChainLimit = 30;
 constexpr auto kDebounce = milliseconds(120);
 constexpr auto kCacheAge = seconds(10);
+// A mine takes some microseconds to write: handed over one by one, each one
+// woke a worker and the strand, which cost as much as writing it.
+constexpr std::size_t kMinesPerJob = 8;
 
 // The deltas as the wd frames write them.
 DravikServer::PatchTexts _textsOf(const json::array& patches) {
@@ -320,8 +324,8 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
     }
   });
 
-  // The mines: the index once, then one mine per job until none is left. A
-  // job takes one mine and queues the next, so the frames' compression,
+  // The mines: the index once, then a few mines per job until none is left.
+  // A job takes its mines and queues the next, so the frames' compression,
   // queued meanwhile, does not wait for every mine.
   zippers_->run([this, job, mineOf] {
     std::optional<std::string> failure;
@@ -341,17 +345,23 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
     }
     auto writeMine = std::make_shared<std::function<void()>>();
     *writeMine = [this, job, mineOf, weak = std::weak_ptr<std::function<void()>>(writeMine)] {
-      const std::size_t i = job->nextMine.fetch_add(1);
-      if (i >= job->mines.size()) return;
-      std::shared_ptr<const std::string> text;
-      std::optional<std::string> why;
-      try {
-        text = mineOf(i);
-      } catch (const std::exception& e) {
-        why = e.what();
+      const std::size_t from = job->nextMine.fetch_add(kMinesPerJob);
+      if (from >= job->mines.size()) return;
+      struct Written {
+        std::shared_ptr<const std::string> text;
+        std::optional<std::string> why;
+      };
+      std::vector<Written> written(std::min(kMinesPerJob, job->mines.size() - from));
+      for (std::size_t k = 0; k < written.size(); ++k) {
+        try {
+          written[k].text = mineOf(from + k);
+        } catch (const std::exception& e) {
+          written[k].why = e.what();
+        }
       }
-      post([this, job, i, text = std::move(text), why = std::move(why)]() mutable {
-        _flushMine(job, i, std::move(text), std::move(why));
+      post([this, job, from, written = std::move(written)]() mutable {
+        for (std::size_t k = 0; k < written.size(); ++k)
+          _flushMine(job, from + k, std::move(written[k].text), std::move(written[k].why));
       });
       if (auto next = weak.lock()) zippers_->run([next] { (*next)(); });
     };

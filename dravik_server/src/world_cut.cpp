@@ -54,6 +54,17 @@ void _fillInRuns(json::value& slot, std::size_t n, const RunJobs& run, const Fil
   });
 }
 
+// A table's number set in its null place: a value's own copy builds a
+// temporary, swaps it in and destroys it, for each of the eighty thousand cells.
+void _putCell(json::value& slot, const json::value& cell) {
+  if (cell.is_double())
+    slot = cell.get_double();
+  else if (cell.is_int64())
+    slot = cell.get_int64();
+  else
+    slot = cell;
+}
+
 // The cells of one table into its null place in the tree: from the memo's
 // tree where the float is the same bits, so the same cell, else written.
 void _putTable(json::value& slot, const std::vector<float>& now, const std::vector<float>* before,
@@ -65,9 +76,9 @@ void _putTable(json::value& slot, const std::vector<float>& now, const std::vect
   const std::size_t common = cells ? std::min(cells->size(), now.size()) : 0;
   _fillInRuns(slot, now.size(), run, [&](json::array& out, std::size_t j) {
     if (j < common && std::bit_cast<std::uint32_t>(now[j]) == std::bit_cast<std::uint32_t>((*before)[j]))
-      out[j] = (*cells)[j];
+      _putCell(out[j], (*cells)[j]);
     else
-      out[j] = tableCellJson(now[j], wholeAsIntegers);
+      _putCell(out[j], tableCellJson(now[j], wholeAsIntegers));
   });
 }
 

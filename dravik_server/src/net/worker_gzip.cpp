@@ -15,9 +15,9 @@ void gzipOnWorkers(WorkerPool& pool, std::shared_ptr<const std::string> text, Gz
   std::shared_ptr<const std::string> member;
   std::optional<std::string> failure;
   try {
-    // A small frame stays on this thread: handed to a worker it would only
-    // wait for one to wake. A big one's pieces go to the workers beside it.
-    const std::size_t count = gzipPieceCount(text->size());
+    // A frame stays on this thread: handed to a worker it would only wait
+    // for one to wake. A huge one's pieces go to the workers beside it.
+    const std::size_t count = text->size() <= kPackedWholeUpTo ? 1 : gzipPieceCount(text->size());
     if (count == 1) {
       member = std::make_shared<const std::string>(gzipCompress(*text, 6));
     } else {
