@@ -90,6 +90,14 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         markChanged();
         _save();
       }});
+  _makeOwnerObjects();
+  _addRoutes();
+  startedAt_ = clock_();
+  lastSaveMicros_ = startedAt_.time_since_epoch().count();
+}
+
+// The owner's console, his views and his routes on the round's affairs.
+void DravikServer::_makeOwnerObjects() {
   ownerActions_ = std::make_unique<OwnerActions>(OwnerActions::Wiring{
       round_, players_, atlas_, clock_, log_, saves_, dataFile("owner-actions.json"), *seating_, *alerts_, noticeQueues,
       [this](const PlayerRecord& account) { return _leads(account); },
@@ -154,9 +162,6 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
                        [this](PlayerRecord& account, std::string text) { _tell(account, std::move(text)); }};
   affairsRoutes_ = std::make_unique<AffairsRoutes>(desk);
   interventionRoutes_ = std::make_unique<InterventionRoutes>(desk);
-  _addRoutes();
-  startedAt_ = clock_();
-  lastSaveMicros_ = startedAt_.time_since_epoch().count();
 }
 
 DravikServer::~DravikServer() {

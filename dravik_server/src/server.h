@@ -34,14 +34,14 @@
 #include "net/route_table.h"
 #include "model/json_fwd.h"
 #include "missions.h"
-#include "owner_actions.h"
-#include "owner_console.h"
-#include "owner_messages.h"
-#include "owner_overview.h"
 #include "model/ordered_map.h"
 #include "online/history_marks.h"
 #include "online/private_parts.h"
 #include "online/utc_time.h"
+#include "owner_actions.h"
+#include "owner_console.h"
+#include "owner_messages.h"
+#include "owner_overview.h"
 #include "request_log.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
@@ -61,15 +61,12 @@
 namespace dravik {
 
 class ChatFilter;
-struct CommandResult;
 class Credentials;
 enum class KeyCheck;
-struct GameCommand;
 class HttpClient;
 class PlayerRegistry;
 class PushSender;
 class WorkerPool;
-enum class NoticeKind : std::uint8_t;
 struct RoundInfo;
 class _Session;
 struct EventCatalog;
@@ -632,6 +629,8 @@ class DravikServer {
                                              std::function<void(const std::optional<std::string>&)> paid);
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
+  /// Builds the owner's objects on the accounts, the seating and the alerts made before them.
+  void _makeOwnerObjects();
   void _addRoutes();
   void _addPublicRoutes();
   void _addPlayerRoutes();
