@@ -41,15 +41,15 @@
 #include "net/route_table.h"
 #include "model/json_fwd.h"
 #include "missions.h"
-#include "owner_actions.h"
-#include "owner_console.h"
-#include "owner_messages.h"
-#include "owner_overview.h"
 #include "model/ordered_map.h"
 #include "player_routes.h"
 #include "online/history_marks.h"
 #include "online/private_parts.h"
 #include "online/utc_time.h"
+#include "owner_actions.h"
+#include "owner_console.h"
+#include "owner_messages.h"
+#include "owner_overview.h"
 #include "request_log.h"
 #include "round_finish.h"
 #include "round_affairs_views.h"
@@ -73,15 +73,12 @@
 namespace dravik {
 
 class ChatFilter;
-struct CommandResult;
 class Credentials;
 enum class KeyCheck;
-struct GameCommand;
 class HttpClient;
 class PlayerRegistry;
 class PushSender;
 class WorkerPool;
-enum class NoticeKind : std::uint8_t;
 struct RoundInfo;
 class _Session;
 struct EventCatalog;
