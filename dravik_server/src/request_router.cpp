@@ -276,8 +276,7 @@ void DravikServer::_addRoutes() {
   records_->addRoutes(routes_);
   _addAffairsRoutes();
   _addInterventionRoutes();
-  _addAdminRoundRoutes();
-  _addAdminSettingsRoutes();
+  roundAdmin_->addRoutes(routes_);
   campaigns_->addRoutes(routes_);
   _addFleetRoutes();
 }
