@@ -90,6 +90,14 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         markChanged();
         _save();
       }});
+  _buildAdminDesks();
+  _buildRoundAdmin();
+  _addRoutes();
+  startedAt_ = clock_();
+  lastSaveMicros_ = startedAt_.time_since_epoch().count();
+}
+
+void DravikServer::_buildAdminDesks() {
   records_ = std::make_unique<SharedRecords>(SharedRecords::Wiring{
       round_, players_, atlas_, config_, settings_, *seating_, nodes, *http_, *hashers_, random_, clock_, log_,
       chatFilter, bans, adminChatKey, adminChatTail, adminCodes, registry,
@@ -125,6 +133,9 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](const PlayerRecord& account) { return _handoverBlocker(account); }, [this] { return _spareLeaders(); },
       [this] { return _registrationOpen(); }, [this] { return _registrationEnds(); }, [this] { return _capacity(); },
       [this] { markChanged(); }, [this](std::set<std::string> only) { _broadcast(std::move(only)); }});
+}
+
+void DravikServer::_buildRoundAdmin() {
   roundAdmin_ = std::make_unique<RoundAdminRoutes>(RoundAdminRoutes::Wiring{
       round_, players_, atlas_, config_, settings_, saves_, clock_, log_, sessions, maintenance, minBuild, pcMinBuild,
       nodes, *http_, *alerts_, *adminPlayers_,
@@ -165,9 +176,6 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
         _adminPage(request, std::move(reply), std::move(done));
       }});
-  _addRoutes();
-  startedAt_ = clock_();
-  lastSaveMicros_ = startedAt_.time_since_epoch().count();
 }
 
 DravikServer::~DravikServer() {

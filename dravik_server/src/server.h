@@ -623,6 +623,10 @@ class DravikServer {
                                              std::function<void(const std::optional<std::string>&)> paid);
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
+  /// Builds the shared records, the players' announcements and the owner's player views on their wiring.
+  void _buildAdminDesks();
+  /// Builds the round's administration routes on their wiring.
+  void _buildRoundAdmin();
   void _addRoutes();
   void _addPublicRoutes();
   void _addOwnerRoutes();
