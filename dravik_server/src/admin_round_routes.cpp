@@ -4,6 +4,8 @@
 // owner actions, builds and their rush, gold, notices to every player and the
 // account recovery requests. The router has passed the administration check.
 
+#include "admin_round_routes.h"
+
 #include <algorithm>
 
 #include "admin_page.h"
@@ -13,8 +15,8 @@
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
+#include "net/json_reply.h"
 #include "player_registry.h"
-#include "server.h"
 
 namespace dravik {
 
@@ -48,301 +50,322 @@ json::object _arWithout(json::object body, std::initializer_list<std::string_vie
 
 }  // namespace
 
-void DravikServer::_addAdminRoundRoutes() {
-  static const MemberRoute<DravikServer> kRoutes[] = {
-      {"POST", "/admin/round/start", Access::Admin, &DravikServer::_roundStart},
-      {"POST", "/admin/round/update", Access::Admin, &DravikServer::_roundUpdate},
-      {"POST", "/admin/round/create", Access::Admin, &DravikServer::_roundCreate},
-      {"POST", "/admin/round/end", Access::Admin, &DravikServer::_roundEnd},
-      {"POST", "/admin/new-round", Access::Admin, &DravikServer::_roundFinishNow},
-      {"GET", "/admin/settings", Access::Admin, &DravikServer::_settingsView},
-      {"POST", "/admin/settings", Access::Admin, &DravikServer::_changeSettings},
-      {"GET", "/admin/overview", Access::Admin, &DravikServer::_overviewView},
+RoundAdminRoutes::RoundAdminRoutes(Wiring wiring) : w_(std::move(wiring)) {}
+
+std::filesystem::path RoundAdminRoutes::_file(std::string_view name) const {
+  return std::filesystem::path(w_.config.dataDir) / std::string(name);
+}
+
+void RoundAdminRoutes::addRoutes(RouteTable& routes) {
+  _addRoundRoutes(routes);
+  _addSettingsRoutes(routes);
+}
+
+void RoundAdminRoutes::_addRoundRoutes(RouteTable& routes) {
+  static const MemberRoute<RoundAdminRoutes> kRoutes[] = {
+      {"POST", "/admin/round/start", Access::Admin, &RoundAdminRoutes::_roundStart},
+      {"POST", "/admin/round/update", Access::Admin, &RoundAdminRoutes::_roundUpdate},
+      {"POST", "/admin/round/create", Access::Admin, &RoundAdminRoutes::_roundCreate},
+      {"POST", "/admin/round/end", Access::Admin, &RoundAdminRoutes::_roundEnd},
+      {"POST", "/admin/new-round", Access::Admin, &RoundAdminRoutes::_roundFinishNow},
+      {"GET", "/admin/settings", Access::Admin, &RoundAdminRoutes::_settingsView},
+      {"POST", "/admin/settings", Access::Admin, &RoundAdminRoutes::_changeSettings},
+      {"GET", "/admin/overview", Access::Admin, &RoundAdminRoutes::_overviewView},
       // The page itself asks for the token; it is served to anyone, as "/admin" is.
-      {"GET", "/admin/store", Access::Page, &DravikServer::_adminPage},
-      {"GET", "/admin/status", Access::Admin, &DravikServer::_statusView},
-      {"GET", "/admin/winners", Access::Admin, &DravikServer::_winnersView},
-      {"GET", "/admin/history", Access::Admin, &DravikServer::_historyView},
-      {"GET", "/admin/log", Access::Admin, &DravikServer::_logView},
-      {"GET", "/admin/notices", Access::Admin, &DravikServer::_noticesView},
-      {"GET", "/admin/complaints", Access::Admin, &DravikServer::_complaintsView},
-      {"GET", "/admin/players", Access::Admin, &DravikServer::_playersView},
-      {"GET", "/admin/dupes", Access::Admin, &DravikServer::_dupesView},
-      {"POST", "/admin/players/action", Access::Admin, &DravikServer::_actOnPlayer},
-      {"POST", "/admin/builds", Access::Admin, &DravikServer::_buildsView},
-      {"POST", "/admin/builds/rush", Access::Admin, &DravikServer::_hurryBuilds},
-      {"POST", "/admin/gold", Access::Admin, &DravikServer::_giveGold},
-      {"POST", "/admin/broadcast", Access::Admin, &DravikServer::_sendNotice},
-      {"GET", "/admin/recoveries", Access::Admin, &DravikServer::_recoveriesView},
-      {"POST", "/admin/recoveries/decide", Access::Admin, &DravikServer::_decideRecovery},
+      {"GET", "/admin/store", Access::Page, &RoundAdminRoutes::_adminPage},
+      {"GET", "/admin/status", Access::Admin, &RoundAdminRoutes::_statusView},
+      {"GET", "/admin/winners", Access::Admin, &RoundAdminRoutes::_winnersView},
+      {"GET", "/admin/history", Access::Admin, &RoundAdminRoutes::_historyView},
+      {"GET", "/admin/log", Access::Admin, &RoundAdminRoutes::_logView},
+      {"GET", "/admin/notices", Access::Admin, &RoundAdminRoutes::_noticesView},
+      {"GET", "/admin/complaints", Access::Admin, &RoundAdminRoutes::_complaintsView},
+      {"GET", "/admin/players", Access::Admin, &RoundAdminRoutes::_playersView},
+      {"GET", "/admin/dupes", Access::Admin, &RoundAdminRoutes::_dupesView},
+      {"POST", "/admin/players/action", Access::Admin, &RoundAdminRoutes::_actOnPlayer},
+      {"POST", "/admin/builds", Access::Admin, &RoundAdminRoutes::_buildsView},
+      {"POST", "/admin/builds/rush", Access::Admin, &RoundAdminRoutes::_hurryBuilds},
+      {"POST", "/admin/gold", Access::Admin, &RoundAdminRoutes::_giveGold},
+      {"POST", "/admin/broadcast", Access::Admin, &RoundAdminRoutes::_sendNotice},
+      {"GET", "/admin/recoveries", Access::Admin, &RoundAdminRoutes::_recoveriesView},
+      {"POST", "/admin/recoveries/decide", Access::Admin, &RoundAdminRoutes::_decideRecovery},
   };
-  addMemberRoutes(routes_, *this, kRoutes);
+  addMemberRoutes(routes, *this, kRoutes);
 }
 
 // The round's strand never waits for the disk: a route answers once the writes of its change ran.
 
 // ---- round control -----------------------------------------------------------------------
 
-void DravikServer::_saveSettings() {
-  _writeQueued(dataFile("settings.json"), settings_.fileText(), "settings.json");
+void RoundAdminRoutes::_saveSettings() {
+  w_.writeQueued(_file("settings.json"), w_.settings.fileText(), "settings.json");
 }
 
-void DravikServer::_roundStart(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  if (!round_->registration) return _replyError(reply, done, "الجولة بدأت بالفعل", 409);
-  if (_registered().empty()) return _replyError(reply, done, "لا يوجد مسجلون", 409);
-  const std::uint64_t since = _failedWrites();
-  _startRound();
-  _broadcast();
-  _answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}}, "the owner's round start");
+void RoundAdminRoutes::_roundStart(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  if (!w_.round->registration) return replyError(reply, done, "الجولة بدأت بالفعل", 409);
+  if (w_.registered().empty()) return replyError(reply, done, "لا يوجد مسجلون", 409);
+  const std::uint64_t since = w_.failedWrites();
+  w_.startRound();
+  w_.broadcast();
+  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}}, "the owner's round start");
 }
 
-void DravikServer::_roundUpdate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::uint64_t since = _failedWrites();
-  if (auto refused = _updateRound(_body(request))) return _replyError(reply, done, *refused, 400);
-  _broadcast();
-  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's round change");
+void RoundAdminRoutes::_roundUpdate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const std::uint64_t since = w_.failedWrites();
+  if (auto refused = w_.updateRound(readBodyMap(request.body))) return replyError(reply, done, *refused, 400);
+  w_.broadcast();
+  w_.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round change");
 }
 
-void DravikServer::_roundCreate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  const std::uint64_t since = _failedWrites();
+void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  const std::uint64_t since = w_.failedWrites();
   // The settings are kept even when a check below refuses.
-  settings_.apply(_arWithout(body, {"mode", "pace"}));
+  w_.settings.apply(_arWithout(body, {"mode", "pace"}));
   _saveSettings();
   const bool confirmed = _arIsTrue(body, "confirm");
-  if (!round_->registration && !_humans().empty() && !confirmed)
-    return _replyError(reply, done, "الجولة الحالية جارية وفيها لاعبون: أكّد إنهاءها أولاً", 409);
+  if (!w_.round->registration && !w_.humans().empty() && !confirmed)
+    return replyError(reply, done, "الجولة الحالية جارية وفيها لاعبون: أكّد إنهاءها أولاً", 409);
   const json::value* start = body.if_contains("start");
   const std::optional<UtcTime> at = start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
-  if (at && *at < now() - std::chrono::seconds(60)) return _replyError(reply, done, "اختر موعداً في المستقبل", 400);
-  if (round_->registration) {
+  if (at && *at < w_.clock() - std::chrono::seconds(60))
+    return replyError(reply, done, "اختر موعداً في المستقبل", 400);
+  if (w_.round->registration) {
     // The signed-up accounts stay signed up for the fresh world, which waits as the old one did.
     std::vector<std::string> kept;
-    for (const PlayerRecord* a : _registered()) kept.push_back(a->token);
-    const std::int64_t id = round_->id;
-    const UtcTime waitsUntil = round_->start;
-    _newRound(id);
+    for (const PlayerRecord* a : w_.registered()) kept.push_back(a->token);
+    const std::int64_t id = w_.round->id;
+    const UtcTime waitsUntil = w_.round->start;
+    w_.newRound(id);
     for (const std::string& token : kept)
-      if (PlayerRecord* a = players_->byToken(token)) a->setRoundId(id);
-    players_->save();
-    _openRegistration(at.value_or(waitsUntil));
+      if (PlayerRecord* a = w_.players->byToken(token)) a->setRoundId(id);
+    w_.players->save();
+    w_.openRegistration(at.value_or(waitsUntil));
   } else {
-    _finishRound();
+    w_.finishRound();
     // The page promises the next round with its sign-up, not the finished one again: a
     // confirmed creation replaces the finished round as a reset does, then opens sign-up.
     if (confirmed) {
-      _resetRound();
-      _openRegistration(at.value_or(now() + std::chrono::hours(settings_.registrationHours)));
+      w_.resetRound(std::nullopt);
+      w_.openRegistration(at.value_or(w_.clock() + std::chrono::hours(w_.settings.registrationHours)));
     }
   }
-  _log("owner created round " + std::to_string(round_->id));
-  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's round creation");
+  w_.log("owner created round " + std::to_string(w_.round->id));
+  w_.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round creation");
 }
 
-void DravikServer::_roundEnd(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  if (round_->registration) return _replyError(reply, done, "الجولة لم تبدأ بعد", 409);
-  const std::uint64_t since = _failedWrites();
-  _finishRound();
-  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's round end");
+void RoundAdminRoutes::_roundEnd(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  if (w_.round->registration) return replyError(reply, done, "الجولة لم تبدأ بعد", 409);
+  const std::uint64_t since = w_.failedWrites();
+  w_.finishRound();
+  w_.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round end");
 }
 
-void DravikServer::_roundFinishNow(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  const std::uint64_t since = _failedWrites();
-  _finishRound();
-  _answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"round", round_->id}},
-                     "the owner's round finish");
+void RoundAdminRoutes::_roundFinishNow(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  const std::uint64_t since = w_.failedWrites();
+  w_.finishRound();
+  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"round", w_.round->id}},
+                       "the owner's round finish");
 }
 
-void DravikServer::_settingsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, settings_.toJson());
+void RoundAdminRoutes::_settingsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  replyJson(reply, done, w_.settings.toJson());
 }
 
-void DravikServer::_changeSettings(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::uint64_t since = _failedWrites();
+void RoundAdminRoutes::_changeSettings(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const std::uint64_t since = w_.failedWrites();
   // Neither the mode nor the pace changes here: they belong to the next round.
-  settings_.apply(_arWithout(_body(request), {"mode", "pace"}));
+  w_.settings.apply(_arWithout(readBodyMap(request.body), {"mode", "pace"}));
   _saveSettings();
-  _syncProtection();
-  markChanged();
-  const json::object now = settings_.toJson();
-  _log("settings changed: " + writeJson(now));
-  _answerWhenWritten(since, std::move(reply), done, now, "the owner's settings");
+  w_.syncProtection();
+  w_.markChanged();
+  const json::object now = w_.settings.toJson();
+  w_.log("settings changed: " + writeJson(now));
+  w_.answerWhenWritten(since, std::move(reply), done, now, "the owner's settings");
 }
 
 // ---- records -----------------------------------------------------------------------------
 
-void DravikServer::_overviewView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _overview());
+void RoundAdminRoutes::_adminPage(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  w_.adminPage(request, std::move(reply), std::move(done));
 }
 
-void DravikServer::_statusView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+void RoundAdminRoutes::_overviewView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  replyJson(reply, done, w_.overview());
+}
+
+void RoundAdminRoutes::_statusView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   json::array list;
-  for (const PlayerRecord* a : _humans())
+  for (const PlayerRecord* a : w_.humans())
     list.push_back(json::object{{"name", a->name},
-                                {"country", atlas_->countries[static_cast<std::size_t>(*a->country)].id},
+                                {"country", w_.atlas->countries[static_cast<std::size_t>(*a->country)].id},
                                 {"seen", writeUtcTime(a->seen)}});
   std::int64_t connections = 0;
-  for (const auto& [token, open] : sessions) connections += static_cast<std::int64_t>(open.size());
-  _reply(reply, done,
-         json::object{{"round", round_->metaJson()},
-                      {"day", round_->state().day},
-                      {"players", std::move(list)},
-                      {"connections", connections}});
+  for (const auto& [token, open] : w_.sessions) connections += static_cast<std::int64_t>(open.size());
+  replyJson(reply, done,
+            json::object{{"round", w_.round->metaJson()},
+                         {"day", w_.round->state().day},
+                         {"players", std::move(list)},
+                         {"connections", connections}});
 }
 
-void DravikServer::_winnersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  saves_.drain();
-  _reply(reply, done, readJsonList(dataFile("winners.json")));
+void RoundAdminRoutes::_winnersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  w_.saves.drain();
+  replyJson(reply, done, readJsonList(_file("winners.json")));
 }
 
-void DravikServer::_historyView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  saves_.drain();
-  _reply(reply, done, json::object{{"history", _readHistory()}, {"winners", readJsonList(dataFile("winners.json"))}});
+void RoundAdminRoutes::_historyView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  w_.saves.drain();
+  replyJson(reply, done,
+            json::object{{"history", w_.readHistory()}, {"winners", readJsonList(_file("winners.json"))}});
 }
 
-void DravikServer::_logView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+void RoundAdminRoutes::_logView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   json::array lines;
-  for (const std::string& line : log_.lines()) lines.emplace_back(line);
-  _reply(reply, done, json::object{{"lines", std::move(lines)}});
+  for (const std::string& line : w_.log.lines()) lines.emplace_back(line);
+  replyJson(reply, done, json::object{{"lines", std::move(lines)}});
 }
 
-void DravikServer::_noticesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+void RoundAdminRoutes::_noticesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   // Behind every notice queued so far, so the list holds them.
-  saves_.drain();
-  _reply(reply, done, json::object{{"round", round_->id}, {"notices", readJsonList(dataFile("notices.json"))}});
+  w_.saves.drain();
+  replyJson(reply, done,
+            json::object{{"round", w_.round->id}, {"notices", readJsonList(_file("notices.json"))}});
 }
 
-void DravikServer::_complaintsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  saves_.drain();
-  _reply(reply, done, json::object{{"list", readJsonList(dataFile("complaints.json"))}});
+void RoundAdminRoutes::_complaintsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  w_.saves.drain();
+  replyJson(reply, done, json::object{{"list", readJsonList(_file("complaints.json"))}});
 }
 
 // ---- players -----------------------------------------------------------------------------
 
-void DravikServer::_playersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, adminPlayers_->playersJson());
+void RoundAdminRoutes::_playersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  replyJson(reply, done, w_.adminPlayers.playersJson());
 }
 
-void DravikServer::_dupesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, adminPlayers_->dupes());
+void RoundAdminRoutes::_dupesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  replyJson(reply, done, w_.adminPlayers.dupes());
 }
 
-void DravikServer::_actOnPlayer(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void RoundAdminRoutes::_actOnPlayer(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   // The line names the account and its country as they were before the action.
-  const std::optional<std::string> line = _actionAr(body);
-  const std::uint64_t since = _failedWrites();
-  if (auto refused = _playerAction(body)) return _replyError(reply, done, *refused, 400);
-  if (line) _ownerAct(*line);
+  const std::optional<std::string> line = w_.actionAr(body);
+  const std::uint64_t since = w_.failedWrites();
+  if (auto refused = w_.playerAction(body)) return replyError(reply, done, *refused, 400);
+  if (line) w_.ownerAct(*line);
   json::object out{{"ok", true}};
-  for (auto& [key, value] : adminPlayers_->playersJson()) out[key] = std::move(value);
-  _answerWhenWritten(since, std::move(reply), done, std::move(out), "an owner's action on a player");
+  for (auto& [key, value] : w_.adminPlayers.playersJson()) out[key] = std::move(value);
+  w_.answerWhenWritten(since, std::move(reply), done, std::move(out), "an owner's action on a player");
 }
 
-void DravikServer::_buildsView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  auto [view, refused] = adminPlayers_->builds(bodyText(_body(request), "token"));
-  if (!view) return _replyError(reply, done, refused, 400);
-  _reply(reply, done, *view);
+void RoundAdminRoutes::_buildsView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  auto [view, refused] = w_.adminPlayers.builds(bodyText(readBodyMap(request.body), "token"));
+  if (!view) return replyError(reply, done, refused, 400);
+  replyJson(reply, done, *view);
 }
 
-void DravikServer::_hurryBuilds(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  if (auto refused = adminPlayers_->rushBuilds(body)) return _replyError(reply, done, *refused, 400);
+void RoundAdminRoutes::_hurryBuilds(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  if (auto refused = w_.adminPlayers.rushBuilds(body)) return replyError(reply, done, *refused, 400);
   json::object out{{"ok", true}};
-  if (auto [view, refused] = adminPlayers_->builds(bodyText(body, "token")); view)
+  if (auto [view, refused] = w_.adminPlayers.builds(bodyText(body, "token")); view)
     for (auto& [key, value] : *view) out[key] = std::move(value);
-  _reply(reply, done, out);
+  replyJson(reply, done, out);
 }
 
-void DravikServer::_giveGold(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void RoundAdminRoutes::_giveGold(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const std::string name = _arTrim(bodyText(body, "name"));
   const std::int64_t amount = bodyInt(body, "amount", 0);
   // A name two accounts share gives the gold to the later one.
   PlayerRecord* account = nullptr;
-  for (const auto& a : players_->all())
+  for (const auto& a : w_.players->all())
     if (a->name == name) account = a.get();
-  if (!account || amount == 0) return _replyError(reply, done, "not found", 404);
+  if (!account || amount == 0) return replyError(reply, done, "not found", 404);
   const std::int64_t step = std::clamp(amount, -kAdminGoldCeiling, kAdminGoldCeiling);
-  const std::uint64_t since = _failedWrites();
+  const std::uint64_t since = w_.failedWrites();
   account->gold = std::clamp(account->gold + step, std::int64_t{0}, kAdminGoldCeiling);
-  players_->save();
-  _pushWallet(*account, "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة");
-  _answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"gold", account->gold}},
-                     "the owner's gold to " + account->name);
+  w_.players->save();
+  w_.pushWallet(*account, "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة");
+  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"gold", account->gold}},
+                       "the owner's gold to " + account->name);
 }
 
-void DravikServer::_sendNotice(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void RoundAdminRoutes::_sendNotice(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const std::string text = _arTrim(bodyText(body, "text"));
   if (text.empty() || _arCharacters(text) > kLongestNotice)
-    return _replyError(reply, done, "اكتب الرسالة (حتى 400 حرف)", 400);
+    return replyError(reply, done, "اكتب الرسالة (حتى 400 حرف)", 400);
   if (_arIsTrue(body, "everyone")) {
-    const int inGame = _arIsTrue(body, "inGame") ? _broadcastMessage(text) : 0;
-    auto later = _replyLater(std::move(reply), done);
-    _pushEveryone(text, [this, text, inGame, later](int players, int phones) {
-      const std::uint64_t since = _failedWrites();
-      _recordNotice(text, inGame < 1 ? "everyone" : "everyone+round", players, phones);
-      _ownerAct("إشعار للجميع: " + text);
-      _giveWhenWritten(since, later, json::object{{"ok", true}, {"sent", players}, {"phones", phones}, {"inGame", inGame}},
-                       "the owner's notice to everyone");
+    const int inGame = _arIsTrue(body, "inGame") ? w_.broadcastMessage(text, false) : 0;
+    auto later = w_.replyLater(std::move(reply), done);
+    w_.pushEveryone(text, [this, text, inGame, later](int players, int phones) {
+      const std::uint64_t since = w_.failedWrites();
+      w_.recordNotice(text, inGame < 1 ? "everyone" : "everyone+round", players, phones);
+      w_.ownerAct("إشعار للجميع: " + text);
+      w_.giveWhenWritten(
+          since, later, json::object{{"ok", true}, {"sent", players}, {"phones", phones}, {"inGame", inGame}},
+          "the owner's notice to everyone");
     });
     return;
   }
   const bool phone = _arIsTrue(body, "phone");
-  const std::uint64_t since = _failedWrites();
-  const int sent = _broadcastMessage(text, phone);
-  _recordNotice(text, phone ? "round+phone" : "round", sent);
-  _ownerAct("إشعار للجولة: " + text);
-  _answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"sent", sent}},
-                     "the owner's notice to the round");
+  const std::uint64_t since = w_.failedWrites();
+  const int sent = w_.broadcastMessage(text, phone);
+  w_.recordNotice(text, phone ? "round+phone" : "round", sent, std::nullopt);
+  w_.ownerAct("إشعار للجولة: " + text);
+  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"sent", sent}},
+                       "the owner's notice to the round");
 }
 
-void DravikServer::_recoveriesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+void RoundAdminRoutes::_recoveriesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   json::array list;
-  for (const json::value& entry : readJsonList(dataFile("recoveries.json"))) {
+  for (const json::value& entry : readJsonList(_file("recoveries.json"))) {
     if (!entry.is_object()) continue;
     json::object item = entry.get_object();
     const json::value* token = item.if_contains("token");
-    const PlayerRecord* account = token && token->is_string() ? players_->byToken(token->get_string()) : nullptr;
+    const PlayerRecord* account =
+        token && token->is_string() ? w_.players->byToken(token->get_string()) : nullptr;
     const json::value* device = item.if_contains("device");
     const bool sameDevice = account && device && device->is_string() && account->device == device->get_string();
     // The device id opens the account: the owner sees only whether it matches.
     item.erase("token");
     item.erase("device");
-    const std::optional<int> country = account ? _countryOf(*account) : std::nullopt;
+    const std::optional<int> country = account ? w_.countryOf(*account) : std::nullopt;
     item["name"] = account ? account->name : std::string("—");
     item["realName"] = account ? account->rn : std::string();
     item["accountPhone"] = account ? account->ph : std::string();
-    item["countryAr"] = country ? json::value(round_->state().nameOf(*country)) : json::value(nullptr);
+    item["countryAr"] = country ? json::value(w_.round->state().nameOf(*country)) : json::value(nullptr);
     item["seen"] = account ? json::value(writeUtcTime(account->seen)) : json::value(nullptr);
     item["sameDevice"] = sameDevice;
     list.push_back(std::move(item));
   }
-  _reply(reply, done, json::object{{"list", std::move(list)}});
+  replyJson(reply, done, json::object{{"list", std::move(list)}});
 }
 
-void DravikServer::_decideRecovery(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void RoundAdminRoutes::_decideRecovery(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const json::value id = body.contains("id") ? body.at("id") : json::value(nullptr);
   const std::string status = _arIsTrue(body, "approve") ? "approved" : "rejected";
   bool found = false;
   // One read-change-write on the strand, as the recovery route does it.
-  _changeRecoveries([&](json::array& list) {
+  w_.changeRecoveries([&](json::array& list) {
     for (json::value& entry : list) {
       json::object* r = entry.if_object();
       const json::value* rid = r ? r->if_contains("id") : nullptr;
       if (!rid || *rid != id) continue;
       (*r)["status"] = status;
-      (*r)["decidedAt"] = writeUtcTime(clock_());
+      (*r)["decidedAt"] = writeUtcTime(w_.clock());
       found = true;
       return true;
     }
     return false;
   });
-  if (!found) return _replyError(reply, done, "الطلب غير موجود", 404);
-  _log("owner " + status + " the account recovery " + (id.is_string() ? std::string(id.get_string()) : writeJson(id)));
-  _reply(reply, done, json::object{{"ok", true}});
+  if (!found) return replyError(reply, done, "الطلب غير موجود", 404);
+  w_.log("owner " + status + " the account recovery " +
+         (id.is_string() ? std::string(id.get_string()) : writeJson(id)));
+  replyJson(reply, done, json::object{{"ok", true}});
 }
 
 }  // namespace dravik

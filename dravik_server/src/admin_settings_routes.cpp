@@ -3,20 +3,24 @@
 // round's market lists, the Telegram channel link and the round announcement.
 // The router has passed the administration check.
 
+#include "admin_round_routes.h"
+
 #include <algorithm>
 #include <regex>
 #include <set>
 
+#include "alerts.h"
 #include "data_files.h"
 #include "engine/sim.h"
+#include "fleet/node_manager.h"
 #include "model/enum_table.h"
 #include "model/enums.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/http_client.h"
+#include "net/json_reply.h"
 #include "player_registry.h"
 #include "push_sender.h"
-#include "server.h"
 
 namespace dravik {
 
@@ -44,69 +48,69 @@ bool _asTelegramLink(const std::string& url) {
 
 }  // namespace
 
-void DravikServer::_addAdminSettingsRoutes() {
-  static const MemberRoute<DravikServer> kRoutes[] = {
-      {"POST", "/admin/push-config", Access::Admin, &DravikServer::_setPushKey},
-      {"POST", "/admin/push-test", Access::Admin, &DravikServer::_testPush},
-      {"POST", "/admin/round/reset", Access::Admin, &DravikServer::_roundReset},
-      {"POST", "/admin/maintenance", Access::Admin, &DravikServer::_maintenanceSwitch},
-      {"GET", "/admin/market", Access::Admin, &DravikServer::_marketView},
-      {"POST", "/admin/market", Access::Admin, &DravikServer::_setMarket},
-      {"POST", "/admin/min-build", Access::Admin, &DravikServer::_setMinBuild},
-      {"POST", "/admin/telegram", Access::Admin, &DravikServer::_setTelegram},
-      {"POST", "/admin/announce", Access::Admin, &DravikServer::_setAnnouncement},
+void RoundAdminRoutes::_addSettingsRoutes(RouteTable& routes) {
+  static const MemberRoute<RoundAdminRoutes> kRoutes[] = {
+      {"POST", "/admin/push-config", Access::Admin, &RoundAdminRoutes::_setPushKey},
+      {"POST", "/admin/push-test", Access::Admin, &RoundAdminRoutes::_testPush},
+      {"POST", "/admin/round/reset", Access::Admin, &RoundAdminRoutes::_roundReset},
+      {"POST", "/admin/maintenance", Access::Admin, &RoundAdminRoutes::_maintenanceSwitch},
+      {"GET", "/admin/market", Access::Admin, &RoundAdminRoutes::_marketView},
+      {"POST", "/admin/market", Access::Admin, &RoundAdminRoutes::_setMarket},
+      {"POST", "/admin/min-build", Access::Admin, &RoundAdminRoutes::_setMinBuild},
+      {"POST", "/admin/telegram", Access::Admin, &RoundAdminRoutes::_setTelegram},
+      {"POST", "/admin/announce", Access::Admin, &RoundAdminRoutes::_setAnnouncement},
   };
-  addMemberRoutes(routes_, *this, kRoutes);
+  addMemberRoutes(routes, *this, kRoutes);
 }
 
-void DravikServer::_setPushKey(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+void RoundAdminRoutes::_setPushKey(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   // The file itself is the body, not a map of fields.
   if (request.body.size() > kServiceAccountLimit) throw std::runtime_error("service account too large");
   const std::string text = request.body;
   std::shared_ptr<PushSender> sender;
   try {
-    sender = alerts_->senderOf(text);
+    sender = w_.alerts.senderOf(text);
   } catch (const PushFormatError& e) {
-    return _replyError(reply, done, e.what(), 400);
+    return replyError(reply, done, e.what(), 400);
   }
-  auto later = _replyLater(std::move(reply), done);
+  auto later = w_.replyLater(std::move(reply), done);
   // The proof asks the token service: off the strand.
-  http_->run([this, sender, text, later, done] {
+  w_.http.run([this, sender, text, later, done] {
     std::optional<std::string> failure;
     try {
       sender->verify();
     } catch (const std::exception& e) {
       failure = e.what();
     }
-    post([this, sender, text, later, done, failure] {
-      _guard(done, [&] {
+    w_.post([this, sender, text, later, done, failure] {
+      w_.guard(done, [&] {
         if (failure)
           return later(json::object{{"error", "رفضت جوجل هذا المفتاح أو تعذر الاتصال بها: " + *failure}},
                        400);
-        PushSender::save(_firebaseFile(), text);
-        alerts_->sender = sender;
+        PushSender::save(_file("firebase.json"), text);
+        w_.alerts.sender = sender;
         const std::string project = sender->projectId();
-        _log("Firebase push key set for project " + project);
+        w_.log("Firebase push key set for project " + project);
         // Copied to every ready node, one after the other; those answering 200 count.
         auto targets = std::make_shared<std::vector<NodeRecord>>();
-        for (const NodeRecord& r : nodes->records())
+        for (const NodeRecord& r : w_.nodes->records())
           if (r.status == "ready" && !r.domain.empty()) targets->push_back(r);
         auto copied = std::make_shared<int>(0);
         auto step = [this, targets, copied, text, project, later](const auto& self, std::size_t i) -> void {
           if (i >= targets->size()) {
-            post([later, copied, project] {
+            w_.post([later, copied, project] {
               later(json::object{{"ok", true}, {"project", project}, {"copied", *copied}}, 200);
             });
             return;
           }
-          nodes->forward((*targets)[i], "POST", "/admin/push-config", text,
-                         [this, self, i, copied, name = (*targets)[i].name](int status, std::string) {
-                           if (status == 200)
-                             ++*copied;
-                           else
-                             _log("could not copy the push key to " + name);
-                           self(self, i + 1);
-                         });
+          w_.nodes->forward((*targets)[i], "POST", "/admin/push-config", text,
+                            [this, self, i, copied, name = (*targets)[i].name](int status, std::string) {
+                              if (status == 200)
+                                ++*copied;
+                              else
+                                w_.log("could not copy the push key to " + name);
+                              self(self, i + 1);
+                            });
         };
         step(step, 0);
       });
@@ -114,23 +118,23 @@ void DravikServer::_setPushKey(const HttpRequest& request, HttpReply reply, Repl
   });
 }
 
-void DravikServer::_testPush(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::string name = _asTrim(bodyText(_body(request), "name"));
-  if (!alerts_->sender) return _replyError(reply, done, "ارفع مفتاح Firebase أولاً", 409);
+void RoundAdminRoutes::_testPush(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const std::string name = _asTrim(bodyText(readBodyMap(request.body), "name"));
+  if (!w_.alerts.sender) return replyError(reply, done, "ارفع مفتاح Firebase أولاً", 409);
   const PlayerRecord* account = nullptr;
-  for (const auto& a : players_->all()) {
+  for (const auto& a : w_.players->all()) {
     if (a->name == name) {
       account = a.get();
       break;
     }
   }
-  if (!account) return _replyError(reply, done, "لا يوجد لاعب بهذا الاسم", 404);
-  const auto devices = alerts_->devices.find(account->token);
-  if (devices == alerts_->devices.end() || devices->second.empty())
-    return _replyError(reply, done, "هذا اللاعب لم يفتح نسخة تدعم الإشعارات الفورية بعد", 409);
-  auto later = _replyLater(std::move(reply), done);
-  ++alerts_->pushesRunning;
-  http_->run([this, sender = alerts_->sender, list = devices->second, later] {
+  if (!account) return replyError(reply, done, "لا يوجد لاعب بهذا الاسم", 404);
+  const auto devices = w_.alerts.devices.find(account->token);
+  if (devices == w_.alerts.devices.end() || devices->second.empty())
+    return replyError(reply, done, "هذا اللاعب لم يفتح نسخة تدعم الإشعارات الفورية بعد", 409);
+  auto later = w_.replyLater(std::move(reply), done);
+  ++w_.alerts.pushesRunning;
+  w_.http.run([this, sender = w_.alerts.sender, list = devices->second, later] {
     int sent = 0;
     std::optional<std::string> failure;
     for (const std::string& device : list) {
@@ -143,46 +147,46 @@ void DravikServer::_testPush(const HttpRequest& request, HttpReply reply, ReplyT
         failure = e.what();
       }
     }
-    post([this, sent, failure, later] {
-      --alerts_->pushesRunning;
+    w_.post([this, sent, failure, later] {
+      --w_.alerts.pushesRunning;
       if (sent > 0) return later(json::object{{"ok", true}, {"sent", sent}}, 200);
       later(json::object{{"error", failure.value_or("لم يصل لأي جهاز")}}, 502);
     });
   });
 }
 
-void DravikServer::_roundReset(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
-  if (!_asIsTrue(body, "confirm")) return _replyError(reply, done, "أكّد العملية", 400);
+void RoundAdminRoutes::_roundReset(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  if (!_asIsTrue(body, "confirm")) return replyError(reply, done, "أكّد العملية", 400);
   const json::value* start = body.if_contains("start");
   const std::optional<UtcTime> at =
       start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
-  if (at && !(*at > clock_())) return _replyError(reply, done, "اختر موعداً في المستقبل", 400);
-  const std::uint64_t since = _failedWrites();
-  _resetRound(at);
-  _broadcast();
-  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's round reset");
+  if (at && !(*at > w_.clock())) return replyError(reply, done, "اختر موعداً في المستقبل", 400);
+  const std::uint64_t since = w_.failedWrites();
+  w_.resetRound(at);
+  w_.broadcast();
+  w_.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round reset");
 }
 
-void DravikServer::_maintenanceSwitch(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void RoundAdminRoutes::_maintenanceSwitch(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const bool on = bodyBool(body, "on");
   const bool closedRound = bodyBool(body, "closed");
   const std::int64_t minutes = bodyInt(body, "minutes", 10);
   const std::string message = bodyText(body, "message");
-  const std::uint64_t since = _failedWrites();
+  const std::uint64_t since = w_.failedWrites();
   setMaintenance(on, closedRound, message, minutes);
-  _answerWhenWritten(since, std::move(reply), done,
-                     json::object{{"maintenance", _maintenanceJson()}, {"minBuild", minBuild}},
-                     "the owner's maintenance");
+  w_.answerWhenWritten(since, std::move(reply), done,
+                       json::object{{"maintenance", w_.maintenanceJson()}, {"minBuild", w_.minBuild}},
+                       "the owner's maintenance");
 }
 
-void DravikServer::_marketView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _marketJson());
+void RoundAdminRoutes::_marketView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  replyJson(reply, done, w_.marketJson());
 }
 
-void DravikServer::_setMarket(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void RoundAdminRoutes::_setMarket(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   std::set<std::string> valid;
   for (Good g : allValues<Good>()) valid.insert("g:" + std::string(toName(g)));
   for (UnitType u : allValues<UnitType>()) valid.insert("u:" + std::string(toName(u)));
@@ -206,21 +210,21 @@ void DravikServer::_setMarket(const HttpRequest& request, HttpReply reply, Reply
     for (const std::string& key : list) text += (text.empty() ? "" : ", ") + key;
     return text;
   };
-  _log("owner set the round market: banned " + joined(bans) + "; added " + joined(adds));
-  GameState& world = round_->state();
+  w_.log("owner set the round market: banned " + joined(bans) + "; added " + joined(adds));
+  GameState& world = w_.round->state();
   world.marketBans = std::move(bans);
   world.marketAdds = std::move(adds);
-  markChanged();
-  _broadcast();
-  _reply(reply, done, _marketJson());
+  w_.markChanged();
+  w_.broadcast();
+  replyJson(reply, done, w_.marketJson());
 }
 
-void DravikServer::_setMinBuild(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void RoundAdminRoutes::_setMinBuild(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const bool pc = _asIsTrue(body, "pc");
   const std::int64_t value =
-      std::clamp(bodyInt(body, "minBuild", pc ? pcMinBuild : minBuild), std::int64_t{0}, kHighestBuild);
-  const std::filesystem::path file = dataFile("app.json");
+      std::clamp(bodyInt(body, "minBuild", pc ? w_.pcMinBuild : w_.minBuild), std::int64_t{0}, kHighestBuild);
+  const std::filesystem::path file = _file("app.json");
   json::object app = readJsonMap(file);
   if (pc) {
     json::value& desktop = app["pc"];
@@ -231,31 +235,31 @@ void DravikServer::_setMinBuild(const HttpRequest& request, HttpReply reply, Rep
     app["minBuild"] = value;
   }
   writeAtomic(file, writeIndentedJson(app));
-  (pc ? pcMinBuild : minBuild) = value;
+  (pc ? w_.pcMinBuild : w_.minBuild) = value;
   const json::value* build = app.if_contains("build");
-  _reply(reply, done,
-         json::object{{"maintenance", _status().at("maintenance")},
-                      {"minBuild", minBuild},
-                      {"build", build ? *build : json::value(nullptr)}});
+  replyJson(reply, done,
+            json::object{{"maintenance", w_.status().at("maintenance")},
+                         {"minBuild", w_.minBuild},
+                         {"build", build ? *build : json::value(nullptr)}});
 }
 
-void DravikServer::_setTelegram(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::string url = _asTrim(bodyText(_body(request), "url"));
+void RoundAdminRoutes::_setTelegram(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const std::string url = _asTrim(bodyText(readBodyMap(request.body), "url"));
   if (!url.empty() && !_asTelegramLink(url))
-    return _replyError(reply, done, std::string("اكتب رابط القناة كاملاً مثل ") + kTelegramExample, 400);
-  const std::filesystem::path file = dataFile("app.json");
+    return replyError(reply, done, std::string("اكتب رابط القناة كاملاً مثل ") + kTelegramExample, 400);
+  const std::filesystem::path file = _file("app.json");
   json::object app = readJsonMap(file);
   if (url.empty())
     app.erase("telegram");
   else
     app["telegram"] = url;
   writeAtomic(file, writeIndentedJson(app));
-  _log("owner set the Telegram channel: " + url);
-  _reply(reply, done, json::object{{"ok", true}, {"telegram", url}});
+  w_.log("owner set the Telegram channel: " + url);
+  replyJson(reply, done, json::object{{"ok", true}, {"telegram", url}});
 }
 
-void DravikServer::_setAnnouncement(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const json::object body = _body(request);
+void RoundAdminRoutes::_setAnnouncement(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
   const std::string title = _asTrim(bodyText(body, "title"));
   const std::string text = _asTrim(bodyText(body, "body"));
   const std::string blocPrize = _asTrim(bodyText(body, "blocPrize"));
@@ -268,12 +272,12 @@ void DravikServer::_setAnnouncement(const HttpRequest& request, HttpReply reply,
       if (!kept.empty()) prizes.emplace_back(std::move(kept));
     }
   }
-  writeAtomic(dataFile("announce.json"), writeJson(json::object{{"title", title},
-                                                                {"body", text},
-                                                                {"prizes", std::move(prizes)},
-                                                                {"blocPrize", blocPrize},
-                                                                {"updated", writeUtcTime(clock_())}}));
-  _reply(reply, done, json::object{{"ok", true}});
+  writeAtomic(_file("announce.json"), writeJson(json::object{{"title", title},
+                                                             {"body", text},
+                                                             {"prizes", std::move(prizes)},
+                                                             {"blocPrize", blocPrize},
+                                                             {"updated", writeUtcTime(w_.clock())}}));
+  replyJson(reply, done, json::object{{"ok", true}});
 }
 
 }  // namespace dravik

@@ -2,12 +2,13 @@
 // and closed; off, the round and the players' last-seen times move on by the
 // whole pause, so no game day and no absence counts for the time it stood.
 
+#include "admin_round_routes.h"
+
 #include <algorithm>
 
 #include "data_files.h"
 #include "model/json_util.h"
 #include "player_registry.h"
-#include "server.h"
 #include "session.h"
 
 namespace dravik {
@@ -31,11 +32,12 @@ std::optional<UtcTime> _sinceOf(const json::object& settings) {
 
 }  // namespace
 
-void DravikServer::setMaintenance(bool on, bool closedRound, const std::string& message, std::int64_t minutes) {
-  const UtcTime now = clock_();
+void RoundAdminRoutes::setMaintenance(bool on, bool closedRound, const std::string& message,
+                                      std::int64_t minutes) {
+  const UtcTime now = w_.clock();
   if (on) {
     // A maintenance switched on again keeps its first start.
-    const UtcTime since = inMaintenance() ? _sinceOf(maintenance).value_or(now) : now;
+    const UtcTime since = w_.inMaintenance() ? _sinceOf(w_.maintenance).value_or(now) : now;
     json::object next{{"on", true}, {"since", writeUtcTime(since)}};
     if (!closedRound) {
       const std::int64_t span = std::clamp(minutes, kShortestMinutes, kLongestMinutes);
@@ -43,50 +45,52 @@ void DravikServer::setMaintenance(bool on, bool closedRound, const std::string& 
     }
     next["message"] = _trimmedMessage(message);
     if (closedRound) next["closed"] = true;
-    maintenance = std::move(next);
+    w_.maintenance = std::move(next);
     // The route answers once both are written.
-    _save();
-    _writeQueued(_maintFile(), writeJson(maintenance), "maintenance.json");
+    w_.save();
+    w_.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
     // A session that greets meanwhile is turned away by the same settings.
-    const json::value* until = maintenance.if_contains("until");
+    const json::value* until = w_.maintenance.if_contains("until");
     const std::string frame = writeJson(json::object{{"op", "error"},
                                                      {"code", "maintenance"},
-                                                     {"msg", maintenanceText()},
+                                                     {"msg", w_.maintenanceText()},
                                                      {"until", until ? *until : json::value(nullptr)}});
-    for (auto& [token, list] : sessions) {
+    for (auto& [token, list] : w_.sessions) {
       for (_Session* s : list) {
         s->add(frame);
         s->socket->close(4005, "maintenance");
       }
     }
-    sessions.clear();
-    _log("maintenance on until " + (until && until->is_string() ? std::string(until->get_string()) : "null"));
+    w_.sessions.clear();
+    w_.log("maintenance on until " +
+           (until && until->is_string() ? std::string(until->get_string()) : "null"));
     return;
   }
 
-  if (!inMaintenance()) {
-    _writeQueued(_maintFile(), writeJson(maintenance), "maintenance.json");
+  if (!w_.inMaintenance()) {
+    w_.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
     return;
   }
   // An unreadable start, or one after now, pauses nothing.
-  const std::optional<UtcTime> since = _sinceOf(maintenance);
+  const std::optional<UtcTime> since = _sinceOf(w_.maintenance);
   const auto pause = since && *since < now ? now - *since : std::chrono::microseconds(0);
   // A round waiting for its registration to close keeps its planned start.
-  if (!round_->registration) {
-    round_->start += pause;
-    round_->end += pause;
+  if (!w_.round->registration) {
+    w_.round->start += pause;
+    w_.round->end += pause;
   }
-  for (const auto& a : players_->all()) {
-    if (a->round != round_->id || !(a->seen < now)) continue;
+  for (const auto& a : w_.players->all()) {
+    if (a->round != w_.round->id || !(a->seen < now)) continue;
     a->seen = std::min(a->seen + pause, now);
   }
-  players_->save();
-  maintenance = json::object{{"on", false}};
-  markChanged();
-  _save();
-  _log("maintenance off after " + std::to_string(std::chrono::duration_cast<std::chrono::minutes>(pause).count()) +
-       " min; round shifted");
-  _writeQueued(_maintFile(), writeJson(maintenance), "maintenance.json");
+  w_.players->save();
+  w_.maintenance = json::object{{"on", false}};
+  w_.markChanged();
+  w_.save();
+  w_.log("maintenance off after " +
+         std::to_string(std::chrono::duration_cast<std::chrono::minutes>(pause).count()) +
+         " min; round shifted");
+  w_.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
 }
 
 }  // namespace dravik

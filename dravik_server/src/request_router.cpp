@@ -279,8 +279,7 @@ void DravikServer::_addRoutes() {
   });
   affairsRoutes_->addRoutes(routes_);
   interventionRoutes_->addRoutes(routes_);
-  _addAdminRoundRoutes();
-  _addAdminSettingsRoutes();
+  roundAdmin_->addRoutes(routes_);
   campaigns_->addRoutes(routes_);
   _addFleetRoutes();
 }

@@ -155,6 +155,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   _wireFleet();
   _wireOwnerConsole();
   _wireAdministration();
+  _wireRoundAdmin();
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();
@@ -385,6 +386,50 @@ void DravikServer::_wireFleet() {
       [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
       [this](const std::string& id, std::function<void(std::optional<std::string>)> done) {
         settingsCopy_->to(id, std::move(done));
+      }});
+}
+
+// The round's administration routes, on the records and the owner's views made before them.
+void DravikServer::_wireRoundAdmin() {
+  roundAdmin_ = std::make_unique<RoundAdminRoutes>(RoundAdminRoutes::Wiring{
+      round_, players_, atlas_, config_, settings_, saves_, clock_, log_, sessions, maintenance, minBuild, pcMinBuild,
+      nodes, *http_, *alerts_, *adminPlayers_,
+      // the strand, replies and writes
+      [this](std::function<void()> work) { post(std::move(work)); },
+      [this](const ReplyTo& done, const std::function<void()>& work) { _guard(done, work); },
+      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
+      [this] { return _failedWrites(); },
+      [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
+        _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
+      },
+      [this](std::uint64_t since, RoundAdminRoutes::GiveLater give, json::value out, std::string what) {
+        _giveWhenWritten(since, std::move(give), std::move(out), std::move(what));
+      },
+      [this](std::filesystem::path file, std::string text, std::string what) {
+        _writeQueued(std::move(file), std::move(text), std::move(what));
+      },
+      [this] { _save(); }, [this] { markChanged(); }, [this] { _broadcast(); },
+      // round steps
+      [this] { _startRound(); }, [this](const json::object& changes) { return _updateRound(changes); },
+      [this](std::int64_t id) { _newRound(id); }, [this](UtcTime start) { _openRegistration(start); },
+      [this] { _finishRound(); }, [this](std::optional<UtcTime> start) { _resetRound(start); },
+      [this] { _syncProtection(); }, [this] { return _humans(); }, [this] { return _registered(); },
+      [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _readHistory(); },
+      // owner actions and notices
+      [this](const json::object& body) { return _playerAction(body); },
+      [this](const json::object& body) { return _actionAr(body); }, [this](const std::string& line) { _ownerAct(line); },
+      [this](PlayerRecord& account, const std::string& message) { _pushWallet(account, message); },
+      [this](const std::string& text, bool phone) { return _broadcastMessage(text, phone); },
+      [this](const std::string& text, std::function<void(int, int)> done) { _pushEveryone(text, std::move(done)); },
+      [this](const std::string& text, const std::string& to, int sent, std::optional<int> phones) {
+        _recordNotice(text, to, sent, phones);
+      },
+      [this](const std::function<bool(json::array&)>& change) { _changeRecoveries(change); },
+      // views
+      [this] { return _overview(); }, [this] { return _maintenanceJson(); }, [this] { return _marketJson(); },
+      [this] { return _status(); }, [this] { return inMaintenance(); }, [this] { return maintenanceText(); },
+      [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+        _adminPage(request, std::move(reply), std::move(done));
       }});
 }
 

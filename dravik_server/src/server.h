@@ -27,6 +27,7 @@
 #include "admin_page.h"
 #include "admin_players.h"
 #include "account_recovery.h"
+#include "admin_round_routes.h"
 #include "alerts.h"
 #include "announcements.h"
 #include "campaigns.h"
@@ -318,48 +319,7 @@ class DravikServer {
 
   // ---- player list, duplicates, builds, maintenance switch and the round's admin routes ------
   AdminPlayers& adminPlayers() { return *adminPlayers_; }
-  /// Switches maintenance on (telling and closing every session) or off (shifting
-  /// the round and the last-seen times by the pause); waits for its saves.
-  void setMaintenance(bool on, bool closed, const std::string& message, std::int64_t minutes);
-  std::filesystem::path _maintFile() const { return dataFile("maintenance.json"); }
-  void _addAdminRoundRoutes();
-  void _addAdminSettingsRoutes();
-  // The round's administration routes, one each (see _addAdminRoundRoutes).
-  /// Writes the settings file behind every write queued so far.
-  void _saveSettings();
-  void _roundStart(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _roundUpdate(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _roundCreate(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _roundEnd(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _roundFinishNow(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _settingsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _changeSettings(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _overviewView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _statusView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _winnersView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _historyView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _logView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _noticesView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _complaintsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _playersView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _dupesView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _actOnPlayer(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _buildsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _hurryBuilds(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _giveGold(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _sendNotice(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _recoveriesView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _decideRecovery(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  // The settings' administration routes, one each (see _addAdminSettingsRoutes).
-  void _setPushKey(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _testPush(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _roundReset(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _maintenanceSwitch(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _marketView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setMarket(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setMinBuild(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setTelegram(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _setAnnouncement(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  RoundAdminRoutes& roundAdmin() { return *roundAdmin_; }
 
   // ---- requests and sessions ------------------------------------------------------------------
   /// Serves one request on the round's strand; done gets the reply exactly
@@ -583,6 +543,7 @@ class DravikServer {
   void _wireFleet();
   void _wireOwnerConsole();
   void _wireAdministration();
+  void _wireRoundAdmin();
   void _commitAwaiting();
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
@@ -667,6 +628,7 @@ class DravikServer {
   std::unique_ptr<RoundTeams> teams_;
   std::unique_ptr<PlayerRoutes> playerRoutes_;
   std::unique_ptr<AccountRecovery> recovery_;
+  std::unique_ptr<RoundAdminRoutes> roundAdmin_;
 };
 
 }  // namespace dravik

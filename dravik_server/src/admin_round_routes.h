@@ -1,0 +1,176 @@
+#pragma once
+// The administration routes over the round as a whole, its players and the
+// server's settings (the round's control, its records, the player list and
+// actions, notices, recoveries, the push service, the market, the client
+// builds, the links), and the maintenance switch they turn. The round, the
+// accounts, the files and the round steps they run come through the wiring the
+// server hands in; the router has passed the administration check.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "game_round.h"
+#include "net/route_table.h"
+#include "online/utc_time.h"
+#include "round_settings.h"
+#include "save_queue.h"
+#include "server_clock.h"
+#include "server_config.h"
+#include "server_log.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+namespace dravik {
+
+class AdminPlayers;
+class HttpClient;
+class NodeManager;
+class PlayerAlerts;
+class PlayerRegistry;
+class _Session;
+struct PlayerRecord;
+struct WorldAtlas;
+
+class RoundAdminRoutes {
+ public:
+  /// A reply given later, through the server's guard, so a failure still answers.
+  using GiveLater = std::function<void(const json::value&, int)>;
+
+  /// What the round's administration uses of the round server.
+  struct Wiring {
+    const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
+    const std::unique_ptr<PlayerRegistry>& players;
+    const std::shared_ptr<const WorldAtlas>& atlas;  // the current round's world
+    const ServerConfig& config;                      // the data folder
+    RoundSettings& settings;
+    SaveQueue& saves;
+    ServerClock clock;
+    ServerLog& log;
+    std::unordered_map<std::string, std::vector<_Session*>>& sessions;  // by token
+    json::object& maintenance;
+    std::int64_t& minBuild;
+    std::int64_t& pcMinBuild;
+    const std::unique_ptr<NodeManager>& nodes;  // made as the server opens
+    HttpClient& http;
+    PlayerAlerts& alerts;
+    AdminPlayers& adminPlayers;
+
+    // ---- the strand, replies and writes ----
+    std::function<void(std::function<void()>)> post;
+    /// Runs the continuation; a failure in it becomes the 400 reply.
+    std::function<void(const ReplyTo&, const std::function<void()>&)> guard;
+    std::function<GiveLater(HttpReply, ReplyTo)> replyLater;
+    /// Failed writes since the start (see answerWhenWritten).
+    std::function<std::uint64_t()> failedWrites;
+    /// Answers out once the writes queued so far have run; 503 when one failed since since.
+    std::function<void(std::uint64_t since, HttpReply, ReplyTo, json::value out, std::string what)>
+        answerWhenWritten;
+    /// The same through a reply given later.
+    std::function<void(std::uint64_t since, GiveLater, json::value out, std::string what)> giveWhenWritten;
+    /// Writes the text to the file atomically behind every write queued so far.
+    std::function<void(std::filesystem::path, std::string text, std::string what)> writeQueued;
+    /// Queues one save of the round as it is now.
+    std::function<void()> save;
+    std::function<void()> markChanged;
+    /// Asks for a broadcast to everyone.
+    std::function<void()> broadcast;
+
+    // ---- round steps ----
+    std::function<void()> startRound;
+    std::function<std::optional<std::string>(const json::object& changes)> updateRound;
+    std::function<void(std::int64_t id)> newRound;
+    std::function<void(UtcTime start)> openRegistration;
+    std::function<void()> finishRound;
+    std::function<void(std::optional<UtcTime> start)> resetRound;
+    std::function<void()> syncProtection;
+    std::function<std::vector<PlayerRecord*>()> humans;
+    std::function<std::vector<PlayerRecord*>()> registered;
+    std::function<std::optional<int>(const PlayerRecord&)> countryOf;
+    /// "history.json" as a list.
+    std::function<json::array()> readHistory;
+
+    // ---- owner actions and notices ----
+    std::function<std::optional<std::string>(const json::object& body)> playerAction;
+    std::function<std::optional<std::string>(const json::object& body)> actionAr;
+    std::function<void(const std::string& line)> ownerAct;
+    std::function<void(PlayerRecord&, const std::string& message)> pushWallet;
+    std::function<int(const std::string& text, bool phone)> broadcastMessage;
+    std::function<void(const std::string& text, std::function<void(int, int)> done)> pushEveryone;
+    std::function<void(const std::string& text, const std::string& to, int sent, std::optional<int> phones)>
+        recordNotice;
+    std::function<void(const std::function<bool(json::array&)>& change)> changeRecoveries;
+
+    // ---- views ----
+    std::function<json::object()> overview;
+    std::function<json::object()> maintenanceJson;
+    std::function<json::object()> marketJson;
+    std::function<json::object()> status;
+    std::function<bool()> inMaintenance;
+    std::function<std::string()> maintenanceText;
+    /// The administration page, served to anyone; it asks for the token.
+    RouteHandler adminPage;
+  };
+
+  explicit RoundAdminRoutes(Wiring wiring);
+
+  void addRoutes(RouteTable& routes);
+  /// Switches maintenance on (telling and closing every session) or off (shifting
+  /// the round and the last-seen times by the pause); waits for its saves.
+  void setMaintenance(bool on, bool closed, const std::string& message, std::int64_t minutes);
+
+ private:
+  void _addRoundRoutes(RouteTable& routes);
+  void _addSettingsRoutes(RouteTable& routes);
+  std::filesystem::path _file(std::string_view name) const;
+  /// Writes the settings file behind every write queued so far.
+  void _saveSettings();
+
+  // The round's routes, one each (see addRoutes).
+  void _roundStart(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _roundUpdate(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _roundCreate(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _roundEnd(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _roundFinishNow(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _settingsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _changeSettings(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _overviewView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _adminPage(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _statusView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _winnersView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _historyView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _logView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _noticesView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _complaintsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _playersView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _dupesView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _actOnPlayer(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _buildsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _hurryBuilds(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _giveGold(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _sendNotice(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _recoveriesView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _decideRecovery(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  // The settings' routes, one each (see addRoutes).
+  void _setPushKey(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _testPush(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _roundReset(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _maintenanceSwitch(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _marketView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _setMarket(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _setMinBuild(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _setTelegram(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _setAnnouncement(const HttpRequest& request, HttpReply reply, ReplyTo done);
+
+  Wiring w_;
+};
+
+}  // namespace dravik
