@@ -29,6 +29,7 @@
 #include "fleet/node_manager.h"
 #include "fleet/settings_copy.h"
 #include "game_round.h"
+#include "hall_of_fame.h"
 #include "http_types.h"
 #include "net/route_table.h"
 #include "model/json_fwd.h"
@@ -467,8 +468,7 @@ class DravikServer {
   int _capacity() const;
   /// "history.json" as a list; throws when it is not JSON or not a list.
   json::array _readHistory() const { return roundEnd_->history(); }
-  /// The merged history of this server and the fleet's, cached 10 minutes.
-  void _hallOfFame(std::function<void(json::array)> done);
+  HallOfFame& hallOfFame() { return *hallOfFame_; }
   /// Whether this server is the main server of a fleet.
   bool _isHub() const;
   /// The server where the phone or device plays a round of the mode, or none.
@@ -656,7 +656,7 @@ class DravikServer {
   struct Net;
   void _readServiceFiles();
   // The objects the constructor builds, each with its wiring.
-  void _wireRoundEnd();
+  void _wireRoundEnd();  // with the hall of fame, which the history feeds
   void _wireFleet();
   void _commitAwaiting();
   std::function<void(bool)> _paidWhenWritten(std::string name,
@@ -769,8 +769,6 @@ class DravikServer {
   SecureRandom random_;
   RouteTable routes_;
   std::string adminTokenHash_;
-  std::optional<json::array> hall_;
-  UtcTime hallBuilt_{};
   // The destructor ends the workers' threads first, while what they call back into still stands.
   std::unique_ptr<Credentials> credentials_;
   std::unique_ptr<WorkerPool> hashers_;
@@ -806,6 +804,7 @@ class DravikServer {
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<RoundEnd> roundEnd_;
+  std::unique_ptr<HallOfFame> hallOfFame_;
   std::unique_ptr<SettingsCopy> settingsCopy_;
   std::unique_ptr<AutoRounds> autoRounds_;
   std::unique_ptr<FleetRoutes> fleetRoutes_;
