@@ -123,7 +123,7 @@ void DravikServer::_publicHistoryView(const HttpRequest&, HttpReply reply, Reply
 }
 
 void DravikServer::_hallView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _hallOfFame([this, reply = std::move(reply), done](json::array rounds) mutable {
+  hallOfFame_->get([this, reply = std::move(reply), done](json::array rounds) mutable {
     _json(reply, json::object{{"rounds", std::move(rounds)}});
     done(std::move(reply));
   });

@@ -353,13 +353,16 @@ void DravikServer::_wireAdministration() {
 }
 
 void DravikServer::_wireRoundEnd() {
+  hallOfFame_ = std::make_unique<HallOfFame>(HallOfFame::Wiring{
+      nodes, *http_, clock_, log_, [this](std::function<void()> work) { post(std::move(work)); },
+      [this] { return roundEnd_->history(); }});
   roundEnd_ = std::make_unique<RoundEnd>(RoundEnd::Wiring{
       round_, players_, atlas_, settings_, clock_, log_, saves_, failedSaves_, dataFile("winners.json"),
       dataFile("history.json"), sessions, noticeQueues, [this] { return _standings(); },
       [this](int country) { return _assistantsOf(country); },
       [this](int country) -> const PlayerRecord* { return seating_->ownerOf(country); },
       [this](std::int64_t id) { return nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id); },
-      [this] { hall_.reset(); },
+      [this] { hallOfFame_->forget(); },
       [this] {
         markChanged();
         _save();

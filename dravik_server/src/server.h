@@ -38,6 +38,7 @@
 #include "fleet/settings_copy.h"
 #include "game_round.h"
 #include "guardians.h"
+#include "hall_of_fame.h"
 #include "http_types.h"
 #include "net/route_table.h"
 #include "model/json_fwd.h"
@@ -396,8 +397,7 @@ class DravikServer {
   int _capacity() const;
   /// "history.json" as a list; throws when it is not JSON or not a list.
   json::array _readHistory() const { return roundEnd_->history(); }
-  /// The merged history of this server and the fleet's, cached 10 minutes.
-  void _hallOfFame(std::function<void(json::array)> done);
+  HallOfFame& hallOfFame() { return *hallOfFame_; }
   /// Whether this server is the main server of a fleet.
   bool _isHub() const;
   void _findRegistration(const std::string& phone, const std::string& device, const std::string& from,
@@ -536,10 +536,11 @@ class DravikServer {
   std::unique_ptr<WorkerPool> zippers_;
   struct Net;
   void _readServiceFiles();
-  /// Builds the accounts' objects: missions, alerts, seating, commands, teams, the player's
-  /// routes and the recovery.
+  // The objects the constructor builds, each with its wiring.
+  /// The accounts' objects: missions, alerts, seating, commands, teams, the player's routes and
+  /// the recovery.
   void _wireAccounts();
-  void _wireRoundEnd();
+  void _wireRoundEnd();  // with the hall of fame, which the history feeds
   void _wireFleet();
   void _wireOwnerConsole();
   void _wireAdministration();
@@ -574,8 +575,6 @@ class DravikServer {
   SecureRandom random_;
   RouteTable routes_;
   std::string adminTokenHash_;
-  std::optional<json::array> hall_;
-  UtcTime hallBuilt_{};
   // The destructor ends the workers' threads first, while what they call back into still stands.
   std::unique_ptr<Credentials> credentials_;
   std::unique_ptr<WorkerPool> hashers_;
@@ -609,6 +608,7 @@ class DravikServer {
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<RoundEnd> roundEnd_;
+  std::unique_ptr<HallOfFame> hallOfFame_;
   std::unique_ptr<SettingsCopy> settingsCopy_;
   std::unique_ptr<AutoRounds> autoRounds_;
   std::unique_ptr<FleetRoutes> fleetRoutes_;

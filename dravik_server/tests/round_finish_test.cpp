@@ -358,7 +358,7 @@ TEST(RoundFinish, TheHistoryAndTheHallOfFameNameEachRoundByItsNumber) {
   f.server().roundEnd().finish();
   EXPECT_EQ(f.file("history.json").at(1).at("name"), "خادم الشرق");
   json::array hall;
-  f.server()._hallOfFame([&](json::array list) { hall = std::move(list); });
+  f.server().hallOfFame().get([&](json::array list) { hall = std::move(list); });
   std::set<std::string> shown;
   for (const json::value& entry : hall) shown.insert(std::string(entry.at("name").as_string()));
   EXPECT_EQ(shown, (std::set<std::string>{"جولة 3", "خادم الشرق · جولة 4"}));
