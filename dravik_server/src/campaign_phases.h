@@ -2,7 +2,7 @@
 // What an owner's campaign does to the world: the war step that keeps the two
 // at war, the bombardment from the sea, the missile salvos and the land
 // invasion. A CampaignPhases holds only the round's Sim; the campaign's
-// runner makes one with it.
+// runner is one, with the start and the daily driver on top.
 
 #include <cstdint>
 #include <optional>
@@ -70,11 +70,13 @@ class CampaignPhases {
   /// The land types a campaign's force may hold in this world.
   std::vector<UnitType> _landTypes() const;
 
- private:
+ protected:
   std::string _name(int country) const;
   std::int64_t _today() const;
   bool _medieval() const;
   Sim& sim_;
+
+ private:
   ScopedEra era_;
 };
 

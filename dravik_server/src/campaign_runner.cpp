@@ -19,11 +19,7 @@ constexpr auto kCampaignLongestRun = std::chrono::seconds(7 * 24 * 3600);
 
 }  // namespace
 
-CampaignRunner::CampaignRunner(Sim& sim) : sim_(sim), era_(sim.state.era), phases_(sim) {}
-
-std::string CampaignRunner::_name(int country) const { return sim_.state.nameOf(country); }
-std::int64_t CampaignRunner::_today() const { return sim_.state.day; }
-bool CampaignRunner::_medieval() const { return sim_.state.medieval(); }
+CampaignRunner::CampaignRunner(Sim& sim) : CampaignPhases(sim) {}
 
 Campaign CampaignRunner::start(int target, int attacker, std::int64_t id, std::int64_t round, bool supply,
                                const std::vector<int>& provinces, UtcTime now) {
@@ -57,15 +53,15 @@ Campaign CampaignRunner::start(int target, int attacker, std::int64_t id, std::i
   c.startDay = _today();
   c.note(_today(), "بدأ هجوم " + _name(attacker) + " على " + _name(target) + ": " + std::to_string(c.targets.size()) +
                        " إقليماً" + (supply ? "، مع تزويد المهاجم بكل ما يلزم" : "، بقوات المهاجم وحدها"));
-  phases_._war(c);
+  _war(c);
   if (_medieval()) {
     c.note(_today(), "لا صواريخ ولا قصف في عالم 1200: تتقدم الجيوش مباشرة");
     c.phase = 2;
-    phases_._invade(c);
+    _invade(c);
     c.phase = 3;
     c.nextDay = _today() + 3;
   } else {
-    phases_._naval(c);
+    _naval(c);
     c.phase = 1;
     c.nextDay = _today() + 1;
   }
@@ -82,7 +78,7 @@ bool CampaignRunner::day(Campaign& c, UtcTime now) {
     c.note(_today(), "توقف الهجوم: سقطت " + _name(c.by));
     return true;
   }
-  const std::vector<int> left = phases_._left(c);
+  const std::vector<int> left = _left(c);
   if (left.empty() || !alive(c.at)) {
     std::size_t taken = 0;
     for (int p : c.targets)
@@ -97,22 +93,22 @@ bool CampaignRunner::day(Campaign& c, UtcTime now) {
     c.note(_today(), "انتهت مهلة الهجوم (7 أيام حقيقية) وبقي " + std::to_string(left.size()) + " إقليماً");
     return true;
   }
-  phases_._war(c);
+  _war(c);
   if (_today() < c.nextDay) return false;
   switch (c.phase) {
     case 1:
-      phases_._missiles(c, phases_._left(c));
+      _missiles(c, _left(c));
       c.phase = 2;
       c.nextDay = _today() + 1;
       break;
     case 2:
-      phases_._invade(c);
+      _invade(c);
       c.phase = 3;
       c.nextDay = _today() + 3;
       break;
     default:
-      if (!_medieval()) phases_._missiles(c, phases_._left(c), true);
-      phases_._invade(c, true);
+      if (!_medieval()) _missiles(c, _left(c), true);
+      _invade(c, true);
       c.nextDay = _today() + 3;
       break;
   }

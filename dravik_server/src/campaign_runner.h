@@ -30,7 +30,7 @@ struct CampaignRefusal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class CampaignRunner {
+class CampaignRunner : public CampaignPhases {
  public:
   explicit CampaignRunner(Sim& sim);
 
@@ -40,14 +40,6 @@ class CampaignRunner {
                        const std::vector<int>& provinces, UtcTime now);
   /// One game day of the campaign; true when it changed and must be saved.
   bool day(Campaign& c, UtcTime now);
-
- private:
-  std::string _name(int country) const;
-  std::int64_t _today() const;
-  bool _medieval() const;
-  Sim& sim_;
-  ScopedEra era_;
-  CampaignPhases phases_;
 };
 
 }  // namespace dravik

@@ -318,7 +318,7 @@ TEST(CampaignRuns, CountsAreWrittenInThousandsMillionsAndBillions) {
   const std::vector<std::pair<double, std::string>> cases{
       {999, "999"},           {1000, "1.0 ألف"},          {12'000, "12.0 ألف"}, {2'500'000, "2.5 مليون"},
       {1.5e9, "1.5 مليار"},    {-3'000, "-3.0 ألف"},        {0, "0"}};
-  for (const auto& [n, text] : cases) EXPECT_EQ(CampaignPhases::fmt(n), text) << n;
+  for (const auto& [n, text] : cases) EXPECT_EQ(CampaignRunner::fmt(n), text) << n;
 }
 
 // ---- phases
@@ -401,7 +401,7 @@ TEST(CampaignPhases, ASalvoOutOfReachBecomesASeaStrike) {
   c.by = w.idx("CHE");
   c.at = w.idx("USA");
   c.targets = {target};
-  CampaignPhases runner(w.sim());
+  CampaignRunner runner(w.sim());
   runner._war(c);
   c.log.clear();
   runner._missiles(c, runner._left(c));
@@ -425,7 +425,7 @@ TEST(CampaignPhases, ASalvoGrowsFourfoldWhileItHurtsLittleAndStopsAt65536) {
   c.by = w.idx("CHE");
   c.at = w.idx("USA");
   c.targets = {target};
-  CampaignPhases runner(w.sim());
+  CampaignRunner runner(w.sim());
   runner._war(c);
   const std::size_t reports = w.s().strikeReports.size();
   runner._missiles(c, runner._left(c));
@@ -443,7 +443,7 @@ TEST(CampaignPhases, QuietStepsThatDidNothingWriteNothing) {
   c.at = w.idx("SYR");
   c.targets = {w.controlled("SYR").front()};
   c.supplied = false;
-  CampaignPhases runner(w.sim());
+  CampaignRunner runner(w.sim());
   runner._war(c);
   w.s().countries[static_cast<std::size_t>(c.by)].depot.clear();
   c.log.clear();
@@ -476,7 +476,7 @@ TEST(CampaignPhases, AnUnsuppliedAttackerWithoutSoldiersListsFiveFailures) {
     w.s().countries[static_cast<std::size_t>(c.by)].depot.clear();
     w.s().countries[static_cast<std::size_t>(c.by)].depot.insertOrAssign(UnitType::infantry, 999);
     w.sim().index.rebuild();
-    CampaignPhases runner(w.sim());
+    CampaignRunner runner(w.sim());
     runner._war(c);
     c.log.clear();
     runner._invade(c);
@@ -506,7 +506,7 @@ TEST(CampaignPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) 
   c.by = w.idx("JOR");
   c.at = w.idx("SYR");
   c.targets = {target};
-  CampaignPhases runner(w.sim());
+  CampaignRunner runner(w.sim());
   runner._war(c);
   c.log.clear();
   runner._invade(c);
