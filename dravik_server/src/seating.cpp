@@ -1,6 +1,8 @@
 // Who may play the running round, where he sits, and the identity checks
 // (device and phone bans, sign-up details) the join and the greeting share.
 
+#include "seating.h"
+
 #include <algorithm>
 #include <cmath>
 #include <regex>
