@@ -65,6 +65,20 @@ http::response<http::string_body> _toBeast(const HttpReply& reply, unsigned vers
   return out;
 }
 
+// A short, bounded drain (up to one refused body) before the close, so the peer reads the answer
+// instead of a reset for the bytes it still had in flight.
+asio::awaitable<void> _drain(beast::tcp_stream& stream) {
+  boost::system::error_code ignored;
+  stream.expires_after(std::chrono::seconds(1));
+  std::array<char, 4096> sink{};
+  for (std::size_t drained = 0; drained < kRelayBodyLimit + (std::size_t{64} << 10);) {
+    const std::size_t n =
+        co_await stream.async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, ignored));
+    if (ignored) break;
+    drained += n;
+  }
+}
+
 }  // namespace
 
 asio::awaitable<void> DravikServer::Net::listen() {
@@ -133,11 +147,7 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
     // What the parser refuses is answered before the close; a peer that went
     // away or fell silent is not.
     if (tooLarge || _refusedByParser(ec)) {
-      HttpReply refusal;
-      refusal.set("Access-Control-Allow-Origin", "*");
-      refusal.set("Cache-Control", "no-store");
-      server._json(refusal, json::object{{"error", "bad request"}}, 400);
-      co_await _write(stream, refusal, parser.is_header_done() ? parser.get().version() : 11, false);
+      co_await _write(stream, _errorReply("bad request", 400), parser.is_header_done() ? parser.get().version() : 11, false);
       refused = true;
       break;
     }
@@ -149,12 +159,7 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
 
     if (reply.upgrade) {
       stream.expires_never();
-      auto link = std::make_shared<WsLink>(server, round, std::move(stream), counts, peer);
-      {
-        std::lock_guard lock(linksMutex);
-        std::erase_if(links, [](const std::weak_ptr<WsLink>& l) { return l.expired(); });
-        links.push_back(link);
-      }
+      const std::shared_ptr<WsLink> link = _keepLink(std::move(stream), peer);
       co_await link->run(std::move(request), reply.address);
       co_return;
     }
@@ -164,18 +169,23 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
   }
   boost::system::error_code ignored;
   stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-  if (refused) {
-    // A short, bounded drain (up to one refused body) before the close, so the peer reads the answer
-    // instead of a reset for the bytes it still had in flight.
-    stream.expires_after(std::chrono::seconds(1));
-    std::array<char, 4096> sink{};
-    for (std::size_t drained = 0; drained < kRelayBodyLimit + (std::size_t{64} << 10);) {
-      const std::size_t n =
-          co_await stream.async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, ignored));
-      if (ignored) break;
-      drained += n;
-    }
-  }
+  if (refused) co_await _drain(stream);
+}
+
+std::shared_ptr<WsLink> DravikServer::Net::_keepLink(beast::tcp_stream stream, const std::string& peer) {
+  auto link = std::make_shared<WsLink>(server, round, std::move(stream), counts, peer);
+  std::lock_guard lock(linksMutex);
+  std::erase_if(links, [](const std::weak_ptr<WsLink>& l) { return l.expired(); });
+  links.push_back(link);
+  return link;
+}
+
+HttpReply DravikServer::Net::_errorReply(const char* error, int status) const {
+  HttpReply reply;
+  reply.set("Access-Control-Allow-Origin", "*");
+  reply.set("Cache-Control", "no-store");
+  server._json(reply, json::object{{"error", error}}, status);
+  return reply;
 }
 
 // The reply may come after the route's waits: this side waits on a timer that
@@ -229,11 +239,7 @@ asio::awaitable<bool> DravikServer::Net::_write(beast::tcp_stream& stream, const
       co_await http::async_write(stream, out, asio::redirect_error(asio::use_awaitable, ec));
       co_return !ec;
     }
-    HttpReply missing;
-    missing.set("Access-Control-Allow-Origin", "*");
-    missing.set("Cache-Control", "no-store");
-    server._json(missing, json::object{{"error", "not found"}}, 404);
-    auto out = _toBeast(missing, version, keepAlive);
+    auto out = _toBeast(_errorReply("not found", 404), version, keepAlive);
     co_await http::async_write(stream, out, asio::redirect_error(asio::use_awaitable, ec));
     co_return !ec;
   }

@@ -64,6 +64,10 @@ struct DravikServer::Net {
   boost::asio::awaitable<HttpReply> answer(std::shared_ptr<const HttpRequest> request);
   boost::asio::awaitable<bool> _write(boost::beast::tcp_stream& stream, const HttpReply& reply, unsigned version,
                                       bool keepAlive);
+  /// A link for the upgraded connection, listed for the stop.
+  std::shared_ptr<WsLink> _keepLink(boost::beast::tcp_stream stream, const std::string& peer);
+  /// A JSON error as the front answers what it cannot serve.
+  HttpReply _errorReply(const char* error, int status) const;
   boost::asio::awaitable<void> runClock();
   boost::asio::awaitable<void> runFleet();
 };
