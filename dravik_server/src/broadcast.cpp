@@ -221,6 +221,11 @@ struct DravikServer::FlushJob {
   std::vector<Mine> mines;
   std::vector<HistoryMark> historyMarks;  // of the state the full snapshot was written from
   std::unique_ptr<PrivateParts> parts;  // built once on a worker, read by every mine
+  /// Mine i, from the parts every mine shares; on a worker.
+  std::shared_ptr<const std::string> mineText(std::size_t i) const {
+    const Mine& m = mines[i];
+    return std::make_shared<const std::string>(parts->mineText(m.country, m.notices, snap.seq));
+  }
   std::atomic<std::size_t> nextMine{0};
   // On the strand only:
   bool framesReady = false;
@@ -273,44 +278,9 @@ void DravikServer::_flush() {
 }
 
 void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
-  auto mineOf = [job](std::size_t i) {
-    const FlushJob::Mine& m = job->mines[i];
-    return std::make_shared<const std::string>(job->parts->mineText(m.country, m.notices, job->snap.seq));
-  };
+  // No network, no workers: the caller's thread is the strand and does it all in turn.
+  if (!zippers_) return _flushInTurn(job);
   const json::object* base = job->base ? job->base->first.get() : nullptr;
-  if (!zippers_) {
-    // No network, no workers: the caller's thread is the strand and does it all in turn.
-    std::optional<PatchTexts> patches;
-    std::optional<std::string> failure;
-    try {
-      patches = base ? _textsOf(worldDelta(nullptr, *base, *job->snap.full, &job->same)) : PatchTexts();
-    } catch (const std::exception& e) {
-      failure = e.what();
-    }
-    if (patches)
-      _flushWorld(job, std::move(*patches));
-    else
-      _flushFrames(job, std::move(failure));
-    std::optional<std::string> indexFailure;
-    try {
-      job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks);
-    } catch (const std::exception& e) {
-      indexFailure = e.what();
-    }
-    for (std::size_t i = 0; i < job->mines.size(); ++i) {
-      std::shared_ptr<const std::string> text;
-      std::optional<std::string> why = indexFailure;
-      if (!why) {
-        try {
-          text = mineOf(i);
-        } catch (const std::exception& e) {
-          why = e.what();
-        }
-      }
-      _flushMine(job, i, std::move(text), std::move(why));
-    }
-    return;
-  }
 
   // The public world's delta, handed to the strand to keep and plan the frames from.
   zippers_->run([this, job, base] {
@@ -324,117 +294,162 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
     }
   });
 
-  // The mines: the index once, then a few mines per job until none is left.
-  // A job takes its mines and queues the next, so the frames' compression,
-  // queued meanwhile, does not wait for every mine.
-  zippers_->run([this, job, mineOf] {
-    std::optional<std::string> failure;
-    try {
-      // The index and the letters every mine shares, on the workers the cut and frames leave free.
-      const RunJobs run = jobsBehindQueued(zippers_.get());
-      job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, run);
-      job->parts->writeLetters(run);
-    } catch (const std::exception& e) {
-      failure = e.what();
-    }
-    if (failure) {
-      post([this, job, failure] {
-        for (std::size_t i = 0; i < job->mines.size(); ++i) _flushMine(job, i, nullptr, failure);
-      });
-      return;
-    }
-    auto writeMine = std::make_shared<std::function<void()>>();
-    *writeMine = [this, job, mineOf, weak = std::weak_ptr<std::function<void()>>(writeMine)] {
-      const std::size_t from = job->nextMine.fetch_add(kMinesPerJob);
-      if (from >= job->mines.size()) return;
-      struct Written {
-        std::shared_ptr<const std::string> text;
-        std::optional<std::string> why;
-      };
-      std::vector<Written> written(std::min(kMinesPerJob, job->mines.size() - from));
-      for (std::size_t k = 0; k < written.size(); ++k) {
-        try {
-          written[k].text = mineOf(from + k);
-        } catch (const std::exception& e) {
-          written[k].why = e.what();
-        }
+  zippers_->run([this, job] { _flushMines(job); });
+}
+
+void DravikServer::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
+  const json::object* base = job->base ? job->base->first.get() : nullptr;
+  std::optional<PatchTexts> patches;
+  std::optional<std::string> failure;
+  try {
+    patches = base ? _textsOf(worldDelta(nullptr, *base, *job->snap.full, &job->same)) : PatchTexts();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (patches)
+    _flushWorld(job, std::move(*patches));
+  else
+    _flushFrames(job, std::move(failure));
+  std::optional<std::string> indexFailure;
+  try {
+    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks);
+  } catch (const std::exception& e) {
+    indexFailure = e.what();
+  }
+  for (std::size_t i = 0; i < job->mines.size(); ++i) {
+    std::shared_ptr<const std::string> text;
+    std::optional<std::string> why = indexFailure;
+    if (!why) {
+      try {
+        text = job->mineText(i);
+      } catch (const std::exception& e) {
+        why = e.what();
       }
-      post([this, job, from, written = std::move(written)]() mutable {
-        for (std::size_t k = 0; k < written.size(); ++k)
-          _flushMine(job, from + k, std::move(written[k].text), std::move(written[k].why));
-      });
-      if (auto next = weak.lock()) zippers_->run([next] { (*next)(); });
+    }
+    _flushMine(job, i, std::move(text), std::move(why));
+  }
+}
+
+// The mines: the index once, then a few mines per job until none is left.
+// A job takes its mines and queues the next, so the frames' compression,
+// queued meanwhile, does not wait for every mine.
+void DravikServer::_flushMines(const std::shared_ptr<FlushJob>& job) {
+  std::optional<std::string> failure;
+  try {
+    // The index and the letters every mine shares, on the workers the cut and frames leave free.
+    const RunJobs run = jobsBehindQueued(zippers_.get());
+    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, run);
+    job->parts->writeLetters(run);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure) {
+    post([this, job, failure] {
+      for (std::size_t i = 0; i < job->mines.size(); ++i) _flushMine(job, i, nullptr, failure);
+    });
+    return;
+  }
+  auto writeMine = std::make_shared<std::function<void()>>();
+  *writeMine = [this, job, weak = std::weak_ptr<std::function<void()>>(writeMine)] {
+    const std::size_t from = job->nextMine.fetch_add(kMinesPerJob);
+    if (from >= job->mines.size()) return;
+    struct Written {
+      std::shared_ptr<const std::string> text;
+      std::optional<std::string> why;
     };
-    for (std::size_t w = 0; w < zippers_->size(); ++w) zippers_->run([writeMine] { (*writeMine)(); });
-  });
+    std::vector<Written> written(std::min(kMinesPerJob, job->mines.size() - from));
+    for (std::size_t k = 0; k < written.size(); ++k) {
+      try {
+        written[k].text = job->mineText(from + k);
+      } catch (const std::exception& e) {
+        written[k].why = e.what();
+      }
+    }
+    post([this, job, from, written = std::move(written)]() mutable {
+      for (std::size_t k = 0; k < written.size(); ++k)
+        _flushMine(job, from + k, std::move(written[k].text), std::move(written[k].why));
+    });
+    if (auto next = weak.lock()) zippers_->run([next] { (*next)(); });
+  };
+  for (std::size_t w = 0; w < zippers_->size(); ++w) zippers_->run([writeMine] { (*writeMine)(); });
 }
 
 void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts patches) {
   try {
     _keepWorld(job->snap.seq, job->base ? std::optional<std::int64_t>(job->base->second) : std::nullopt, job->snap.full,
                std::move(patches));
-    // What to write: one delta frame per starting point, the whole world at most once.
-    job->roundJson = job->info.toJson();
-    for (const FlushJob::Mine& m : job->mines) {
-      auto it = sessions.find(m.token);
-      if (it == sessions.end()) continue;
-      for (const _Session* s : it->second) {
-        if (s->lastSeq && *s->lastSeq >= job->snap.seq) continue;  // served a newer snapshot meanwhile
-        bool usesDelta = false;
-        if (s->wantsDeltas && s->lastSeq) {
-          const std::int64_t from = *s->lastSeq;
-          if (!job->deltaSlot.contains(from)) {
-            FlushJob::Planned frame{from, {}, {}};
-            const auto chain =
-                from < job->snap.seq ? _chainOf(deltas, from, job->snap.seq, &frame.held) : std::nullopt;
-            if (chain) {
-              frame.patches = std::move(*chain);
-              job->deltaSlot[from] = static_cast<int>(job->planned.size());
-              job->planned.push_back(std::move(frame));
-            } else {
-              job->deltaSlot[from] = -1;
-            }
-          }
-          usesDelta = job->deltaSlot[from] >= 0;
-        }
-        if (!usesDelta && job->worldSlot < 0) {
-          job->worldSlot = static_cast<int>(job->planned.size());
-          job->planned.emplace_back();
-        }
-      }
-    }
+    _planFrames(*job);
   } catch (const std::exception& e) {
     return _flushFrames(job, std::string(e.what()));
   }
-  // The texts are written off the strand: the patches they read are held by
-  // the plan, the state the world is cut from by the job.
-  auto textOf = [this, job](std::size_t i, const RunJobs& run) {
-    const FlushJob::Planned& frame = job->planned[i];
-    if (static_cast<int>(i) == job->worldSlot) {
-      const std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *job->snap.full);
-      return worldMessageBytes(*pub, job->info, job->snap.seq, run);
-    }
-    return wdMessageBytes(frame.from, job->snap.seq, frame.patches, job->roundJson);
-  };
   const std::size_t frameCount = job->planned.size();
   job->frames.resize(frameCount);
   if (!zippers_) {
     std::optional<std::string> failure;
     try {
       for (std::size_t i = 0; i < frameCount; ++i)
-        job->frames[i] = std::make_shared<const std::string>(gzipCompress(textOf(i, {}), 6));
+        job->frames[i] = std::make_shared<const std::string>(gzipCompress(_frameText(*job, i, {}), 6));
     } catch (const std::exception& e) {
       failure = e.what();
     }
     return _flushFrames(job, std::move(failure));
   }
-  // The frames are packed on the workers, a big one in pieces on several at
-  // once, and handed back together once the last is done.
+  _packFrames(job);
+}
+
+void DravikServer::_planFrames(FlushJob& job) {
+  // What to write: one delta frame per starting point, the whole world at most once.
+  job.roundJson = job.info.toJson();
+  for (const FlushJob::Mine& m : job.mines) {
+    auto it = sessions.find(m.token);
+    if (it == sessions.end()) continue;
+    for (const _Session* s : it->second) {
+      if (s->lastSeq && *s->lastSeq >= job.snap.seq) continue;  // served a newer snapshot meanwhile
+      bool usesDelta = false;
+      if (s->wantsDeltas && s->lastSeq) {
+        const std::int64_t from = *s->lastSeq;
+        if (!job.deltaSlot.contains(from)) {
+          FlushJob::Planned frame{from, {}, {}};
+          const auto chain =
+              from < job.snap.seq ? _chainOf(deltas, from, job.snap.seq, &frame.held) : std::nullopt;
+          if (chain) {
+            frame.patches = std::move(*chain);
+            job.deltaSlot[from] = static_cast<int>(job.planned.size());
+            job.planned.push_back(std::move(frame));
+          } else {
+            job.deltaSlot[from] = -1;
+          }
+        }
+        usesDelta = job.deltaSlot[from] >= 0;
+      }
+      if (!usesDelta && job.worldSlot < 0) {
+        job.worldSlot = static_cast<int>(job.planned.size());
+        job.planned.emplace_back();
+      }
+    }
+  }
+}
+
+// The texts are written off the strand: the patches they read are held by
+// the plan, the state the world is cut from by the job.
+std::string DravikServer::_frameText(const FlushJob& job, std::size_t i, const RunJobs& run) {
+  const FlushJob::Planned& frame = job.planned[i];
+  if (static_cast<int>(i) == job.worldSlot) {
+    const std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *job.snap.full);
+    return worldMessageBytes(*pub, job.info, job.snap.seq, run);
+  }
+  return wdMessageBytes(frame.from, job.snap.seq, frame.patches, job.roundJson);
+}
+
+// The frames are packed on the workers, a big one in pieces on several at
+// once, and handed back together once the last is done.
+void DravikServer::_packFrames(const std::shared_ptr<FlushJob>& job) {
   struct Frames {
     std::mutex lock;
     std::size_t left = 0;
     std::optional<std::string> failure;
   };
+  const std::size_t frameCount = job->frames.size();
   auto frames = std::make_shared<Frames>();
   frames->left = frameCount;
   if (frameCount == 0) return _flushFrames(job, std::nullopt);
@@ -450,10 +465,10 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts 
     if (last) post([this, job, frames] { _flushFrames(job, frames->failure); });
   };
   for (std::size_t i = 0; i < frameCount; ++i) {
-    zippers_->runNext([this, packed, textOf, i] {
+    zippers_->runNext([this, job, packed, i] {
       std::shared_ptr<const std::string> text;
       try {
-        text = std::make_shared<const std::string>(textOf(i, jobsOn(zippers_.get())));
+        text = std::make_shared<const std::string>(_frameText(*job, i, jobsOn(zippers_.get())));
       } catch (const std::exception& e) {
         return packed(i, nullptr, std::string(e.what()));
       }

@@ -509,8 +509,16 @@ class DravikServer {
   struct FlushJob;  // one flush on its way, shared with the workers that write its frames and mines
   /// Writes and compresses the job's frames and mines on the workers, or here without them.
   void _flushWork(const std::shared_ptr<FlushJob>& job);
+  void _flushInTurn(const std::shared_ptr<FlushJob>& job);
+  /// On a worker: the mines' index, then the mines, a few per job.
+  void _flushMines(const std::shared_ptr<FlushJob>& job);
   /// On the strand: keeps the flush's world and its deltas, then plans and compresses the frames.
   void _flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts patches);
+  /// One delta frame per starting point the sessions hold, the whole world at most once.
+  void _planFrames(FlushJob& job);
+  /// Planned frame i's text; the whole world is cut here, off the strand.
+  std::string _frameText(const FlushJob& job, std::size_t i, const RunJobs& run);
+  void _packFrames(const std::shared_ptr<FlushJob>& job);
   /// Keeps a snapshot's world and its deltas from the one before (from), unless newer ones came meanwhile.
   void _keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
                   PatchTexts patches);

@@ -20,32 +20,31 @@ constexpr std::size_t kCutListFrom = 64;
 constexpr int kValueDepth = 2;
 constexpr int kEntryDepth = 3;
 
-}  // namespace
+struct DiffKey {
+  const json::value* old = nullptr;  // null: a key last lacks, which the join writes whole
+  const json::value* now = nullptr;
+  bool cut = false;                  // a long list, diffed in runs
+  bool countFirst = false;           // a cut list that may travel whole: its runs only count
+  json::value delta;
+  std::vector<json::value> entries;  // a cut list's entries' deltas
+  std::vector<char> differs;         // a counted list's entries that changed
+  std::atomic<std::size_t> runsLeft{0};
+  std::atomic<std::size_t> changed{0};  // entries with a delta, over the runs
+};
 
-json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json::object& now) {
-  if (!pool) return jsonDiffSteps(last, now);
-  struct Key {
-    const json::value* old = nullptr;  // null: a key last lacks, which the join writes whole
-    const json::value* now = nullptr;
-    bool cut = false;                  // a long list, diffed in runs
-    bool countFirst = false;           // a cut list that may travel whole: its runs only count
-    json::value delta;
-    std::vector<json::value> entries;  // a cut list's entries' deltas
-    std::vector<char> differs;         // a counted list's entries that changed
-    std::atomic<std::size_t> runsLeft{0};
-    std::atomic<std::size_t> changed{0};  // entries with a delta, over the runs
-  };
-  struct Run {
-    std::size_t key = 0;
-    std::size_t from = 0;
-    std::size_t to = 0;
-  };
-  std::vector<Key> keys(now.size());
-  std::vector<Run> runs;
-  std::vector<Run> wholeKeys;
+struct DiffRun {
+  std::size_t key = 0;
+  std::size_t from = 0;
+  std::size_t to = 0;
+};
+
+// The keys of now as jobs: a long list's runs of entries first, then each other key whole.
+std::vector<DiffRun> _runsOf(const json::object& last, const json::object& now, std::vector<DiffKey>& keys) {
+  std::vector<DiffRun> runs;
+  std::vector<DiffRun> wholeKeys;
   for (std::size_t i = 0; i < now.size(); ++i) {
     const json::key_value_pair& kv = now.begin()[i];
-    Key& k = keys[i];
+    DiffKey& k = keys[i];
     k.now = &kv.value();
     k.old = last.if_contains(kv.key());
     if (!k.old) continue;
@@ -76,46 +75,55 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
   // its entries' deltas (a matrix's week of drift is forty thousand map
   // inserts on one thread) while the others go on with the rest.
   runs.insert(runs.end(), wholeKeys.begin(), wholeKeys.end());
+  return runs;
+}
+
+void _diffRun(WorkerPool* pool, DiffKey& k, const DiffRun& run) {
+  JsonArena onHeap{json::storage_ptr()};
+  if (!k.cut) {
+    k.delta = jsonDiffAt(*k.old, *k.now, kValueDepth);
+    return;
+  }
+  const json::array& a = k.old->get_array();
+  const json::array& b = k.now->get_array();
+  std::size_t changed = 0;
+  if (k.countFirst) {
+    for (std::size_t j = run.from; j < run.to; ++j) {
+      k.differs[j] = !jsonDeltaSame(a[j], b[j]);
+      changed += k.differs[j];
+    }
+  } else {
+    for (std::size_t j = run.from; j < run.to; ++j) {
+      k.entries[j] = jsonDiffAt(a[j], b[j], kEntryDepth);
+      if (!k.entries[j].is_null()) ++changed;
+    }
+  }
+  k.changed.fetch_add(changed, std::memory_order_relaxed);
+  // The last run of the list sees every other's entries (acq_rel on the count).
+  if (k.runsLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  // From the count, a list that travels whole or did not change skips the
+  // walk through its tens of thousands of entries. A counted list that
+  // travels as edits has its changed entries' deltas made here.
+  const EntryDeltas entry =
+      k.countFirst ? EntryDeltas([&](std::size_t j) {
+        return k.differs[j] ? jsonDiffAt(a[j], b[j], kEntryDepth) : json::value(nullptr);
+      })
+                   : EntryDeltas([&k](std::size_t j) { return std::move(k.entries[j]); });
+  k.delta = jsonDiffFrom(a, b, entry, k.changed.load(std::memory_order_relaxed));
+  // The unused deltas are freed behind the flush, not on its way.
+  if (!k.countFirst) pool->run([unused = std::move(k.entries)] {});
+}
+
+}  // namespace
+
+json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json::object& now) {
+  if (!pool) return jsonDiffSteps(last, now);
+  std::vector<DiffKey> keys(now.size());
+  const std::vector<DiffRun> runs = _runsOf(last, now, keys);
   // Every delta in heap memory: moved into the join, one from another
   // thread's arena would be copied node by node.
   JsonArena heap{json::storage_ptr()};
-  pool->forEach(runs.size(), [&](std::size_t r) {
-    JsonArena onHeap{json::storage_ptr()};
-    const Run& run = runs[r];
-    Key& k = keys[run.key];
-    if (!k.cut) {
-      k.delta = jsonDiffAt(*k.old, *k.now, kValueDepth);
-      return;
-    }
-    const json::array& a = k.old->get_array();
-    const json::array& b = k.now->get_array();
-    std::size_t changed = 0;
-    if (k.countFirst) {
-      for (std::size_t j = run.from; j < run.to; ++j) {
-        k.differs[j] = !jsonDeltaSame(a[j], b[j]);
-        changed += k.differs[j];
-      }
-    } else {
-      for (std::size_t j = run.from; j < run.to; ++j) {
-        k.entries[j] = jsonDiffAt(a[j], b[j], kEntryDepth);
-        if (!k.entries[j].is_null()) ++changed;
-      }
-    }
-    k.changed.fetch_add(changed, std::memory_order_relaxed);
-    // The last run of the list sees every other's entries (acq_rel on the count).
-    if (k.runsLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    // From the count, a list that travels whole or did not change skips the
-    // walk through its tens of thousands of entries. A counted list that
-    // travels as edits has its changed entries' deltas made here.
-    const EntryDeltas entry =
-        k.countFirst ? EntryDeltas([&](std::size_t j) {
-          return k.differs[j] ? jsonDiffAt(a[j], b[j], kEntryDepth) : json::value(nullptr);
-        })
-                     : EntryDeltas([&k](std::size_t j) { return std::move(k.entries[j]); });
-    k.delta = jsonDiffFrom(a, b, entry, k.changed.load(std::memory_order_relaxed));
-    // The unused deltas are freed behind the flush, not on its way.
-    if (!k.countFirst) pool->run([unused = std::move(k.entries)] {});
-  });
+  pool->forEach(runs.size(), [&](std::size_t r) { _diffRun(pool, keys[runs[r].key], runs[r]); });
   return jsonDiffStepsFrom(last, now, [&keys](std::size_t i) { return std::move(keys[i].delta); });
 }
 
