@@ -397,7 +397,7 @@ QWidget* CouncilSheet::_violationCard(const ViolationCardView& card, QWidget* pa
                                             [this, id, type] {
                                               if (!controller_) return;
                                               for (const CouncilViolation& v : controller_->state().council.violations)
-                                                if (v.id == id) return _hold(v, type);
+                                                if (v.id == id) return holdToAccount(v, type);
                                             },
                                         .color = argb(Kit::red),
                                         .compact = true},
@@ -516,11 +516,11 @@ void CouncilSheet::pickTarget(ResolutionType type) {
       },
       0.7, [self, type](std::optional<QVariant> value) {
         if (!self || !value || !value->canConvert<int>()) return;
-        self->_submit(type, value->toInt());
+        self->submitDraft(type, value->toInt());
       });
 }
 
-void CouncilSheet::_submit(ResolutionType type, int target, std::optional<std::int64_t> violation) {
+void CouncilSheet::submitDraft(ResolutionType type, int target, std::optional<std::int64_t> violation) {
   if (!controller_) return;
   const QPointer<CouncilSheet> self(this);
   const auto sendWith = [self, type, target, violation](std::vector<std::string> measures, double amount) {
@@ -548,8 +548,8 @@ void CouncilSheet::_submit(ResolutionType type, int target, std::optional<std::i
   sendWith({}, 0);
 }
 
-void CouncilSheet::_hold(const CouncilViolation& violation, ResolutionType type) {
-  _submit(type, static_cast<int>(violation.violator), violation.id);
+void CouncilSheet::holdToAccount(const CouncilViolation& violation, ResolutionType type) {
+  submitDraft(type, static_cast<int>(violation.violator), violation.id);
 }
 
 void showCouncilSheet(QWidget* context, GameController& controller, std::function<void()> done) {

@@ -227,9 +227,9 @@ class DiplomacySheet : public QWidget {
   void redraw();
 
   /// The flows behind the tiles and buttons, open for the tests and the tools.
-  void _tap(const TileView& tile);
+  void tapTile(const TileView& tile);
   void create();
-  void _found(const QString& name, const std::string& kind);
+  void foundBloc(const QString& name, const std::string& kind);
 
  private:
   void build_(int tab);

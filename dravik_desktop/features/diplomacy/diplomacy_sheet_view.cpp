@@ -158,7 +158,7 @@ DiplomacySheet::DiplomacySheet(GameController& controller, int tab, QWidget* par
   for (std::size_t i = 0; i < tiles_.size(); ++i) {
     auto* tile = new DiplomacySheetTile(*views[i], {}, this);
     // The tile's current view decides what a tap does.
-    connect(tile, &QAbstractButton::clicked, this, [this, tile] { _tap(tile->view()); });
+    connect(tile, &QAbstractButton::clicked, this, [this, tile] { tapTile(tile->view()); });
     tiles_[i] = tile;
     tiles->addWidget(tile, 1);
   }
@@ -264,7 +264,7 @@ void DiplomacySheet::send_(const GameCommand& command, std::optional<QString> su
   runAct(place ? place : window(), *controller_, command, {.success = std::move(success)});
 }
 
-void DiplomacySheet::_tap(const TileView& tile) {
+void DiplomacySheet::tapTile(const TileView& tile) {
   if (!controller_) return;
   switch (tile.action) {
     case TileAction::council:

@@ -231,7 +231,7 @@ TreatyBuilder::TreatyBuilder(GameController& controller, int partner, QWidget* p
   rebuild_();
 }
 
-TreatyDraft TreatyBuilder::_draft() const {
+TreatyDraft TreatyBuilder::currentDraft() const {
   if (!controller_) return {};
   TreatyBuilderState bounded = state_;
   if (state_.type == TreatyType::supplyContract) keepSupplyInBounds(*controller_, partner_, bounded);
@@ -455,14 +455,13 @@ void TreatyBuilder::send_() {
   if (!controller_ || sending_) return;
   sending_ = true;
   const QPointer<TreatyBuilder> self(this);
-  runAct(this, *controller_, GameCommand::treaty(partner_, _draft()))
-      .then(this, [self](bool ok) {
-        if (!self) return;
-        self->sending_ = false;
-        // A refusal keeps every choice as it was.
-        if (!ok || !self->isVisible()) return;
-        if (SheetRoute* route = SheetRoute::of(self)) route->close();
-      });
+  runAct(this, *controller_, GameCommand::treaty(partner_, currentDraft())).then(this, [self](bool ok) {
+    if (!self) return;
+    self->sending_ = false;
+    // A refusal keeps every choice as it was.
+    if (!ok || !self->isVisible()) return;
+    if (SheetRoute* route = SheetRoute::of(self)) route->close();
+  });
 }
 
 void showTreatyBuilder(QWidget* context, GameController& controller, int partner, std::function<void()> done) {

@@ -232,10 +232,10 @@ class BuildingsSheet : public QWidget {
   BuildingsState& state() { return state_; }
 
   /// Opens the province list of a card; a chosen province starts the building while the sheet stands.
-  void _pick(BuildingType type, const std::vector<int>& candidates);
-  void _build(int province, BuildingType type);
-  void _cancel(const ProjectRowView& row);
-  void _upgrade(const BuildingRowView& row);
+  void pickProvinceFor(BuildingType type, const std::vector<int>& candidates);
+  void startBuilding(int province, BuildingType type);
+  void cancelProject(const ProjectRowView& row);
+  void upgradeRow(const BuildingRowView& row);
 
  private:
   void redraw_();

@@ -75,7 +75,7 @@ QWidget* BuildingsSheet::oursPage_(QWidget* place) {
     top->addWidget(plainLabel(project.percent, 14, 800, argb(Kit::amber), card));
     IconButton* cancel = tintedIconButton("close", QStringLiteral("إلغاء"), argb(Kit::grey), card);
     cancel->setObjectName(QStringLiteral("project-cancel-") + key);
-    connect(cancel, &QAbstractButton::clicked, this, [this, project] { _cancel(project); });
+    connect(cancel, &QAbstractButton::clicked, this, [this, project] { cancelProject(project); });
     top->addWidget(cancel);
     inside->addLayout(top);
     inside->addWidget(new MeterBar(project.progress, argb(Kit::amber), 7, card));
@@ -175,7 +175,7 @@ void BuildingsSheet::fillRows_(QWidget* rows, const std::vector<BuildingRowView>
         break;
       case BuildingRowEnd::upgrade: {
         auto* button = new PrimaryButton({.label = row.endText,
-                                          .action = [this, row] { _upgrade(row); },
+                                          .action = [this, row] { upgradeRow(row); },
                                           .icon = iconNamed("upgrade"),
                                           .color = argb(Kit::teal),
                                           .compact = true},

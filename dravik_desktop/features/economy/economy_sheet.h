@@ -250,7 +250,7 @@ class EconomySheetProjects : public EconomyTab {
   std::vector<QWidget*> topBuildings(const ProjectsView& view, QWidget* parent);
   /// The province picker; a chosen province opens its sheet with the build menu.
   void pickProvince(QWidget* context);
-  void _cancel(const EconomyProjectView& project);
+  void cancelProject(const EconomyProjectView& project);
 
  private:
   void openBuild_(int province);

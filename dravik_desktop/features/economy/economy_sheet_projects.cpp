@@ -106,7 +106,7 @@ void EconomySheetProjects::redraw() {
     top->addLayout(texts, 1);
     IconButton* cancel = tintedIconButton("close", QStringLiteral("إلغاء (استرداد جزئي)"), argb(Kit::grey), card);
     cancel->setObjectName(QStringLiteral("economy-project-cancel-") + key);
-    connect(cancel, &QAbstractButton::clicked, this, [this, project] { _cancel(project); });
+    connect(cancel, &QAbstractButton::clicked, this, [this, project] { cancelProject(project); });
     top->addWidget(cancel);
     inside->addLayout(top);
     auto* bar = new MeterBar(project.progress, argb(Kit::amber), 7, card);
@@ -130,7 +130,7 @@ void EconomySheetProjects::redraw() {
   live_->setPage(body);
 }
 
-void EconomySheetProjects::_cancel(const EconomyProjectView& project) {
+void EconomySheetProjects::cancelProject(const EconomyProjectView& project) {
   const GameCommand command = project.cancel;
   const QPointer<GameController> target(controller_);
   DialogService::current().confirm(this, project.cancelAsk, whenShown(this, [this, target, command](bool yes) {

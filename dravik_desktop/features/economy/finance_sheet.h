@@ -242,7 +242,7 @@ class FinanceSheetBank : public QWidget {
   BankState& state() { return state_; }
   void redraw();
   /// Asks for the typed confirmation, then sends the loan while the tab stands.
-  void _borrow(int province, double amount, double monthly);
+  void takeLoan(int province, double amount, double monthly);
 
  private:
   QWidget* page_();

@@ -200,11 +200,11 @@ void MarketSheet::switchTo(int index) {
 
 void MarketSheet::rebuild_() {
   if (!controller_ || controller_->disposed()) return;
-  pages_[kMarketTabGoods]->setPage(_goods(this));
-  pages_[kMarketTabArms]->setPage(_arms(this));
+  pages_[kMarketTabGoods]->setPage(goodsTab(this));
+  pages_[kMarketTabArms]->setPage(armsTab(this));
 }
 
-QWidget* MarketSheet::_goods(QWidget* context) {
+QWidget* MarketSheet::goodsTab(QWidget* context) {
   auto* page = new QWidget(pages_[kMarketTabGoods]->place());
   page->setObjectName(QStringLiteral("market-goods"));
   if (!controller_) return page;
@@ -242,7 +242,7 @@ QWidget* MarketSheet::_goods(QWidget* context) {
   return page;
 }
 
-QWidget* MarketSheet::_arms(QWidget* context) {
+QWidget* MarketSheet::armsTab(QWidget* context) {
   auto* page = new QWidget(pages_[kMarketTabArms]->place());
   page->setObjectName(QStringLiteral("market-arms"));
   if (!controller_) return page;

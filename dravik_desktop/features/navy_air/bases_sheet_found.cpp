@@ -75,7 +75,7 @@ NewBase::NewBase(GameController& controller, int host, std::vector<StrikeAim> pl
 }
 
 void NewBase::choose(BaseKind kind) {
-  state_._kind = kind;
+  state_.chosenKind = kind;
   rebuild_();
 }
 
@@ -123,9 +123,11 @@ void NewBase::rebuild_() {
   column->addWidget(new SectionTitle(QStringLiteral("أين؟"), iconNamed("place"), nullptr, {}, page));
   for (const NewBasePlace& p : view_.places) {
     const int province = p.province;
-    auto* row = new EraCardButton([closeWith, self, province] {
-      if (self) closeWith(province, self->state_._kind);
-    }, page);
+    auto* row = new EraCardButton(
+        [closeWith, self, province] {
+          if (self) closeWith(province, self->state_.chosenKind);
+        },
+        page);
     row->setObjectName(QStringLiteral("new-base-place-") + QString::number(province));
     row->setText(p.title);
     auto* line = new QHBoxLayout(row);

@@ -105,7 +105,8 @@ struct ProductionState {
   ArmyBranch branch = ArmyBranch::infantry;
 
   /// The subtitle of a production order: the time left at the whole capacity of its factory type.
-  static QString _eta(const GameController& controller, UnitType type, std::int64_t remaining, double progress);
+  static QString etaSubtitle(const GameController& controller, UnitType type, std::int64_t remaining,
+                             double progress);
 };
 
 ProductionView productionView(const GameController& controller, ArmyBranch chosen);
