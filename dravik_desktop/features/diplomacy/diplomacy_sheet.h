@@ -37,6 +37,7 @@ class GameController;
 class GameState;
 class LivePage;
 class RelationsModel;
+class UnderlinedTab;
 struct Bloc;
 
 // The tabs in bar order.
@@ -246,7 +247,7 @@ class DiplomacySheet : public QWidget {
   int tab_ = kDipTabRelations;
   RelationsState relations_;
   std::array<DiplomacySheetTile*, 3> tiles_{};
-  std::array<QAbstractButton*, kDipTabCount> tabs_{};
+  std::array<UnderlinedTab*, kDipTabCount> tabs_{};
   std::array<QWidget*, kDipTabCount> pages_{};
   std::array<bool, kDipTabCount> stale_{};
   QStackedWidget* stack_ = nullptr;

@@ -242,8 +242,7 @@ void DiplomacySheet::redraw() {
   tiles_[2]->setView(shortcuts.treaty);
   const QString labels[] = {dipInboxView(*controller_).tabTitle, QStringLiteral("العلاقات"), QStringLiteral("المعاهدات"),
                             QStringLiteral("التكتلات")};
-  for (int i = 0; i < kDipTabCount; ++i)
-    static_cast<UnderlinedTab*>(tabs_[static_cast<std::size_t>(i)])->setLabel(labels[i]);
+  for (int i = 0; i < kDipTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setLabel(labels[i]);
   refilter_();
   stale_.fill(true);
   stale_[kDipTabRelations] = false;

@@ -27,7 +27,6 @@
 #include "engine/game_command.h"
 #include "model/enums.h"
 
-class QAbstractButton;
 class QVBoxLayout;
 class QScrollArea;
 class QStackedWidget;
@@ -37,6 +36,7 @@ namespace dravik {
 
 class GameController;
 class LivePage;
+class UnderlinedTab;
 struct BuildingDef;
 
 // The tabs in bar order.
@@ -276,7 +276,7 @@ class BuildingsSheet : public QWidget {
   QPointer<GameController> controller_;
   BuildingsState state_;
   LazyTabs lazy_{kBuildingsTabCount, [this](int index) { build_(index); }};
-  std::array<QAbstractButton*, kBuildingsTabCount> tabs_{};
+  std::array<UnderlinedTab*, kBuildingsTabCount> tabs_{};
   std::array<LivePage*, kBuildingsTabCount> pages_{};
   QWidget* chipRow_ = nullptr;
   QScrollArea* chipScroll_ = nullptr;

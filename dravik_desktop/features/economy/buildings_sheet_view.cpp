@@ -132,7 +132,7 @@ void BuildingsSheet::redraw_() {
 void BuildingsSheet::drawBar_() {
   const auto labels = state_.tabLabels();
   for (int i = 0; i < kBuildingsTabCount; ++i)
-    static_cast<UnderlinedTab*>(tabs_[static_cast<std::size_t>(i)])->setLabel(labels[static_cast<std::size_t>(i)]);
+    tabs_[static_cast<std::size_t>(i)]->setLabel(labels[static_cast<std::size_t>(i)]);
 }
 
 void BuildingsSheet::drawChips_() {

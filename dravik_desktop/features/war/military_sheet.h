@@ -22,14 +22,14 @@
 #include "engine/game_command.h"
 #include "model/enums.h"
 
-class QAbstractButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace dravik {
 
 class GameController;
 class LivePage;
+class TallPageStack;
+class UnderlinedTab;
 
 inline constexpr int kMilitaryTabForces = 0;
 inline constexpr int kMilitaryTabProduction = 1;
@@ -157,9 +157,9 @@ class MilitarySheet : public QWidget {
 
   QPointer<GameController> controller_;
   LazyTabs lazy_{kMilitaryTabCount, [this](int index) { build_(index); }};
-  std::array<QAbstractButton*, kMilitaryTabCount> buttons_{};
+  std::array<UnderlinedTab*, kMilitaryTabCount> buttons_{};
   std::array<QWidget*, kMilitaryTabCount> pages_{};
-  QStackedWidget* stack_ = nullptr;
+  TallPageStack* stack_ = nullptr;
 };
 
 /// Records the visit "military" and opens the sheet at 0.94 of the window on `tab`; `done` when it closes.
