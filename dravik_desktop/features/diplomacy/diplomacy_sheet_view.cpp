@@ -144,7 +144,11 @@ void DiplomacySheetState::u() {
 // ---- The sheet -----------------------------------------------------------------------------------
 
 DiplomacySheet::DiplomacySheet(GameController& controller, int tab, QWidget* parent)
-    : QWidget(parent), controller_(&controller), tab_(tab >= 0 && tab < kDipTabCount ? tab : kDipTabRelations) {
+    : QWidget(parent),
+      controller_(&controller),
+      lazy_(
+          kDipTabCount, [this](int index) { build_(index); },
+          tab >= 0 && tab < kDipTabCount ? tab : kDipTabRelations) {
   setObjectName(QStringLiteral("diplomacy"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -204,7 +208,7 @@ DiplomacySheet::DiplomacySheet(GameController& controller, int tab, QWidget* par
 
   listener_ = new DiplomacySheetState(controller, *this);
   redraw();
-  switchTo(tab_);
+  switchTo(lazy_.current());
 }
 
 DiplomacySheet::~DiplomacySheet() {
@@ -214,8 +218,7 @@ DiplomacySheet::~DiplomacySheet() {
 
 void DiplomacySheet::switchTo(int tab) {
   if (tab < 0 || tab >= kDipTabCount) return;
-  tab_ = tab;
-  if (stale_[static_cast<std::size_t>(tab)]) build_(tab);
+  lazy_.show(tab);
   stack_->setCurrentIndex(tab);
   for (int i = 0; i < kDipTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == tab);
 }
@@ -243,15 +246,15 @@ void DiplomacySheet::redraw() {
   const QString labels[] = {dipInboxView(*controller_).tabTitle, QStringLiteral("العلاقات"), QStringLiteral("المعاهدات"),
                             QStringLiteral("التكتلات")};
   for (int i = 0; i < kDipTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setLabel(labels[i]);
+  // The relations list changes its rows in place at every redraw, so it is never drawn anew.
   refilter_();
-  stale_.fill(true);
-  stale_[kDipTabRelations] = false;
-  if (tab_ != kDipTabRelations) build_(tab_);
+  lazy_.changed();
 }
 
 void DiplomacySheet::build_(int tab) {
-  if (!controller_ || tab == kDipTabRelations) return;
-  stale_[static_cast<std::size_t>(tab)] = false;
+  if (!controller_) return;
+  lazy_.drawn(tab);
+  if (tab == kDipTabRelations) return;
   auto* page = static_cast<LivePage*>(pages_[static_cast<std::size_t>(tab)]);
   QWidget* place = page->place();
   page->setPage(tab == kDipTabInbox ? inbox_(place) : tab == kDipTabTreaties ? treaties_(place) : blocs_(place));
