@@ -492,19 +492,17 @@ void CouncilSheet::send_(const GameCommand& command, bool rebuild, std::optional
 
 void CouncilSheet::pickTarget(ResolutionType type) {
   if (!controller_) return;
-  const QPointer<GameController> target(controller_);
   const QPointer<CouncilSheet> self(this);
   const QString title = qtext(resolutionTypeName(type)) + QStringLiteral(": الدولة المستهدفة");
-  showGameSheet(
-      this,
-      [target, title](SheetRoute& sheet) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelChoice(
+      this, *controller_, 0.7,
+      [title](GameController& game, SheetRoute& sheet) -> QWidget* {
         QVBoxLayout* column = nullptr;
         QScrollArea* scroll = scrollingColumn(column, 14);
         scroll->setObjectName(QStringLiteral("council-targets"));
         column->setSpacing(6);
         const QPointer<SheetRoute> route(&sheet);
-        for (const CouncilTargetRow& row : councilTargets(target->state())) {
+        for (const CouncilTargetRow& row : councilTargets(game.state())) {
           const int country = row.country;
           column->addWidget(_councilTargetRow(row, [route, country] {
             if (route) route->close(QVariant(country));
@@ -514,7 +512,7 @@ void CouncilSheet::pickTarget(ResolutionType type) {
         return new GameSheet({.title = title, .icon = iconNamed("flag"), .iconColor = argb(Kit::violet),
                               .child = scroll});
       },
-      0.7, [self, type](std::optional<QVariant> value) {
+      [self, type](std::optional<QVariant> value) {
         if (!self || !value || !value->canConvert<int>()) return;
         self->submitDraft(type, value->toInt());
       });

@@ -19,6 +19,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
@@ -464,19 +465,18 @@ void TreatyBuilder::send_() {
   });
 }
 
-void showTreatyBuilder(QWidget* context, GameController& controller, int partner, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
+void showTreatyBuilder(QWidget* context, GameController& controller, int partner,
+                       std::function<void()> done) {
   const QString title = QStringLiteral("معاهدة مع ") + qtext(controller.state().nameOf(partner));
-  showGameSheetThen(
-      context,
-      [target, partner, title](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.9,
+      [partner, title](GameController& game) {
         return new GameSheet({.title = title,
                               .icon = iconNamed("description"),
                               .iconColor = argb(Kit::violet),
-                              .child = new TreatyBuilder(*target, partner)});
+                              .child = new TreatyBuilder(game, partner)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerTreatyBuilder(Navigator& navigator) {

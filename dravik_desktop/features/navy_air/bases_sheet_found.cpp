@@ -255,17 +255,15 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
     return;
   }
   std::vector<StrikeAim> places = strikeAimsOf(controller, country);
-  SheetRoute* sheet = showGameSheet(
-      context,
-      [target, country, places](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* body = new NewBase(*target, country, places);
+  showPanelChoice(
+      context, controller, 0.85,
+      [country, places](GameController& game, SheetRoute&) {
+        auto* body = new NewBase(game, country, places);
         return namedGameSheet(QStringLiteral("new-base-sheet"), {.title = body->view().title,
                                                                  .icon = iconNamed("add_business"),
                                                                  .iconColor = argb(Kit::teal),
                                                                  .child = body});
       },
-      0.85,
       [guard, target, country, done](std::optional<QVariant> value) {
         if (!value || !stillShown(guard) || !target) return done();
         const QVariantList pair = value->toList();
@@ -278,7 +276,6 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
         runAct(guard, *target, GameCommand::buildBase(province, kinds[static_cast<std::size_t>(k)]));
         done();
       });
-  if (!sheet) done();
 }
 
 }  // namespace dravik

@@ -516,18 +516,16 @@ QWidget* Planner::estimateBar_(const EstimateBarView& view) {
 }  // namespace op_planner
 
 void showOperationPlanner(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute& route) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.95,
+      [](GameController& game, SheetRoute& route) {
         return namedGameSheet(QStringLiteral("operation-planner-sheet"),
                               {.title = QStringLiteral("خطة هجوم"),
                                .icon = iconNamed("military_tech"),
                                .iconColor = argb(Kit::red),
-                               .child = new op_planner::Planner(*target, &route)});
+                               .child = new op_planner::Planner(game, &route)});
       },
-      0.95, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik
