@@ -337,11 +337,8 @@ GameSheet* _marketFrame(GameController& controller) {
 
 void showMarket(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("market"));
-  const QPointer<GameController> target(&controller);
   // A new body each time: the market opens on its goods tab whichever tab was open before.
-  showGameSheetThen(
-      context, [target](SheetRoute&) -> QWidget* { return target ? _marketFrame(*target) : new QWidget; }, 0.9,
-      std::move(done));
+  showPanelSheet(context, controller, 0.9, _marketFrame, std::move(done));
 }
 
 void registerMarket(Navigator& navigator) {
