@@ -229,7 +229,7 @@ void BM_MapLabels(benchmark::State& state) {
   frame.paint(false);  // the texts laid out once, as after the map's first frame
   const auto painter = frame.painter();
   for (auto _ : state) {
-    auto labels = state.range(0) ? painter._labels() : painter._candidates();
+    auto labels = state.range(0) ? painter.placedLabels() : painter.labelCandidates();
     benchmark::DoNotOptimize(labels.data());
   }
 }
@@ -280,7 +280,7 @@ void BM_MapLabelsAndOverlay(benchmark::State& state) {
   frame.paint(false);  // the texts laid out once, as after the map's first frame
   const auto painter = frame.painter();
   for (auto _ : state) {
-    const std::vector<dravik::MapLabel> labels = painter._labels();
+    const std::vector<dravik::MapLabel> labels = painter.placedLabels();
     const std::vector<QRectF> names = state.range(0) ? painter.nameBoxes(labels) : frame.noNames;
     QPainter p(&frame.image);
     frame.overlay(p, frame.camera, frame.t += 1.0 / 30, names);

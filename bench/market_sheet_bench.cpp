@@ -87,8 +87,8 @@ void BM_MarketRebuild(benchmark::State& st) {
   MarketSheet market(c);
   market.resize(480, 860);
   for (auto _ : st) {
-    delete market._goods(&market);
-    delete market._arms(&market);
+    delete market.goodsTab(&market);
+    delete market.armsTab(&market);
   }
 }
 BENCHMARK(BM_MarketRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -51,11 +51,11 @@ struct World : ClientWorld {
     // Three of ours on the first Pakistani provinces, each with the planner's proposal.
     for (std::size_t i = 0; i < 3 && i < targets.size(); ++i) {
       op_planner::PlannerState p;
-      p._target = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
+      p.chosenTarget = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
       op_planner::Planner::suggest(*controller, p);
       controller->sim().commands().apply(
-          india, GameCommand::launchOp(targets[i], p._doctrine, p.pickedArmies, p.pickedFleets, p.pickedMissiles,
-                                       p.pickedWings));
+          india, GameCommand::launchOp(targets[i], p.chosenDoctrine, p.pickedArmies, p.pickedFleets,
+                                       p.pickedMissiles, p.pickedWings));
     }
     for (int day = 0; day < 3; ++day) controller->sim().tick();
     // One of theirs against us, known well enough to be listed.
@@ -64,7 +64,8 @@ struct World : ClientWorld {
                                    static_cast<int>(state.day), std::vector<std::int64_t>{},
                                    std::vector<std::int64_t>{}, std::vector<std::int64_t>{}, UnitMap{});
     state.setKnows(india, pakistan, 80);
-    plan._target = StrikeAim{.province = targets.empty() ? 0 : targets.back(), .name = QStringLiteral("هدف")};
+    plan.chosenTarget =
+        StrikeAim{.province = targets.empty() ? 0 : targets.back(), .name = QStringLiteral("هدف")};
     op_planner::Planner::suggest(*controller, plan);
   }
 };

@@ -1054,10 +1054,10 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_TRUE(d().click(map, at)) << d().failure().toStdString();
   d().timeClicks(false);
   d().noteAnswer(QStringLiteral("map: a province"));
-  EXPECT_TRUE(!map->_marked().empty() && !d().controller()->selectedProvince());
+  EXPECT_TRUE(!map->markedProvinces().empty() && !d().controller()->selectedProvince());
   shoot(QStringLiteral("map-province-pressed"));
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().controller()->selectedProvince() == province; }));
-  EXPECT_TRUE(map->_marked().empty());
+  EXPECT_TRUE(map->markedProvinces().empty());
   ProgramDriver::run(300);
   shoot(QStringLiteral("map-province-selected"));
   // The back button closes the map onto the game screen.
@@ -3296,11 +3296,11 @@ TEST_F(RealWindowSmoke, TheSelectionMapAnswersEachTapOnAnotherCountry) {
       const LongDoubleTapWait longWait;
       bool marked = false;
       ASSERT_TRUE(d().tapOnSelection(*select, country, [&] {
-        marked = !map->_marked().empty() && select->selected() == before;
+        marked = !map->markedProvinces().empty() && select->selected() == before;
         shoot(QString::fromLatin1(shot) + QStringLiteral("-pressed"));
       })) << d().failure().toStdString();
       EXPECT_TRUE(marked);
-      EXPECT_TRUE(map->_marked().empty());
+      EXPECT_TRUE(map->markedProvinces().empty());
     }
     d().timeClicks(false);
     d().park();

@@ -105,5 +105,55 @@ TEST_F(GameSheetPanelTest, WithoutAnOverlayNothingIsBuiltAndTheCallerHearsBackAt
   EXPECT_EQ(over, 1);
 }
 
+TEST_F(GameSheetPanelTest, AViewThatClosesItsSheetHandsItsValueToTheCallerOnce) {
+  auto c = make();
+  std::vector<std::optional<QVariant>> values;
+  SheetRoute* built = nullptr;
+  SheetRoute* route = showPanelChoice(
+      page, *c, 0.5,
+      [&](GameController& g, SheetRoute& sheet) {
+        built = &sheet;
+        return panelFor(g);
+      },
+      [&](std::optional<QVariant> value) { values.push_back(value); });
+  ASSERT_TRUE(route);
+  EXPECT_EQ(built, route);
+  EXPECT_TRUE(test::findByName<GameSheet>(route, QStringLiteral("t-sheet")));
+  route->close(QVariant(7));
+  route->close(QVariant(8));
+  ASSERT_EQ(values.size(), 1u);
+  ASSERT_TRUE(values[0]);
+  EXPECT_EQ(values[0]->toInt(), 7);
+
+  // The same view closing without a value: its caller waiting for the end hears of it once.
+  int over = 0;
+  route = showPanelSheet(
+      page, *c, 0.5, [&](GameController& g, SheetRoute&) { return panelFor(g); }, [&] { ++over; });
+  ASSERT_TRUE(route);
+  route->close();
+  EXPECT_EQ(over, 1);
+}
+
+TEST_F(GameSheetPanelTest, AChoiceWithoutAnOverlayBuildsNothingAndAnswersNoneAtOnce) {
+  auto c = make();
+  QWidget loose;
+  int built = 0;
+  std::vector<std::optional<QVariant>> values;
+  SheetRoute* route = showPanelChoice(
+      &loose, *c, 0.5,
+      [&](GameController& g, SheetRoute&) {
+        ++built;
+        return panelFor(g);
+      },
+      [&](std::optional<QVariant> value) { values.push_back(value); });
+  EXPECT_EQ(route, nullptr);
+  EXPECT_EQ(built, 0);
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_FALSE(values[0]);
+  // No caller to answer is no fault either.
+  EXPECT_EQ(showPanelChoice(&loose, *c, 0.5, [](GameController& g, SheetRoute&) { return panelFor(g); }),
+            nullptr);
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -64,5 +64,23 @@ TEST(LazyTabsTest, APageItCouldNotDrawIsDrawnAgainNextTime) {
   EXPECT_EQ(run.tabs.count(), 3);
 }
 
+TEST(LazyTabsTest, StartsOnTheGivenPageWithoutDrawingIt) {
+  struct Case {
+    int current;
+    int expected;
+  };
+  for (const Case c : {Case{2, 2}, Case{0, 0}, Case{3, 0}, Case{-1, 0}}) {
+    SCOPED_TRACE(c.current);
+    std::vector<int> draws;
+    LazyTabs tabs(
+        3, [&draws](int index) { draws.push_back(index); }, c.current);
+    EXPECT_EQ(tabs.current(), c.expected);
+    EXPECT_TRUE(draws.empty());
+    // A change before any show draws the page the sheet opens on, not the first.
+    tabs.changed();
+    EXPECT_EQ(draws, std::vector<int>{c.expected});
+  }
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -127,7 +127,7 @@ TEST_F(ShareDialogTest, ADoublePressSharesOnceAndLeavesNoFileBehind) {
   auto* share = findByName<QAbstractButton>(&app, QStringLiteral("share-button"));
   EXPECT_EQ(share->text(), u("شارك"));
   QTest::mouseClick(share, Qt::LeftButton);
-  dialog->_share();
+  dialog->shareCard();
   QTest::mouseClick(share, Qt::LeftButton);
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_TRUE(dialog->busy());

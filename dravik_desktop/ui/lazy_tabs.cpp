@@ -5,8 +5,10 @@
 
 namespace dravik {
 
-LazyTabs::LazyTabs(int count, std::function<void(int)> draw)
-    : draw_(std::move(draw)), stale_(static_cast<std::size_t>(count > 0 ? count : 0), true) {}
+LazyTabs::LazyTabs(int count, std::function<void(int)> draw, int current)
+    : draw_(std::move(draw)),
+      stale_(static_cast<std::size_t>(count > 0 ? count : 0), true),
+      current_(current >= 0 && current < count ? current : 0) {}
 
 bool LazyTabs::stale(int index) const {
   return index < 0 || index >= count() || stale_[static_cast<std::size_t>(index)];

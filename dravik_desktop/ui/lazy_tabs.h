@@ -10,9 +10,10 @@ namespace dravik {
 
 class LazyTabs {
  public:
-  /// `count` pages, all out of date, the first current. `draw(index)` draws a page and says so
-  /// with `drawn(index)`; a page it leaves undrawn stays out of date.
-  LazyTabs(int count, std::function<void(int index)> draw);
+  /// `count` pages, all out of date, `current` the current one (the first when it is no page).
+  /// `draw(index)` draws a page and says so with `drawn(index)`; a page it leaves undrawn stays
+  /// out of date.
+  LazyTabs(int count, std::function<void(int index)> draw, int current = 0);
 
   int count() const { return static_cast<int>(stale_.size()); }
   int current() const { return current_; }

@@ -168,7 +168,10 @@ ShareDialog::ShareDialog(ShareCardOptions options, PngSaver saver, std::function
   closeButton->setObjectName(QStringLiteral("share-close"));
   actions->addWidget(closeButton);
   actions->addStretch(1);
-  share_ = new PrimaryButton({.label = qtext("شارك"), .action = [this] { _share(); }, .icon = iconNamed("share"), .compact = true},
+  share_ = new PrimaryButton({.label = qtext("شارك"),
+                              .action = [this] { shareCard(); },
+                              .icon = iconNamed("share"),
+                              .compact = true},
                              this);
   share_->setObjectName(QStringLiteral("share-button"));
   actions->addWidget(share_);
@@ -181,7 +184,7 @@ void ShareDialog::setBusy_(bool busy) {
   share_->setText(busy ? qtext("…") : qtext("شارك"));
 }
 
-void ShareDialog::_share() {
+void ShareDialog::shareCard() {
   if (busy_) return;
   setBusy_(true);
   const QString text = shareCardText(options_.title, options_.subtitle, options_.figures);

@@ -78,7 +78,7 @@ class ShareDialog : public QWidget {
 
   bool busy() const { return busy_; }
   ShareCard* card() const { return card_; }
-  void _share();
+  void shareCard();
 
  private:
   void setBusy_(bool busy);

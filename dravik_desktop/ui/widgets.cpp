@@ -284,6 +284,17 @@ KitButton::Look TextButton::look() const {
   return l;
 }
 
+StopTextButton::StopTextButton(const ButtonOptions& options, QWidget* parent)
+    : TapButton(options, argb(Kit::red), parent) {}
+
+KitButton::Look StopTextButton::look() const {
+  Look l;
+  l.content = isEnabled() ? color_ : argb(Kit::grey);
+  l.weight = 800;
+  l.labelSize = 13, l.padX = 8, l.padY = 4;
+  return l;
+}
+
 // ---- tiles
 
 StatTile::StatTile(const StatTileOptions& options, QWidget* parent) : QWidget(parent), onTap_(options.onTap) {

@@ -185,6 +185,17 @@ class TextButton : public TapButton {
   Look look() const override;
 };
 
+/// A red label in bold, grey while disabled: the stop of work under way on a card.
+class StopTextButton : public TapButton {
+  Q_OBJECT
+
+ public:
+  explicit StopTextButton(const ButtonOptions& options, QWidget* parent = nullptr);
+
+ protected:
+  Look look() const override;
+};
+
 struct StatTileOptions {
   QString label;
   QString value;

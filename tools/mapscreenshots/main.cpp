@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   }
   if (foreign >= 0) {
     controller.flyToProvince(foreign, 3);
-    if (dravik::MapScreen* screen = topScreen(window)) screen->_tap(foreign);
+    if (dravik::MapScreen* screen = topScreen(window)) screen->tapMap(foreign);
   }
   if (!shoot(window, out + QStringLiteral("/map-picking-refused.png"))) return 1;
   if (dravik::MapScreen* screen = topScreen(window)) screen->leave();

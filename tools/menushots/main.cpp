@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   window.resize(420, 860);
   if (!shoot(window, out + QStringLiteral("/country-select-dossier-narrow.png"))) return 1;
   window.resize(900, 860);
-  select->_search();
+  select->openSearch();
   settle();
   if (auto* field = window.findChild<QLineEdit*>(QStringLiteral("search-field"))) field->setText(QStringLiteral("ال"));
   if (!shoot(window, out + QStringLiteral("/country-select-search.png"))) return 1;

@@ -180,7 +180,7 @@ bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)
   } uses[] = {{"influence", [](const StoreItemView& v) { return v.spent; }},
               {"badge", [](const StoreItemView& v) { return v.owned; }}};
   for (const auto& use : uses) {
-    if (const StoreItemView* item = card(use.id)) store->_use(item->item);
+    if (const StoreItemView* item = card(use.id)) store->useStoreItem(item->item);
     if (!waitUntil([&] { return !store->state().busy && card(use.id) && use.after(*card(use.id)); })) {
       std::fprintf(stderr, "onlineshots: the store's %s did not go through\n", use.id);
       ok = false;

@@ -186,7 +186,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   if (auto* thread = qobject_cast<OwnerThread*>(pages.top())) {
     if (auto* field = qobject_cast<QPlainTextEdit*>(find(QStringLiteral("owner-reply-field")))) {
       field->setPlainText(qtext("تبدأ بعد أسبوع من بدء الجولة، استعدوا جيداً."));
-      thread->_go();
+      thread->sendReply();
       waitUntil([&] { return !thread->replies().empty(); }, 60000);
     }
     if (currentToast()) currentToast()->remove();

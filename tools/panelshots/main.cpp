@@ -619,7 +619,8 @@ bool councilShot(Scene& s, bool online) {
     ok = s.shoot(prefix + QString::fromLatin1(tab)) && ok;
   }
   if (online) {
-    if (auto* council = s.window.findChild<CouncilSheet*>()) council->_submit(ResolutionType::sanctions, s.enemies.empty() ? 0 : s.enemies.front());
+    if (auto* council = s.window.findChild<CouncilSheet*>())
+      council->submitDraft(ResolutionType::sanctions, s.enemies.empty() ? 0 : s.enemies.front());
     if (auto* energy = s.find(QStringLiteral("council-measure-energy"))) energy->click();
     ok = s.shoot(QStringLiteral("council-measures")) && ok;
   } else {
@@ -1687,11 +1688,11 @@ void stageOperations(Scene& s) {
     if (p.controller() == enemy) targets.push_back(p.index);
   for (std::size_t i = 0; i < 2 && i < targets.size(); ++i) {
     op_planner::PlannerState plan;
-    plan._target = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
+    plan.chosenTarget = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
     op_planner::Planner::suggest(s.controller, plan);
     const CommandResult r = s.controller.sim().commands().apply(
-        st.player, GameCommand::launchOp(targets[i], plan._doctrine, plan.pickedArmies, plan.pickedFleets,
-                                         plan.pickedMissiles, plan.pickedWings));
+        st.player, GameCommand::launchOp(targets[i], plan.chosenDoctrine, plan.pickedArmies,
+                                         plan.pickedFleets, plan.pickedMissiles, plan.pickedWings));
     if (!r.ok) std::fprintf(stderr, "%s: no operation: %s\n", kTool, r.msg.value_or("").c_str());
   }
   for (int day = 0; day < 3; ++day) s.controller.sim().tick();
@@ -2007,7 +2008,7 @@ bool navyShot(Scene& s) {
       }
     if (coast >= 0) {
       const ConfirmAsk ask = sailConfirmAsk(s.controller, *fleet, coast);
-      FleetCommandCard::_confirm(s.page, ask.title, ask.text, [](bool) {});
+      FleetCommandCard::confirmSail(s.page, ask.title, ask.text, [](bool) {});
       ok = s.shoot(QStringLiteral("navy-sail-confirm")) && ok;
       for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();
       settle(200);
@@ -2118,7 +2119,7 @@ bool basesShot(Scene& s) {
   auto* card = s.window.findChild<AbroadBase*>(QStringLiteral("bases-abroad-") + QString::number(airId));
   auto* sheet = s.window.findChild<BasesSheet*>(QStringLiteral("bases"));
   if (!card || !sheet) return false;
-  card->_reinforce(sheet);
+  card->offerReinforcement(sheet);
   settle(200);
   ok = s.shoot(QStringLiteral("bases-reinforce")) && ok;
   for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();

@@ -53,10 +53,10 @@ ThemeData AppTheme::dark() {
   s.surfaceContainerHighest = argb(0xFF182233);
   s.inverseSurface = argb(0xFFF1F5F9);
   s.onInverseSurface = argb(0xFF080D16);
-  return _build(true, s);
+  return fromScheme(true, s);
 }
 
-ThemeData AppTheme::_build(bool dark, const ColorScheme& scheme) {
+ThemeData AppTheme::fromScheme(bool dark, const ColorScheme& scheme) {
   ThemeData t;
   t.scheme = scheme;
   t.scheme.dark = dark;

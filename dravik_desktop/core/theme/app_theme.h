@@ -75,7 +75,7 @@ class AppTheme {
   static constexpr int kScrollBarWidth = 6;
   /// The theme every screen uses.
   static ThemeData dark();
-  static ThemeData _build(bool dark, const ColorScheme& scheme);
+  static ThemeData fromScheme(bool dark, const ColorScheme& scheme);
   /// The outlined text-field border (corner radius 8) as a stylesheet declaration.
   static QString inputBorder(const QColor& color, double width = 1.0);
 };

@@ -180,7 +180,7 @@ class CountrySheet : public QWidget {
   /// Asks to confirm one operation, then sends "intel".
   void confirmOp(const DossierIntelView& op);
   /// The war declaration: asks canDeclare again, then the dialog, then "declare".
-  void _declare();
+  void declareWar();
 
  private:
   void _bio(QWidget* page, QVBoxLayout* column, const DossierBioView& bio);

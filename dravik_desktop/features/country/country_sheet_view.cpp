@@ -307,7 +307,7 @@ void CountrySheet::_actions(QWidget* page, QVBoxLayout* column, const DossierAct
     column->addWidget(
         wrappedLabel(*actions.war.refusal, 12.5, 700, Kit::amber, QStringLiteral("country-war-refusal"), page));
   std::function<void()> declare;
-  if (!actions.war.refusal) declare = [this] { _declare(); };
+  if (!actions.war.refusal) declare = [this] { declareWar(); };
   auto* button = new PrimaryButton({.label = QStringLiteral("إعلان الحرب"),
                                     .action = declare,
                                     .icon = iconNamed("local_fire_department"),
@@ -367,7 +367,7 @@ void CountrySheet::confirmOp(const DossierIntelView& op) {
       }));
 }
 
-void CountrySheet::_declare() {
+void CountrySheet::declareWar() {
   if (!controller_) return;
   GameController& controller = *controller_;
   if (std::optional<std::string> refusal = controller.sim().war().canDeclare(controller.state().player, country_)) {

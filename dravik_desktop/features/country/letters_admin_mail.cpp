@@ -116,9 +116,9 @@ AdminThread::AdminThread(GameController& controller, QWidget* parent)
     column->addWidget(offline);
   } else {
     // One line at rest, growing to four as the player writes; Enter starts a new line.
-    const MessageRow message =
-        messageRow(this, kAdminTextLimit, [this](const QString& text) { state_.input = text; }, [this] { _send(); },
-                   QColor::fromRgba(Kit::amber));
+    const MessageRow message = messageRow(
+        this, kAdminTextLimit, [this](const QString& text) { state_.input = text; }, [this] { sendLetter(); },
+        QColor::fromRgba(Kit::amber));
     inputRow_ = message.row;
     field_ = message.field;
     field_->setObjectName(QStringLiteral("admin-text"));
@@ -203,7 +203,7 @@ void AdminThread::setSending_(bool sending) {
   if (send_) send_->setEnabled(!sending);
 }
 
-void AdminThread::_send() {
+void AdminThread::sendLetter() {
   if (!controller_ || !field_) return;
   const QString text = field_->toPlainText().trimmed();
   if (text.isEmpty() || state_.sending) return;

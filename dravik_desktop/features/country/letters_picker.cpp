@@ -17,6 +17,7 @@
 #include "features/country/letters_sheet.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
@@ -164,22 +165,19 @@ void CountryPicker::more_() {
 
 void pickCountry(QWidget* context, GameController& controller, const QString& title,
                  std::function<void(std::optional<std::int64_t>)> done) {
-  const QPointer<GameController> target(&controller);
-  SheetRoute* route = showGameSheet(
-      context,
-      [target, title](SheetRoute& sheet) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelChoice(
+      context, controller, 0.85,
+      [title](GameController& game, SheetRoute& sheet) {
         return new GameSheet({.title = title,
                               .icon = iconNamed("flag"),
                               .iconColor = QColor::fromRgba(Kit::violet),
-                              .child = new CountryPicker(*target, sheet)});
+                              .child = new CountryPicker(game, sheet)});
       },
-      0.85, [done](std::optional<QVariant> value) {
+      [done](std::optional<QVariant> value) {
         std::optional<std::int64_t> chosen;
         if (value && value->canConvert<int>()) chosen = value->toInt();
         if (done) done(chosen);
       });
-  if (!route && done) done(std::nullopt);
 }
 
 }  // namespace dravik

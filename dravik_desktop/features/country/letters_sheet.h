@@ -186,7 +186,7 @@ class AdminThread : public QWidget {
 
   const AdminThreadState& state() const { return state_; }
   /// Sends the field's text, trimmed, as the player's letter to the administration.
-  void _send();
+  void sendLetter();
 
  private:
   void rebuild_();

@@ -200,9 +200,9 @@ Thread::Thread(GameController& controller, std::int64_t conversation, std::optio
   column->addLayout(previewBox_);
 
   const bool group = isGroup();
-  const MessageRow message =
-      messageRow(this, kLetterLimit, [this](const QString& text) { state_.input = text; }, [this] { _send(); },
-                 QColor::fromRgba(group ? kThreadLightBlue : Kit::violet));
+  const MessageRow message = messageRow(
+      this, kLetterLimit, [this](const QString& text) { state_.input = text; }, [this] { sendPost(); },
+      QColor::fromRgba(group ? kThreadLightBlue : Kit::violet));
   inputRow_ = message.row;
   field_ = message.field;
   field_->setObjectName(QStringLiteral("letter-text"));
@@ -216,7 +216,9 @@ Thread::Thread(GameController& controller, std::int64_t conversation, std::optio
   rebuild_();
 }
 
-std::string Thread::_seenKey() const { return bloc_ ? blocSeenKey(*bloc_) : seenKey(conversation_); }
+std::string Thread::seenStoreKey() const {
+  return bloc_ ? blocSeenKey(*bloc_) : seenKey(conversation_);
+}
 
 void Thread::markRead(const std::vector<LeaderMessage>& shown) {
   if (!controller_) return;
@@ -225,7 +227,7 @@ void Thread::markRead(const std::vector<LeaderMessage>& shown) {
   std::int64_t newest = 0;
   for (const LeaderMessage& m : shown)
     if (group ? m.from != player : m.to == player) newest = std::max(newest, m.id);
-  const std::string key = _seenKey();
+  const std::string key = seenStoreKey();
   if (static_cast<double>(newest) > controller_->state().stat(key))
     controller_->setOwnStat(key, static_cast<double>(newest));
 }
@@ -235,7 +237,7 @@ bool Thread::eventFilter(QObject* watched, QEvent* event) {
   if (watched == field_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
-      _send();
+      sendPost();
       return true;
     }
   }
@@ -427,7 +429,7 @@ void Thread::setSending_(bool sending) {
   if (send_) send_->setEnabled(!sending);
 }
 
-void Thread::_send() {
+void Thread::sendPost() {
   if (!controller_ || !field_) return;
   const std::string text = MessageSystem::clean(field_->toPlainText().toStdString());
   if (text.empty() || state_.sending) return;

@@ -76,7 +76,7 @@ struct BubbleView {
 /// `replyable` is true in the world forum, where a bubble can be answered.
 BubbleView bubbleView(const GameController& controller, const LeaderMessage& message, bool group, bool replyable);
 
-/// One message. A press held for `kHoldMs` (or the context menu) runs `_menu`.
+/// One message. A press held for `kHoldMs` (or the context menu) runs `longPressMenu`.
 class Bubble : public QWidget {
   Q_OBJECT
 
@@ -92,7 +92,7 @@ class Bubble : public QWidget {
   const LeaderMessage& message() const { return message_; }
   /// The long-press choices: with a reply action a menu of "رد" and, for another country's post,
   /// "كتم هذه الدولة"; without one the mute question straight away, or nothing.
-  void _menu();
+  void longPressMenu();
   /// Asks whether to mute the sender and, on yes, mutes its forum posts.
   void mute();
 
@@ -183,10 +183,10 @@ class Thread : public QWidget {
   bool isWorld() const { return !bloc_ && conversation_ == kForumConversation; }
   bool isGroup() const { return isBloc() || isCouncil() || isWorld(); }
   /// "ms_bloc_" + the bloc id, else "ms_" + the conversation id.
-  std::string _seenKey() const;
+  std::string seenStoreKey() const;
 
   /// Sends the field's cleaned text as the conversation's command.
-  void _send();
+  void sendPost();
   /// Raises the seen marker to the newest message counted as the player's to read.
   void markRead(const std::vector<LeaderMessage>& shown);
   /// Makes `message` the forum post being answered.

@@ -288,7 +288,7 @@ Bubble::Bubble(GameController& controller, LeaderMessage message, bool group,
   timer_ = UiClock::current().createTimer();
   timer_->onTimeout = [this] {
     held_ = true;
-    _menu();
+    longPressMenu();
   };
 
   auto* column = new QVBoxLayout(this);
@@ -394,10 +394,10 @@ void Bubble::mouseReleaseEvent(QMouseEvent* event) {
 void Bubble::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   timer_->stop();
-  if (view_.hold) _menu();
+  if (view_.hold) longPressMenu();
 }
 
-void Bubble::_menu() {
+void Bubble::longPressMenu() {
   if (!view_.hold || !controller_) return;
   if (!reply_) {
     if (view_.canMute) mute();

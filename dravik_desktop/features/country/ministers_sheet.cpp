@@ -172,7 +172,7 @@ VicePresident::VicePresident(GameController& controller, const VicePresidentView
     auto* buy = new PrimaryButton({.label = *view.buy,
                                    .action =
                                        [self] {
-                                         if (self) self->_buy();
+                                         if (self) self->buyVicePresident();
                                        },
                                    .icon = iconNamed("diamond"),
                                    .color = argb(Kit::amber),
@@ -183,7 +183,7 @@ VicePresident::VicePresident(GameController& controller, const VicePresidentView
   }
 }
 
-void VicePresident::_buy() {
+void VicePresident::buyVicePresident() {
   if (!controller_ || !controller_->session()) return;
   const QPointer<GameController> target = controller_;
   const QPointer<QWidget> answers = answers_;

@@ -67,7 +67,7 @@ class VicePresident : public QWidget {
                  QWidget* parent = nullptr);
 
   /// Asks, then uses the item "vp"; each step acts only while the sheet's body is still shown.
-  void _buy();
+  void buyVicePresident();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -16,6 +16,7 @@
 #include "game/online/online_session.h"
 #include "game/services/profile_service.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
@@ -162,18 +163,17 @@ std::vector<MoreTile> moreMenuTiles(GameController& controller) {
 void showMoreMenu(QWidget* context, GameController& controller, const std::optional<QString>& open,
                   std::function<void()> done) {
   if (open == QStringLiteral("politics")) return navigate(context, &controller, ShowPoliticsSheet{}, std::move(done));
-  if (open == QStringLiteral("research")) return navigate(context, &controller, ShowResearchSheet{}, std::move(done));
-  const QPointer<GameController> target(&controller);
+  if (open == QStringLiteral("research"))
+    return navigate(context, &controller, ShowResearchSheet{}, std::move(done));
   const QPointer<QWidget> opener(context);
-  showGameSheetThen(
-      context,
-      [target, opener](SheetRoute& sheet) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.7,
+      [opener](GameController& game, SheetRoute& sheet) {
         return new GameSheet({.title = QStringLiteral("مركز القيادة"),
                               .icon = iconNamed("apps"),
-                              .child = moreGrid(*target, opener, sheet)});
+                              .child = moreGrid(game, opener, sheet)});
       },
-      0.7, std::move(done));
+      std::move(done));
 }
 
 void registerMoreMenu(Navigator& navigator) {

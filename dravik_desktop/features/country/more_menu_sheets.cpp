@@ -149,18 +149,16 @@ QWidget* saveSlots(GameController& controller, SheetRoute& sheet, const QPointer
 
 void showSaveSheet(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.pause();
-  const QPointer<GameController> target(&controller);
   const QPointer<QWidget> window = context ? context->window() : nullptr;
-  showGameSheetThen(
-      context,
-      [target, window](SheetRoute& sheet) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.6,
+      [window](GameController& game, SheetRoute& sheet) {
         return new GameSheet({.title = QStringLiteral("حفظ اللعبة"),
                               .icon = iconNamed("save"),
                               .iconColor = argb(Kit::green),
-                              .child = saveSlots(*target, sheet, window)});
+                              .child = saveSlots(game, sheet, window)});
       },
-      0.6, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

@@ -285,8 +285,8 @@ class ProvinceSheet : public QWidget {
   void showTab(bool build);
   void update();
 
-  void _upgrade(int index);
-  void _demolish(int index);
+  void upgradeBuilding(int index);
+  void demolishBuilding(int index);
 
  private:
   /// Draws the information page again when the world changed and its view with it.

@@ -196,7 +196,7 @@ QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameControll
     auto* up = new UpgradeButton(row.upgradeCost, card);
     up->setObjectName(key + QStringLiteral("-upgrade"));
     QObject::connect(up, &QAbstractButton::clicked, card, [owner, index] {
-      if (owner) owner->_upgrade(index);
+      if (owner) owner->upgradeBuilding(index);
     });
     across->addWidget(up, 0, Qt::AlignVCenter);
   }
@@ -204,7 +204,7 @@ QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameControll
     IconButton* down = tintedIconButton("delete", QStringLiteral("هدم"), argb(Kit::red), card);
     down->setObjectName(key + QStringLiteral("-demolish"));
     QObject::connect(down, &QAbstractButton::clicked, card, [owner, index] {
-      if (owner) owner->_demolish(index);
+      if (owner) owner->demolishBuilding(index);
     });
     across->addWidget(down, 0, Qt::AlignVCenter);
   }
@@ -439,7 +439,7 @@ void ProvinceSheet::update() {
   showTab(onBuild_);
 }
 
-void ProvinceSheet::_upgrade(int index) {
+void ProvinceSheet::upgradeBuilding(int index) {
   if (!controller_ || controller_->disposed()) return;
   const auto& list = controller_->state().provinces.at(static_cast<std::size_t>(state_.province())).buildings;
   if (index < 0 || index >= static_cast<int>(list.size())) return;
@@ -453,7 +453,7 @@ void ProvinceSheet::_upgrade(int index) {
                   }));
 }
 
-void ProvinceSheet::_demolish(int index) {
+void ProvinceSheet::demolishBuilding(int index) {
   if (!controller_ || controller_->disposed()) return;
   const auto& list = controller_->state().provinces.at(static_cast<std::size_t>(state_.province())).buildings;
   if (index < 0 || index >= static_cast<int>(list.size())) return;

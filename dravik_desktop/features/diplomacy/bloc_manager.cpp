@@ -189,7 +189,7 @@ void Manager::send_(const GameCommand& command, std::function<void(bool)> after)
   });
 }
 
-void Manager::_leave() {
+void Manager::confirmLeave() {
   if (!controller_) return;
   const Bloc* bloc = blocById(controller_->state(), blocId_);
   if (!bloc || !blocAccess(*bloc, controller_->state().player).member) return;
@@ -296,7 +296,7 @@ void Manager::donate_() {
   }));
 }
 
-void Manager::_support() {
+void Manager::askSupport() {
   if (!controller_) return;
   const GameState& s = controller_->state();
   const Bloc* bloc = blocById(s, blocId_);
@@ -326,7 +326,7 @@ void Manager::_support() {
   }));
 }
 
-void Manager::_blocWar() {
+void Manager::declareBlocWar() {
   if (!controller_) return;
   const GameState& s = controller_->state();
   const Bloc* bloc = blocById(s, blocId_);

@@ -262,10 +262,10 @@ class Manager : public QWidget {
   bool hasHeightForWidth() const override { return false; }
 
   /// The flows behind the buttons, open for the tests and the tools.
-  void _leave();
+  void confirmLeave();
   void openMember(int member);
-  void _support();
-  void _blocWar();
+  void askSupport();
+  void declareBlocWar();
 
  private:
   /// The chosen tab's content.

@@ -155,9 +155,12 @@ QWidget* Manager::overview_(const BlocManagerView& view, QWidget* parent) {
     column->addLayout(row);
   }
   if (o.leave) {
-    auto* leave = new PrimaryButton(
-        {.label = o.leaveLabel, .action = [this] { _leave(); }, .icon = iconNamed("logout"), .color = argb(Kit::red), .expand = true},
-        tab);
+    auto* leave = new PrimaryButton({.label = o.leaveLabel,
+                                     .action = [this] { confirmLeave(); },
+                                     .icon = iconNamed("logout"),
+                                     .color = argb(Kit::red),
+                                     .expand = true},
+                                    tab);
     leave->setObjectName(QStringLiteral("bloc-leave"));
     column->addSpacing(6);
     column->addWidget(leave);
@@ -256,7 +259,7 @@ QWidget* Manager::treasury_(const BlocManagerView& view, QWidget* parent) {
   buttons->addWidget(donate);
   if (t.support) {
     auto* support = new PrimaryButton({.label = QStringLiteral("دعم عضو من الخزينة"),
-                                       .action = [this] { _support(); },
+                                       .action = [this] { askSupport(); },
                                        .icon = iconNamed("volunteer_activism"),
                                        .color = argb(Kit::green),
                                        .compact = true},
@@ -296,7 +299,7 @@ QWidget* Manager::wars_(const BlocManagerView& view, QWidget* parent) {
     for (const BlocWarAskCard& ask : w.asks) column->addWidget(askCard_(ask, tab));
     if (w.blocWar) {
       auto* war = new PrimaryButton({.label = QStringLiteral("إعلان حرب التكتل على تكتل آخر"),
-                                     .action = [this] { _blocWar(); },
+                                     .action = [this] { declareBlocWar(); },
                                      .icon = iconNamed("local_fire_department"),
                                      .color = argb(Kit::red),
                                      .expand = true},

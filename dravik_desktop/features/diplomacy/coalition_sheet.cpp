@@ -451,37 +451,33 @@ void showCoalitionJoin(QWidget* context, GameController& controller, const Propo
     if (done) done();
     return;
   }
-  const QPointer<GameController> target(&controller);
   const CoalitionOperation record = *op;
   const QString title = QStringLiteral("المشاركة في الهجوم على ") + _provinceName(state, record.target);
-  showGameSheetThen(
-      context,
-      [target, record, title](SheetRoute& route) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.9,
+      [record, title](GameController& game, SheetRoute& route) {
         return namedGameSheet(QStringLiteral("coalition-join-sheet"),
                               {.title = title,
                                .icon = iconNamed("groups"),
                                .iconColor = argb(Kit::red),
-                               .child = new CoalitionSheetJoin(*target, record, route)});
+                               .child = new CoalitionSheetJoin(game, record, route)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void showCoalitionPlanner(QWidget* context, GameController& controller, const War& war, int province,
                           std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
   const QString title = QStringLiteral("عملية مشتركة على ") + _provinceName(controller.state(), province);
-  showGameSheetThen(
-      context,
-      [target, war, province, title](SheetRoute& route) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [war, province, title](GameController& game, SheetRoute& route) {
         return namedGameSheet(QStringLiteral("coalition-planner-sheet"),
                               {.title = title,
                                .icon = iconNamed("groups"),
                                .iconColor = argb(Kit::red),
-                               .child = new Planner(*target, war, province, route)});
+                               .child = new Planner(game, war, province, route)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerCoalitionJoin(Navigator& navigator) {

@@ -205,12 +205,12 @@ class CouncilSheet : public QWidget {
   void switchTo(int tab);
   void rebuild();
 
-  /// The target picker for a type; a choice goes on to `_submit`.
+  /// The target picker for a type; a choice goes on to `submitDraft`.
   void pickTarget(ResolutionType type);
   /// Asks for what the type needs, then sends the draft while the sheet is open.
-  void _submit(ResolutionType type, int target, std::optional<std::int64_t> violation = std::nullopt);
+  void submitDraft(ResolutionType type, int target, std::optional<std::int64_t> violation = std::nullopt);
   /// Holds the violator to account with a draft of that type.
-  void _hold(const CouncilViolation& violation, ResolutionType type);
+  void holdToAccount(const CouncilViolation& violation, ResolutionType type);
 
  private:
   QWidget* decisions_(const CouncilView& view);

@@ -397,7 +397,7 @@ QWidget* CouncilSheet::_violationCard(const ViolationCardView& card, QWidget* pa
                                             [this, id, type] {
                                               if (!controller_) return;
                                               for (const CouncilViolation& v : controller_->state().council.violations)
-                                                if (v.id == id) return _hold(v, type);
+                                                if (v.id == id) return holdToAccount(v, type);
                                             },
                                         .color = argb(Kit::red),
                                         .compact = true},
@@ -492,19 +492,17 @@ void CouncilSheet::send_(const GameCommand& command, bool rebuild, std::optional
 
 void CouncilSheet::pickTarget(ResolutionType type) {
   if (!controller_) return;
-  const QPointer<GameController> target(controller_);
   const QPointer<CouncilSheet> self(this);
   const QString title = qtext(resolutionTypeName(type)) + QStringLiteral(": الدولة المستهدفة");
-  showGameSheet(
-      this,
-      [target, title](SheetRoute& sheet) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelChoice(
+      this, *controller_, 0.7,
+      [title](GameController& game, SheetRoute& sheet) -> QWidget* {
         QVBoxLayout* column = nullptr;
         QScrollArea* scroll = scrollingColumn(column, 14);
         scroll->setObjectName(QStringLiteral("council-targets"));
         column->setSpacing(6);
         const QPointer<SheetRoute> route(&sheet);
-        for (const CouncilTargetRow& row : councilTargets(target->state())) {
+        for (const CouncilTargetRow& row : councilTargets(game.state())) {
           const int country = row.country;
           column->addWidget(_councilTargetRow(row, [route, country] {
             if (route) route->close(QVariant(country));
@@ -514,13 +512,13 @@ void CouncilSheet::pickTarget(ResolutionType type) {
         return new GameSheet({.title = title, .icon = iconNamed("flag"), .iconColor = argb(Kit::violet),
                               .child = scroll});
       },
-      0.7, [self, type](std::optional<QVariant> value) {
+      [self, type](std::optional<QVariant> value) {
         if (!self || !value || !value->canConvert<int>()) return;
-        self->_submit(type, value->toInt());
+        self->submitDraft(type, value->toInt());
       });
 }
 
-void CouncilSheet::_submit(ResolutionType type, int target, std::optional<std::int64_t> violation) {
+void CouncilSheet::submitDraft(ResolutionType type, int target, std::optional<std::int64_t> violation) {
   if (!controller_) return;
   const QPointer<CouncilSheet> self(this);
   const auto sendWith = [self, type, target, violation](std::vector<std::string> measures, double amount) {
@@ -548,8 +546,8 @@ void CouncilSheet::_submit(ResolutionType type, int target, std::optional<std::i
   sendWith({}, 0);
 }
 
-void CouncilSheet::_hold(const CouncilViolation& violation, ResolutionType type) {
-  _submit(type, static_cast<int>(violation.violator), violation.id);
+void CouncilSheet::holdToAccount(const CouncilViolation& violation, ResolutionType type) {
+  submitDraft(type, static_cast<int>(violation.violator), violation.id);
 }
 
 void showCouncilSheet(QWidget* context, GameController& controller, std::function<void()> done) {

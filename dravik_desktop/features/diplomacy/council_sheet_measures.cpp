@@ -23,6 +23,7 @@
 #include "features/country/help_sheet.h"
 #include "ui/counted.h"
 #include "ui/chip_wrap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/durations.h"
@@ -66,21 +67,17 @@ void _pickMeasures(QWidget* context, const QString& targetName,
   heading->setTextFormat(Qt::PlainText);
   heading->setWordWrap(true);
   heading->setProperty("textStyle", QStringLiteral("dialogTitle"));
-  route->content()->addWidget(heading);
-  route->content()->addSpacing(8);
+  QBoxLayout* content = route->content();
+  content->addWidget(heading);
+  content->addSpacing(8);
 
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true},
-                                 box);
-  cancel->setObjectName(QStringLiteral("council-measures-cancel"));
-  auto* submit = new PrimaryButton(
-      {.label = QStringLiteral("قدّم القرار"), .action = [route] { route->close(true); }, .color = argb(Kit::violet),
-       .compact = true},
-      box);
-  submit->setObjectName(QStringLiteral("council-measures-submit"));
-
+  PrimaryButton* submit = addDialogActions(route, {.cancelName = QStringLiteral("council-measures-cancel"),
+                                                   .confirm = {.label = QStringLiteral("قدّم القرار"),
+                                                               .action = [route] { route->close(true); },
+                                                               .color = argb(Kit::violet)},
+                                                   .confirmName = QStringLiteral("council-measures-submit")});
+  // The rows enable the foot's button, so they are made after it and go above it.
+  int at = content->count() - 1;
   for (const CouncilMeasure& m : councilMeasures()) {
     const std::string key = m.key;
     auto* row = new CheckRow({.title = m.name,
@@ -94,12 +91,9 @@ void _pickMeasures(QWidget* context, const QString& targetName,
                               .color = argb(Kit::violet)},
                              box);
     row->setObjectName(QStringLiteral("council-measure-") + qtext(key));
-    route->content()->addWidget(row);
+    content->insertWidget(at++, row);
   }
-  route->content()->addSpacing(12);
-  actions->addWidget(cancel);
-  actions->addWidget(submit);
-  route->content()->addLayout(actions);
+  content->insertSpacing(at, 12);
   submit->setEnabled(pick->canSubmit());
 
   // Without a window the route is deleted unanswered.

@@ -356,7 +356,7 @@ QWidget* CourtSheet::_row(const CourtRowView& r, const QString& name, QWidget* p
       const std::int64_t treaty = r.treaty;
       const QString overlord = r.name;
       tap = [self, treaty, overlord] {
-        if (self) self->_revolt(treaty, overlord);
+        if (self) self->revoltAgainst(treaty, overlord);
       };
       break;
     }
@@ -528,7 +528,7 @@ void CourtSheet::pickBride() {
   showDialogRoute(this, route);
 }
 
-void CourtSheet::_revolt(std::int64_t treaty, const QString& overlord) {
+void CourtSheet::revoltAgainst(std::int64_t treaty, const QString& overlord) {
   const QPointer<CourtSheet> self(this);
   DialogService::current().confirm(
       this,

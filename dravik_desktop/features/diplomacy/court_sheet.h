@@ -115,7 +115,7 @@ class CourtSheet : public QWidget {
   /// The choice of a house; the chosen one is asked while the sheet is still shown.
   void pickBride();
   /// Asks, then ends the vassal treaty that binds the player.
-  void _revolt(std::int64_t treaty, const QString& overlord);
+  void revoltAgainst(std::int64_t treaty, const QString& overlord);
 
  private:
   QWidget* _crown(const CrownView& crown, QWidget* parent);

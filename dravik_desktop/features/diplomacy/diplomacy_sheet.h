@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ui/icons.h"
+#include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
 #include "engine/game_command.h"
@@ -37,6 +38,7 @@ class GameController;
 class GameState;
 class LivePage;
 class RelationsModel;
+class UnderlinedTab;
 struct Bloc;
 
 // The tabs in bar order.
@@ -218,7 +220,7 @@ class DiplomacySheet : public QWidget {
   DiplomacySheet(GameController& controller, int tab, QWidget* parent = nullptr);
   ~DiplomacySheet() override;
 
-  int tab() const { return tab_; }
+  int tab() const { return lazy_.current(); }
   void switchTo(int tab);
   const RelationsState& relations() const { return relations_; }
   void setSearch(const QString& text);
@@ -227,9 +229,9 @@ class DiplomacySheet : public QWidget {
   void redraw();
 
   /// The flows behind the tiles and buttons, open for the tests and the tools.
-  void _tap(const TileView& tile);
+  void tapTile(const TileView& tile);
   void create();
-  void _found(const QString& name, const std::string& kind);
+  void foundBloc(const QString& name, const std::string& kind);
 
  private:
   void build_(int tab);
@@ -243,12 +245,11 @@ class DiplomacySheet : public QWidget {
   void send_(const GameCommand& command, std::optional<QString> success = std::nullopt);
 
   QPointer<GameController> controller_;
-  int tab_ = kDipTabRelations;
   RelationsState relations_;
   std::array<DiplomacySheetTile*, 3> tiles_{};
-  std::array<QAbstractButton*, kDipTabCount> tabs_{};
+  std::array<UnderlinedTab*, kDipTabCount> tabs_{};
   std::array<QWidget*, kDipTabCount> pages_{};
-  std::array<bool, kDipTabCount> stale_{};
+  LazyTabs lazy_;
   QStackedWidget* stack_ = nullptr;
   std::array<ChoiceChip*, 4> chips_{};
   RelationsModel* model_ = nullptr;

@@ -162,7 +162,7 @@ void DiplomacySheet::create() {
   if (!controller_) return;
   auto kind = std::make_shared<std::string>(blocKindChoices().front().kind);
   auto* route = new DialogRoute(true, whenShown(this, [this, kind](const QVariant& value) {
-                                  if (value.isValid()) _found(value.toString(), *kind);
+                                  if (value.isValid()) foundBloc(value.toString(), *kind);
                                 }));
   route->setObjectName(QStringLiteral("dip-found-dialog"));
   QWidget* box = route->box();
@@ -207,7 +207,7 @@ void DiplomacySheet::create() {
   if (showDialogRoute(this, route)) field->setFocus();
 }
 
-void DiplomacySheet::_found(const QString& name, const std::string& kind) {
+void DiplomacySheet::foundBloc(const QString& name, const std::string& kind) {
   if (!controller_) return;
   send_(blocFoundingCommand(controller_->state(), name, kind), QStringLiteral("تأسس التكتل! ادعُ الدول من ملفاتها."));
 }

@@ -144,7 +144,11 @@ void DiplomacySheetState::u() {
 // ---- The sheet -----------------------------------------------------------------------------------
 
 DiplomacySheet::DiplomacySheet(GameController& controller, int tab, QWidget* parent)
-    : QWidget(parent), controller_(&controller), tab_(tab >= 0 && tab < kDipTabCount ? tab : kDipTabRelations) {
+    : QWidget(parent),
+      controller_(&controller),
+      lazy_(
+          kDipTabCount, [this](int index) { build_(index); },
+          tab >= 0 && tab < kDipTabCount ? tab : kDipTabRelations) {
   setObjectName(QStringLiteral("diplomacy"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +162,7 @@ DiplomacySheet::DiplomacySheet(GameController& controller, int tab, QWidget* par
   for (std::size_t i = 0; i < tiles_.size(); ++i) {
     auto* tile = new DiplomacySheetTile(*views[i], {}, this);
     // The tile's current view decides what a tap does.
-    connect(tile, &QAbstractButton::clicked, this, [this, tile] { _tap(tile->view()); });
+    connect(tile, &QAbstractButton::clicked, this, [this, tile] { tapTile(tile->view()); });
     tiles_[i] = tile;
     tiles->addWidget(tile, 1);
   }
@@ -204,7 +208,7 @@ DiplomacySheet::DiplomacySheet(GameController& controller, int tab, QWidget* par
 
   listener_ = new DiplomacySheetState(controller, *this);
   redraw();
-  switchTo(tab_);
+  switchTo(lazy_.current());
 }
 
 DiplomacySheet::~DiplomacySheet() {
@@ -214,8 +218,7 @@ DiplomacySheet::~DiplomacySheet() {
 
 void DiplomacySheet::switchTo(int tab) {
   if (tab < 0 || tab >= kDipTabCount) return;
-  tab_ = tab;
-  if (stale_[static_cast<std::size_t>(tab)]) build_(tab);
+  lazy_.show(tab);
   stack_->setCurrentIndex(tab);
   for (int i = 0; i < kDipTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == tab);
 }
@@ -242,17 +245,16 @@ void DiplomacySheet::redraw() {
   tiles_[2]->setView(shortcuts.treaty);
   const QString labels[] = {dipInboxView(*controller_).tabTitle, QStringLiteral("العلاقات"), QStringLiteral("المعاهدات"),
                             QStringLiteral("التكتلات")};
-  for (int i = 0; i < kDipTabCount; ++i)
-    static_cast<UnderlinedTab*>(tabs_[static_cast<std::size_t>(i)])->setLabel(labels[i]);
+  for (int i = 0; i < kDipTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setLabel(labels[i]);
+  // The relations list changes its rows in place at every redraw, so it is never drawn anew.
   refilter_();
-  stale_.fill(true);
-  stale_[kDipTabRelations] = false;
-  if (tab_ != kDipTabRelations) build_(tab_);
+  lazy_.changed();
 }
 
 void DiplomacySheet::build_(int tab) {
-  if (!controller_ || tab == kDipTabRelations) return;
-  stale_[static_cast<std::size_t>(tab)] = false;
+  if (!controller_) return;
+  lazy_.drawn(tab);
+  if (tab == kDipTabRelations) return;
   auto* page = static_cast<LivePage*>(pages_[static_cast<std::size_t>(tab)]);
   QWidget* place = page->place();
   page->setPage(tab == kDipTabInbox ? inbox_(place) : tab == kDipTabTreaties ? treaties_(place) : blocs_(place));
@@ -264,7 +266,7 @@ void DiplomacySheet::send_(const GameCommand& command, std::optional<QString> su
   runAct(place ? place : window(), *controller_, command, {.success = std::move(success)});
 }
 
-void DiplomacySheet::_tap(const TileView& tile) {
+void DiplomacySheet::tapTile(const TileView& tile) {
   if (!controller_) return;
   switch (tile.action) {
     case TileAction::council:

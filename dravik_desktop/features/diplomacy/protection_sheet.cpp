@@ -133,7 +133,7 @@ void ProtectionSheet::rebuild() {
   auto* buy = new PrimaryButton({.label = view_.buyLabel,
                                  .action =
                                      [self] {
-                                       if (self) self->_buy();
+                                       if (self) self->confirmPurchase();
                                      },
                                  .icon = iconNamed("shield_moon"),
                                  .color = argb(kProtBlue),
@@ -150,7 +150,7 @@ void ProtectionSheet::rebuild() {
   layout()->addWidget(scroll);
 }
 
-void ProtectionSheet::_buy() {
+void ProtectionSheet::confirmPurchase() {
   if (!controller_) return;
   QPointer<QWidget> self(this);
   QPointer<GameController> target = controller_;

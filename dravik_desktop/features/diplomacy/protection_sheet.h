@@ -39,7 +39,7 @@ class ProtectionSheet : public QWidget {
   void rebuild();
   const ProtectionView& view() const { return view_; }
   /// Asks first; buys while the sheet is still shown.
-  void _buy();
+  void confirmPurchase();
 
  private:
   QPointer<GameController> controller_;

@@ -19,6 +19,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
@@ -231,7 +232,7 @@ TreatyBuilder::TreatyBuilder(GameController& controller, int partner, QWidget* p
   rebuild_();
 }
 
-TreatyDraft TreatyBuilder::_draft() const {
+TreatyDraft TreatyBuilder::currentDraft() const {
   if (!controller_) return {};
   TreatyBuilderState bounded = state_;
   if (state_.type == TreatyType::supplyContract) keepSupplyInBounds(*controller_, partner_, bounded);
@@ -455,29 +456,27 @@ void TreatyBuilder::send_() {
   if (!controller_ || sending_) return;
   sending_ = true;
   const QPointer<TreatyBuilder> self(this);
-  runAct(this, *controller_, GameCommand::treaty(partner_, _draft()))
-      .then(this, [self](bool ok) {
-        if (!self) return;
-        self->sending_ = false;
-        // A refusal keeps every choice as it was.
-        if (!ok || !self->isVisible()) return;
-        if (SheetRoute* route = SheetRoute::of(self)) route->close();
-      });
+  runAct(this, *controller_, GameCommand::treaty(partner_, currentDraft())).then(this, [self](bool ok) {
+    if (!self) return;
+    self->sending_ = false;
+    // A refusal keeps every choice as it was.
+    if (!ok || !self->isVisible()) return;
+    if (SheetRoute* route = SheetRoute::of(self)) route->close();
+  });
 }
 
-void showTreatyBuilder(QWidget* context, GameController& controller, int partner, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
+void showTreatyBuilder(QWidget* context, GameController& controller, int partner,
+                       std::function<void()> done) {
   const QString title = QStringLiteral("معاهدة مع ") + qtext(controller.state().nameOf(partner));
-  showGameSheetThen(
-      context,
-      [target, partner, title](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.9,
+      [partner, title](GameController& game) {
         return new GameSheet({.title = title,
                               .icon = iconNamed("description"),
                               .iconColor = argb(Kit::violet),
-                              .child = new TreatyBuilder(*target, partner)});
+                              .child = new TreatyBuilder(game, partner)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerTreatyBuilder(Navigator& navigator) {

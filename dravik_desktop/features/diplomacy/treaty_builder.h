@@ -128,7 +128,7 @@ class TreatyBuilder : public QWidget {
 
   const TreatyBuilderState& state() const { return state_; }
   /// The draft that the send button sends.
-  TreatyDraft _draft() const;
+  TreatyDraft currentDraft() const;
   /// Changes the choices as a control does, and redraws.
   void change(const std::function<void(TreatyBuilderState&)>& edit);
 

@@ -235,7 +235,7 @@ QWidget* UnionsSheet::_card(const UnionCardView& card, QWidget* parent) {
     auto* vote = new PrimaryButton({.label = card.voteLabel,
                                     .action =
                                         [self, good] {
-                                          if (self) self->_vote(good);
+                                          if (self) self->sendVote(good);
                                         },
                                     .icon = iconNamed("how_to_vote"),
                                     .color = argb(Kit::amber),
@@ -270,7 +270,7 @@ void UnionsSheet::slide(Good good, int position) {
   }
 }
 
-void UnionsSheet::_vote(Good good) {
+void UnionsSheet::sendVote(Good good) {
   if (!controller_) return;
   const auto card = std::find_if(cards_.begin(), cards_.end(), [good](const UnionCardView& c) { return c.good == good; });
   if (card == cards_.end() || !card->member) return;

@@ -72,7 +72,7 @@ class UnionsSheet : public QWidget {
   /// Moves the good's draft vote to the slider position and redraws its card's vote.
   void slide(Good good, int position);
   /// Sends the shown vote of the good; a success drops its draft.
-  void _vote(Good good);
+  void sendVote(Good good);
 
  private:
   QWidget* build_();

@@ -213,7 +213,7 @@ QWidget* WorldAffairsPress::dynamic_() {
   std::function<void()> publish;
   if (view_.canPost)
     publish = [self] {
-      if (self) self->_publish();
+      if (self) self->publishStatement();
     };
   auto* button = new PrimaryButton({.label = view_.buttonLabel,
                                     .action = publish,
@@ -244,7 +244,7 @@ QWidget* WorldAffairsPress::dynamic_() {
   return box;
 }
 
-void WorldAffairsPress::_publish() {
+void WorldAffairsPress::publishStatement() {
   if (!controller_) return;
   QPointer<WorldAffairsPress> self(this);
   const std::string typed = field_->toPlainText().toStdString();

@@ -80,7 +80,7 @@ class WorldAffairsPress : public QWidget {
   void rebuild();
   const PressView& view() const { return view_; }
   /// Sends the statement as typed; a success clears the field.
-  void _publish();
+  void publishStatement();
 
  private:
   QWidget* dynamic_();
@@ -193,8 +193,8 @@ class WorldAffairsBonds : public QWidget {
   void setRate(double rate);
   void setTerm(int days);
   /// Asks the amount, then issues at the present rate and term while the sheet is open.
-  void _issue();
-  void _buy(const BondCardView& bond);
+  void issueBonds();
+  void buyBond(const BondCardView& bond);
 
   /// The amount dialog: millions above 0, or none when dismissed, cancelled or unreadable.
   static void askMoney(QWidget* context, const QString& title, const QString& hint,

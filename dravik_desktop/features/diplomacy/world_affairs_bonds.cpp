@@ -215,7 +215,7 @@ QWidget* WorldAffairsBonds::issueForm_(QWidget* page) {
   auto* issue = new PrimaryButton({.label = QStringLiteral("اطرح السندات"),
                                    .action =
                                        [self] {
-                                         if (self) self->_issue();
+                                         if (self) self->issueBonds();
                                        },
                                    .icon = iconNamed("add"),
                                    .color = argb(Kit::green),
@@ -242,7 +242,7 @@ QWidget* WorldAffairsBonds::_bond(const BondCardView& bond, QWidget* parent, boo
     auto* buy = new PrimaryButton({.label = QStringLiteral("اشترِ"),
                                    .action =
                                        [self, bond] {
-                                         if (self) self->_buy(bond);
+                                         if (self) self->buyBond(bond);
                                        },
                                    .icon = iconNamed("shopping_cart"),
                                    .color = argb(Kit::green),
@@ -276,7 +276,7 @@ QWidget* WorldAffairsBonds::_bond(const BondCardView& bond, QWidget* parent, boo
   return card;
 }
 
-void WorldAffairsBonds::_issue() {
+void WorldAffairsBonds::issueBonds() {
   QPointer<WorldAffairsBonds> self(this);
   askMoney(answerContext(this), QStringLiteral("كم تقترض؟"), view_.issueHint,
             whenShown(this, [self](std::optional<double> amount) {
@@ -285,7 +285,7 @@ void WorldAffairsBonds::_issue() {
             }));
 }
 
-void WorldAffairsBonds::_buy(const BondCardView& bond) {
+void WorldAffairsBonds::buyBond(const BondCardView& bond) {
   QPointer<WorldAffairsBonds> self(this);
   const std::int64_t id = bond.id;
   askMoney(answerContext(this), bond.buyTitle, bond.buyHint, whenShown(this, [self, id](std::optional<double> amount) {

@@ -27,7 +27,6 @@
 #include "engine/game_command.h"
 #include "model/enums.h"
 
-class QAbstractButton;
 class QVBoxLayout;
 class QScrollArea;
 class QStackedWidget;
@@ -37,6 +36,7 @@ namespace dravik {
 
 class GameController;
 class LivePage;
+class UnderlinedTab;
 struct BuildingDef;
 
 // The tabs in bar order.
@@ -232,10 +232,10 @@ class BuildingsSheet : public QWidget {
   BuildingsState& state() { return state_; }
 
   /// Opens the province list of a card; a chosen province starts the building while the sheet stands.
-  void _pick(BuildingType type, const std::vector<int>& candidates);
-  void _build(int province, BuildingType type);
-  void _cancel(const ProjectRowView& row);
-  void _upgrade(const BuildingRowView& row);
+  void pickProvinceFor(BuildingType type, const std::vector<int>& candidates);
+  void startBuilding(int province, BuildingType type);
+  void cancelProject(const ProjectRowView& row);
+  void upgradeRow(const BuildingRowView& row);
 
  private:
   void redraw_();
@@ -276,7 +276,7 @@ class BuildingsSheet : public QWidget {
   QPointer<GameController> controller_;
   BuildingsState state_;
   LazyTabs lazy_{kBuildingsTabCount, [this](int index) { build_(index); }};
-  std::array<QAbstractButton*, kBuildingsTabCount> tabs_{};
+  std::array<UnderlinedTab*, kBuildingsTabCount> tabs_{};
   std::array<LivePage*, kBuildingsTabCount> pages_{};
   QWidget* chipRow_ = nullptr;
   QScrollArea* chipScroll_ = nullptr;

@@ -70,9 +70,10 @@ QHBoxLayout* _bvBuildActions(BuildingsSheet* sheet, const NewCardView& card, con
   const int best = card.candidates.front();
   QPointer<BuildingsSheet> owner(sheet);
   auto* build = new PrimaryButton({.label = card.buildLabel.value_or(QString()),
-                                   .action = [owner, best, type] {
-                                     if (owner) owner->_build(best, type);
-                                   },
+                                   .action =
+                                       [owner, best, type] {
+                                         if (owner) owner->startBuilding(best, type);
+                                       },
                                    .icon = iconNamed("construction"),
                                    .color = argb(Kit::teal),
                                    .compact = true},
@@ -82,9 +83,10 @@ QHBoxLayout* _bvBuildActions(BuildingsSheet* sheet, const NewCardView& card, con
   if (card.elsewhere) {
     const std::vector<int> candidates = card.candidates;
     auto* other = new GhostButton({.label = *card.elsewhere,
-                                   .action = [owner, type, candidates] {
-                                     if (owner) owner->_pick(type, candidates);
-                                   },
+                                   .action =
+                                       [owner, type, candidates] {
+                                         if (owner) owner->pickProvinceFor(type, candidates);
+                                       },
                                    .color = argb(Kit::teal),
                                    .compact = true},
                                   frame);

@@ -18,11 +18,11 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/game/rush.h"
 #include "features/game/sheet_body.h"
 #include "features/economy/buildings_sheet.h"
 #include "features/economy/buildings_sheet_parts.h"
 #include "features/economy/capacity_panel.h"
+#include "features/economy/project_card.h"
 #include "features/country/live_page.h"
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
@@ -58,32 +58,18 @@ QWidget* BuildingsSheet::oursPage_(QWidget* place) {
                                argb(Kit::grey), body));
   }
   for (const ProjectRowView& project : view->projects) {
-    const QString key = QString::number(project.province) + u'-' + _bvKey(project.type);
     auto* card = new BuildingsBox(withAlpha(Kit::amber, 0.08), withAlpha(Kit::amber, 0.35), body);
-    card->setObjectName(QStringLiteral("project-") + key);
-    auto* inside = new QVBoxLayout(card);
-    inside->setContentsMargins(12, 10, 12, 10);
-    inside->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(10);
-    top->addWidget(new IconView(buildingIcon(project.type), 24, argb(Kit::amber), card));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(new LineText(project.title, kitFont(14, 800), Qt::white, card));
-    texts->addWidget(new LineText(project.subtitle, kitFont(12, 500), argb(Kit::grey), card));
-    top->addLayout(texts, 1);
-    top->addWidget(plainLabel(project.percent, 14, 800, argb(Kit::amber), card));
-    IconButton* cancel = tintedIconButton("close", QStringLiteral("إلغاء"), argb(Kit::grey), card);
-    cancel->setObjectName(QStringLiteral("project-cancel-") + key);
-    connect(cancel, &QAbstractButton::clicked, this, [this, project] { _cancel(project); });
-    top->addWidget(cancel);
-    inside->addLayout(top);
-    inside->addWidget(new MeterBar(project.progress, argb(Kit::amber), 7, card));
-    if (project.rushKey) {
-      auto* rush = new RushButton(controller, *project.rushKey, card);
-      rush->setObjectName(QStringLiteral("project-rush-") + key);
-      inside->addWidget(rush, 0, Qt::AlignLeading);
-    }
+    fillProjectCard(card, controller,
+                    {.prefix = QStringLiteral("project-"),
+                     .key = QString::number(project.province) + u'-' + _bvKey(project.type),
+                     .type = project.type,
+                     .title = project.title,
+                     .line = project.subtitle,
+                     .percent = project.percent,
+                     .progress = project.progress,
+                     .cancelTip = QStringLiteral("إلغاء"),
+                     .rushKey = project.rushKey},
+                    [this, project] { cancelProject(project); });
     column->addWidget(card);
   }
   if (view->empty) column->addWidget(new EmptyHint(*view->empty, iconNamed("apartment"), body));
@@ -175,7 +161,7 @@ void BuildingsSheet::fillRows_(QWidget* rows, const std::vector<BuildingRowView>
         break;
       case BuildingRowEnd::upgrade: {
         auto* button = new PrimaryButton({.label = row.endText,
-                                          .action = [this, row] { _upgrade(row); },
+                                          .action = [this, row] { upgradeRow(row); },
                                           .icon = iconNamed("upgrade"),
                                           .color = argb(Kit::teal),
                                           .compact = true},

@@ -132,7 +132,7 @@ void BuildingsSheet::redraw_() {
 void BuildingsSheet::drawBar_() {
   const auto labels = state_.tabLabels();
   for (int i = 0; i < kBuildingsTabCount; ++i)
-    static_cast<UnderlinedTab*>(tabs_[static_cast<std::size_t>(i)])->setLabel(labels[static_cast<std::size_t>(i)]);
+    tabs_[static_cast<std::size_t>(i)]->setLabel(labels[static_cast<std::size_t>(i)]);
 }
 
 void BuildingsSheet::drawChips_() {
@@ -217,17 +217,17 @@ QWidget* BuildingsSheet::answerPlace_() {
   return window();
 }
 
-void BuildingsSheet::_upgrade(const BuildingRowView& row) {
+void BuildingsSheet::upgradeRow(const BuildingRowView& row) {
   if (controller_) runAct(answerPlace_(), *controller_, row.upgrade, {.success = row.upgradeSuccess});
 }
 
-void BuildingsSheet::_build(int province, BuildingType type) {
+void BuildingsSheet::startBuilding(int province, BuildingType type) {
   if (!controller_) return;
   const auto [command, success] = state_.start(province, type);
   runAct(answerPlace_(), *controller_, command, {.success = success});
 }
 
-void BuildingsSheet::_cancel(const ProjectRowView& row) {
+void BuildingsSheet::cancelProject(const ProjectRowView& row) {
   const int province = row.province;
   const BuildingType type = row.type;
   const GameCommand command = row.cancel;
@@ -237,7 +237,7 @@ void BuildingsSheet::_cancel(const ProjectRowView& row) {
                                    }));
 }
 
-void BuildingsSheet::_pick(BuildingType type, const std::vector<int>& candidates) {
+void BuildingsSheet::pickProvinceFor(BuildingType type, const std::vector<int>& candidates) {
   const std::vector<BuildPlaceView> places = state_.places(candidates, type);
   const QString title = QStringLiteral("أين تبني ") + qtext(buildingDef(type).name) + QStringLiteral("؟");
   showGameSheet(
@@ -275,7 +275,7 @@ void BuildingsSheet::_pick(BuildingType type, const std::vector<int>& candidates
             {.title = title, .icon = iconNamed("place"), .iconColor = argb(Kit::teal), .child = scroll});
       },
       0.7, whenShown(this, [this, type](std::optional<QVariant> chosen) {
-        if (chosen && chosen->isValid()) _build(chosen->toInt(), type);
+        if (chosen && chosen->isValid()) startBuilding(chosen->toInt(), type);
       }));
 }
 

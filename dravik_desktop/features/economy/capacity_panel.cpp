@@ -133,22 +133,6 @@ QLabel* _capLabel(const QString& text, double size, int weight, const QColor& co
   return label;
 }
 
-/// A text-only button: the label alone in its colour.
-class CapTextButton : public TapButton {
- public:
-  CapTextButton(const ButtonOptions& options, QWidget* parent)
-      : TapButton(options, argb(Kit::red), parent) {}
-
- protected:
-  Look look() const override {
-    Look l;
-    l.content = isEnabled() ? color_ : argb(Kit::grey);
-    l.weight = 800;
-    l.labelSize = 13, l.padX = 8, l.padY = 4;
-    return l;
-  }
-};
-
 /// A rounded box tinted with a colour, around its layout.
 class CapBox : public QWidget {
  public:
@@ -392,7 +376,7 @@ CapacityResearch::CapacityResearch(GameController& controller, QWidget* parent)
     const QPointer<QWidget> context(box);
     const GameCommand command = running.cancel;
     auto* cancel =
-        new CapTextButton({.label = QStringLiteral("إلغاء"),
+        new StopTextButton({.label = QStringLiteral("إلغاء"),
                             .action = [context, target, command] { _capSend(context, target, command); }},
                            box);
     cancel->setObjectName(QStringLiteral("capacity-cancel-") + name);

@@ -31,6 +31,7 @@ namespace dravik {
 
 class GameController;
 class LivePage;
+class UnderlinedTab;
 
 inline constexpr int kEconomyTabOverview = 0;
 inline constexpr int kEconomyTabResources = 1;
@@ -250,7 +251,7 @@ class EconomySheetProjects : public EconomyTab {
   std::vector<QWidget*> topBuildings(const ProjectsView& view, QWidget* parent);
   /// The province picker; a chosen province opens its sheet with the build menu.
   void pickProvince(QWidget* context);
-  void _cancel(const EconomyProjectView& project);
+  void cancelProject(const EconomyProjectView& project);
 
  private:
   void openBuild_(int province);
@@ -274,7 +275,7 @@ class EconomySheet : public QWidget {
 
   QPointer<GameController> controller_;
   LazyTabs lazy_{kEconomyTabCount, [this](int index) { build_(index); }};
-  std::array<QAbstractButton*, kEconomyTabCount> tabs_{};
+  std::array<UnderlinedTab*, kEconomyTabCount> tabs_{};
   std::array<EconomyTab*, kEconomyTabCount> pages_{};
   std::array<int, kEconomyTabCount> draws_{};
   QStackedWidget* stack_ = nullptr;

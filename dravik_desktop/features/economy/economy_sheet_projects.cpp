@@ -18,10 +18,10 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/game/rush.h"
 #include "features/game/sheet_body.h"
 #include "features/economy/economy_sheet.h"
 #include "features/economy/economy_sheet_parts.h"
+#include "features/economy/project_card.h"
 #include "features/war/harm_card.h"
 #include "features/country/help_sheet.h"
 #include "features/country/live_page.h"
@@ -88,35 +88,17 @@ void EconomySheetProjects::redraw() {
     column->addWidget(hint);
   }
   for (const EconomyProjectView& project : view.projects) {
-    const QString key = QString::number(project.province) + u'-' + _evName(project.type);
     auto* card = new BorderedEraCard(withAlpha(Kit::amber, 0.35), body);
-    card->setObjectName(QStringLiteral("economy-project-") + key);
-    auto* inside = new QVBoxLayout(card);
-    inside->setContentsMargins(12, 10, 12, 10);
-    inside->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(10);
-    top->addWidget(new IconView(buildingIcon(project.type), 24, argb(Kit::amber), card));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* name = new LineText(project.title, kitFont(14, 800), Qt::white, card);
-    name->setObjectName(QStringLiteral("economy-project-title-") + key);
-    texts->addWidget(name);
-    texts->addWidget(new LineText(project.line, kitFont(12, 500), argb(Kit::grey), card));
-    top->addLayout(texts, 1);
-    IconButton* cancel = tintedIconButton("close", QStringLiteral("إلغاء (استرداد جزئي)"), argb(Kit::grey), card);
-    cancel->setObjectName(QStringLiteral("economy-project-cancel-") + key);
-    connect(cancel, &QAbstractButton::clicked, this, [this, project] { _cancel(project); });
-    top->addWidget(cancel);
-    inside->addLayout(top);
-    auto* bar = new MeterBar(project.progress, argb(Kit::amber), 7, card);
-    bar->setObjectName(QStringLiteral("economy-project-bar-") + key);
-    inside->addWidget(bar);
-    if (project.rushKey) {
-      auto* rush = new RushButton(controller, *project.rushKey, card);
-      rush->setObjectName(QStringLiteral("economy-project-rush-") + key);
-      inside->addWidget(rush, 0, Qt::AlignLeading);
-    }
+    fillProjectCard(card, controller,
+                    {.prefix = QStringLiteral("economy-project-"),
+                     .key = QString::number(project.province) + u'-' + _evName(project.type),
+                     .type = project.type,
+                     .title = project.title,
+                     .line = project.line,
+                     .progress = project.progress,
+                     .cancelTip = QStringLiteral("إلغاء (استرداد جزئي)"),
+                     .rushKey = project.rushKey},
+                    [this, project] { cancelProject(project); });
     column->addWidget(card);
   }
 
@@ -130,7 +112,7 @@ void EconomySheetProjects::redraw() {
   live_->setPage(body);
 }
 
-void EconomySheetProjects::_cancel(const EconomyProjectView& project) {
+void EconomySheetProjects::cancelProject(const EconomyProjectView& project) {
   const GameCommand command = project.cancel;
   const QPointer<GameController> target(controller_);
   DialogService::current().confirm(this, project.cancelAsk, whenShown(this, [this, target, command](bool yes) {

@@ -23,7 +23,6 @@
 
 #include "engine/game_command.h"
 
-class QAbstractButton;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -31,6 +30,7 @@ namespace dravik {
 
 class GameController;
 class LivePage;
+class UnderlinedTab;
 struct Loan;
 struct StateLoan;
 
@@ -242,7 +242,7 @@ class FinanceSheetBank : public QWidget {
   BankState& state() { return state_; }
   void redraw();
   /// Asks for the typed confirmation, then sends the loan while the tab stands.
-  void _borrow(int province, double amount, double monthly);
+  void takeLoan(int province, double amount, double monthly);
 
  private:
   QWidget* page_();
@@ -271,7 +271,7 @@ class FinanceSheet : public QWidget {
 
   QPointer<GameController> controller_;
   LazyTabs lazy_{kFinanceTabCount, [this](int index) { build_(index); }};
-  std::array<QAbstractButton*, kFinanceTabCount> tabs_{};
+  std::array<UnderlinedTab*, kFinanceTabCount> tabs_{};
   FinanceSheetBank* bank_ = nullptr;
   LivePage* debts_ = nullptr;
   LivePage* transfers_ = nullptr;

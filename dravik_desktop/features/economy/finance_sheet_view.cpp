@@ -236,17 +236,18 @@ void FinanceSheetBank::loanForm_(const BankTabView& view, QVBoxLayout* column, Q
   const int province = view.pledge;
   const double amount = view.amount;
   const double monthly = view.monthly;
-  auto* borrow = new PrimaryButton({.label = view.borrowLabel,
-                                    .action = [this, province, amount, monthly] { _borrow(province, amount, monthly); },
-                                    .icon = iconNamed("account_balance"),
-                                    .color = argb(Kit::amber),
-                                    .expand = true},
-                                   body);
+  auto* borrow =
+      new PrimaryButton({.label = view.borrowLabel,
+                         .action = [this, province, amount, monthly] { takeLoan(province, amount, monthly); },
+                         .icon = iconNamed("account_balance"),
+                         .color = argb(Kit::amber),
+                         .expand = true},
+                        body);
   borrow->setObjectName(QStringLiteral("bank-borrow"));
   column->addWidget(borrow);
 }
 
-void FinanceSheetBank::_borrow(int province, double amount, double monthly) {
+void FinanceSheetBank::takeLoan(int province, double amount, double monthly) {
   const BankState::BorrowAsk ask = state_.borrowAsk(province, amount, monthly);
   const GameCommand command = GameCommand::bankLoan(state_.months, province, amount);
   DialogService::current().confirmTyped(this, ask.lines, ask.title, whenShown(this, [this, command](bool yes) {

@@ -161,7 +161,7 @@ class GoodSheet : public QWidget {
   /// Follows the amount slider without a rebuild.
   void follow();
   /// Sends the purchase of the chosen amount; the choice returns to the first preset once it is answered.
-  void _buy();
+  void buyChosen();
   /// Sends a futures command; the box keeps its choices.
   void sendFutures(const GameCommand& command);
 

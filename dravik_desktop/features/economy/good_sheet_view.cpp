@@ -295,7 +295,7 @@ void GoodSheet::buyControls_(const GoodSheetView& view, QVBoxLayout* column, QWi
   buyButton_ = new PrimaryButton({.label = view.buyLabel,
                                   .action =
                                       [self] {
-                                        if (self) self->_buy();
+                                        if (self) self->buyChosen();
                                       },
                                   .icon = iconNamed("shopping_cart"),
                                   .color = argb(Kit::amber),
@@ -317,7 +317,7 @@ void GoodSheet::follow() {
     presets_[i]->setSelected(view.presets[i].selected);
 }
 
-void GoodSheet::_buy() {
+void GoodSheet::buyChosen() {
   if (!controller_ || controller_->disposed()) return;
   const GoodSheetView view = goodSheetView(*controller_, good_, state_);
   if (!view.buyEnabled) return;

@@ -104,8 +104,8 @@ InflationSheet::InflationSheet(GameController& controller, QWidget* parent)
   rebuild_();
 }
 
-QWidget* InflationSheet::_action(const InflationActionView& view, std::function<void()> action, const QString& name,
-                                  QWidget* parent) {
+QWidget* InflationSheet::measureBox(const InflationActionView& view, std::function<void()> action,
+                                    const QString& name, QWidget* parent) {
   auto* box = new EraCard(parent);
   box->setObjectName(name + QStringLiteral("-box"));
   auto* column = new QVBoxLayout(box);
@@ -121,7 +121,7 @@ QWidget* InflationSheet::_action(const InflationActionView& view, std::function<
   return box;
 }
 
-QWidget* InflationSheet::_cause(QWidget* context, const InflationCauseView& cause) {
+QWidget* InflationSheet::causeRow(QWidget* context, const InflationCauseView& cause) {
   const QString name = QStringLiteral("inflation-cause-") + cause.key;
   std::function<void()> onTap;
   if (cause.opens != CauseOpens::nothing) {
@@ -178,7 +178,7 @@ void InflationSheet::rebuild_() {
   column->addWidget(wrappedLabel(view.note, 12.5, 500, Kit::grey, QStringLiteral("inflation-note"), page));
 
   column->addWidget(new SectionTitle(QStringLiteral("أسباب التضخم"), iconNamed("search"), nullptr, argb(Kit::amber), page));
-  for (const InflationCauseView& cause : view.causes) column->addWidget(_cause(page, cause));
+  for (const InflationCauseView& cause : view.causes) column->addWidget(causeRow(page, cause));
 
   column->addWidget(new SectionTitle(QStringLiteral("إجراءات مباشرة"), iconNamed("healing"), nullptr, argb(Kit::green), page));
   const QPointer<InflationSheet> self(this);
@@ -187,15 +187,18 @@ void InflationSheet::rebuild_() {
       if (self && self->controller_ && !self->controller_->disposed()) runAct(self, *self->controller_, command);
     };
   };
-  column->addWidget(_action(view.freeze, view.freeze.enabled ? send(GameCommand::priceControls) : std::function<void()>{},
-                            QStringLiteral("inflation-freeze"), page));
-  column->addWidget(_action(view.absorb, view.absorb.enabled ? send(GameCommand::absorbMoney) : std::function<void()>{},
-                            QStringLiteral("inflation-absorb"), page));
-  column->addWidget(_action(view.laws,
-                            [self] {
-                              if (self && self->controller_) navigate(self, self->controller_.data(), ShowPoliticsSheet{});
-                            },
-                            QStringLiteral("inflation-laws"), page));
+  column->addWidget(measureBox(
+      view.freeze, view.freeze.enabled ? send(GameCommand::priceControls) : std::function<void()>{},
+      QStringLiteral("inflation-freeze"), page));
+  column->addWidget(measureBox(view.absorb,
+                               view.absorb.enabled ? send(GameCommand::absorbMoney) : std::function<void()>{},
+                               QStringLiteral("inflation-absorb"), page));
+  column->addWidget(measureBox(
+      view.laws,
+      [self] {
+        if (self && self->controller_) navigate(self, self->controller_.data(), ShowPoliticsSheet{});
+      },
+      QStringLiteral("inflation-laws"), page));
   column->addStretch(1);
   page_->setPage(page);
 }

@@ -71,10 +71,10 @@ class InflationSheet : public QWidget {
   explicit InflationSheet(GameController& controller, QWidget* parent = nullptr);
 
   /// One measure box, `name` + "-box"; its button `name` is disabled without an action.
-  static QWidget* _action(const InflationActionView& view, std::function<void()> action, const QString& name,
-                          QWidget* parent);
+  static QWidget* measureBox(const InflationActionView& view, std::function<void()> action,
+                             const QString& name, QWidget* parent);
   /// One cause row, a button where the cause has a sheet to open.
-  QWidget* _cause(QWidget* context, const InflationCauseView& cause);
+  QWidget* causeRow(QWidget* context, const InflationCauseView& cause);
 
  private:
   void rebuild_();

@@ -150,18 +150,17 @@ void LandSheetLandSale::confirmThenRun_(const QString& title, const QStringList&
 }
 
 void showLandSale(QWidget* context, GameController& controller, int province, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
   const QString title = landSaleView(controller, province, {}).title;
-  showGameSheetThen(
-      context,
-      [target, province, title](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        return namedGameSheet(QStringLiteral("land-sale-sheet"), {.title = title,
-                                                                  .icon = iconNamed("sell"),
-                                                                  .iconColor = argb(Kit::amber),
-                                                                  .child = new LandSheetLandSale(*target, province)});
+  showPanelSheet(
+      context, controller, 0.75,
+      [province, title](GameController& game) {
+        return namedGameSheet(QStringLiteral("land-sale-sheet"),
+                              {.title = title,
+                               .icon = iconNamed("sell"),
+                               .iconColor = argb(Kit::amber),
+                               .child = new LandSheetLandSale(game, province)});
       },
-      0.75, std::move(done));
+      std::move(done));
 }
 
 // ---- One offered province -------------------------------------------------------------------------

@@ -200,11 +200,11 @@ void MarketSheet::switchTo(int index) {
 
 void MarketSheet::rebuild_() {
   if (!controller_ || controller_->disposed()) return;
-  pages_[kMarketTabGoods]->setPage(_goods(this));
-  pages_[kMarketTabArms]->setPage(_arms(this));
+  pages_[kMarketTabGoods]->setPage(goodsTab(this));
+  pages_[kMarketTabArms]->setPage(armsTab(this));
 }
 
-QWidget* MarketSheet::_goods(QWidget* context) {
+QWidget* MarketSheet::goodsTab(QWidget* context) {
   auto* page = new QWidget(pages_[kMarketTabGoods]->place());
   page->setObjectName(QStringLiteral("market-goods"));
   if (!controller_) return page;
@@ -242,7 +242,7 @@ QWidget* MarketSheet::_goods(QWidget* context) {
   return page;
 }
 
-QWidget* MarketSheet::_arms(QWidget* context) {
+QWidget* MarketSheet::armsTab(QWidget* context) {
   auto* page = new QWidget(pages_[kMarketTabArms]->place());
   page->setObjectName(QStringLiteral("market-arms"));
   if (!controller_) return page;
@@ -337,11 +337,8 @@ GameSheet* _marketFrame(GameController& controller) {
 
 void showMarket(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("market"));
-  const QPointer<GameController> target(&controller);
   // A new body each time: the market opens on its goods tab whichever tab was open before.
-  showGameSheetThen(
-      context, [target](SheetRoute&) -> QWidget* { return target ? _marketFrame(*target) : new QWidget; }, 0.9,
-      std::move(done));
+  showPanelSheet(context, controller, 0.9, _marketFrame, std::move(done));
 }
 
 void registerMarket(Navigator& navigator) {

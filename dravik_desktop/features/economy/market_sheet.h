@@ -87,8 +87,8 @@ class MarketSheet : public QWidget {
 
   int current() const { return current_; }
   void switchTo(int index);
-  QWidget* _goods(QWidget* context);
-  QWidget* _arms(QWidget* context);
+  QWidget* goodsTab(QWidget* context);
+  QWidget* armsTab(QWidget* context);
   /// The count dialog of one type; sends the purchase only when confirmed while the market stands.
   void buyArms(QWidget* context, UnitType type);
 

@@ -268,9 +268,10 @@ void PowerSheet::update() {
 
   const QPointer<PowerSheet> self(this);
   auto* build = new PrimaryButton({.label = QStringLiteral("ابنِ محطة كهرباء"),
-                                   .action = [self] {
-                                     if (self) self->_build();
-                                   },
+                                   .action =
+                                       [self] {
+                                         if (self) self->openPowerBuild();
+                                       },
                                    .icon = iconNamed("add_business"),
                                    .color = argb(Kit::amber),
                                    .expand = true},
@@ -316,7 +317,7 @@ bool PowerSheet::_rewriteFigures(const PowerSheetView& view) {
   return true;
 }
 
-void PowerSheet::_build() {
+void PowerSheet::openPowerBuild() {
   if (!controller_ || controller_->disposed()) return;
   const std::optional<int> province = powerBuildProvince(*controller_);
   if (!province) return;

@@ -72,7 +72,7 @@ class PowerSheet : public QWidget {
 
   void update();
   /// The build button: the energy category of the build menu of `powerBuildProvince`.
-  void _build();
+  void openPowerBuild();
 
  private:
   QPointer<GameController> controller_;

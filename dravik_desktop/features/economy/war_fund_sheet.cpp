@@ -175,7 +175,7 @@ void WarFund::rebuild() {
   auto* send = new PrimaryButton({.label = view_.sendLabel,
                                   .action =
                                       [self] {
-                                        if (self) self->_send();
+                                        if (self) self->sendFund();
                                       },
                                   .color = argb(Kit::red),
                                   .expand = true},
@@ -304,7 +304,7 @@ void WarFund::_clear() {
   state_.chosen = {};
 }
 
-void WarFund::_send() {
+void WarFund::sendFund() {
   if (!controller_ || state_.target < 0 || state_.sending) return;
   const int target = state_.target;
   const double amount = warFundAmount(state_.amount->text(), state_.unit);

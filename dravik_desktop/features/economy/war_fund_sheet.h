@@ -81,7 +81,7 @@ class WarFund : public QWidget {
   const WarFundView& view() const { return view_; }
   const WarFundState& state() const { return state_; }
   /// Confirms, then sends the war fund to the target; nothing without a target or while sending.
-  void _send();
+  void sendFund();
 
  private:
   void _choose(int member);

@@ -62,21 +62,6 @@ QString _wsCountryId(const GameState& s, int country) {
   return qtext(s.atlasRef().countries.at(static_cast<std::size_t>(country)).id);
 }
 
-/// A text-only button in its colour.
-class WsTextButton : public TapButton {
- public:
-  WsTextButton(const ButtonOptions& options, QWidget* parent) : TapButton(options, argb(Kit::red), parent) {}
-
- protected:
-  Look look() const override {
-    Look l;
-    l.content = isEnabled() ? color_ : argb(Kit::grey);
-    l.weight = 800;
-    l.labelSize = 13, l.padX = 8, l.padY = 4;
-    return l;
-  }
-};
-
 }  // namespace
 
 // ---- The figures ----------------------------------------------------------------------------------
@@ -263,12 +248,12 @@ WonderCard::WonderCard(GameController& controller, WonderType wonder, QWidget* p
   row->addWidget(cost, 1);
   const QPointer<WonderCard> self(this);
   if (view_.ours) {
-    auto* stop = new WsTextButton({.label = QStringLiteral("إيقاف"),
-                                    .action =
-                                        [self] {
-                                          if (self) self->_cancel();
-                                        }},
-                                   this);
+    auto* stop = new StopTextButton({.label = QStringLiteral("إيقاف"),
+                                     .action =
+                                         [self] {
+                                           if (self) self->_cancel();
+                                         }},
+                                    this);
     stop->setObjectName(QStringLiteral("wonder-stop-") + key);
     row->addWidget(stop, 0, Qt::AlignVCenter);
   } else {

@@ -23,6 +23,7 @@
 #include "features/economy/world_economy_sheet.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
@@ -333,10 +334,10 @@ QStringList Dashboard::cardNames() const {
 }
 
 void showGoalsSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
+  showPanelSheet(
+      context, controller, 0.7,
+      [](GameController& game) {
+        const QPointer<GameController> target(&game);
         QVBoxLayout* column = nullptr;
         QWidget* body = scrollingColumn(column, 12);
         QWidget* holder = column->parentWidget();
@@ -350,10 +351,10 @@ void showGoalsSheet(QWidget* context, GameController& controller, std::function<
           slot->addWidget(_GoalsCard(*target, holder));
         };
         build();
-        if (target) QObject::connect(target.data(), &GameController::changed, holder, build);
+        QObject::connect(&game, &GameController::changed, holder, build);
         return new GameSheet({.title = QStringLiteral("أهداف القائد"), .icon = iconNamed("flag"), .child = body});
       },
-      0.7, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

@@ -17,6 +17,7 @@
 #include "features/game/sheet_body.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/widgets.h"
 
 #include "model/game_state.h"
@@ -271,17 +272,15 @@ void Guide::replay_() {
 
 void showGuide(QWidget* context, GameController& controller, std::function<void()> done) {
   const QPointer<QWidget> opener(context);
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [opener, target](SheetRoute& sheet) -> QWidget* {
-        QWidget* body = target ? new Guide(*target, opener, &sheet) : new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [opener](GameController& game, SheetRoute& sheet) {
         return new GameSheet({.title = QStringLiteral("دليل المبتدئين"),
                               .icon = iconNamed("school"),
                               .iconColor = QColor::fromRgba(Kit::amber),
-                              .child = body});
+                              .child = new Guide(game, opener, &sheet)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

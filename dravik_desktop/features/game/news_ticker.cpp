@@ -23,11 +23,11 @@ NewsTicker::NewsTicker(GameController& controller, QWidget* parent)
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 0, 10, 0);
   row->setSpacing(8);
-  shown_ = _pick(controller.state());
+  shown_ = pickItems(controller.state());
   build_();
 }
 
-std::vector<NewsItem> NewsTicker::_pick(const GameState& state) {
+std::vector<NewsItem> NewsTicker::pickItems(const GameState& state) {
   std::vector<NewsItem> out;
   for (const NewsItem& item : state.news) {
     if (item.day < state.day - 30) break;
@@ -40,9 +40,9 @@ std::vector<NewsItem> NewsTicker::_pick(const GameState& state) {
 
 bool NewsTicker::same(const NewsItem& a, const NewsItem& b) { return a.day == b.day && a.titleAr == b.titleAr; }
 
-void NewsTicker::_next() {
+void NewsTicker::rotate() {
   if (!controller_ || !isVisible() || !tickersAtBuild_) return;
-  std::vector<NewsItem> fresh = _pick(controller_->state());
+  std::vector<NewsItem> fresh = pickItems(controller_->state());
   const bool newest = !fresh.empty() && (shown_.empty() || !same(fresh.front(), shown_.front()));
   const int next = newest || fresh.empty() ? 0 : (index_ + 1) % static_cast<int>(fresh.size());
   if (fresh.size() > 1 || newest || fresh.size() != shown_.size()) {

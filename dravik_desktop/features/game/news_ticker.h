@@ -26,11 +26,11 @@ class NewsTicker : public LiveView {
   explicit NewsTicker(GameController& controller, QWidget* parent = nullptr);
 
   /// From the newest: items of importance 3 or more, up to 8, stopping at the first older than 30 days.
-  static std::vector<NewsItem> _pick(const GameState& state);
+  static std::vector<NewsItem> pickItems(const GameState& state);
   /// Same day and same title.
   static bool same(const NewsItem& a, const NewsItem& b);
   /// The rotation step.
-  void _next();
+  void rotate();
 
   const std::vector<NewsItem>& shown() const { return shown_; }
   int index() const { return index_; }
@@ -38,7 +38,7 @@ class NewsTicker : public LiveView {
   int generation() const { return generation_; }
 
  protected:
-  void onTick() override { _next(); }
+  void onTick() override { rotate(); }
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 

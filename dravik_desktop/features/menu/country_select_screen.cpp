@@ -180,7 +180,7 @@ CountrySelectScreen::CountrySelectScreen(GameAssetsPtr assets, ProfileService& p
   bar->addWidget(heading, 1);
   auto* search = new IconButton(iconNamed("search"), 24, barBody);
   search->setObjectName(QStringLiteral("country-select-search"));
-  connect(search, &QAbstractButton::clicked, this, [this] { _search(); });
+  connect(search, &QAbstractButton::clicked, this, [this] { openSearch(); });
   bar->addWidget(search);
   auto* box = new QVBoxLayout(column_);
   box->setContentsMargins(0, 0, 0, 0);
@@ -255,7 +255,8 @@ void CountrySelectScreen::rebuild_() {
   } else {
     const auto& order = byGdp();
     const int rank = 1 + static_cast<int>(std::find(order.begin(), order.end(), *selected_) - order.begin());
-    bottom_ = _dossier(dossierModel(*atlas, *selected_, rank), [this] { _start(); }, this);
+    bottom_ = _dossier(
+        dossierModel(*atlas, *selected_, rank), [this] { startGame(); }, this);
   }
   bottom_->show();
   place_();
@@ -287,7 +288,7 @@ void CountrySelectScreen::place_() {
   bottom_->setGeometry(x, height() - kSelectMargin - h, w, h);
 }
 
-void CountrySelectScreen::_search() {
+void CountrySelectScreen::openSearch() {
   QPointer<CountrySelectScreen> self(this);
   std::shared_ptr<const WorldAtlas> atlas = assets_->atlas;
   const std::vector<int> order = byGdp();
@@ -325,7 +326,7 @@ void CountrySelectScreen::_search() {
             rows->addWidget(new SearchRow(atlas->countries[static_cast<std::size_t>(index)],
                                            [self, sheet, index] {
                                              if (sheet) sheet->close();
-                                             if (self) self->_pick(index);
+                                             if (self) self->pickFromSearch(index);
                                            },
                                            list));
           }
@@ -340,7 +341,7 @@ void CountrySelectScreen::_search() {
       0.85);
 }
 
-void CountrySelectScreen::_pick(int country) {
+void CountrySelectScreen::pickFromSearch(int country) {
   const WorldAtlas& atlas = *assets_->atlas;
   const CountryDef& c = atlas.countries.at(static_cast<std::size_t>(country));
   const ProvinceDef& capital = atlas.provinces.at(static_cast<std::size_t>(c.capitalProvince));
@@ -348,7 +349,7 @@ void CountrySelectScreen::_pick(int country) {
   select(country);
 }
 
-void CountrySelectScreen::_start() {
+void CountrySelectScreen::startGame() {
   if (!selected_) return;
   const CountryDef& country = assets_->atlas->countries.at(static_cast<std::size_t>(*selected_));
   const std::int64_t seed = seedFromClock(services_.now());

@@ -54,10 +54,10 @@ class CountrySelectScreen : public QWidget {
   /// What a map tap on `province` does: selects its country, if the atlas has it.
   void tapProvince(int province);
   void select(int country);
-  void _search();
+  void openSearch();
   /// The search's pick: the camera over the capital, then the selection.
-  void _pick(int country);
-  void _start();
+  void pickFromSearch(int country);
+  void startGame();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

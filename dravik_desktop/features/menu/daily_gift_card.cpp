@@ -120,8 +120,11 @@ void DailyGiftCard::rebuild_() {
   heading->setObjectName(QStringLiteral("gift-heading"));
   headRow->addWidget(heading, 1);
   if (m.ready) {
-    auto* claim = new PrimaryButton(
-        {.label = qtext("استلم"), .action = [this] { _claim(); }, .color = argb(Kit::violet), .compact = true}, head);
+    auto* claim = new PrimaryButton({.label = qtext("استلم"),
+                                     .action = [this] { claimToday(); },
+                                     .color = argb(Kit::violet),
+                                     .compact = true},
+                                    head);
     claim->setObjectName(QStringLiteral("claim-gift"));
     headRow->addWidget(claim);
   }
@@ -136,7 +139,7 @@ void DailyGiftCard::rebuild_() {
   update();
 }
 
-void DailyGiftCard::_claim() {
+void DailyGiftCard::claimToday() {
   const std::int64_t xp = profile_.claimGift();
   haptic(Haptic::heavy);
   if (xp > 0 && isVisible()) showToast(this, giftToast(xp));

@@ -39,7 +39,7 @@ class DailyGiftCard : public QWidget {
  public:
   explicit DailyGiftCard(ProfileService& profile, QWidget* parent = nullptr);
 
-  void _claim();
+  void claimToday();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

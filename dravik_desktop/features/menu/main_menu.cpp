@@ -165,7 +165,7 @@ MainMenu::MainMenu(MenuServices services, QWidget* parent)
   setObjectName(QStringLiteral("main-menu"));
   forms_->setContentsMargins(0, 0, 0, 0);
   forms_->addWidget(splash_);
-  _load();
+  loadAssets();
 }
 
 MainMenu::~MainMenu() {
@@ -180,7 +180,7 @@ MainMenu::Form MainMenu::form() const {
 
 SaveService MainMenu::saveService_() const { return SaveService(services_.savesFolder); }
 
-void MainMenu::_load() {
+void MainMenu::loadAssets() {
   _whenDone(services_.modernAssets(), this, [this](QFuture<GameAssetsPtr> loaded) {
     try {
       GameAssetsPtr assets = loaded.result();

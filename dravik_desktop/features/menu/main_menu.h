@@ -66,7 +66,7 @@ class MainMenu : public QWidget {
   /// Shows the offline entries (true) or the mode choice.
   void setOffline(bool offline);
 
-  void _load();
+  void loadAssets();
   void refreshSaves();
   void loadSave(const QString& slot);
   /// Shows the game and, once it is left, lists the saves afresh; `assets` none: the modern set.

@@ -343,7 +343,7 @@ QWidget* AirCommand::build_() {
     hint->setAccessibleName(view_.wingsEmpty);
     column->addWidget(hint);
   }
-  for (const WingCardView& card : view_.cards) column->addWidget(_wing(card, page));
+  for (const WingCardView& card : view_.cards) column->addWidget(wingCard(card, page));
 
   auto* carriersTitle = new SectionTitle(view_.carriersTitle, iconNamed("directions_boat"), nullptr, argb(Kit::teal), page);
   carriersTitle->setObjectName(QStringLiteral("air-carriers-title"));
@@ -356,7 +356,7 @@ QWidget* AirCommand::build_() {
   return page;
 }
 
-QWidget* AirCommand::_wing(const WingCardView& card, QWidget* parent) {
+QWidget* AirCommand::wingCard(const WingCardView& card, QWidget* parent) {
   const QString id = QString::number(card.wing);
   auto* box = new AirCard(parent);
   box->setObjectName(QStringLiteral("wing-") + id);
@@ -401,7 +401,7 @@ QWidget* AirCommand::_wing(const WingCardView& card, QWidget* parent) {
                                .selected = card.raidSelected,
                                .onTap =
                                    [self, wing, base] {
-                                     if (self) self->_strike(wing, base);
+                                     if (self) self->raidFromBase(wing, base);
                                    },
                                .color = argb(Kit::red)},
                               chips);
@@ -463,7 +463,7 @@ QWidget* AirCommand::_carrier(const CarrierCardView& card, QWidget* parent) {
   return box;
 }
 
-void AirCommand::_strike(std::int64_t wing, int base) {
+void AirCommand::raidFromBase(std::int64_t wing, int base) {
   if (!controller_) return;
   QPointer<AirCommand> self(this);
   navigate(this, controller_.data(),

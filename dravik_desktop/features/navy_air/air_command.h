@@ -112,9 +112,9 @@ class AirCommand : public QWidget {
   const AirCommandView& view() const { return view_; }
 
   /// The card of one wing.
-  QWidget* _wing(const WingCardView& card, QWidget* parent);
+  QWidget* wingCard(const WingCardView& card, QWidget* parent);
   /// Picks a raid target from the wing's airfield and starts the raids on it.
-  void _strike(std::int64_t wing, int base);
+  void raidFromBase(std::int64_t wing, int base);
 
  private:
   QWidget* build_();

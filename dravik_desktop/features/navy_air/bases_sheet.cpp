@@ -101,7 +101,7 @@ void BasesSheet::newBase() {
            });
 }
 
-void BasesSheet::_sendArmy(QWidget* context, int province) {
+void BasesSheet::sendArmyTo(QWidget* context, int province) {
   if (!controller_) return;
   const std::vector<BaseArmyChoice> choices = baseArmyChoices(*controller_, province);
   if (choices.empty()) {
@@ -181,11 +181,12 @@ QWidget* BasesSheet::build_() {
     column->addWidget(wrappedLabel(view_.abroadEmpty, 12.5, 500, Kit::grey, QStringLiteral("bases-abroad-empty"), page));
   for (const AbroadBaseView& v : view_.abroad) {
     const int province = v.province;
-    column->addWidget(new AbroadBase(controller, this, v,
-                                      [self, province] {
-                                        if (self) self->_sendArmy(self, province);
-                                      },
-                                      page));
+    column->addWidget(new AbroadBase(
+        controller, this, v,
+        [self, province] {
+          if (self) self->sendArmyTo(self, province);
+        },
+        page));
   }
 
   if (!view_.hostedTitle.isEmpty()) {
@@ -247,7 +248,7 @@ QWidget* BasesSheet::homeRow_(const BaseRowView& r, const QString& key, QWidget*
   auto* send = new TextButton({.label = QStringLiteral("أرسل جيشاً إلى هنا"),
                                .action =
                                    [self, province] {
-                                     if (self) self->_sendArmy(self, province);
+                                     if (self) self->sendArmyTo(self, province);
                                    },
                                .icon = iconNamed("groups"),
                                .color = argb(Kit::amber),

@@ -162,7 +162,7 @@ BaseFeeAsk baseFeeAsk(const GameController& controller, int host, TreatyType typ
 
 struct NewBaseState {
   std::vector<BaseKind> kinds;
-  BaseKind _kind = BaseKind::air;
+  BaseKind chosenKind = BaseKind::air;
 };
 /// The kinds the player may build in the host, starting on air where it is one of them.
 NewBaseState newBaseStart(const GameController& controller, int host);
@@ -199,7 +199,7 @@ class BasesSheet : public QWidget {
   const BasesView& view() const { return view_; }
   void rebuild();
   /// Chooses one of our armies and plans its move to the province.
-  void _sendArmy(QWidget* context, int province);
+  void sendArmyTo(QWidget* context, int province);
   void newBase();
 
  private:
@@ -220,7 +220,7 @@ class AbroadBase : public QWidget {
   AbroadBase(GameController& controller, QWidget* opener, const AbroadBaseView& view, std::function<void()> sendArmy,
               QWidget* parent = nullptr);
 
-  void _reinforce(QWidget* context);
+  void offerReinforcement(QWidget* context);
   void missileStrike(QWidget* context);
   void airStrike(QWidget* context, std::int64_t wing);
 

@@ -248,7 +248,7 @@ AbroadBase::AbroadBase(GameController& controller, QWidget* opener, const Abroad
     rush->setObjectName(key + QStringLiteral("-rush"));
   } else {
     button(true, QStringLiteral("تعزيز القاعدة"), "add_box", Kit::teal, QStringLiteral("reinforce"), [self] {
-      if (self) self->_reinforce(self->opener_);
+      if (self) self->offerReinforcement(self->opener_);
     });
     button(false, QStringLiteral("أرسل جيشاً"), "groups", Kit::amber, QStringLiteral("send"), std::move(sendArmy));
     for (std::size_t i = 0; i < view.armies.size(); ++i) {
@@ -297,7 +297,7 @@ void AbroadBase::pick_(double zoom, MapPick pick, std::function<void(std::int64_
            });
 }
 
-void AbroadBase::_reinforce(QWidget* context) {
+void AbroadBase::offerReinforcement(QWidget* context) {
   const ForeignBase* base = controller_ ? _basesFind(*controller_, view_.id) : nullptr;
   if (!base || !context) return;
   const std::vector<ReinforceRow> offer = reinforceOffer(*controller_, *base);

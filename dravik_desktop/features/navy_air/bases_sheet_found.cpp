@@ -75,7 +75,7 @@ NewBase::NewBase(GameController& controller, int host, std::vector<StrikeAim> pl
 }
 
 void NewBase::choose(BaseKind kind) {
-  state_._kind = kind;
+  state_.chosenKind = kind;
   rebuild_();
 }
 
@@ -123,9 +123,11 @@ void NewBase::rebuild_() {
   column->addWidget(new SectionTitle(QStringLiteral("أين؟"), iconNamed("place"), nullptr, {}, page));
   for (const NewBasePlace& p : view_.places) {
     const int province = p.province;
-    auto* row = new EraCardButton([closeWith, self, province] {
-      if (self) closeWith(province, self->state_._kind);
-    }, page);
+    auto* row = new EraCardButton(
+        [closeWith, self, province] {
+          if (self) closeWith(province, self->state_.chosenKind);
+        },
+        page);
     row->setObjectName(QStringLiteral("new-base-place-") + QString::number(province));
     row->setText(p.title);
     auto* line = new QHBoxLayout(row);
@@ -253,17 +255,15 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
     return;
   }
   std::vector<StrikeAim> places = strikeAimsOf(controller, country);
-  SheetRoute* sheet = showGameSheet(
-      context,
-      [target, country, places](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* body = new NewBase(*target, country, places);
+  showPanelChoice(
+      context, controller, 0.85,
+      [country, places](GameController& game, SheetRoute&) {
+        auto* body = new NewBase(game, country, places);
         return namedGameSheet(QStringLiteral("new-base-sheet"), {.title = body->view().title,
                                                                  .icon = iconNamed("add_business"),
                                                                  .iconColor = argb(Kit::teal),
                                                                  .child = body});
       },
-      0.85,
       [guard, target, country, done](std::optional<QVariant> value) {
         if (!value || !stillShown(guard) || !target) return done();
         const QVariantList pair = value->toList();
@@ -276,7 +276,6 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
         runAct(guard, *target, GameCommand::buildBase(province, kinds[static_cast<std::size_t>(k)]));
         done();
       });
-  if (!sheet) done();
 }
 
 }  // namespace dravik

@@ -415,7 +415,7 @@ NewBaseState newBaseStart(const GameController& controller, int host) {
   NewBaseState state;
   state.kinds = controller.sim().deploy().baseKinds(controller.state().player, host);
   const bool air = std::find(state.kinds.begin(), state.kinds.end(), BaseKind::air) != state.kinds.end();
-  if (!air && !state.kinds.empty()) state._kind = state.kinds.front();
+  if (!air && !state.kinds.empty()) state.chosenKind = state.kinds.front();
   return state;
 }
 
@@ -428,9 +428,10 @@ NewBaseView newBaseView(const GameController& controller, int host, const std::v
   for (BaseKind kind : state.kinds)
     view.kinds.push_back({.kind = kind,
                           .label = _basesKindName(kind) + QStringLiteral(" (") +
-                                   QString::number(std::lround(DeploySystem::baseCost(kind))) + QStringLiteral(" م)"),
-                          .selected = kind == state._kind});
-  switch (state._kind) {
+                                   QString::number(std::lround(DeploySystem::baseCost(kind))) +
+                                   QStringLiteral(" م)"),
+                          .selected = kind == state.chosenKind});
+  switch (state.chosenKind) {
     case BaseKind::army:
       view.kindLine = QStringLiteral("تمد جيوشك في المنطقة بالإمداد وتستقبلها.");
       break;
@@ -449,7 +450,7 @@ NewBaseView newBaseView(const GameController& controller, int host, const std::v
     view.portLabel = QStringLiteral("اطلب معاهدة \"") + qtext(treatyNames().at(TreatyType::navalPort)) + QStringLiteral("\"");
     if (!sim.geo().hasCoast(s.player)) view.portLabel += QStringLiteral(" (لدولة بلا بحر)");
   }
-  const bool coastOnly = state._kind == BaseKind::naval || state._kind == BaseKind::shipyard;
+  const bool coastOnly = state.chosenKind == BaseKind::naval || state.chosenKind == BaseKind::shipyard;
   for (const StrikeAim& aim : places) {
     const int p = static_cast<int>(aim.province);
     const bool coastal = _basesCoastal(s, p);

@@ -225,7 +225,7 @@ FleetCard::FleetCard(GameController& controller, const Fleet& fleet, QWidget* pa
   auto* straits = new ChoiceChip({.label = QStringLiteral("مضيق: حماية/سيطرة/رسوم"),
                                   .onTap =
                                       [self] {
-                                        if (self) self->_strait(self);
+                                        if (self) self->openStraits(self);
                                       },
                                   .color = argb(Kit::amber)},
                                  chips);
@@ -303,7 +303,7 @@ QWidget* _straitBox(const StraitRowView& row, const QPointer<SheetRoute>& route,
 
 }  // namespace
 
-void FleetCard::_strait(QWidget* context) {
+void FleetCard::openStraits(QWidget* context) {
   if (!controller_) return;
   auto rows = std::make_shared<std::vector<StraitRowView>>(straitRows(*controller_));
   const QPointer<GameController> target(controller_);

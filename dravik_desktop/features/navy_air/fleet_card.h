@@ -64,7 +64,7 @@ class FleetCard : public QWidget {
 
   const ForcesFleetView& view() const { return view_; }
   /// Opens the strategic straits sheet for this fleet.
-  void _strait(QWidget* context);
+  void openStraits(QWidget* context);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

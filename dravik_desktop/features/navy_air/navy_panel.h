@@ -152,18 +152,19 @@ class FleetCommandCard : public QWidget {
   const FleetCardView& view() const { return view_; }
 
   FleetCommand& navy() const;
-  QString _place(int province) const;
-  static QString _ships(const Fleet& fleet);
+  QString placeName(int province) const;
+  static QString shipsLine(const Fleet& fleet);
   /// Asks through the DialogService; `done` gets true only for "أبحر".
-  static void _confirm(QWidget* context, const QString& title, const QString& body, std::function<void(bool)> done);
+  static void confirmSail(QWidget* context, const QString& title, const QString& body,
+                          std::function<void(bool)> done);
 
   void sail();
   void split();
   void transfer();
   void embark();
   void land();
-  void _strike();
-  void _attack();
+  void strikeFromFleet();
+  void attackFleet();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -365,8 +365,8 @@ FleetCommandCard::FleetCommandCard(GameController& controller, const Fleet& flee
           if (which == QLatin1String("transfer")) self->transfer();
           if (which == QLatin1String("embark")) self->embark();
           if (which == QLatin1String("land")) self->land();
-          if (which == QLatin1String("strike")) self->_strike();
-          if (which == QLatin1String("attack")) self->_attack();
+          if (which == QLatin1String("strike")) self->strikeFromFleet();
+          if (which == QLatin1String("attack")) self->attackFleet();
         },
         this);
     row->setObjectName(key + QStringLiteral("-") + order.key);
@@ -378,19 +378,19 @@ void FleetCommandCard::paintEvent(QPaintEvent*) { paintForcesCard(this, withOpac
 
 FleetCommand& FleetCommandCard::navy() const { return controller_->sim().navy(); }
 
-QString FleetCommandCard::_place(int province) const {
+QString FleetCommandCard::placeName(int province) const {
   return controller_ ? _navyProvince(controller_->state(), province) : QString();
 }
 
-QString FleetCommandCard::_ships(const Fleet& fleet) {
+QString FleetCommandCard::shipsLine(const Fleet& fleet) {
   QStringList parts;
   for (const auto& [type, count] : fleet.units)
     if (count > 0) parts << Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + _navyUnitName(type);
   return parts.join(QStringLiteral("، "));
 }
 
-void FleetCommandCard::_confirm(QWidget* context, const QString& title, const QString& body,
-                                std::function<void(bool)> done) {
+void FleetCommandCard::confirmSail(QWidget* context, const QString& title, const QString& body,
+                                   std::function<void(bool)> done) {
   DialogService::current().confirm(
       context, {.title = title, .text = body, .accept = QStringLiteral("أبحر"), .cancel = QStringLiteral("إلغاء")},
       std::move(done));
@@ -431,7 +431,7 @@ void FleetCommandCard::sail() {
     if (!f) return;
     const int province = static_cast<int>(*picked);
     const ConfirmAsk ask = sailConfirmAsk(*flow.controller, *f, province);
-    _confirm(flow.guard, ask.title, ask.text, [flow, province](bool yes) {
+    confirmSail(flow.guard, ask.title, ask.text, [flow, province](bool yes) {
       if (yes) flow.send(GameCommand::fleetSail(flow.fleet, province));
     });
   });
@@ -464,7 +464,7 @@ void FleetCommandCard::transfer() {
     rows.push_back({partner->id,
                     QStringLiteral("أسطول ") + _navyProvince(state, partner->base) + QStringLiteral(" (") +
                         counted(partner->total(), nouns::piece) + u')',
-                    _ships(*partner)});
+                    shipsLine(*partner)});
   if (rows.empty())
     return flow.refuse(QStringLiteral("لا يوجد أسطول آخر لنا في المكان نفسه: أبحر بأحدهما إلى الآخر أولاً"));
   _navyPickSheet(flow.guard, QStringLiteral("navy-partner"), QStringLiteral("مع أي أسطول؟"), QString(), std::move(rows),
@@ -505,7 +505,7 @@ void FleetCommandCard::land() {
   if (fleet_()) send_(GameCommand::fleetLand(id_));
 }
 
-void FleetCommandCard::_strike() {
+void FleetCommandCard::strikeFromFleet() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
   const NavyFlow flow{guard_(), controller_, id_};
@@ -539,7 +539,7 @@ DialogRoute* showFleetStrike(QWidget* context, GameController& controller, std::
                            fleetStrikeView(controller, *f, arsenal, province));
 }
 
-void FleetCommandCard::_attack() {
+void FleetCommandCard::attackFleet() {
   const Fleet* fleet = fleet_();
   if (!fleet) return;
   const NavyFlow flow{guard_(), controller_, id_};

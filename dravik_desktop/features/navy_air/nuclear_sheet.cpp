@@ -204,7 +204,7 @@ QWidget* NuclearSheet::build_() {
     std::function<void()> start;
     if (view_.startEnabled)
       start = [self] {
-        if (self) self->_start();
+        if (self) self->startProgram();
       };
     auto* button = new GhostButton({.label = view_.startLabel,
                                     .action = start,
@@ -217,9 +217,10 @@ QWidget* NuclearSheet::build_() {
   }
   if (view_.strikeShown) {
     auto* strike = new PrimaryButton({.label = QStringLiteral("ضربة نووية"),
-                                      .action = [self] {
-                                        if (self) self->_strike();
-                                      },
+                                      .action =
+                                          [self] {
+                                            if (self) self->pickNuclearTarget();
+                                          },
                                       .icon = iconNamed("dangerous"),
                                       .color = argb(Kit::red),
                                       .expand = true},
@@ -231,7 +232,7 @@ QWidget* NuclearSheet::build_() {
   return page;
 }
 
-void NuclearSheet::_start() {
+void NuclearSheet::startProgram() {
   if (!controller_) return;
   GameController& controller = *controller_;
   QPointer<NuclearSheet> self(this);
@@ -259,7 +260,7 @@ void NuclearSheet::_start() {
       }));
 }
 
-void NuclearSheet::_strike() {
+void NuclearSheet::pickNuclearTarget() {
   if (!controller_) return;
   QPointer<NuclearSheet> self(this);
   QWidget* from = context_ ? context_.data() : this;

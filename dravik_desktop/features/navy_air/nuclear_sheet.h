@@ -49,8 +49,8 @@ class NuclearSheet : public QWidget {
 
   void rebuild();
   const NuclearView& view() const { return view_; }
-  void _start();
-  void _strike();
+  void startProgram();
+  void pickNuclearTarget();
 
  private:
   QWidget* build_();

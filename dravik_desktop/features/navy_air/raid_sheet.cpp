@@ -172,7 +172,7 @@ void Raid::chooseKind(RaidKind kind) {
   rebuild();
 }
 
-void Raid::_pick() {
+void Raid::pickRaidTarget() {
   if (!controller_) return;
   QPointer<Raid> self(this);
   navigate(this, controller_.data(), PickStrikeTarget{.title = QStringLiteral("هدف الغارة")},
@@ -181,7 +181,7 @@ void Raid::_pick() {
            }));
 }
 
-void Raid::_go() {
+void Raid::launchRaid() {
   if (!controller_ || !state_.place || !state_.army || state_.busy) return;
   state_.busy = true;
   rebuild();
@@ -224,7 +224,7 @@ QWidget* Raid::build_() {
   std::function<void()> go;
   if (view_.sendEnabled)
     go = [self] {
-      if (self) self->_go();
+      if (self) self->launchRaid();
     };
   auto* send = new PrimaryButton(
       {.label = view_.sendLabel, .action = go, .icon = iconNamed("nightlight"), .color = argb(Kit::teal), .expand = true}, page);
@@ -238,7 +238,7 @@ QWidget* Raid::build_() {
 void Raid::addTarget_(QVBoxLayout* column, QWidget* page) {
   QPointer<Raid> self(this);
   auto pick = [self] {
-    if (self) self->_pick();
+    if (self) self->pickRaidTarget();
   };
   if (view_.placeName.isEmpty()) {
     auto* choose = new PrimaryButton(

@@ -72,8 +72,8 @@ class Raid : public QWidget {
   const RaidState& state() const { return state_; }
   const RaidView& view() const { return view_; }
   void rebuild();
-  void _pick();
-  void _go();
+  void pickRaidTarget();
+  void launchRaid();
   void choosePlace(const StrikeAim& place);
   void chooseArmy(std::int64_t army);
   void chooseKind(RaidKind kind);

@@ -30,6 +30,7 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
@@ -556,19 +557,16 @@ void StrikeTargetSheet::_fromMap(int country) {
 
 void pickStrikeTarget(QWidget* context, GameController& controller, std::function<void(std::optional<StrikeAim>)> done,
                       const QString& title, std::optional<std::int64_t> fromProvince) {
-  const QPointer<GameController> target(&controller);
-  SheetRoute* route = showGameSheet(
-      context,
-      [target, title, fromProvince](SheetRoute& sheet) -> QWidget* {
-        if (!target) return new QWidget;
-        return new StrikeTargetSheet(*target, fromProvince, title, sheet);
+  showPanelChoice(
+      context, controller, 0.94,
+      [title, fromProvince](GameController& game, SheetRoute& sheet) {
+        return new StrikeTargetSheet(game, fromProvince, title, sheet);
       },
-      0.94, [done](std::optional<QVariant> value) {
+      [done](std::optional<QVariant> value) {
         std::optional<StrikeAim> chosen;
         if (value && value->canConvert<StrikeAim>()) chosen = value->value<StrikeAim>();
         if (done) done(chosen);
       });
-  if (!route && done) done(std::nullopt);
 }
 
 void registerStrikeTargetSheet(Navigator& navigator) {

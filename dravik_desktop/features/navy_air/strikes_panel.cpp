@@ -85,7 +85,7 @@ void StrikesPanel::setCount(UnitType type, std::int64_t count) {
   rebuild();
 }
 
-void StrikesPanel::_choose() {
+void StrikesPanel::chooseTarget() {
   if (!controller_) return;
   QPointer<StrikesPanel> self(this);
   navigate(this, controller_.data(), PickStrikeTarget{}, whenShown(this, [self](std::optional<StrikeAim> place) {
@@ -93,7 +93,7 @@ void StrikesPanel::_choose() {
            }));
 }
 
-void StrikesPanel::_launch() {
+void StrikesPanel::launchStrike() {
   if (!controller_ || !state_.place) return;
   const StrikeAim place = *state_.place;
   const UnitMap weapons = strikeWeapons(*controller_, place, state_.salvo);
@@ -217,9 +217,10 @@ void StrikesPanel::addAim_(QVBoxLayout* column, QWidget* page) {
   column->addWidget(new SectionTitle(QStringLiteral("1. الدولة والمدينة المستهدفة"), iconNamed("public"), nullptr, {}, page));
   if (!view_.aim) {
     auto* choose = new PrimaryButton({.label = QStringLiteral("اختر الدولة ثم المدينة"),
-                                      .action = [self] {
-                                        if (self) self->_choose();
-                                      },
+                                      .action =
+                                          [self] {
+                                            if (self) self->chooseTarget();
+                                          },
                                       .icon = iconNamed("gps_fixed"),
                                       .expand = true},
                                      page);
@@ -254,7 +255,7 @@ void StrikesPanel::addAim_(QVBoxLayout* column, QWidget* page) {
     std::function<void()> launch;
     if (view_.launchEnabled)
       launch = [self] {
-        if (self) self->_launch();
+        if (self) self->launchStrike();
       };
     auto* fire = new PrimaryButton({.label = view_.launchLabel,
                                     .action = launch,
@@ -287,9 +288,10 @@ QWidget* StrikesPanel::_aimCard(const AimCard& card, QWidget* parent) {
   head->addLayout(names, 1);
   QPointer<StrikesPanel> self(this);
   auto* change = new TextButton({.label = QStringLiteral("تغيير"),
-                                 .action = [self] {
-                                   if (self) self->_choose();
-                                 },
+                                 .action =
+                                     [self] {
+                                       if (self) self->chooseTarget();
+                                     },
                                  .icon = iconNamed("edit"),
                                  .color = argb(Kit::sky)},
                                 inner);

@@ -151,8 +151,8 @@ class StrikesPanel : public QWidget {
   const StrikesState& state() const { return state_; }
   const StrikesView& view() const { return view_; }
 
-  void _choose();
-  void _launch();
+  void chooseTarget();
+  void launchStrike();
   /// The place the picker came back with.
   void choosePlace(const StrikeAim& place);
   void setKind(StrikeTarget kind);

@@ -196,7 +196,7 @@ WingCard::WingCard(GameController& controller, const AirWing& wing, QWidget* par
   auto* rebase = new TextButton({.label = QStringLiteral("انقل السرب إلى مطار آخر"),
                                  .action =
                                      [self] {
-                                       if (self) self->_rebase(self);
+                                       if (self) self->pickNewBase(self);
                                      },
                                  .icon = iconNamed("flight_takeoff"),
                                  .color = argb(Kit::sky),
@@ -253,7 +253,7 @@ void WingCard::pickTarget(QWidget* context) {
            }));
 }
 
-void WingCard::_rebase(QWidget* context) {
+void WingCard::pickNewBase(QWidget* context) {
   if (!controller_) return;
   const AirWing* wing = _wingOf(controller_->state(), view_.wing);
   if (!wing) return;

@@ -74,7 +74,7 @@ class WingCard : public QWidget {
 
   const FormationWingView& view() const { return view_; }
   void pickTarget(QWidget* context);
-  void _rebase(QWidget* context);
+  void pickNewBase(QWidget* context);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -230,7 +230,7 @@ AdminChatScreen::AdminChatScreen(bool forumOnly, QWidget* parent)
   auto* leave = new IconButton(iconNamed("logout"), 22);
   leave->setObjectName(QStringLiteral("admin-chat-leave"));
   leave->setToolTip(qtext("خروج من حساب الإدارة"));
-  connect(leave, &QAbstractButton::clicked, this, [this] { _leave(); });
+  connect(leave, &QAbstractButton::clicked, this, [this] { leaveChat(); });
   setBarAction(leave);
 
   composer_ = new QWidget(this);
@@ -246,7 +246,9 @@ AdminChatScreen::AdminChatScreen(bool forumOnly, QWidget* parent)
   field_->setMinimumHeight(line + chrome);
   field_->setMaximumHeight(2 * line + chrome);
   row->addWidget(field_, 1);
-  auto* send = new PrimaryButton({.label = qtext("أرسل"), .action = [this] { _post(); }, .icon = iconNamed("send"),
+  auto* send = new PrimaryButton({.label = qtext("أرسل"),
+                                  .action = [this] { postMessage(); },
+                                  .icon = iconNamed("send"),
                                   .compact = true},
                                  composer_);
   send->setObjectName(QStringLiteral("admin-chat-send"));
@@ -270,7 +272,7 @@ AdminChatScreen::AdminChatScreen(bool forumOnly, QWidget* parent)
   rebuild_(false);
   // After the constructor: a replacement by the console needs this page on its stack.
   QMetaObject::invokeMethod(
-      this, [this] { _start(); }, Qt::QueuedConnection);
+      this, [this] { askCode(); }, Qt::QueuedConnection);
 }
 
 AdminChatScreen::~AdminChatScreen() = default;
@@ -279,7 +281,7 @@ bool AdminChatScreen::polling() const { return poll_ && poll_->isActive(); }
 
 OnlineApi AdminChatScreen::api_() const { return OnlineApi::at(servers_[*chosen_].address); }
 
-void AdminChatScreen::_start() {
+void AdminChatScreen::askCode() {
   prefs_ = OnlinePrefs::load();
   code_ = prefs_->adminKey();
   if (!code_.isEmpty()) return withCode_();
@@ -378,7 +380,7 @@ void AdminChatScreen::read(bool quiet) {
       });
 }
 
-void AdminChatScreen::_choose(std::size_t server) {
+void AdminChatScreen::chooseServer(std::size_t server) {
   if (server >= servers_.size() || chosen_ == server) return;
   chosen_ = server;
   ++serial_;
@@ -388,7 +390,7 @@ void AdminChatScreen::_choose(std::size_t server) {
   read(false);
 }
 
-void AdminChatScreen::_post() {
+void AdminChatScreen::postMessage() {
   const QString text = field_->toPlainText().trimmed();
   if (text.isEmpty() || !chosen_ || sending_) return;
   sending_ = true;
@@ -417,7 +419,7 @@ void AdminChatScreen::_post() {
       });
 }
 
-void AdminChatScreen::_leave() {
+void AdminChatScreen::leaveChat() {
   if (!prefs_) prefs_ = OnlinePrefs::load();
   prefs_->setAdminKey({});
   code_.clear();
@@ -435,10 +437,9 @@ void AdminChatScreen::rebuild_(bool toEnd) {
     auto* chips = new ChipWrap(8, body);
     chips->setObjectName(QStringLiteral("admin-servers"));
     for (std::size_t i = 0; i < servers_.size(); ++i) {
-      auto* chip = new ChoiceChip({.label = servers_[i].name,
-                                   .selected = chosen_ == i,
-                                   .onTap = [this, i] { _choose(i); }},
-                                  chips);
+      auto* chip = new ChoiceChip(
+          {.label = servers_[i].name, .selected = chosen_ == i, .onTap = [this, i] { chooseServer(i); }},
+          chips);
       chip->setObjectName(QStringLiteral("admin-server-") + QString::number(i));
     }
     column->addWidget(chips);

@@ -83,11 +83,11 @@ class AdminChatScreen : public OnlinePage {
   const std::optional<QString>& error() const { return error_; }
   bool polling() const;
 
-  void _start();
+  void askCode();
   void read(bool quiet);
-  void _choose(std::size_t server);
-  void _post();
-  void _leave();
+  void chooseServer(std::size_t server);
+  void postMessage();
+  void leaveChat();
 
  Q_SIGNALS:
   /// A read of the forum, an owner check or a post has ended, kept or not.

@@ -331,7 +331,7 @@ void FriendsMatchScreen::find() {
   });
 }
 
-void FriendsMatchScreen::_play() {
+void FriendsMatchScreen::playMatch() {
   if (state_.busy || !checkName_()) return;
   if (!api_ || !prefs_) return;
   state_.busy = true;

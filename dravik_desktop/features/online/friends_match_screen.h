@@ -51,7 +51,7 @@ class FriendsMatchScreen : public QWidget {
   // The page's actions, as its controls run them.
   void startHost();
   void find();
-  void _play();
+  void playMatch();
   void stopHost();
   void refresh();
 

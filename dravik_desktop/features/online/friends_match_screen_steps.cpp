@@ -229,11 +229,12 @@ void FriendsMatchScreen::matchAndPlay_(QVBoxLayout* column, const FriendsMatchVi
                                        QWidget* box) {
   if (v.card) column->addWidget(matchCard_(*v.card));
   column->addWidget(countryTile_(v));
-  auto* play = new PrimaryButton({.label = playLabel,
-                                  .action = v.playEnabled ? std::function<void()>([this] { _play(); }) : nullptr,
-                                  .icon = iconNamed("sports_esports"),
-                                  .expand = true},
-                                 box);
+  auto* play =
+      new PrimaryButton({.label = playLabel,
+                         .action = v.playEnabled ? std::function<void()>([this] { playMatch(); }) : nullptr,
+                         .icon = iconNamed("sports_esports"),
+                         .expand = true},
+                        box);
   play->setObjectName(QStringLiteral("friends-play"));
   column->addWidget(play);
 }

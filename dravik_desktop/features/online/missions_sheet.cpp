@@ -164,10 +164,10 @@ MissionsSheet::MissionsSheet(GameController& controller, std::optional<OnlineApi
   setObjectName(QStringLiteral("missions"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  _load();
+  loadMissions();
 }
 
-void MissionsSheet::_load(std::optional<QString> claim, bool daily) {
+void MissionsSheet::loadMissions(std::optional<QString> claim, bool daily) {
   OnlineSession* session = controller_ ? controller_->session() : nullptr;
   if (!session || !api_) {
     state_.error = qtext(kMissionsOfflineText);
@@ -230,7 +230,7 @@ QWidget* MissionsSheet::row_(const MissionRowView& row, QWidget* parent) {
     const bool daily = row.daily;
     auto* claim = new PrimaryButton({.label = *row.claimLabel,
                                      .action = row.claimEnabled ? std::function<void()>([self, id, daily] {
-                                       if (self) self->_load(id, daily);
+                                       if (self) self->loadMissions(id, daily);
                                      })
                                                                 : std::function<void()>(),
                                      .icon = iconNamed("redeem"),

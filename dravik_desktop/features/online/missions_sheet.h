@@ -77,7 +77,7 @@ class MissionsSheet : public QWidget {
   const MissionsView& view() const { return shown_; }
   const MissionsState& state() const { return state_; }
   /// The one request: a plain read, or the claim of mission `claim` (a daily one when `daily`).
-  void _load(std::optional<QString> claim = std::nullopt, bool daily = false);
+  void loadMissions(std::optional<QString> claim = std::nullopt, bool daily = false);
 
  private:
   void rebuild_();

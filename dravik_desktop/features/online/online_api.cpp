@@ -193,9 +193,9 @@ bool OnlineApi::secure() const {
   return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
-QFuture<json::value> OnlineApi::_request(const QString& method, const QString& path,
-                                         const std::optional<json::object>& body,
-                                         const std::optional<QString>& authorization) const {
+QFuture<json::value> OnlineApi::sendRequest(const QString& method, const QString& path,
+                                            const std::optional<json::object>& body,
+                                            const std::optional<QString>& authorization) const {
   return request_(method, path, body, authorization, kSendMs);
 }
 
@@ -223,7 +223,7 @@ QFuture<json::value> OnlineApi::secret_(const QString& method, const QString& pa
                                         const std::optional<json::object>& body,
                                         const std::optional<QString>& authorization) const {
   if (!secure()) return _apiFailed<json::value>(OnlineException(qtext(OnlineText::secureOnly)));
-  return _request(method, path, body, authorization);
+  return sendRequest(method, path, body, authorization);
 }
 
 namespace {
@@ -239,12 +239,18 @@ QFuture<json::array> _apiListOf(QFuture<json::value> answer) {
 }  // namespace
 
 QFuture<RoundInfo> OnlineApi::round() const {
-  return _request(QStringLiteral("GET"), QStringLiteral("/api/round")).then([](const json::value& v) { return _apiRound(v); });
+  return sendRequest(QStringLiteral("GET"), QStringLiteral("/api/round")).then([](const json::value& v) {
+    return _apiRound(v);
+  });
 }
 
-QFuture<json::array> OnlineApi::history() const { return _apiListOf(_request(QStringLiteral("GET"), QStringLiteral("/api/history"))); }
+QFuture<json::array> OnlineApi::history() const {
+  return _apiListOf(sendRequest(QStringLiteral("GET"), QStringLiteral("/api/history")));
+}
 
-QFuture<json::array> OnlineApi::servers() const { return _apiListOf(_request(QStringLiteral("GET"), QStringLiteral("/api/servers"))); }
+QFuture<json::array> OnlineApi::servers() const {
+  return _apiListOf(sendRequest(QStringLiteral("GET"), QStringLiteral("/api/servers")));
+}
 
 QFuture<json::object> OnlineApi::hall() const {
   return _apiObjectOf(request_(QStringLiteral("GET"), QStringLiteral("/api/hall"), std::nullopt, std::nullopt,
@@ -252,36 +258,38 @@ QFuture<json::object> OnlineApi::hall() const {
 }
 
 QFuture<json::object> OnlineApi::announce() const {
-  return _apiObjectOf(_request(QStringLiteral("GET"), QStringLiteral("/api/announce")));
+  return _apiObjectOf(sendRequest(QStringLiteral("GET"), QStringLiteral("/api/announce")));
 }
 
 QFuture<json::object> OnlineApi::version() const {
-  return _apiObjectOf(_request(QStringLiteral("GET"), QStringLiteral("/api/version?p=windows")));
+  return _apiObjectOf(sendRequest(QStringLiteral("GET"), QStringLiteral("/api/version?p=windows")));
 }
 
 QFuture<json::object> OnlineApi::storeInfo() const {
-  return _apiObjectOf(_request(QStringLiteral("GET"), QStringLiteral("/api/store")));
+  return _apiObjectOf(sendRequest(QStringLiteral("GET"), QStringLiteral("/api/store")));
 }
 
 QFuture<JoinResult> OnlineApi::join(const QString& device, const QString& name,
                                     const std::optional<QString>& country) const {
   json::object body{{"device", _apiJ(device)}, {"name", _apiJ(name)}};
   if (country) body["country"] = _apiJ(*country);
-  return _request(QStringLiteral("POST"), QStringLiteral("/api/join"), body).then([](const json::value& v) {
-    const json::object& o = _apiObject(v);
-    JoinResult r;
-    r.token = _apiText(o, "token");
-    _apiText(o, "country");
-    r.countryAr = _apiText(o, "countryAr");
-    const json::value* round = o.if_contains("round");
-    if (!round) _apiUnclear();
-    r.round = _apiRound(*round);
-    return r;
-  });
+  return sendRequest(QStringLiteral("POST"), QStringLiteral("/api/join"), body)
+      .then([](const json::value& v) {
+        const json::object& o = _apiObject(v);
+        JoinResult r;
+        r.token = _apiText(o, "token");
+        _apiText(o, "country");
+        r.countryAr = _apiText(o, "countryAr");
+        const json::value* round = o.if_contains("round");
+        if (!round) _apiUnclear();
+        r.round = _apiRound(*round);
+        return r;
+      });
 }
 
 QFuture<json::object> OnlineApi::me(const QString& token) const {
-  return _apiObjectOf(_request(QStringLiteral("POST"), QStringLiteral("/api/me"), json::object{{"token", _apiJ(token)}}));
+  return _apiObjectOf(
+      sendRequest(QStringLiteral("POST"), QStringLiteral("/api/me"), json::object{{"token", _apiJ(token)}}));
 }
 
 QFuture<RecoverResult> OnlineApi::recover(const QString& device, const QString& phone, const QString& code) const {
@@ -294,33 +302,36 @@ QFuture<RecoverResult> OnlineApi::recover(const QString& device, const QString& 
 }
 
 QFuture<RegisterResult> OnlineApi::registerAccount(const json::object& body) const {
-  return _request(QStringLiteral("POST"), QStringLiteral("/api/register"), body).then([](const json::value& v) {
-    const json::object& o = _apiObject(v);
-    return RegisterResult{_apiText(o, "token"), _apiMaybeText(o, "recovery")};
-  });
+  return sendRequest(QStringLiteral("POST"), QStringLiteral("/api/register"), body)
+      .then([](const json::value& v) {
+        const json::object& o = _apiObject(v);
+        return RegisterResult{_apiText(o, "token"), _apiMaybeText(o, "recovery")};
+      });
 }
 
 QFuture<AssistResult> OnlineApi::assist(const json::object& body) const {
-  return _request(QStringLiteral("POST"), QStringLiteral("/api/assist"), body).then([](const json::value& v) {
-    const json::object& o = _apiObject(v);
-    AssistResult r;
-    r.token = _apiText(o, "token");
-    r.recovery = _apiMaybeText(o, "recovery");
-    r.countryAr = _apiMaybeText(o, "countryAr").value_or(QString());
-    r.leader = _apiMaybeText(o, "status") == QStringLiteral("leader");
-    return r;
-  });
+  return sendRequest(QStringLiteral("POST"), QStringLiteral("/api/assist"), body)
+      .then([](const json::value& v) {
+        const json::object& o = _apiObject(v);
+        AssistResult r;
+        r.token = _apiText(o, "token");
+        r.recovery = _apiMaybeText(o, "recovery");
+        r.countryAr = _apiMaybeText(o, "countryAr").value_or(QString());
+        r.leader = _apiMaybeText(o, "status") == QStringLiteral("leader");
+        return r;
+      });
 }
 
 QFuture<json::object> OnlineApi::missions(const QString& token, const std::optional<QString>& claim, bool daily) const {
   json::object body{{"token", _apiJ(token)}};
   if (claim) body["claim"] = _apiJ(*claim);
   if (daily) body["daily"] = true;
-  return _apiObjectOf(_request(QStringLiteral("POST"), QStringLiteral("/api/missions"), body));
+  return _apiObjectOf(sendRequest(QStringLiteral("POST"), QStringLiteral("/api/missions"), body));
 }
 
 QFuture<json::object> OnlineApi::team(const QString& token) const {
-  return _apiObjectOf(_request(QStringLiteral("POST"), QStringLiteral("/api/team"), json::object{{"token", _apiJ(token)}}));
+  return _apiObjectOf(sendRequest(QStringLiteral("POST"), QStringLiteral("/api/team"),
+                                  json::object{{"token", _apiJ(token)}}));
 }
 
 QFuture<json::object> OnlineApi::teamAct(const QString& token, const QString& action, const std::optional<QString>& id,
@@ -332,11 +343,12 @@ QFuture<json::object> OnlineApi::teamAct(const QString& token, const QString& ac
     for (const QString& role : *roles) list.push_back(_apiJ(role));
     body["roles"] = std::move(list);
   }
-  return _apiObjectOf(_request(QStringLiteral("POST"), QStringLiteral("/api/team/act"), body));
+  return _apiObjectOf(sendRequest(QStringLiteral("POST"), QStringLiteral("/api/team/act"), body));
 }
 
 QFuture<json::object> OnlineApi::wallet(const QString& token) const {
-  return _apiObjectOf(_request(QStringLiteral("POST"), QStringLiteral("/api/store/me"), json::object{{"token", _apiJ(token)}}));
+  return _apiObjectOf(sendRequest(QStringLiteral("POST"), QStringLiteral("/api/store/me"),
+                                  json::object{{"token", _apiJ(token)}}));
 }
 
 QFuture<json::object> OnlineApi::adminChat(const QString& key) const {

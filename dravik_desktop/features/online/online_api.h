@@ -105,12 +105,12 @@ class OnlineApi {
   OwnerCall ownerCall() const;
 
   /// The one request every operation makes; a query after "?" in the path goes to the URI's query.
-  QFuture<json::value> _request(const QString& method, const QString& path,
-                                const std::optional<json::object>& body = std::nullopt,
-                                const std::optional<QString>& authorization = std::nullopt) const;
+  QFuture<json::value> sendRequest(const QString& method, const QString& path,
+                                   const std::optional<json::object>& body = std::nullopt,
+                                   const std::optional<QString>& authorization = std::nullopt) const;
 
  private:
-  /// `_request` with its own time to reach the server and write the request.
+  /// `sendRequest` with its own time to reach the server and write the request.
   QFuture<json::value> request_(const QString& method, const QString& path, const std::optional<json::object>& body,
                                 const std::optional<QString>& authorization, int sendMs) const;
   /// The request, or a failure without sending when the server is not secure.

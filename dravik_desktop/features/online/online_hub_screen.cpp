@@ -114,16 +114,16 @@ OnlineHubScreen::OnlineHubScreen(GameAssetsPtr assets, ProfileService& profile, 
   // The desktop's pull-down: a load again.
   auto* refresh = new IconButton(iconNamed("refresh"), 22);
   refresh->setObjectName(QStringLiteral("hub-refresh"));
-  connect(refresh, &QAbstractButton::clicked, this, [this] { _load(); });
+  connect(refresh, &QAbstractButton::clicked, this, [this] { loadRounds(); });
   setBarAction(refresh);
   holdTitleForAdminChat(this);
   rebuild_();
   // After the constructor, so that an automatic opening finds the hub on its stack.
   QMetaObject::invokeMethod(
-      this, [this] { _load(true); }, Qt::QueuedConnection);
+      this, [this] { loadRounds(true); }, Qt::QueuedConnection);
 }
 
-void OnlineHubScreen::_load(bool first) {
+void OnlineHubScreen::loadRounds(bool first) {
   loading_ = true;
   error_.reset();
   rebuild_();
@@ -216,7 +216,7 @@ void OnlineHubScreen::noticeRows_(QWidget* body, QVBoxLayout* column, const Onli
     text->setObjectName(QStringLiteral("hub-error"));
     column->addWidget(text);
     auto* retry = new PrimaryButton({.label = qtext("إعادة المحاولة"),
-                                     .action = loading_ ? std::function<void()>() : [this] { _load(); },
+                                     .action = loading_ ? std::function<void()>() : [this] { loadRounds(); },
                                      .icon = iconNamed("refresh")},
                                     body);
     retry->setObjectName(QStringLiteral("hub-retry"));
@@ -248,7 +248,7 @@ void OnlineHubScreen::mineTiles_(QWidget* body, QVBoxLayout* column, const HubGr
       const MineTile tile = mineTile(listing.me);
       std::function<void()> action;
       if (tile.reloads) {
-        if (!loading_) action = [this] { _load(); };
+        if (!loading_) action = [this] { loadRounds(); };
       } else {
         action = [this, server = listing.server] { openLobby(server); };
       }
@@ -272,7 +272,7 @@ void OnlineHubScreen::roundTiles_(QWidget* body, QVBoxLayout* column, const HubG
   for (std::size_t i : groups.open) {
     const RoundListing& listing = modeListings_[i];
     std::function<void()> action;
-    if (!loading_) action = [this, listing] { _register(listing); };
+    if (!loading_) action = [this, listing] { registerFor(listing); };
     column->addWidget(new RoundTile(listing, now, qtext("سجّل في هذه الجولة"), "how_to_reg", Kit::amber,
                                      std::move(action),
                                      QStringLiteral("hub-register-") + QString::number(n++), body));
@@ -310,10 +310,10 @@ void OnlineHubScreen::assistRows_(QWidget* body, QVBoxLayout* column) {
   assistRow->addWidget(assistText, 1);
   assist->setMinimumHeight(62);
   assist->setEnabled(!loading_);
-  connect(assist, &QPushButton::clicked, this, [this] { _assist(); });
+  connect(assist, &QPushButton::clicked, this, [this] { assistRound(); });
   column->addWidget(assist);
   auto* recover = new TextButton({.label = qtext("سجّلت من جوال آخر أو حذفت اللعبة؟ استرجع حسابك"),
-                                  .action = [this] { _recover(); },
+                                  .action = [this] { recoverAccount(); },
                                   .icon = iconNamed("restore")},
                                  body);
   recover->setObjectName(QStringLiteral("hub-recover"));
@@ -345,7 +345,7 @@ void OnlineHubScreen::openServerSettings() {
     self->serverChanged_ = false;
     self->allListings_.clear();
     self->modeListings_.clear();
-    self->_load();
+    self->loadRounds();
   });
   stack->push(page);
 }
@@ -363,12 +363,12 @@ void OnlineHubScreen::openLobby(const ServerEntry& server, bool enter, bool repl
   }
   QPointer<OnlineHubScreen> self = this;
   connect(lobby, &QObject::destroyed, this, [self] {
-    if (stillShown(self.data())) self->_load();
+    if (stillShown(self.data())) self->loadRounds();
   });
   stack->push(lobby);
 }
 
-void OnlineHubScreen::_register(const RoundListing& listing) {
+void OnlineHubScreen::registerFor(const RoundListing& listing) {
   PageStack* stack = PageStack::of(this);
   if (!prefs_ || !stack) return;
   QPointer<OnlineHubScreen> self = this;
@@ -383,7 +383,7 @@ void OnlineHubScreen::_register(const RoundListing& listing) {
                                      }));
 }
 
-void OnlineHubScreen::_assist() {
+void OnlineHubScreen::assistRound() {
   if (!prefs_) return;
   const std::vector<std::size_t> candidates = assistCandidates(modeListings_);
   if (candidates.empty()) return showToast(this, qtext(kNoRunningRoundText), true);
@@ -412,11 +412,11 @@ void OnlineHubScreen::assistIn_(const RoundListing& listing) {
                                      true, [self, server, round](std::optional<QString> token) {
                                        if (!token || !stillShown(self.data())) return;
                                        self->prefs_->saveToken(server.address, round, *token);
-                                       self->_load();
+                                       self->loadRounds();
                                      }));
 }
 
-void OnlineHubScreen::_recover() {
+void OnlineHubScreen::recoverAccount() {
   if (!prefs_ || allListings_.empty()) return;
   const json::object form = prefs_->registration();
   QPointer<OnlineHubScreen> self = this;
@@ -441,7 +441,7 @@ void OnlineHubScreen::recoverFrom_(std::size_t next, const QString& phone, const
         self->prefs_->saveToken(listing.server.address, listing.round.id, r.token);
         self->prefs_->setName(r.name);
         showToast(self, recoveredText(r.name));
-        self->_load(true);
+        self->loadRounds(true);
       },
       [self, next, phone, code](const QString& message) {
         if (self) self->recoverFrom_(next + 1, phone, code, message);

@@ -43,11 +43,11 @@ class OnlineHubScreen : public OnlinePage {
   const std::optional<QString>& error() const { return error_; }
   const std::vector<RoundListing>& modeListings() const { return modeListings_; }
 
-  void _load(bool first = false);
+  void loadRounds(bool first = false);
   void openLobby(const ServerEntry& server, bool enter = false, bool replace = false);
-  void _register(const RoundListing& listing);
-  void _assist();
-  void _recover();
+  void registerFor(const RoundListing& listing);
+  void assistRound();
+  void recoverAccount();
   /// The page of the server the hub asks; the hub loads again when it changed there.
   void openServerSettings();
 

@@ -196,7 +196,7 @@ OnlineLobbyScreen::OnlineLobbyScreen(GameAssetsPtr assets, ProfileService& profi
         if (!self) return;
         self->check([self] {
           if (!self || !self->enter_ || !self->round_ || self->round_->reg) return;
-          if (const std::optional<QString> token = self->token_()) self->_enter(*token);
+          if (const std::optional<QString> token = self->token_()) self->enterRound(*token);
         });
       },
       Qt::QueuedConnection);
@@ -319,7 +319,7 @@ void OnlineLobbyScreen::rebuild_() {
   if (view.nameField) nameField_(body, column);
   if (view.recoverLink) {
     auto* recover = new TextButton({.label = qtext("حذفت اللعبة أو غيّرت جوالك؟ استرجع حسابك"),
-                                    .action = [this] { _recover(); },
+                                    .action = [this] { recoverAccount(); },
                                     .icon = iconNamed("restore")},
                                    body);
     recover->setObjectName(QStringLiteral("lobby-recover"));
@@ -393,15 +393,15 @@ void OnlineLobbyScreen::actionRows_(QWidget* body, QVBoxLayout* column, const Lo
     if (a.enabled) {
       switch (a.kind) {
         case LobbyAction::Kind::registration:
-          action = [this] { _register(); };
+          action = [this] { registerHere(); };
           break;
         case LobbyAction::Kind::play:
           action = [this] {
-            if (const std::optional<QString> token = token_()) _enter(*token);
+            if (const std::optional<QString> token = token_()) enterRound(*token);
           };
           break;
         case LobbyAction::Kind::join:
-          action = [this] { _join(); };
+          action = [this] { joinRound(); };
           break;
         case LobbyAction::Kind::closed:
           break;
@@ -434,7 +434,7 @@ void OnlineLobbyScreen::boardRows_(QWidget* body, QVBoxLayout* column) {
   }
 }
 
-void OnlineLobbyScreen::_register() {
+void OnlineLobbyScreen::registerHere() {
   PageStack* stack = PageStack::of(this);
   if (!api_ || !prefs_ || !round_ || !stack) return;
   QPointer<OnlineLobbyScreen> self = this;
@@ -444,12 +444,13 @@ void OnlineLobbyScreen::_register() {
                                        if (!token || !stillShown(self.data())) return;
                                        self->prefs_->saveToken(self->server_.address, round, *token);
                                        self->check([self, token] {
-                                         if (self && self->round_ && !self->round_->reg) self->_enter(*token);
+                                         if (self && self->round_ && !self->round_->reg)
+                                           self->enterRound(*token);
                                        });
                                      }));
 }
 
-void OnlineLobbyScreen::_join() {
+void OnlineLobbyScreen::joinRound() {
   if (!api_ || !prefs_ || !round_) return;
   const QString name = leaderName_.trimmed();
   if (name.isEmpty()) return showToast(this, qtext(kNoNameText), true);
@@ -469,7 +470,7 @@ void OnlineLobbyScreen::_join() {
         self->busy_ = false;
         self->rebuild_();
         _reveal(self, joined.countryAr, [self, token = joined.token] {
-          if (stillShown(self.data())) self->_enter(token);
+          if (stillShown(self.data())) self->enterRound(token);
         });
       },
       [self](const QString& message) {
@@ -480,7 +481,7 @@ void OnlineLobbyScreen::_join() {
       });
 }
 
-void OnlineLobbyScreen::_enter(const QString& token) {
+void OnlineLobbyScreen::enterRound(const QString& token) {
   if (!api_) return;
   QPointer<OnlineLobbyScreen> self = this;
   OnlineRoad::current().enter(this, *api_, assets_, profile_, token, server_.name, [self] {
@@ -488,7 +489,7 @@ void OnlineLobbyScreen::_enter(const QString& token) {
   });
 }
 
-void OnlineLobbyScreen::_recover() {
+void OnlineLobbyScreen::recoverAccount() {
   if (!api_ || !prefs_ || !round_) return;
   QPointer<OnlineLobbyScreen> self = this;
   askRecovery(this, _lobbyString(prefs_->registration(), "phone"), [self](std::optional<RecoveryAsk> asked) {

@@ -43,10 +43,10 @@ class OnlineLobbyScreen : public OnlinePage {
 
   /// Reads the round again; `after` runs at its end while the lobby is shown.
   void check(std::function<void()> after = {});
-  void _register();
-  void _join();
-  void _enter(const QString& token);
-  void _recover();
+  void registerHere();
+  void joinRound();
+  void enterRound(const QString& token);
+  void recoverAccount();
 
  Q_SIGNALS:
   /// A check has ended.

@@ -110,7 +110,9 @@ OwnerThread::OwnerThread(const json::object& thread, std::function<QFuture<json:
     field_->setMinimumHeight(line + chrome);
     field_->setMaximumHeight(4 * line + chrome);
     row->addWidget(field_, 1);
-    auto* go = new PrimaryButton({.label = qtext("أرسل"), .action = [this] { _go(); }, .icon = iconNamed("send"),
+    auto* go = new PrimaryButton({.label = qtext("أرسل"),
+                                  .action = [this] { sendReply(); },
+                                  .icon = iconNamed("send"),
                                   .compact = true},
                                  composer);
     go->setObjectName(QStringLiteral("owner-reply-send"));
@@ -121,7 +123,7 @@ OwnerThread::OwnerThread(const json::object& thread, std::function<QFuture<json:
   rebuild_();
 }
 
-void OwnerThread::_go() {
+void OwnerThread::sendReply() {
   if (!field_) return;
   const QString text = field_->toPlainText().trimmed();
   if (text.isEmpty() || sending_) return;
@@ -193,16 +195,16 @@ OwnerHomeScreen::OwnerHomeScreen(QString key, std::vector<ServerEntry> servers, 
   refresh->setObjectName(QStringLiteral("owner-refresh"));
   refresh->setToolTip(qtext("تحديث"));
   refresh->setAccessibleName(qtext("تحديث"));
-  connect(refresh, &QAbstractButton::clicked, this, [this] { _load(false); });
+  connect(refresh, &QAbstractButton::clicked, this, [this] { loadHome(false); });
   row->addWidget(refresh);
   setBarAction(actions);
   reload_ = UiClock::current().createTimer();
   reload_->onTimeout = [this] {
-    _load(true);
+    loadHome(true);
     reload_->start(kOwnerReloadMs);
   };
   rebuild_();
-  _load(false);
+  loadHome(false);
   reload_->start(kOwnerReloadMs);
 }
 
@@ -214,7 +216,7 @@ QFuture<json::object> OwnerHomeScreen::call_(const QString& path, const std::opt
   return OnlineApi::at(servers_[current_].address).owner(key_, path, body);
 }
 
-void OwnerHomeScreen::_load(bool quiet) {
+void OwnerHomeScreen::loadHome(bool quiet) {
   if (servers_.empty()) return;
   auto load = std::make_shared<OwnerLoad>();
   QPointer<OwnerHomeScreen> self = this;
@@ -261,7 +263,7 @@ void OwnerHomeScreen::act(const QString& path, const json::object& body, const Q
       [self, success](json::object) {
         if (!self) return;
         showToast(self, success);
-        self->_load(true);
+        self->loadHome(true);
         Q_EMIT self->acted();
       },
       [self](const QString& message) {
@@ -271,14 +273,14 @@ void OwnerHomeScreen::act(const QString& path, const json::object& body, const Q
       });
 }
 
-void OwnerHomeScreen::_choose(std::size_t server) {
+void OwnerHomeScreen::chooseServer(std::size_t server) {
   if (server >= servers_.size() || server == current_) return;
   current_ = server;
   ++serial_;
   summary_.reset();
   error_.reset();
   rebuild_();
-  _load(false);
+  loadHome(false);
 }
 
 void OwnerHomeScreen::showTab(int tab) {
@@ -294,7 +296,7 @@ void OwnerHomeScreen::openThread(const json::object& thread) {
     onAnswer(
         call_(QStringLiteral("owner-read"), json::object{{"country", view.id.toStdString()}}),
         [self](json::object) {
-          if (self) self->_load(true);
+          if (self) self->loadHome(true);
         },
         [](const QString&) {});
   const QString key = key_;
@@ -304,7 +306,7 @@ void OwnerHomeScreen::openThread(const json::object& thread) {
     return OnlineApi::at(address).owner(key, QStringLiteral("country-message"),
                                         json::object{{"country", country}, {"text", text.toStdString()}});
   });
-  connect(page, &QObject::destroyed, this, [this] { _load(true); });
+  connect(page, &QObject::destroyed, this, [this] { loadHome(true); });
   if (PageStack* stack = PageStack::of(this)) {
     stack->push(page);
   } else {
@@ -361,7 +363,8 @@ void OwnerHomeScreen::rebuild_() {
     chips->setObjectName(QStringLiteral("owner-servers"));
     for (std::size_t i = 0; i < servers_.size(); ++i) {
       auto* chip = new ChoiceChip(
-          {.label = servers_[i].name, .selected = i == current_, .onTap = [this, i] { _choose(i); }}, chips);
+          {.label = servers_[i].name, .selected = i == current_, .onTap = [this, i] { chooseServer(i); }},
+          chips);
       chip->setObjectName(QStringLiteral("owner-server-") + QString::number(i));
     }
     column->addWidget(chips);

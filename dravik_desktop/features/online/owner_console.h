@@ -176,7 +176,7 @@ class OwnerThread : public OnlinePage {
                QWidget* parent = nullptr);
 
   const std::vector<OwnerBubbleView>& replies() const { return replies_; }
-  void _go();
+  void sendReply();
 
  Q_SIGNALS:
   void sent();
@@ -208,9 +208,9 @@ class OwnerHomeScreen : public OnlinePage {
   int tab() const { return tab_; }
   bool reloading() const;
 
-  void _load(bool quiet);
+  void loadHome(bool quiet);
   void act(const QString& path, const json::object& body, const QString& success);
-  void _choose(std::size_t server);
+  void chooseServer(std::size_t server);
   void openThread(const json::object& thread);
   void showTab(int tab);
   void countryMenu(const OwnerCountryRow& row);

@@ -397,7 +397,7 @@ void RegistrationScreen::formEnd_(QVBoxLayout* column) {
   formError_ = wrappedLabel({}, 13, 700, Kit::red, QStringLiteral("reg-error"), formView_);
   column->addWidget(formError_);
   submit_ = new PrimaryButton(
-      {.label = {}, .action = [this] { _submit(); }, .icon = iconNamed("how_to_reg"), .expand = true},
+      {.label = {}, .action = [this] { submitForm(); }, .icon = iconNamed("how_to_reg"), .expand = true},
       formView_);
   submit_->setObjectName(QStringLiteral("reg-submit"));
   column->addWidget(submit_);
@@ -428,7 +428,7 @@ void RegistrationScreen::buildSummary_() {
   summaryError_ = wrappedLabel({}, 13, 700, Kit::red, QStringLiteral("reg-summary-error"), summaryView_);
   column->addWidget(summaryError_);
   summarySubmit_ = new PrimaryButton({.label = qtext("سجّل ببياناتي المحفوظة"),
-                                      .action = [this] { _submit(); },
+                                      .action = [this] { submitForm(); },
                                       .icon = iconNamed("how_to_reg"),
                                       .expand = true},
                                      summaryView_);
@@ -467,7 +467,7 @@ void RegistrationScreen::refresh_() {
   submit_->update();
 }
 
-void RegistrationScreen::_submit() {
+void RegistrationScreen::submitForm() {
   if (busy_) return;
   const json::object body = registrationBody(form_, prefs_->device(), assist_);
   busy_ = true;

@@ -66,7 +66,7 @@ class RegistrationScreen : public OnlinePage {
   bool showsSummary() const { return summary_; }
   bool busy() const { return busy_; }
 
-  void _submit();
+  void submitForm();
 
  private:
   void buildForm_();

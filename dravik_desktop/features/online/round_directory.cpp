@@ -209,17 +209,18 @@ void RoundDirectory::list_(const std::shared_ptr<DirLoad>& state, std::size_t sl
       state->places[slot] = RoundListing{entry, api, round, token, {}};
       return state->settle();
     }
-    self._me(api, entry.address, round.id, *token).then([state, entry, api, round, token, slot](QFuture<json::object> view) {
-      json::object me;
-      if (!state->take(view, me)) return;
-      state->places[slot] = RoundListing{entry, api, round, token, std::move(me)};
-      state->settle();
-    });
+    self.accountFor(api, entry.address, round.id, *token)
+        .then([state, entry, api, round, token, slot](QFuture<json::object> view) {
+          json::object me;
+          if (!state->take(view, me)) return;
+          state->places[slot] = RoundListing{entry, api, round, token, std::move(me)};
+          state->settle();
+        });
   });
 }
 
-QFuture<json::object> RoundDirectory::_me(const OnlineApi& api, const QString& address, std::int64_t round,
-                                          const QString& token) const {
+QFuture<json::object> RoundDirectory::accountFor(const OnlineApi& api, const QString& address,
+                                                 std::int64_t round, const QString& token) const {
   auto tries = std::make_shared<DirMe>(DirMe{prefs_, api, address, round, token});
   tries->promise.start();
   QFuture<json::object> out = tries->promise.future();

@@ -54,8 +54,8 @@ class RoundDirectory {
   QFuture<std::vector<RoundListing>> load() const;
   /// The account view for a token, kept as the last known one: two tries, then the kept one; a server that
   /// no longer knows the token (404) clears it at once.
-  QFuture<json::object> _me(const OnlineApi& api, const QString& address, std::int64_t round,
-                            const QString& token) const;
+  QFuture<json::object> accountFor(const OnlineApi& api, const QString& address, std::int64_t round,
+                                   const QString& token) const;
 
   const std::vector<ServerEntry>& builtIn() const { return builtIn_; }
 

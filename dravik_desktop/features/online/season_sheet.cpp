@@ -478,19 +478,15 @@ QWidget* SeasonSheet::blocTable_(QWidget* body, QVBoxLayout* column) {
 
 void showSeason(QWidget* context, GameController& controller, std::function<void()> done, std::optional<OnlineApi> api) {
   if (OnlineSession* session = controller.session(); session && !api) api = sessionApi(*session);
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, api](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, kSeasonHeight,
+      [api](GameController& game) {
         return namedGameSheet(QStringLiteral("season-sheet"), {.title = QStringLiteral("ترتيب الموسم"),
                                                                .icon = iconNamed("emoji_events"),
                                                                .iconColor = argb(Kit::amber),
-                                                               .child = new SeasonSheet(*target, api)});
+                                                               .child = new SeasonSheet(game, api)});
       },
-      kSeasonHeight, [done = std::move(done)] {
-        if (done) done();
-      });
+      std::move(done));
 }
 
 void registerSeasonSheet(Navigator& navigator) {

@@ -230,7 +230,7 @@ UpdateBanner::UpdateBanner(const json::object& version, QWidget* parent, Opener 
     column->addWidget(wrappedLabel(model_.notes, 12.5, 500, kCardText, QStringLiteral("update-notes"), this));
   if (!model_.url.isEmpty()) {
     auto* download = new GhostButton({.label = qtext("حمّل التحديث"),
-                                      .action = [this] { _download(); },
+                                      .action = [this] { openDownload(); },
                                       .icon = iconNamed("download"),
                                       .color = argb(model_.color),
                                       .compact = true},
@@ -240,7 +240,7 @@ UpdateBanner::UpdateBanner(const json::object& version, QWidget* parent, Opener 
   }
 }
 
-void UpdateBanner::_download() {
+void UpdateBanner::openDownload() {
   if (model_.url.isEmpty()) return;
   if (opener_ && opener_(model_.url)) return;
   if (!isVisible()) return;

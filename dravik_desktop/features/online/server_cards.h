@@ -105,7 +105,7 @@ class UpdateBanner : public QWidget {
   explicit UpdateBanner(const json::object& version, QWidget* parent = nullptr, Opener opener = openExternally);
 
   /// The download button's press: the address opened, else copied with a toast while the banner is shown.
-  void _download();
+  void openDownload();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

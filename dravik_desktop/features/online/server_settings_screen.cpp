@@ -38,18 +38,19 @@ ServerSettingsScreen::ServerSettingsScreen(std::shared_ptr<OnlinePrefs> prefs, Q
   field_->setStyleSheet(
       QStringLiteral("QLineEdit { background: #111c30; color: white; border: 1px solid #334155;"
                      " border-radius: 12px; padding: 0 12px; }"));
-  connect(field_, &QLineEdit::returnPressed, this, [this] { _save(); });
+  connect(field_, &QLineEdit::returnPressed, this, [this] { saveAddress(); });
   column->addWidget(field_);
   error_ = wrappedLabel({}, 12.5, 700, Kit::red, QStringLiteral("server-settings-error"), body);
   error_->hide();
   column->addWidget(error_);
   auto* row = new QHBoxLayout;
   auto* save = new PrimaryButton(
-      {.label = qtext("احفظ"), .action = [this] { _save(); }, .icon = iconNamed("save")}, body);
+      {.label = qtext("احفظ"), .action = [this] { saveAddress(); }, .icon = iconNamed("save")}, body);
   save->setObjectName(QStringLiteral("server-settings-save"));
   row->addWidget(save);
   auto* reset = new GhostButton(
-      {.label = qtext("الخادم الرسمي"), .action = [this] { _reset(); }, .icon = iconNamed("restore")}, body);
+      {.label = qtext("الخادم الرسمي"), .action = [this] { forgetAddress(); }, .icon = iconNamed("restore")},
+      body);
   reset->setObjectName(QStringLiteral("server-settings-reset"));
   row->addWidget(reset);
   row->addStretch(1);
@@ -67,7 +68,7 @@ void ServerSettingsScreen::refresh_() {
   field_->setPlaceholderText(v.placeholder);
 }
 
-bool ServerSettingsScreen::_save() {
+bool ServerSettingsScreen::saveAddress() {
   const ServerFieldCheck check = checkServerField(field_->text());
   if (!check.address) {
     error_->setText(check.error);
@@ -82,9 +83,9 @@ bool ServerSettingsScreen::_save() {
   return true;
 }
 
-void ServerSettingsScreen::_reset() {
+void ServerSettingsScreen::forgetAddress() {
   field_->clear();
-  _save();
+  saveAddress();
 }
 
 }  // namespace dravik

@@ -21,9 +21,9 @@ class ServerSettingsScreen : public OnlinePage {
   explicit ServerSettingsScreen(std::shared_ptr<OnlinePrefs> prefs, QWidget* parent = nullptr);
 
   /// Checks the field and saves it; false (and the error shown) when it is not a whole address.
-  bool _save();
+  bool saveAddress();
   /// Forgets the saved address.
-  void _reset();
+  void forgetAddress();
 
  Q_SIGNALS:
   /// The saved address changed.

@@ -252,7 +252,7 @@ StoreSheet::StoreSheet(GameController& controller, OnlineSession& session, Onlin
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &StoreSheet::applicationState_);
   rebuild_();
-  _load();
+  loadStore();
 }
 
 StoreSheet::~StoreSheet() { disconnect(qApp, nullptr, this, nullptr); }
@@ -263,10 +263,10 @@ void StoreSheet::applicationState_(Qt::ApplicationState state) {
     return;
   }
   if (!std::exchange(away_, false)) return;
-  _load();
+  loadStore();
 }
 
-void StoreSheet::_load() {
+void StoreSheet::loadStore() {
   if (!session_) return;
   const int serial = ++state_.loads;
   ++state_.reading;
@@ -317,7 +317,7 @@ void StoreSheet::_load() {
   });
 }
 
-void StoreSheet::_use(const json::object& item) {
+void StoreSheet::useStoreItem(const json::object& item) {
   if (!session_ || state_.busy) return;
   const QString id = _storeText(item, "id");
   const QPointer<StoreSheet> self(this);
@@ -334,7 +334,7 @@ void StoreSheet::_use(const json::object& item) {
       }
       showToast(self, qtext(result.msg.value_or(std::string())), !result.ok);
       self->rebuild_();
-      self->_load();
+      self->loadStore();
     });
   };
   if (!_storeFlag(item, "target")) return go(std::nullopt);
@@ -393,9 +393,12 @@ void StoreSheet::rebuild_() {
   const QPointer<StoreSheet> self(this);
   for (const StoreItemView& item : view_.items) {
     json::object sent = item.item;
-    column->addWidget(new ItemCard(item, [self, sent] {
-      if (self) self->_use(sent);
-    }, body));
+    column->addWidget(new ItemCard(
+        item,
+        [self, sent] {
+          if (self) self->useStoreItem(sent);
+        },
+        body));
   }
   column->addStretch(1);
   content_ = scroll;

@@ -115,9 +115,9 @@ class StoreSheet : public QWidget {
   const StoreView& view() const { return view_; }
   const StoreState& state() const { return state_; }
   /// Reads the store's items, then the wallet.
-  void _load();
+  void loadStore();
   /// Uses one item as the server sent it; a targeted one asks for the country first.
-  void _use(const boost::json::object& item);
+  void useStoreItem(const boost::json::object& item);
 
  private:
   void rebuild_();

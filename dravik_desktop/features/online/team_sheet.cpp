@@ -147,7 +147,7 @@ TeamSheet::TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker, L
   refresh_ = tintedIconButton("refresh", QStringLiteral("تحديث"), argb(Kit::sky), this);
   refresh_->setObjectName(QStringLiteral("team-refresh"));
   connect(refresh_, &QAbstractButton::clicked, this, [this] {
-    if (!state_.busy) _load();
+    if (!state_.busy) loadTeam();
   });
   if (!leaveToFirst_) {
     leaveToFirst_ = [](QWidget* context) {
@@ -157,10 +157,10 @@ TeamSheet::TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker, L
       while (stack->depth() > 1) stack->pop();
     };
   }
-  _load();
+  loadTeam();
 }
 
-void TeamSheet::_load() {
+void TeamSheet::loadTeam() {
   rebuild_();
   if (!session_) return;
   const QPointer<TeamSheet> self(this);
@@ -205,8 +205,8 @@ void TeamSheet::act(const QString& action, const std::optional<QString>& done, c
   });
 }
 
-void TeamSheet::_confirm(const QString& title, const QString& text, const QString& accept,
-                          std::function<void(bool)> then) {
+void TeamSheet::confirmAction(const QString& title, const QString& text, const QString& accept,
+                              std::function<void(bool)> then) {
   DialogService::current().confirm(this, {.title = title, .text = text, .accept = accept, .cancel = QStringLiteral("تراجع")},
                                    std::move(then));
 }
@@ -218,19 +218,20 @@ void TeamSheet::pickRoles(const QString& name, const std::vector<QString>& curre
 
 void TeamSheet::leave_() {
   const QPointer<TeamSheet> self(this);
-  _confirm(QStringLiteral("مغادرة الفريق"), shown_.leaveText, QStringLiteral("غادر"), [self](bool confirmed) {
-    if (!confirmed || !self) return;
-    // Whatever the answer, the player goes back to the first screen.
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(self, &TeamSheet::answered, self, [self, once] {
-      QObject::disconnect(*once);
-      if (!stillShown(self.data())) return;
-      LeaveToFirst leave = self->leaveToFirst_;
-      if (SheetRoute* sheet = SheetRoute::of(self)) sheet->close();
-      if (leave) leave(self);
-    });
-    self->act(QStringLiteral("leave"), std::nullopt);
-  });
+  confirmAction(QStringLiteral("مغادرة الفريق"), shown_.leaveText, QStringLiteral("غادر"),
+                [self](bool confirmed) {
+                  if (!confirmed || !self) return;
+                  // Whatever the answer, the player goes back to the first screen.
+                  auto once = std::make_shared<QMetaObject::Connection>();
+                  *once = connect(self, &TeamSheet::answered, self, [self, once] {
+                    QObject::disconnect(*once);
+                    if (!stillShown(self.data())) return;
+                    LeaveToFirst leave = self->leaveToFirst_;
+                    if (SheetRoute* sheet = SheetRoute::of(self)) sheet->close();
+                    if (leave) leave(self);
+                  });
+                  self->act(QStringLiteral("leave"), std::nullopt);
+                });
 }
 
 void TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
@@ -382,11 +383,14 @@ void TeamSheet::memberCard_(QWidget* body, QVBoxLayout* column, const TeamMember
        .action =
            [self, id, who] {
              if (!self) return;
-             self->_confirm(QStringLiteral("إخراج ") + who, QStringLiteral("يخرج من فريق الحكم ولا يستطيع إدارة دولتك بعد الآن."),
-                            QStringLiteral("أخرجه"), [self, id, who](bool confirmed) {
-                              if (self && confirmed)
-                                self->act(QStringLiteral("remove"), QStringLiteral("خرج ") + who + QStringLiteral(" من الفريق"), id);
-                            });
+             self->confirmAction(QStringLiteral("إخراج ") + who,
+                                 QStringLiteral("يخرج من فريق الحكم ولا يستطيع إدارة دولتك بعد الآن."),
+                                 QStringLiteral("أخرجه"), [self, id, who](bool confirmed) {
+                                   if (self && confirmed)
+                                     self->act(QStringLiteral("remove"),
+                                               QStringLiteral("خرج ") + who + QStringLiteral(" من الفريق"),
+                                               id);
+                                 });
            },
        .icon = iconNamed("person_remove"),
        .color = argb(Kit::red),

@@ -134,11 +134,12 @@ class TeamSheet : public QWidget {
   /// The header's refresh button, made with the sheet for its frame to hold.
   QAbstractButton* refreshButton() const { return refresh_; }
 
-  void _load();
+  void loadTeam();
   /// One action; `done` is the toast on success.
   void act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id = std::nullopt,
             const std::optional<std::vector<QString>>& roles = std::nullopt);
-  void _confirm(const QString& title, const QString& text, const QString& accept, std::function<void(bool)> then);
+  void confirmAction(const QString& title, const QString& text, const QString& accept,
+                     std::function<void(bool)> then);
   void pickRoles(const QString& name, const std::vector<QString>& current,
                   std::function<void(std::optional<std::vector<QString>>)> then);
 

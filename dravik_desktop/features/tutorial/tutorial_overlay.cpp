@@ -144,7 +144,7 @@ TutorialLayout tutorialLayout(const QSizeF& size, const std::optional<QRectF>& r
   return layout;
 }
 
-std::vector<TutorialOverlayStep> TutorialOverlay::_steps(const GameController& controller) {
+std::vector<TutorialOverlayStep> TutorialOverlay::stepsFor(const GameController& controller) {
   const GameState& state = controller.state();
   const auto living = std::count_if(state.countries.begin(), state.countries.end(),
                                     [](const CountryState& c) { return c.alive; });
@@ -250,7 +250,7 @@ double TutorialOverlay::pulse() const {
   return pulse_->value();
 }
 
-void TutorialOverlay::_go(int index) {
+void TutorialOverlay::showStep(int index) {
   index_ = std::clamp(index, 0, kSteps - 1);
   rect_.reset();
   ++generation_;
@@ -266,7 +266,7 @@ void TutorialOverlay::rebuild() {
 void TutorialOverlay::locate() {
   if (!controller_) return;
   const int generation = ++generation_;
-  const std::vector<TutorialOverlayStep> steps = _steps(*controller_);
+  const std::vector<TutorialOverlayStep> steps = stepsFor(*controller_);
   const TutorialKey* key = steps.at(static_cast<std::size_t>(index_)).target;
   QWidget* target = key ? TutorialTargets::find(window(), *key) : nullptr;
   if (!target) {
@@ -314,7 +314,7 @@ void TutorialOverlay::measure_(int generation, QPointer<QWidget> target) {
 
 void TutorialOverlay::buildCard_() {
   if (!controller_) return;
-  const std::vector<TutorialOverlayStep> steps = _steps(*controller_);
+  const std::vector<TutorialOverlayStep> steps = stepsFor(*controller_);
   const TutorialOverlayStep& step = steps.at(static_cast<std::size_t>(index_));
   const bool last = index_ == kSteps - 1;
 
@@ -340,7 +340,7 @@ void TutorialOverlay::buildCard_() {
   bottom->addStretch(1);
   if (index_ > 0) {
     auto* previous = new GhostButton({.label = QString(),
-                                      .action = [this] { _go(index_ - 1); },
+                                      .action = [this] { showStep(index_ - 1); },
                                       .icon = iconNamed("arrow_forward"),
                                       .compact = true},
                                      body);
@@ -366,7 +366,7 @@ void TutorialOverlay::buildCard_() {
                                         if (last) {
                                           if (onDone_) onDone_();
                                         } else {
-                                          _go(index_ + 1);
+                                          showStep(index_ + 1);
                                         }
                                       },
                                   .icon = iconNamed(last ? "play_arrow" : "arrow_back"),

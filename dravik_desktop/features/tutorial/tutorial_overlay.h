@@ -69,7 +69,7 @@ class TutorialOverlay : public QWidget {
   ~TutorialOverlay() override;
 
   /// The cards for the controller's game as it stands now.
-  static std::vector<TutorialOverlayStep> _steps(const GameController& controller);
+  static std::vector<TutorialOverlayStep> stepsFor(const GameController& controller);
 
   int index() const { return index_; }
   /// The ringed target in the overlay's coordinates, or none.
@@ -77,7 +77,7 @@ class TutorialOverlay : public QWidget {
   QWidget* card() const { return card_; }
   double pulse() const;
 
-  void _go(int index);
+  void showStep(int index);
   void locate();
   /// Rebuilds the card from the controller (its country and online flag).
   void rebuild();

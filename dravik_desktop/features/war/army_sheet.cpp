@@ -299,7 +299,7 @@ void ArmySheet::press_(const ArmyButtonView& button) {
       navigate(this, controller_.data(), ShowDeploySheet{.army = army_});
       return;
     case ArmyButtonKind::reinforce:
-      ArmySheetState::_reinforce(this, *controller_, army_, view_.offer);
+      ArmySheetState::reinforceArmy(this, *controller_, army_, view_.offer);
       return;
     case ArmyButtonKind::disband:
       disband_();

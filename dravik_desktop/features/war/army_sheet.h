@@ -115,7 +115,8 @@ class ArmySheetState : public QObject {
 
   void u();
   /// The reinforcement flow from a button of the sheet: the refusal, the empty depot, or the choice.
-  static void _reinforce(QWidget* sheet, GameController& controller, std::int64_t army, const UnitCounts& offer);
+  static void reinforceArmy(QWidget* sheet, GameController& controller, std::int64_t army,
+                            const UnitCounts& offer);
 
  private:
   QPointer<GameController> controller_;

@@ -58,8 +58,8 @@ struct ReinforceChoice {
 
 }  // namespace
 
-void ArmySheetState::_reinforce(QWidget* sheet, GameController& controller, std::int64_t armyId,
-                                 const UnitCounts& offer) {
+void ArmySheetState::reinforceArmy(QWidget* sheet, GameController& controller, std::int64_t armyId,
+                                   const UnitCounts& offer) {
   const Army* army = controller.sim().index.armyById(armyId);
   if (!army) return;
   const GameState& state = controller.state();

@@ -252,7 +252,7 @@ DeployState::DeployState(Deploy deploy, SheetRoute* route, QWidget* parent)
 
 int DeployState::step() const { return destination_ ? 2 : country_ >= 0 ? 1 : 0; }
 
-const Army* DeployState::_army() const {
+const Army* DeployState::liveArmy() const {
   return deploy_.controller ? deploy_.controller->sim().index.armyById(deploy_.army) : nullptr;
 }
 
@@ -276,7 +276,7 @@ void DeployState::back(int step) {
 
 void DeployState::setSearch(const QString& text) {
   search_ = text.trimmed();
-  if (const Army* army = _army(); army && countryList_ && step() == 0)
+  if (const Army* army = liveArmy(); army && countryList_ && step() == 0)
     _fillCountries(*army);
   else
     rebuild();
@@ -291,7 +291,7 @@ void DeployState::rebuild() {
   const bool searching = typing && typing->objectName() == QStringLiteral("deploy-search");
   const int cursor = searching ? typing->cursorPosition() : 0;
 
-  const Army* army = _army();
+  const Army* army = liveArmy();
   const DeployHeader header = deployHeader(*deploy_.controller, army);
   countryList_ = nullptr;
   QWidget* body = nullptr;
@@ -450,7 +450,7 @@ QWidget* DeployState::_options(const Army& army) {
     column->addWidget(_deployPlanCard(card,
                                     [self, armyId, destination, mode] {
                                       if (!self) return;
-                                      if (const Army* a = self->_army(); a && a->id == armyId)
+                                      if (const Army* a = self->liveArmy(); a && a->id == armyId)
                                         self->_go(*a, destination, mode);
                                     },
                                     inner));

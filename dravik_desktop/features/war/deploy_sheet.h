@@ -153,7 +153,7 @@ class DeployState : public QWidget {
   QSize sizeHint() const override;
 
   /// The army, looked up again; nullptr once it is gone.
-  const Army* _army() const;
+  const Army* liveArmy() const;
 
  private:
   QWidget* _countries(const Army& army);

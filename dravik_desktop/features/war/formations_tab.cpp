@@ -175,19 +175,19 @@ FormArmyDialogState FormArmyDialogState::of(const UnitMap& reserves) {
   FormArmyDialogState s;
   s.maxN = std::max<std::int64_t>(reserves.valueOr(UnitType::infantry, 0), 0);
   s.n = s.maxN;
-  s._text = QString::number(s.n);
+  s.fieldText = QString::number(s.n);
   for (const auto& [type, count] : reserves)
-    if (type != UnitType::infantry) s._heavy.insertOrAssign(type, count);
+    if (type != UnitType::infantry) s.heavyUnits.insertOrAssign(type, count);
   return s;
 }
 
 void FormArmyDialogState::set(std::int64_t value) {
   n = std::clamp<std::int64_t>(value, 0, maxN);
-  _text = QString::number(n);
+  fieldText = QString::number(n);
 }
 
 void FormArmyDialogState::edit(const QString& text) {
-  _text = text;
+  fieldText = text;
   n = readCount(text, maxN).value_or(0);
 }
 
@@ -195,7 +195,7 @@ UnitMap FormArmyDialogState::result() const {
   UnitMap out;
   if (n > 0) out.insertOrAssign(UnitType::infantry, n);
   if (heavy)
-    for (const auto& [type, count] : _heavy)
+    for (const auto& [type, count] : heavyUnits)
       if (count > 0) out.insertOrAssign(type, count);
   return out;
 }
@@ -210,8 +210,9 @@ FormArmyDialog::FormArmyDialog(const UnitMap& reserves, std::function<void(std::
                               12.5, 500, Kit::grey, QStringLiteral("form-army-line"), this));
 
   if (state_.maxN > 0) {
-    field_ = addCountField(column, QStringLiteral("عدد الجنود"), QStringLiteral("جندي"),
-                           {.text = state_._text, .objectName = QStringLiteral("form-army-amount"), .whole = true}, this);
+    field_ = addCountField(
+        column, QStringLiteral("عدد الجنود"), QStringLiteral("جندي"),
+        {.text = state_.fieldText, .objectName = QStringLiteral("form-army-amount"), .whole = true}, this);
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
       state_.edit(text);
       show_();
@@ -230,9 +231,9 @@ FormArmyDialog::FormArmyDialog(const UnitMap& reserves, std::function<void(std::
     column->addWidget(chips);
   }
 
-  if (!state_._heavy.empty()) {
+  if (!state_.heavyUnits.empty()) {
     auto* heavy = new CheckRow({.title = QStringLiteral("ومعهم كل المعدات الثقيلة في الاحتياط"),
-                                .subtitle = unitEntriesLine(state_._heavy),
+                                .subtitle = unitEntriesLine(state_.heavyUnits),
                                 .checked = state_.heavy,
                                 .onChanged =
                                     [this](bool on) {
@@ -269,8 +270,8 @@ FormArmyDialog::FormArmyDialog(const UnitMap& reserves, std::function<void(std::
 void FormArmyDialog::set(std::int64_t value) {
   state_.set(value);
   if (field_) {
-    field_->setText(state_._text);
-    field_->setCursorPosition(static_cast<int>(state_._text.size()));
+    field_->setText(state_.fieldText);
+    field_->setCursorPosition(static_cast<int>(state_.fieldText.size()));
   }
   show_();
 }

@@ -62,9 +62,9 @@ std::optional<int> formingProvince(const GameController& controller);
 struct FormArmyDialogState {
   std::int64_t maxN = 0;  // the infantry in reserve
   std::int64_t n = 0;
-  QString _text;
+  QString fieldText;
   bool heavy = true;
-  UnitMap _heavy;  // every other reserve entry, in reserve order
+  UnitMap heavyUnits;  // every other reserve entry, in reserve order
 
   static FormArmyDialogState of(const UnitMap& reserves);
   /// The count clamped to 0 … maxN, its digits in the field.

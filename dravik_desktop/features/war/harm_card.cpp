@@ -14,6 +14,7 @@
 #include "features/game/sheet_body.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
 #include "ui/tap_row.h"
 #include "ui/widgets.h"
@@ -303,20 +304,19 @@ void HarmCard::paintEvent(QPaintEvent*) {
 }
 
 void showHarms(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
+  showPanelSheet(
+      context, controller, 0.8,
+      [](GameController& game) {
         QVBoxLayout* column = nullptr;
         QWidget* body = scrollingColumn(column, 12);
-        if (target) column->addWidget(new HarmCard(*target, std::nullopt, column->parentWidget()));
+        column->addWidget(new HarmCard(game, std::nullopt, column->parentWidget()));
         column->addStretch(1);
         return new GameSheet({.title = QStringLiteral("ما يضر دولتك"),
                               .icon = iconNamed("healing"),
                               .iconColor = QColor::fromRgba(Kit::red),
                               .child = body});
       },
-      0.8, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

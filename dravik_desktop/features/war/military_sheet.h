@@ -22,14 +22,14 @@
 #include "engine/game_command.h"
 #include "model/enums.h"
 
-class QAbstractButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace dravik {
 
 class GameController;
 class LivePage;
+class TallPageStack;
+class UnderlinedTab;
 
 inline constexpr int kMilitaryTabForces = 0;
 inline constexpr int kMilitaryTabProduction = 1;
@@ -105,7 +105,8 @@ struct ProductionState {
   ArmyBranch branch = ArmyBranch::infantry;
 
   /// The subtitle of a production order: the time left at the whole capacity of its factory type.
-  static QString _eta(const GameController& controller, UnitType type, std::int64_t remaining, double progress);
+  static QString etaSubtitle(const GameController& controller, UnitType type, std::int64_t remaining,
+                             double progress);
 };
 
 ProductionView productionView(const GameController& controller, ArmyBranch chosen);
@@ -156,9 +157,9 @@ class MilitarySheet : public QWidget {
 
   QPointer<GameController> controller_;
   LazyTabs lazy_{kMilitaryTabCount, [this](int index) { build_(index); }};
-  std::array<QAbstractButton*, kMilitaryTabCount> buttons_{};
+  std::array<UnderlinedTab*, kMilitaryTabCount> buttons_{};
   std::array<QWidget*, kMilitaryTabCount> pages_{};
-  QStackedWidget* stack_ = nullptr;
+  TallPageStack* stack_ = nullptr;
 };
 
 /// Records the visit "military" and opens the sheet at 0.94 of the window on `tab`; `done` when it closes.

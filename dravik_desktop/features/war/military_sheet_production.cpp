@@ -141,8 +141,8 @@ QWidget* _capacityChip(const CapacityChipView& chip, QWidget* parent) {
 
 // ---- The production tab's view model -----------------------------------------------------------
 
-QString ProductionState::_eta(const GameController& controller, UnitType type, std::int64_t remaining,
-                               double progress) {
+QString ProductionState::etaSubtitle(const GameController& controller, UnitType type, std::int64_t remaining,
+                                     double progress) {
   const GameState& state = controller.state();
   const UnitDef& def = unitDef(type);
   const double capacity = controller.sim().military().factoryCapacity(state.player).valueOr(def.factory, 0);
@@ -203,14 +203,15 @@ std::vector<QueueRowView> _productionQueue(const GameController& controller) {
   for (const ProductionOrder& order : own.production) {
     const UnitDef& def = unitDef(order.unit);
     const QString name = qtext(toName(order.unit));
-    rows.push_back({.key = QStringLiteral("queue-prod-") + name,
-                          .icon = unitIcon(order.unit),
-                          .title = qtext(def.plural) + QStringLiteral(": ") + QString::number(order.total - order.remaining) +
-                                   QStringLiteral("/") + QString::number(order.total),
-                          .subtitle = ProductionState::_eta(controller, order.unit, order.remaining, order.progress),
-                          .progress = def.buildDays > 0 ? std::clamp(order.progress / def.buildDays, 0.0, 1.0) : 0.0,
-                          .cancel = GameCommand::cancelOrder(order.unit),
-                          .rushKey = online ? QStringLiteral("rush:prod:") + name : QString()});
+    rows.push_back(
+        {.key = QStringLiteral("queue-prod-") + name,
+         .icon = unitIcon(order.unit),
+         .title = qtext(def.plural) + QStringLiteral(": ") + QString::number(order.total - order.remaining) +
+                  QStringLiteral("/") + QString::number(order.total),
+         .subtitle = ProductionState::etaSubtitle(controller, order.unit, order.remaining, order.progress),
+         .progress = def.buildDays > 0 ? std::clamp(order.progress / def.buildDays, 0.0, 1.0) : 0.0,
+         .cancel = GameCommand::cancelOrder(order.unit),
+         .rushKey = online ? QStringLiteral("rush:prod:") + name : QString()});
   }
   return rows;
 }

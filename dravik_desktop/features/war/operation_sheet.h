@@ -245,8 +245,8 @@ namespace op_planner {
 
 /// The plan being composed; ids in the order they were added.
 struct PlannerState {
-  std::optional<StrikeAim> _target;
-  Doctrine _doctrine = Doctrine::shockAndAwe;
+  std::optional<StrikeAim> chosenTarget;
+  Doctrine chosenDoctrine = Doctrine::shockAndAwe;
   std::vector<std::int64_t> pickedArmies;
   std::vector<std::int64_t> pickedWings;
   std::vector<std::int64_t> pickedFleets;
@@ -271,7 +271,7 @@ class Planner : public QWidget {
   /// A tap on a doctrine card that is not dimmed.
   void chooseDoctrine(Doctrine doctrine);
   void pickTarget();
-  void _launch();
+  void launchOperation();
   void rebuild();
 
  private:

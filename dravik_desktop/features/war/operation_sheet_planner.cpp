@@ -217,7 +217,7 @@ Planner::Planner(GameController& controller, SheetRoute* route, QWidget* parent)
 
 void Planner::chooseDoctrine(Doctrine doctrine) {
   if (!controller_) return;
-  plan_._doctrine = doctrine;
+  plan_.chosenDoctrine = doctrine;
   suggest(*controller_, plan_);
   rebuild();
 }
@@ -240,19 +240,19 @@ void Planner::pickTarget() {
   navigate(this, controller_.data(), PickStrikeTarget{.title = QStringLiteral("هدف العملية")},
            NavDone<PickStrikeTarget>([self](std::optional<StrikeAim> aim) {
              if (!aim || !stillShown(QPointer<QWidget>(self.data())) || !self->controller_) return;
-             self->plan_._target = *aim;
+             self->plan_.chosenTarget = *aim;
              suggest(*self->controller_, self->plan_);
              self->rebuild();
            }));
 }
 
-void Planner::_launch() {
-  if (!controller_ || !plan_._target) return;
+void Planner::launchOperation() {
+  if (!controller_ || !plan_.chosenTarget) return;
   haptic(Haptic::heavy);
   sfx(Sfx::launch);
   const GameCommand command =
-      GameCommand::launchOp(static_cast<int>(plan_._target->province), plan_._doctrine, plan_.pickedArmies,
-                            plan_.pickedFleets, plan_.pickedMissiles, plan_.pickedWings);
+      GameCommand::launchOp(static_cast<int>(plan_.chosenTarget->province), plan_.chosenDoctrine,
+                            plan_.pickedArmies, plan_.pickedFleets, plan_.pickedMissiles, plan_.pickedWings);
   const QPointer<Planner> self(this);
   runAct(answerContext(this), *controller_, command).then(QCoreApplication::instance(), [self](bool ok) {
     if (ok && stillShown(QPointer<QWidget>(self.data())) && self->route_) self->route_->close();
@@ -500,9 +500,10 @@ QWidget* Planner::estimateBar_(const EstimateBarView& view) {
     column->addWidget(wrappedLabel(view.warnings, 11, 600, Kit::amber, QStringLiteral("planner-warnings"), bar));
   const QPointer<Planner> self(this);
   auto* launch = new PrimaryButton({.label = QStringLiteral("ابدأ العملية"),
-                                    .action = [self] {
-                                      if (self) self->_launch();
-                                    },
+                                    .action =
+                                        [self] {
+                                          if (self) self->launchOperation();
+                                        },
                                     .icon = iconNamed("military_tech"),
                                     .color = argb(Kit::red),
                                     .expand = true},
@@ -515,18 +516,16 @@ QWidget* Planner::estimateBar_(const EstimateBarView& view) {
 }  // namespace op_planner
 
 void showOperationPlanner(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute& route) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.95,
+      [](GameController& game, SheetRoute& route) {
         return namedGameSheet(QStringLiteral("operation-planner-sheet"),
                               {.title = QStringLiteral("خطة هجوم"),
                                .icon = iconNamed("military_tech"),
                                .iconColor = argb(Kit::red),
-                               .child = new op_planner::Planner(*target, &route)});
+                               .child = new op_planner::Planner(game, &route)});
       },
-      0.95, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

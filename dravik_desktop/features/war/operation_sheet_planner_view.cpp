@@ -101,9 +101,9 @@ std::vector<const Army*> Planner::myArmies(const GameController& controller, con
   std::vector<const Army*> armies;
   for (const Army& army : state.armies)
     if (army.owner == state.player && !army.isEmpty() && !ops.busy(army.id)) armies.push_back(&army);
-  if (plan._target) {
+  if (plan.chosenTarget) {
     const WorldAtlas& atlas = state.atlasRef();
-    const int target = static_cast<int>(plan._target->province);
+    const int target = static_cast<int>(plan.chosenTarget->province);
     std::vector<std::pair<double, const Army*>> keyed;
     keyed.reserve(armies.size());
     for (const Army* army : armies) keyed.emplace_back(atlas.distanceKm(army->province, target), army);
@@ -131,15 +131,15 @@ std::vector<const Fleet*> Planner::myFleets(const GameController& controller) {
 }
 
 bool Planner::wingInRange(const GameController& controller, const PlannerState& plan, const AirWing& wing) {
-  return plan._target &&
-         controller.state().atlasRef().distanceKm(wing.base, static_cast<int>(plan._target->province)) <= kWingReachKm;
+  return plan.chosenTarget && controller.state().atlasRef().distanceKm(
+                                  wing.base, static_cast<int>(plan.chosenTarget->province)) <= kWingReachKm;
 }
 
 void Planner::suggest(const GameController& controller, PlannerState& plan) {
-  if (!plan._target) return;
+  if (!plan.chosenTarget) return;
   const GameState& state = controller.state();
-  const int target = static_cast<int>(plan._target->province);
-  const DoctrineDef& def = doctrineDef(plan._doctrine);
+  const int target = static_cast<int>(plan.chosenTarget->province);
+  const DoctrineDef& def = doctrineDef(plan.chosenDoctrine);
   plan.pickedArmies.clear();
   plan.pickedWings.clear();
   plan.pickedFleets.clear();
@@ -184,7 +184,7 @@ std::vector<DoctrineCardView> _doctrineCards(const op_planner::PlannerState& pla
     DoctrineCardView card;
     card.doctrine = doctrine;
     card.name = qtext(def.name);
-    card.chosen = doctrine == plan._doctrine;
+    card.chosen = doctrine == plan.chosenDoctrine;
     card.dimmed = def.fromSea && !coastal;
     if (card.chosen) {
       card.description = qtext(def.description);
@@ -322,8 +322,8 @@ EstimateBarView _estimateBar(const GameController& controller, const op_planner:
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
   const int player = state.player;
-  const DoctrineDef& chosen = doctrineDef(plan._doctrine);
-  const OpEstimate estimate = sim.ops().estimate(player, target, plan._doctrine, plan.pickedArmies,
+  const DoctrineDef& chosen = doctrineDef(plan.chosenDoctrine);
+  const OpEstimate estimate = sim.ops().estimate(player, target, plan.chosenDoctrine, plan.pickedArmies,
                                                  plan.pickedFleets, plan.pickedMissiles, plan.pickedWings);
   EstimateBarView bar;
   bar.secret = controller.session() != nullptr;
@@ -347,16 +347,16 @@ EstimateBarView _estimateBar(const GameController& controller, const op_planner:
 
 OpPlannerView opPlannerView(const GameController& controller, const op_planner::PlannerState& plan) {
   const GameState& state = controller.state();
-  const DoctrineDef& chosen = doctrineDef(plan._doctrine);
+  const DoctrineDef& chosen = doctrineDef(plan.chosenDoctrine);
   const std::optional<int> target =
-      plan._target ? std::optional<int>(static_cast<int>(plan._target->province)) : std::nullopt;
+      plan.chosenTarget ? std::optional<int>(static_cast<int>(plan.chosenTarget->province)) : std::nullopt;
   const bool coastal = target && _coastal(state, *target);
   OpPlannerView view;
   view.doctrines = _doctrineCards(plan, coastal);
   if (!target) return view;
 
   view.hasTarget = true;
-  view.targetName = plan._target->name;
+  view.targetName = plan.chosenTarget->name;
   view.targetLine = _targetLine(controller, *target);
   if (coastal) view.targetLine += QStringLiteral(" · ساحلي");
 

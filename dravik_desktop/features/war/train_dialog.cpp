@@ -60,7 +60,7 @@ TrainDialogState TrainDialogState::make(double perSoldier, double freeManpower, 
   s.maxN = std::min(s.manpower, s.affordable);
   s.speed = std::clamp(1 - trainingEffect, 0.5, 1.0);
   s.count = std::min(s.maxN, kStartCount);
-  s._text = QString::number(s.count);
+  s.fieldText = QString::number(s.count);
   return s;
 }
 
@@ -76,11 +76,11 @@ TrainDialogState TrainDialogState::of(const GameController& controller) {
 
 void TrainDialogState::set(double value) {
   count = std::clamp<std::int64_t>(_whole(value), 0, maxN);
-  _text = QString::number(count);
+  fieldText = QString::number(count);
 }
 
 void TrainDialogState::edit(const QString& text) {
-  _text = text;
+  fieldText = text;
   count = readCount(text, maxN).value_or(0);
 }
 
@@ -130,8 +130,9 @@ TrainDialog::TrainDialog(TrainDialogState state, std::function<void(std::int64_t
   QVBoxLayout* column = dialogColumn(this, QStringLiteral("تدريب عدد تختاره"), QStringLiteral("train-title"));
   column->addWidget(wrappedLabel(state_.line(), 12.5, 500, Kit::grey, QStringLiteral("train-line"), this));
 
-  field_ = addCountField(column, QStringLiteral("عدد الجنود"), QStringLiteral("جندي"),
-                         {.text = state_._text, .objectName = QStringLiteral("train-amount"), .whole = true}, this);
+  field_ = addCountField(
+      column, QStringLiteral("عدد الجنود"), QStringLiteral("جندي"),
+      {.text = state_.fieldText, .objectName = QStringLiteral("train-amount"), .whole = true}, this);
   connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
     state_.edit(text);
     show_();
@@ -190,8 +191,8 @@ TrainDialog::TrainDialog(TrainDialogState state, std::function<void(std::int64_t
 
 void TrainDialog::set(double value) {
   state_.set(value);
-  field_->setText(state_._text);
-  field_->setCursorPosition(static_cast<int>(state_._text.size()));
+  field_->setText(state_.fieldText);
+  field_->setCursorPosition(static_cast<int>(state_.fieldText.size()));
   show_();
 }
 

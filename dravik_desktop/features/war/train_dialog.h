@@ -30,7 +30,7 @@ struct TrainDialogState {
   std::int64_t maxN = 0;
   double speed = 1;  // of the 60-day training time
   bool byMoney = false;  // manpower is bought with money alone
-  QString _text;
+  QString fieldText;
   std::int64_t count = 0;
 
   /// The figures for a country; the count starts at min(maxN, 200,000).

@@ -115,7 +115,7 @@ UnitOrderCardView unitOrderCardView(const GameController& controller, UnitType t
   return view;
 }
 
-std::int64_t UnitOrderCardState::_default(double cost) {
+std::int64_t UnitOrderCardState::defaultCount(double cost) {
   if (cost < 0.2) return 500;
   if (cost < 10) return 50;
   if (cost < 100) return 12;
@@ -167,7 +167,7 @@ std::vector<ArmsOfferView> armsOffers(const GameController& controller, UnitType
 UnitOrderCard::UnitOrderCard(GameController& controller, UnitType type, std::optional<std::int64_t> count,
                                std::function<void(std::int64_t)> keep, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(unitOrderCardView(controller, type)), keep_(std::move(keep)) {
-  count_ = count && *count >= 1 ? *count : UnitOrderCardState::_default(unitDef(type).cost);
+  count_ = count && *count >= 1 ? *count : UnitOrderCardState::defaultCount(unitDef(type).cost);
   setObjectName(QStringLiteral("order-card-") + view_.key);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -265,7 +265,7 @@ void UnitOrderCard::addOrders_(QHBoxLayout* row, QWidget* box) {
   auto* buy = new GhostButton({.label = QStringLiteral("شراء"),
                                .action =
                                    [self] {
-                                     if (self) self->_buy();
+                                     if (self) self->openPurchase();
                                    },
                                .icon = iconNamed("shopping_cart"),
                                .color = argb(Kit::sky),
@@ -317,7 +317,7 @@ void UnitOrderCard::typeCount() {
   field->setFocus();
 }
 
-void UnitOrderCard::_buy() {
+void UnitOrderCard::openPurchase() {
   if (!controller_) return;
   const std::vector<ArmsOfferView> offers = armsOffers(*controller_, view_.type, count_);
   const QPointer<GameController> target(controller_);

@@ -45,7 +45,7 @@ QString unitFigure(double value);
 /// The card's count and its changes.
 struct UnitOrderCardState {
   /// The starting count by the unit's catalogue cost in millions.
-  static std::int64_t _default(double cost);
+  static std::int64_t defaultCount(double cost);
   static std::int64_t halved(std::int64_t count);
   /// Doubled, never past kMaxOrderCount.
   static std::int64_t doubled(std::int64_t count);
@@ -80,7 +80,7 @@ class UnitOrderCard : public QWidget {
   /// Asks for a typed count.
   void typeCount();
   /// Opens the purchase sheet for the count now.
-  void _buy();
+  void openPurchase();
 
  private:
   void showCount_();

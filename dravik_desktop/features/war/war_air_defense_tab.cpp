@@ -115,7 +115,7 @@ class AdBox : public QWidget {
 
 // ---- The view model -----------------------------------------------------------------------------
 
-std::int64_t AirDefense::_total(const GameController& controller, UnitType type) {
+std::int64_t AirDefense::totalUnits(const GameController& controller, UnitType type) {
   const GameState& state = controller.state();
   std::int64_t total = state.countries[static_cast<std::size_t>(state.player)].depotCount(type);
   for (const Army& a : state.armies)
@@ -139,7 +139,7 @@ DefenseLayerView _defenseLayer(const GameController& controller, const char* key
     row.type = r.type;
     row.name = qtext(def.name);
     row.line = QString::fromUtf8(r.desc) + QStringLiteral(" · ") + Fmt::money(def.cost) + QStringLiteral(" للواحدة");
-    row.total = AirDefense::_total(controller, r.type);
+    row.total = AirDefense::totalUnits(controller, r.type);
     row.depot = own.depotCount(r.type);
     row.canMake = sim.military().canProduce(own, r.type);
     if (row.canMake) row.makeCounts = def.expendable ? std::vector<int>{10, 50} : std::vector<int>{1, 3};
@@ -367,9 +367,10 @@ QWidget* AirDefense::defenseRow_(const DefenseRowView& row, unsigned int color, 
   for (int n : row.makeCounts) {
     const UnitType type = row.type;
     auto* make = new GhostButton({.label = QStringLiteral("اصنع ") + Fmt::count(n),
-                                  .action = [self, type, n] {
-                                    if (self) self->_order(type, n);
-                                  },
+                                  .action =
+                                      [self, type, n] {
+                                        if (self) self->orderUnits(type, n);
+                                      },
                                   .icon = iconNamed("add"),
                                   .color = argb(color),
                                   .compact = true},
@@ -383,9 +384,10 @@ QWidget* AirDefense::defenseRow_(const DefenseRowView& row, unsigned int color, 
   if (row.deploy) {
     const UnitType type = row.type;
     auto* deploy = new GhostButton({.label = row.deployLabel,
-                                    .action = [self, type] {
-                                      if (self) self->_deploy(type);
-                                    },
+                                    .action =
+                                        [self, type] {
+                                          if (self) self->deployUnits(type);
+                                        },
                                     .icon = iconNamed("place"),
                                     .color = argb(Kit::green),
                                     .compact = true},
@@ -425,9 +427,10 @@ void AirDefense::addSites_(QVBoxLayout* column, QWidget* page) {
     line->addLayout(texts, 1);
     const std::int64_t id = site.army;
     auto* reinforce = new GhostButton({.label = QStringLiteral("تعزيز"),
-                                       .action = [self, id] {
-                                         if (self) self->_reinforce(id);
-                                       },
+                                       .action =
+                                           [self, id] {
+                                             if (self) self->reinforceSite(id);
+                                           },
                                        .color = argb(Kit::sky),
                                        .compact = true},
                                       row);
@@ -489,7 +492,7 @@ void AirDefense::addStrikes_(QVBoxLayout* column, QWidget* page) {
 
 // ---- The flows ----------------------------------------------------------------------------------
 
-void AirDefense::_order(UnitType type, int count) {
+void AirDefense::orderUnits(UnitType type, int count) {
   if (!controller_) return;
   // What the engine would refuse at once is said at once, without asking first.
   if (const std::optional<std::string> refusal =
@@ -505,7 +508,7 @@ void AirDefense::_order(UnitType type, int count) {
                                    }));
 }
 
-void AirDefense::_reinforce(std::int64_t site) {
+void AirDefense::reinforceSite(std::int64_t site) {
   if (!controller_) return;
   const GameState& state = controller_->state();
   const Army* army = controller_->sim().index.armyById(site);
@@ -534,7 +537,7 @@ void AirDefense::_reinforce(std::int64_t site) {
            }));
 }
 
-void AirDefense::_deploy(UnitType type) {
+void AirDefense::deployUnits(UnitType type) {
   if (!controller_) return;
   const GameState& state = controller_->state();
   const int capital = state.atlasRef().countries.at(static_cast<std::size_t>(state.player)).capitalProvince;

@@ -97,10 +97,10 @@ class AirDefense : public QWidget {
   const AirDefenseView& view() const { return view_; }
 
   /// Depot plus every army of the player.
-  static std::int64_t _total(const GameController& controller, UnitType type);
-  void _order(UnitType type, int count);
-  void _reinforce(std::int64_t site);
-  void _deploy(UnitType type);
+  static std::int64_t totalUnits(const GameController& controller, UnitType type);
+  void orderUnits(UnitType type, int count);
+  void reinforceSite(std::int64_t site);
+  void deployUnits(UnitType type);
 
  private:
   QWidget* build_();

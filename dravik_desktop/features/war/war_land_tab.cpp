@@ -245,9 +245,11 @@ void WarLandTabCommand::addAlerts_(QVBoxLayout* column, QWidget* page) {
   if (!view_.alerts.empty()) {
     QWidget* all = nullptr;
     if (!view_.allAlerts.isEmpty()) {
-      all = new GhostButton({.label = view_.allAlerts, .action = [self] {
-                               if (self) self->_allAlerts();
-                             },
+      all = new GhostButton({.label = view_.allAlerts,
+                             .action =
+                                 [self] {
+                                   if (self) self->showAlertLog();
+                                 },
                              .compact = true},
                             page);
       all->setObjectName(QStringLiteral("alerts-all"));
@@ -473,7 +475,7 @@ void WarLandTabCommand::expedition() {
                   }));
 }
 
-void WarLandTabCommand::_allAlerts() {
+void WarLandTabCommand::showAlertLog() {
   if (!controller_) return;
   const QPointer<GameController> target(controller_);
   showGameSheet(

@@ -136,7 +136,7 @@ class WarLandTabCommand : public QWidget {
   void gather();
   void sendAnywhere();
   void expedition();
-  void _allAlerts();
+  void showAlertLog();
 
  private:
   QWidget* build_();

@@ -79,8 +79,8 @@ LiveRowView _armyRow(const GameState& state, Sim& sim, const Army& a) {
   const QString mode = !transit  ? QStringLiteral("برّاً من ") + _livePlace(state, a.province)
                        : a.airlift ? QStringLiteral("جوّاً")
                                    : QStringLiteral("بحراً");
-  row.sub = mode + QStringLiteral(" · يصل خلال ") + Fmt::days(Live::_eta(sim, a)) + QStringLiteral(" · ") +
-            countedSoldiers(a.soldiers());
+  row.sub = mode + QStringLiteral(" · يصل خلال ") + Fmt::days(Live::daysToArrive(sim, a)) +
+            QStringLiteral(" · ") + countedSoldiers(a.soldiers());
   if (transit) {
     const double total = a.transitDays > 0 ? a.transitDays : a.seaDaysLeft;
     if (total > 0) row.progress = 1 - a.seaDaysLeft / total;
@@ -219,7 +219,7 @@ QWidget* _operationCard(GameController& controller, const MilitaryOperation& op,
 
 // ---- The view model -----------------------------------------------------------------------------
 
-double Live::_eta(Sim& sim, const Army& army) {
+double Live::daysToArrive(Sim& sim, const Army& army) {
   if (army.seaTarget >= 0) return army.seaDaysLeft;
   double days = std::clamp(army.legDays - army.moveProgress, 0.0, kLegCap);
   for (std::size_t i = 1; i < army.path.size(); ++i) days += sim.military().legDays(army, army.path[i]);

@@ -207,7 +207,7 @@ void WarRoom::refreshBar_() {
   counters_ = warRoomCounters(controller_->state());
   const auto tabs = warTabs(counters_);
   for (int i = 0; i < kWarTabCount; ++i)
-    static_cast<UnderlinedTab*>(buttons_[static_cast<std::size_t>(i)])->setLabel(tabs[static_cast<std::size_t>(i)].label);
+    buttons_[static_cast<std::size_t>(i)]->setLabel(tabs[static_cast<std::size_t>(i)].label);
 }
 
 void WarRoom::build_(int index) {

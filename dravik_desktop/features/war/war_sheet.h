@@ -15,13 +15,12 @@
 #include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
-class QAbstractButton;
-class QStackedWidget;
-
 namespace dravik {
 
 class GameController;
 class GameState;
+class TallPageStack;
+class UnderlinedTab;
 
 inline constexpr int kWarTabLand = 0;
 inline constexpr int kWarTabLive = 3;
@@ -82,9 +81,9 @@ class WarRoom : public QWidget {
   QPointer<GameController> controller_;
   LazyTabs lazy_{kWarTabCount, [this](int index) { build_(index); }};
   WarRoomCounters counters_;
-  std::array<QAbstractButton*, kWarTabCount> buttons_{};
+  std::array<UnderlinedTab*, kWarTabCount> buttons_{};
   std::array<QWidget*, kWarTabCount> pages_{};
-  QStackedWidget* stack_ = nullptr;
+  TallPageStack* stack_ = nullptr;
 };
 
 /// The eighth tab.

@@ -455,20 +455,16 @@ void WarCard::_operation() {
 void WarCard::_peace() {
   if (!controller_) return;
   const PeaceSetup setup = peaceSetup(*controller_, war_);
-  QPointer<GameController> target = controller_;
   QPointer<QWidget> answer(answerContext(this));
   const War war = war_;
   const QString title = QStringLiteral("شروط السلام مع ") + qtext(controller_->state().nameOf(setup.enemyLeader));
-  showGameSheet(
-      this,
-      [target, answer, war, setup, title](SheetRoute& sheet) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* body = new PeaceBody(*target, war, setup, answer, sheet);
+  showPanelSheet(
+      this, *controller_, 0.88, [answer, war, setup, title](GameController& game, SheetRoute& sheet) {
+        auto* body = new PeaceBody(game, war, setup, answer, sheet);
         return namedGameSheet(
             QStringLiteral("peace-sheet"),
             {.title = title, .icon = iconNamed("flag"), .iconColor = argb(Kit::green), .child = body});
-      },
-      0.88);
+      });
 }
 
 }  // namespace dravik

@@ -179,7 +179,7 @@ TEST_F(FeedSheetsRealWorldTest, EgyptAfterTwoMonths) {
   closeSheets();
 
   // The ticker's breaking item opens the breaking list.
-  if (NewsTicker::_pick(s).empty()) {
+  if (NewsTicker::pickItems(s).empty()) {
     c.stateForTests().addNews(NewsItem(s.day, NewsKind::world, "قمة عالمية طارئة", {.importance = 3}));
     c.refresh();
   }

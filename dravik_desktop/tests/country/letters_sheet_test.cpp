@@ -492,7 +492,7 @@ TEST_F(LettersSheetTest, SendingTrimsRefusesBlankAndKeepsTheTextOnARefusal) {
   EXPECT_EQ(session.sent[0], GameCommand::toOwner("عندي مشكلة"));
   EXPECT_TRUE(view->state().sending);
   EXPECT_FALSE(send->isEnabled());
-  view->_send();  // while sending
+  view->sendLetter();  // while sending
   EXPECT_EQ(session.sent.size(), 1u);
 
   session.answer(CommandResult::fail("أرسلت للإدارة 10 رسائل اليوم، انتظر ردها"));

@@ -476,7 +476,7 @@ TEST_F(LettersThreadTest, SendingIgnoresBlankTextAndSecondPressesAndKeepsTextAnd
   EXPECT_EQ(session.sent[0], GameCommand::worldPost("جوابي", 3));
   EXPECT_TRUE(thread->state().sending);
   EXPECT_FALSE(send->isEnabled());
-  thread->_send();  // while the first waits
+  thread->sendPost();  // while the first waits
   EXPECT_EQ(session.sent.size(), 1u);
 
   session.answer(CommandResult::fail("الرسالة التي ترد عليها لم تعد في المنبر"));

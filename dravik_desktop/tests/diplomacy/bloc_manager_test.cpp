@@ -765,7 +765,7 @@ TEST_F(BlocManagerTest, TheBlocWarFlowPicksConfirmsAndSends) {
   Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   EXPECT_TRUE(blocWarCandidates(*controller, *bloc("b")).empty());
-  manager->_blocWar();
+  manager->declareBlocWar();
   settle();
   ASSERT_NE(currentToast(), nullptr);
   EXPECT_EQ(currentToast()->text(), QStringLiteral("لا يوجد تكتل آخر يمكن إعلان الحرب عليه"));
@@ -784,10 +784,10 @@ TEST_F(BlocManagerTest, TheBlocWarFlowPicksConfirmsAndSends) {
   ASSERT_NE(manager, nullptr);
   test::ScriptedDialogs dialogs;
   dialogs.answers = {0, false, 0, true};
-  manager->_blocWar();  // declined at the confirmation
+  manager->declareBlocWar();  // declined at the confirmation
   settle();
   EXPECT_TRUE(controller->state().wars.empty());
-  manager->_blocWar();
+  manager->declareBlocWar();
   settle();
   EXPECT_EQ(dialogs.asked, (QStringList{QStringLiteral("الحرب على أي تكتل؟"), QStringLiteral("حرب «تكتل b» على «تكتل f»؟"),
                                         QStringLiteral("الحرب على أي تكتل؟"), QStringLiteral("حرب «تكتل b» على «تكتل f»؟")}));

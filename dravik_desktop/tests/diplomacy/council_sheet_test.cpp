@@ -616,7 +616,7 @@ TEST_F(CouncilSheetTest, OnlineSanctionsAskForMeasuresInTickingOrder) {
   online(councilWorld(false));
   CouncilSheet* council = sheet();
   ASSERT_TRUE(council);
-  council->_submit(ResolutionType::sanctions, country::mirel);
+  council->submitDraft(ResolutionType::sanctions, country::mirel);
   runFrame();
   auto* dialog = app.findChild<DialogRoute*>(QStringLiteral("council-measures"));
   ASSERT_TRUE(dialog);
@@ -632,7 +632,7 @@ TEST_F(CouncilSheetTest, OnlineSanctionsAskForMeasuresInTickingOrder) {
   EXPECT_EQ(writeJson(link.sent[0].a.at("m")), R"(["energy","trade"])");
 
   // Dismissed, nothing goes out.
-  council->_submit(ResolutionType::sanctions, country::mirel);
+  council->submitDraft(ResolutionType::sanctions, country::mirel);
   runFrame();
   press(QStringLiteral("council-measures-cancel"));
   EXPECT_EQ(link.sent.size(), 1u);

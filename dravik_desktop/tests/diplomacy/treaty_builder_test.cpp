@@ -376,18 +376,18 @@ TEST_F(TreatyBuilderTest, TheSheetsControlsChangeTheDraftAndKeepEveryChoice) {
   click(QStringLiteral("treaty-type-defensePact"));
   click(QStringLiteral("treaty-secret"));
   EXPECT_TRUE(builder()->state().secret);
-  EXPECT_TRUE(builder()->_draft().terms.contains("secret"));
+  EXPECT_TRUE(builder()->currentDraft().terms.contains("secret"));
   click(QStringLiteral("treaty-type-baseRights"));
   EXPECT_TRUE(findByName<ChoiceChip>(sheet(), QStringLiteral("treaty-years-30"))->selected());
-  EXPECT_EQ(builder()->_draft().years, 30);
+  EXPECT_EQ(builder()->currentDraft().years, 30);
   EXPECT_NE(sheet()->findChild<QLabel*>(QStringLiteral("treaty-note")), nullptr);
   click(QStringLiteral("treaty-years-50"));
   click(QStringLiteral("treaty-type-freeTrade"));
   for (const char* chip : {"treaty-years-1", "treaty-years-3", "treaty-years-5", "treaty-years-10", "treaty-years-0"})
     EXPECT_FALSE(findByName<ChoiceChip>(sheet(), QString::fromLatin1(chip))->selected()) << chip;
-  EXPECT_EQ(builder()->_draft().years, 50);
+  EXPECT_EQ(builder()->currentDraft().years, 50);
   EXPECT_TRUE(builder()->state().secret);  // kept, though free trade has no switch
-  EXPECT_FALSE(builder()->_draft().terms.contains("secret"));
+  EXPECT_FALSE(builder()->currentDraft().terms.contains("secret"));
 
   // The supply block: buying switches the cap at once; the good and both sliders reach the draft.
   own().produced[enumIndex(Good::oil)] = 200;
@@ -407,7 +407,7 @@ TEST_F(TreatyBuilderTest, TheSheetsControlsChangeTheDraftAndKeepEveryChoice) {
   runDeferredDeletes();
   findByName<QSlider>(sheet(), QStringLiteral("treaty-qty"))->setValue(1000);
   runDeferredDeletes();
-  const TreatyDraft supply = builder()->_draft();
+  const TreatyDraft supply = builder()->currentDraft();
   EXPECT_EQ(supply.terms.at("good").as_string(), "gas");
   EXPECT_DOUBLE_EQ(supply.terms.at("price").as_double(), price(Good::gas) * 1.4);
   EXPECT_DOUBLE_EQ(supply.terms.at("qty").as_double(), 10);

@@ -207,7 +207,7 @@ TEST_F(WarFundSheetTest, OneSendFromTheConfirmationToTheAnswer) {
   EXPECT_EQ(sent, GameCommand::warFund(country::baltora, tanks40, 2'500));
   // While it runs the button is off, and a second press sends nothing.
   EXPECT_FALSE(send()->isEnabled());
-  sheet()->_send();
+  sheet()->sendFund();
   EXPECT_EQ(session.sent.size(), 1u);
 
   // A refusal keeps the form as typed.

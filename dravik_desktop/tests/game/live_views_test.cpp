@@ -236,7 +236,7 @@ TEST_F(LiveViewsTest, TheTickerPicksTheMonthsTopHeadlines) {
     s.day = 100;
     s.news = k.news;
     QStringList picked;
-    for (const NewsItem& item : NewsTicker::_pick(s)) picked << QString::fromStdString(item.titleAr);
+    for (const NewsItem& item : NewsTicker::pickItems(s)) picked << QString::fromStdString(item.titleAr);
     EXPECT_EQ(picked, k.picked);
   }
 }

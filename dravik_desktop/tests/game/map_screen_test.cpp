@@ -111,7 +111,7 @@ TEST_F(MapScreenTest, ARefusedTapMovesTheGlowAndShowsTheReason) {
     controller->selectProvince(province::kesCapital);
     MapScreen* screen = pickOwn();
     ASSERT_NE(screen, nullptr);
-    screen->_tap(c.province);
+    screen->tapMap(c.province);
     EXPECT_EQ(screen->picked(), c.province);
     EXPECT_EQ(screen->map()->layer().selectedProvince, c.province);
     EXPECT_FALSE(screen->map()->layer().selectedCountry);  // nothing veiled
@@ -245,26 +245,26 @@ TEST_F(MapScreenTest, TapsSelectClearAndKeepAMarchingArmy) {
   auto* card = findByName<SelectionCard>(screen, QStringLiteral("selection-card"));
   ASSERT_NE(card, nullptr);
 
-  screen->_tap(province::arvWest);
+  screen->tapMap(province::arvWest);
   EXPECT_EQ(controller->selectedProvince(), province::arvWest);
   EXPECT_TRUE(card->isVisible());
-  screen->_tap(province::arvWest);  // a second tap clears
+  screen->tapMap(province::arvWest);  // a second tap clears
   EXPECT_FALSE(controller->selectedProvince());
   EXPECT_FALSE(card->isVisible());
 
   controller->selectArmy(601);
-  screen->_tap(province::arvNorth);
+  screen->tapMap(province::arvNorth);
   EXPECT_EQ(controller->selectedArmy(), 601);
   EXPECT_EQ(controller->selectedProvince(), province::arvNorth);
   ASSERT_TRUE(card->model());
   EXPECT_EQ(card->model()->actions.front().kind, CardAction::Kind::send);
 
   // Tapping where our army stands, or with a foreign army, drops the army.
-  screen->_tap(province::arvCapital);
+  screen->tapMap(province::arvCapital);
   EXPECT_FALSE(controller->selectedArmy());
   EXPECT_EQ(controller->selectedProvince(), province::arvCapital);
   controller->selectArmy(602);
-  screen->_tap(province::arvNorth);
+  screen->tapMap(province::arvNorth);
   EXPECT_FALSE(controller->selectedArmy());
   EXPECT_EQ(controller->selectedProvince(), province::arvNorth);
 }
@@ -353,12 +353,12 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
   MapScreen* screen = openWith({});
   ASSERT_NE(screen, nullptr);
   clock.advance(100);
-  EXPECT_FALSE(screen->_animating());
+  EXPECT_FALSE(screen->animatedLastBuild());
   EXPECT_FALSE(screen->map()->isTicking());
-  screen->_tap(province::arvWest);
-  EXPECT_TRUE(screen->_animating());
+  screen->tapMap(province::arvWest);
+  EXPECT_TRUE(screen->animatedLastBuild());
   EXPECT_TRUE(screen->map()->isTicking());
-  screen->_tap(province::arvWest);
+  screen->tapMap(province::arvWest);
   clock.advance(100);
   EXPECT_FALSE(screen->map()->isTicking());
 }
@@ -409,7 +409,7 @@ TEST_F(MapScreenTest, TheMapOpensAgainFromTheGamesDrawnMapUntilTheWorldChanges) 
     MapScreen* screen = openWith({});
     if (!screen) return nullptr;
     test::render(screen->map(), QWidget::RenderFlags());
-    std::shared_ptr<BaseLayerCache> cache = screen->map()->_cache();
+    std::shared_ptr<BaseLayerCache> cache = screen->map()->baseCache();
     screen->leave();
     runFrame();
     runDeferredDeletes();
@@ -429,7 +429,7 @@ TEST_F(MapScreenTest, ThePageFadesInOverTheTransition) {
   open(fixtureState());
   MapScreen* screen = openWith({});
   ASSERT_NE(screen, nullptr);
-  QPointer<FadeVeil> veil = screen->_veil();
+  QPointer<FadeVeil> veil = screen->fadeVeil();
   ASSERT_NE(veil, nullptr);
   EXPECT_LT(veil->pageOpacity(), 0.1);
   EXPECT_EQ(veil->geometry(), screen->rect());
@@ -441,7 +441,7 @@ TEST_F(MapScreenTest, ThePageFadesInOverTheTransition) {
   EXPECT_LT(veil->pageOpacity(), 1.0);
   clock.advance(MapScreen::kFadeMs);
   EXPECT_FALSE(screen->fade().isAnimating());
-  EXPECT_EQ(screen->_veil(), nullptr);  // the settled page paints without it
+  EXPECT_EQ(screen->fadeVeil(), nullptr);  // the settled page paints without it
   runDeferredDeletes();
   EXPECT_TRUE(veil.isNull());
 }
@@ -450,7 +450,7 @@ TEST_F(MapScreenTest, TheResultSignalFiresOnceWithTheProvince) {
   open(fixtureState());
   MapScreen* screen = pickOwn();
   ASSERT_NE(screen, nullptr);
-  screen->_tap(province::arvForest);
+  screen->tapMap(province::arvForest);
   screen->leave(province::arvForest);
   screen->leave();
   runFrame();

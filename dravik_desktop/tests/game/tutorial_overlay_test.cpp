@@ -32,7 +32,7 @@ class TutorialOverlayTest : public test::GameScreenTest {
     open(fixtureState(), online, true);
     TutorialOverlay* overlay = screen->walkthrough();
     EXPECT_NE(overlay, nullptr);
-    overlay->_go(index);
+    overlay->showStep(index);
     settle();
     return overlay;
   }
@@ -64,7 +64,7 @@ TEST_F(TutorialOverlayTest, TheCardsFollowTheGameOnlineAndItsCountry) {
     state.countries[country::mirel].alive = false;
     auto c = make(std::move(state));
     if (k.online) c->setSession(&session);
-    const std::vector<TutorialOverlayStep> steps = TutorialOverlay::_steps(*c);
+    const std::vector<TutorialOverlayStep> steps = TutorialOverlay::stepsFor(*c);
     ASSERT_EQ(steps.size(), 12u);
     EXPECT_EQ(steps[2].title, QStringLiteral("الزمن"));
     EXPECT_TRUE(steps[2].text.startsWith(k.thirdText));
@@ -80,7 +80,8 @@ TEST_F(TutorialOverlayTest, TheCardsFollowTheGameOnlineAndItsCountry) {
   GameState stateless = fixtureState();
   stateless.player = -1;
   auto c = make(std::move(stateless));
-  EXPECT_TRUE(TutorialOverlay::_steps(*c)[0].text.startsWith(QStringLiteral("أنت الآن على رأس أرض محايدة.")));
+  EXPECT_TRUE(
+      TutorialOverlay::stepsFor(*c)[0].text.startsWith(QStringLiteral("أنت الآن على رأس أرض محايدة.")));
 }
 
 TEST_F(TutorialOverlayTest, TheWelcomeCountsTheLivingCountries) {
@@ -95,9 +96,9 @@ TEST_F(TutorialOverlayTest, TheWelcomeCountsTheLivingCountries) {
     for (int i = 0; i < k.gone; ++i)
       state.countries[static_cast<std::size_t>(country::mirel - i)].alive = false;
     auto c = make(std::move(state));
-    EXPECT_TRUE(TutorialOverlay::_steps(*c)[0].text.contains(QStringLiteral(". العالم يتحرك حولك: ") +
-                                                             QString::fromUtf8(k.count) +
-                                                             QStringLiteral(" لكل منها اقتصادها")))
+    EXPECT_TRUE(TutorialOverlay::stepsFor(*c)[0].text.contains(QStringLiteral(". العالم يتحرك حولك: ") +
+                                                               QString::fromUtf8(k.count) +
+                                                               QStringLiteral(" لكل منها اقتصادها")))
         << k.count;
   }
 }

@@ -38,7 +38,7 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     camera.setViewport(QSizeF(1280, 800));
     camera.setTo(at, camera.fitScale() * zoom);
     BaseLayerCache cache;
-    return labelsMeeting(MapPainter(controller->geometry(), camera, layer, cache)._labels());
+    return labelsMeeting(MapPainter(controller->geometry(), camera, layer, cache).placedLabels());
   }
 
   // The overlay's icons and badges of one frame of the game's map that stand on a drawn name, one line each.
@@ -49,7 +49,7 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     camera.setTo(at, camera.fitScale() * zoom);
     BaseLayerCache cache;
     const MapPainter painter(controller->geometry(), camera, buildLayer(*controller), cache);
-    const std::vector<MapLabel> labels = painter._labels();
+    const std::vector<MapLabel> labels = painter.placedLabels();
     BadgeRecorder recorder(size);
     {
       QPainter p(&recorder);

@@ -294,7 +294,7 @@ TEST_F(WorldMapViewTest, TheOverlayIsHandedTheNamesOfItsFrame) {
   });
   test::render(view.get(), QWidget::RenderFlags());
   EXPECT_FALSE(handed.empty());
-  EXPECT_EQ(handed, view->_names());
+  EXPECT_EQ(handed, view->drawnNameBoxes());
 }
 
 TEST_F(WorldMapViewTest, AnOverlayTickRedrawsTheOverlayOverTheKeptBase) {
@@ -511,7 +511,7 @@ TEST_F(WorldMapViewTest, AReleaseMarksItsProvinceAtOnceUntilTheTapIsToldFromADou
       if (c.mark == WorldMapView::PressMark::country ? countryOf(p) == countryOf(province) : p == province)
         marked.push_back(p);
     }
-    EXPECT_EQ(view->_marked(), marked);
+    EXPECT_EQ(view->markedProvinces(), marked);
     // The mark names what was tapped, on a tag inside the view that the tap's repaint covers.
     const std::string& name = c.mark == WorldMapView::PressMark::country
                                   ? atlas->countries[static_cast<std::size_t>(countryOf(province))].nameAr
@@ -526,7 +526,7 @@ TEST_F(WorldMapViewTest, AReleaseMarksItsProvinceAtOnceUntilTheTapIsToldFromADou
       clock.advance(100);
       const QPointF world = camera.toWorld(at);
       tap(at);
-      EXPECT_TRUE(view->_marked().empty());
+      EXPECT_TRUE(view->markedProvinces().empty());
       clock.advance(2000);
       EXPECT_TRUE(taps.empty());
       EXPECT_TRUE(view->markName().isEmpty());
@@ -535,7 +535,7 @@ TEST_F(WorldMapViewTest, AReleaseMarksItsProvinceAtOnceUntilTheTapIsToldFromADou
     } else {
       clock.advance(QGuiApplication::styleHints()->mouseDoubleClickInterval());
       EXPECT_EQ(taps, std::vector<int>{province});
-      EXPECT_TRUE(view->_marked().empty());
+      EXPECT_TRUE(view->markedProvinces().empty());
       EXPECT_TRUE(view->markTag().isEmpty());
       EXPECT_EQ(test::render(view.get(), QWidget::RenderFlags()).pixelColor(at.toPoint()), chosen);
     }
@@ -585,7 +585,7 @@ TEST_F(WorldMapViewTest, AViewHandedAnotherViewsCacheDrawsFromItUntilTheWorldCha
   clock.advance(1000);  // the camera comes to rest
   test::runFrame();
   const QImage first = test::render(view.get(), QWidget::RenderFlags());
-  const std::shared_ptr<BaseLayerCache> cache = view->_cache();
+  const std::shared_ptr<BaseLayerCache> cache = view->baseCache();
   const auto picture = cache->picture;
   const qint64 snapshot = cache->snapshot.cacheKey();
   ASSERT_TRUE(picture);
@@ -607,7 +607,7 @@ TEST_F(WorldMapViewTest, AViewHandedAnotherViewsCacheDrawsFromItUntilTheWorldCha
 
   // Without one handed, a view draws from a cache of its own.
   again->setCache(nullptr);
-  EXPECT_NE(again->_cache(), cache);
+  EXPECT_NE(again->baseCache(), cache);
   EXPECT_EQ(test::render(again.get(), QWidget::RenderFlags()).pixelColor(at.toPoint()), colour);
 }
 
@@ -676,7 +676,7 @@ TEST_F(WorldMapViewTest, OneRepaintAtRest180MsAfterTheLastChange) {
 // A view whose first frame moves (its camera flown as it opens) draws its snapshot's lines in the frames
 // after; its resting frame leaves the backdrop for a moment later, while the view is still.
 TEST_F(WorldMapViewTest, AnOpeningViewFinishesItsSnapshotOverTheNextFramesAndItsBackdropOnceStill) {
-  const std::shared_ptr<BaseLayerCache> cache = view->_cache();
+  const std::shared_ptr<BaseLayerCache> cache = view->baseCache();
   ASSERT_TRUE(view->isMoving());
   test::render(view.get(), QWidget::RenderFlags());
   ASSERT_TRUE(cache->snapshotNext.has_value());

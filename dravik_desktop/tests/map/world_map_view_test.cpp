@@ -488,7 +488,7 @@ TEST_F(MapPainterTest, CitiesByZoomCapitalsNamesAndTheCap) {
     int shown = 0;
     bool capitalShown = false;
     bool named = false;
-    for (const MapLabel& l : painter._labels()) {
+    for (const MapLabel& l : painter.placedLabels()) {
       if (l.kind != MapLabel::Kind::city) continue;
       ++shown;
       capitalShown |= l.dotRadius == 3.4;
@@ -512,13 +512,13 @@ TEST_F(MapPainterTest, LabelsStayInsideTheGrownView) {
   };
   const MapPainter painter(geometry, camera, layer, cache);
   std::vector<QString> straits;
-  for (const MapLabel& l : painter._labels())
+  for (const MapLabel& l : painter.placedLabels())
     if (l.kind == MapLabel::Kind::strait) straits.push_back(l.text);
   EXPECT_EQ(straits, (std::vector<QString>{QStringLiteral("داخل"), QStringLiteral("على اليسار")}));
   // Below zoom 1.2 no strait is labelled.
   zoomTo(1.1, QPointF(2150, 500));
   const MapPainter far(geometry, camera, layer, cache);
-  for (const MapLabel& l : far._labels()) EXPECT_NE(l.kind, MapLabel::Kind::strait);
+  for (const MapLabel& l : far.placedLabels()) EXPECT_NE(l.kind, MapLabel::Kind::strait);
 }
 
 TEST_F(MapPainterTest, CountryLabelsFollowTheFilter) {
@@ -527,7 +527,7 @@ TEST_F(MapPainterTest, CountryLabelsFollowTheFilter) {
   layer.labelFilter = nullptr;
   auto countries = [&](const MapLayerData& l) {
     int n = 0;
-    for (const MapLabel& label : MapPainter(geometry, camera, l, cache)._candidates())
+    for (const MapLabel& label : MapPainter(geometry, camera, l, cache).labelCandidates())
       n += label.kind == MapLabel::Kind::country;
     return n;
   };

@@ -38,7 +38,7 @@ TEST_F(RealCountrySelectTest, RanksSearchesAndPicksOnWorld2026) {
   auto* screen = new CountrySelectScreen(assets, profile, "world2026", Difficulty::normal);
   blank.pages().push(screen);
   runFrame();
-  screen->_pick(egypt);
+  screen->pickFromSearch(egypt);
   runFrame();
   const int rank = 1 + static_cast<int>(std::find(order.begin(), order.end(), egypt) - order.begin());
   EXPECT_EQ(findByName<QLabel>(screen, QStringLiteral("dossier-name"))->text(), QString::fromStdString(atlas.countries[static_cast<std::size_t>(egypt)].nameAr));

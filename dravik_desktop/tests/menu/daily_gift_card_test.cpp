@@ -91,7 +91,7 @@ TEST_F(DailyGiftCardTest, AClaimOnDayThreeToastsSixtyAndASecondPressGrantsNothin
   const std::int64_t before = gifts.xp();
   auto* claim = findByName<QAbstractButton>(card, QStringLiteral("claim-gift"));
   QTest::mouseClick(claim, Qt::LeftButton);
-  card->_claim();  // a second press before the card has redrawn
+  card->claimToday();  // a second press before the card has redrawn
   runFrame();
   EXPECT_EQ(gifts.xp(), before + 60);
   EXPECT_EQ(toasts(), QStringList{u("حصلت على 60 خبرة!")});

@@ -43,12 +43,20 @@ TEST_F(MenuScreensDirectionTest, TextsArePlainAndRunRightToLeft) {
          auto* screen = new CountrySelectScreen(fixtureAssets(), profile, "world2026", Difficulty::normal);
          blank.pages().push(screen);
          screen->tapProvince(1);
-         screen->_search();
+         screen->openSearch();
        }},
-      {"1200 start", [&] { blank.pages().push(new MedievalStartScreen(profile, [] { return QtFuture::makeReadyFuture(medievalSet()); })); }},
+      {"1200 start",
+       [&] {
+         blank.pages().push(
+             new MedievalStartScreen(profile, [] { return QtFuture::makeReadyFuture(medievalSet()); }));
+       }},
       {"commander's record", [&] { blank.pages().push(new AchievementsScreen(&profile, fixtureAssets())); }},
       {"talents", [&] { showTalents(page, profile); }},
-      {"share card", [&] { shareAchievement(page, {.country = QStringLiteral("ARV"), .title = QStringLiteral("أرفاند")}, {}, {}); }},
+      {"share card",
+       [&] {
+         shareAchievement(page, {.country = QStringLiteral("ARV"), .title = QStringLiteral("أرفاند")}, {},
+                          {});
+       }},
   };
   for (const Case& c : cases) {
     c.open();

@@ -63,7 +63,7 @@ TEST_F(BasesRealWorldTest, AnAirBaseInPolandIsBuiltFilledAndStrikesAndAGuestBase
   startBaseAbroad(sheet, c, poland);
   settle();
   auto* newBase = findByName<NewBase>(&app, QStringLiteral("new-base"));
-  ASSERT_EQ(newBase->state()._kind, BaseKind::air);
+  ASSERT_EQ(newBase->state().chosenKind, BaseKind::air);
   ASSERT_FALSE(newBase->view().places.empty());
   const int site = newBase->view().places.front().province;
   const double before = s.countries[usa].treasury;

@@ -761,7 +761,7 @@ TEST_F(BasesSheetTest, TheNewBaseSheetOffersTheTreatysKindsAndPlaces) {
     const std::vector<StrikeAim> places = strikeAimsOf(*controller, country::baltora);
     NewBaseState state = newBaseStart(*controller, country::baltora);
     EXPECT_EQ(state.kinds, c.kinds);
-    EXPECT_EQ(state._kind, c.start);
+    EXPECT_EQ(state.chosenKind, c.start);
     NewBaseView v = newBaseView(*controller, country::baltora, places, state);
     EXPECT_EQ(v.title, QStringLiteral("قاعدة في بالتورا"));
     EXPECT_EQ(v.portLabel, c.port);
@@ -776,7 +776,7 @@ TEST_F(BasesSheetTest, TheNewBaseSheetOffersTheTreatysKindsAndPlaces) {
     }
     auto coastOnly = [](BaseKind k) { return k == BaseKind::naval || k == BaseKind::shipyard; };
     for (const BaseKind kind : {c.start, c.kinds.back()}) {
-      state._kind = kind;
+      state.chosenKind = kind;
       v = newBaseView(*controller, country::baltora, places, state);
       std::size_t coastal = 0;
       for (const StrikeAim& a : places) coastal += controller->state().atlasRef().provinces[a.province].coastal ? 1 : 0;
@@ -785,7 +785,7 @@ TEST_F(BasesSheetTest, TheNewBaseSheetOffersTheTreatysKindsAndPlaces) {
         EXPECT_EQ(p.subtitle.endsWith(QStringLiteral(" · ساحلي")),
                   controller->state().atlasRef().provinces[p.province].coastal);
     }
-    if (state._kind == BaseKind::shipyard) {
+    if (state.chosenKind == BaseKind::shipyard) {
       EXPECT_EQ(v.kindLine, QStringLiteral("على الساحل: يصنع سفنك الحربية كحوض في بلدك، ومنه تخرج أساطيلك وتبحر. يجهز خلال "
                                            "540 يوماً."));
     }
@@ -804,7 +804,7 @@ TEST_F(BasesSheetTest, TheNewBaseSheetBuildsWhereTappedOrAsksForThePort) {
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("bases-treaty")), nullptr) << "the treaty stands already";
   button(QStringLiteral("new-base-kind-army"))->click();
   runFrame();
-  EXPECT_EQ(findByName<NewBase>(&app, QStringLiteral("new-base"))->state()._kind, BaseKind::army);
+  EXPECT_EQ(findByName<NewBase>(&app, QStringLiteral("new-base"))->state().chosenKind, BaseKind::army);
   button(QStringLiteral("new-base-place-") + QString::number(province::balWoods))->click();
   runFrame();
   ASSERT_EQ(controller->state().bases.size(), 1u);

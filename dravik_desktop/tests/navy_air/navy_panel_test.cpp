@@ -200,8 +200,8 @@ TEST_F(NavyPanelTest, ShipsMissionAndCarrierLine) {
   const FleetCardView first = fleetCardView(*controller, a);
   EXPECT_EQ(first.ships, (std::vector<QString>{QStringLiteral("1,200 ") + navyUnit(UnitType::destroyer),
                                                QStringLiteral("3 ") + navyUnit(UnitType::frigate)}));
-  EXPECT_EQ(FleetCommandCard::_ships(a), QStringLiteral("1,200 ") + navyUnit(UnitType::destroyer) + QStringLiteral("، 3 ") +
-                                             navyUnit(UnitType::frigate));
+  EXPECT_EQ(FleetCommandCard::shipsLine(a), QStringLiteral("1,200 ") + navyUnit(UnitType::destroyer) +
+                                                QStringLiteral("، 3 ") + navyUnit(UnitType::frigate));
   EXPECT_EQ(first.mission, QStringLiteral("المهمة: حصار بحري ضد ") + QString::fromStdString(controller->state().nameOf(country::kestria)));
   EXPECT_TRUE(first.carriers.isEmpty());
 

@@ -124,7 +124,7 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   dropToast();
 
   // Past the day's limit the server refuses and nothing changes.
-  store->_use(card(*store, "influence")->item);
+  store->useStoreItem(card(*store, "influence")->item);
   ASSERT_TRUE(waitToast([](const QString& t) { return t.contains(QStringLiteral("عُد غداً")); }));
   EXPECT_TRUE(currentToast()->error());
   ASSERT_TRUE(waitUntil([&] { return !store->state().busy; }));
@@ -133,7 +133,7 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
 
   // A targeted item whose country choice is closed sends nothing.
   const int loads = store->state().loads;
-  store->_use(json::object{{"id", "influence"}, {"target", true}});
+  store->useStoreItem(json::object{{"id", "influence"}, {"target", true}});
   ASSERT_FALSE(navigator.requests.empty());
   navigator.complete<PickCountry>(navigator.requests.size() - 1, std::nullopt);
   runFrame();
@@ -168,7 +168,7 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   const MissionRowView unfinished = missions->view().weekly.front();
   const std::size_t listed = missions->view().weekly.size();
   ASSERT_FALSE(unfinished.done);
-  missions->_load(unfinished.id, false);
+  missions->loadMissions(unfinished.id, false);
   ASSERT_TRUE(waitUntil([&] { return !missions->state().inFlight; }, 30'000));
   EXPECT_FALSE(toast().isEmpty());
   EXPECT_TRUE(currentToast() && currentToast()->error());

@@ -200,17 +200,17 @@ TEST_F(OnlinePrefsTest, TheSettingsPageKeepsABadAddressOffTheDisk) {
   ASSERT_TRUE(field && error);
   EXPECT_EQ(field->placeholderText(), config.officialAddress);
   field->setText(QStringLiteral("play.example.com/x"));
-  EXPECT_FALSE(page._save());
+  EXPECT_FALSE(page.saveAddress());
   EXPECT_TRUE(error->isVisible());
   EXPECT_EQ(error->text(), qtext(kServerAddressError));
   EXPECT_EQ(error->textFormat(), Qt::PlainText);
   EXPECT_FALSE(prefs->store().contains(QStringLiteral("online.server")));
   EXPECT_EQ(changed.count(), 0);
   field->setText(QStringLiteral("http://127.0.0.1:18080"));
-  EXPECT_TRUE(page._save());
+  EXPECT_TRUE(page.saveAddress());
   EXPECT_FALSE(error->isVisible());
   EXPECT_EQ(OnlinePrefs::load()->savedServer(), QStringLiteral("http://127.0.0.1:18080"));
-  page._reset();
+  page.forgetAddress();
   EXPECT_TRUE(OnlinePrefs::load()->savedServer().isEmpty());
   EXPECT_EQ(changed.count(), 2);
 }

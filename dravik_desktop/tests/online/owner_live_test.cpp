@@ -88,7 +88,7 @@ class OwnerLiveTest : public test::SessionTest {
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
   bool load(OwnerHomeScreen* console) {
     QSignalSpy loaded(console, &OwnerHomeScreen::loaded);
-    console->_load(false);
+    console->loadHome(false);
     const bool got = loaded.wait(60'000);
     runFrame();
     return got && !console->error();

@@ -128,8 +128,8 @@ TEST_F(RoundDirectoryTest, AccountViewForgottenOrUnreachable) {
     auto prefs = OnlinePrefs::load();
     prefs->saveMe(fake.address(), 4, json::object{{"registered", true}});
     const RoundDirectory directory(prefs);
-    const json::object view =
-        valueOf(directory._me(OnlineApi::at(fake.address()), fake.address(), 4, QStringLiteral("tok")));
+    const json::object view = valueOf(
+        directory.accountFor(OnlineApi::at(fake.address()), fake.address(), 4, QStringLiteral("tok")));
     EXPECT_EQ(fake.requests().size(), c.asks);
     EXPECT_EQ(view.empty(), !c.keepsCache);
     EXPECT_EQ(prefs->meFor(fake.address(), 4).empty(), !c.keepsCache);

@@ -216,7 +216,7 @@ TEST_F(StoreSheetTest, AUseDisablesEveryCardUntilItsAnswerThenReloads) {
   for (const StoreItemView& i : store->view().items) EXPECT_FALSE(i.usable) << i.id.toStdString();
   EXPECT_FALSE(use(QStringLiteral("influence"))->isEnabled());
   // A second tap while the first is on its way sends nothing.
-  store->_use(store->view().items[1].item);
+  store->useStoreItem(store->view().items[1].item);
   EXPECT_EQ(session.uses.size(), 1u);
 
   server.set("/api/store/me", walletOf(40, true, {{"cash", 1}, {"influence", 1}}));
@@ -232,7 +232,7 @@ TEST_F(StoreSheetTest, AUseDisablesEveryCardUntilItsAnswerThenReloads) {
 
   // A refusal is an error toast, and the cards are usable again.
   session.linked = false;
-  store->_use(store->view().items[3].item);
+  store->useStoreItem(store->view().items[3].item);
   navigator.complete<PickCountry>(navigator.requests.size() - 1, std::optional<std::int64_t>(2));
   ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("لا يوجد اتصال بالخادم الآن"); }));
   EXPECT_TRUE(currentToast()->error());
@@ -354,11 +354,11 @@ TEST_F(StoreSheetTest, AFailedFirstLoadShowsItsTextAndALaterOneKeepsTheList) {
   EXPECT_EQ(hint->findChild<QLabel*>()->text(), QStringLiteral("انضم إلى جولة أولاً"));
 
   server.set("/api/store", storeOf({item("cash", 30, 1)}));
-  store->_load();
+  store->loadStore();
   ASSERT_TRUE(waitUntil([&] { return store->view().loaded; }));
   EXPECT_FALSE(store->state().error);
   server.set("/api/store/me", json::object{{"error", "الخادم مشغول"}}, 503);
-  store->_load();
+  store->loadStore();
   ASSERT_TRUE(waitUntil([&] { return store->state().error.has_value(); }));
   EXPECT_TRUE(store->view().loaded);
   EXPECT_TRUE(use(QStringLiteral("cash")));

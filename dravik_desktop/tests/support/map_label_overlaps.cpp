@@ -29,7 +29,7 @@ std::vector<std::string> labelsMeeting(const std::vector<MapLabel>& labels) {
 
 std::vector<std::string> labelsMeeting(const WorldMapView& view) {
   BaseLayerCache cache;
-  return labelsMeeting(MapPainter(view.geometry(), view.camera(), view.layer(), cache)._labels());
+  return labelsMeeting(MapPainter(view.geometry(), view.camera(), view.layer(), cache).placedLabels());
 }
 
 }  // namespace dravik::test

@@ -57,11 +57,11 @@ std::vector<std::string> marksOverNames(const WorldMapView& view) {
   if (!view.overlay()) return {};
   BaseLayerCache cache;
   const MapPainter painter(view.geometry(), view.camera(), view.layer(), cache);
-  const std::vector<MapLabel> labels = painter._labels();
+  const std::vector<MapLabel> labels = painter.placedLabels();
   BadgeRecorder recorder(view.size());
   {
     QPainter p(&recorder);
-    view.overlay()(p, view.camera(), view.overlayClock(), view._names());
+    view.overlay()(p, view.camera(), view.overlayClock(), view.drawnNameBoxes());
   }
   return marksOverNames(recorder.marks(), drawnNames(labels));
 }

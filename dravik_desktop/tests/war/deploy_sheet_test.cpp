@@ -495,7 +495,7 @@ TEST_F(DeploySheetTest, TheArmyGoneLeavesOnlyTheHint) {
   std::erase_if(controller->stateForTests().armies, [id](const Army& a) { return a.id == id; });
   controller->refresh();
   settle();
-  EXPECT_EQ(planner()->_army(), nullptr);
+  EXPECT_EQ(planner()->liveArmy(), nullptr);
   EXPECT_TRUE(has(QStringLiteral("deploy-gone")));
   EXPECT_FALSE(has(QStringLiteral("deploy-steps")));
   QStringList texts;

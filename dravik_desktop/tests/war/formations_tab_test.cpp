@@ -267,7 +267,7 @@ TEST(FormArmyDialogStateTest, CountChipsAndSwitch) {
     k.act(s);
     EXPECT_EQ(s.maxN, k.maxN) << k.what;
     EXPECT_EQ(s.n, k.n) << k.what;
-    EXPECT_EQ(s._text, QString::fromUtf8(k.text)) << k.what;
+    EXPECT_EQ(s.fieldText, QString::fromUtf8(k.text)) << k.what;
     EXPECT_EQ(s.result(), k.result) << k.what;
   }
 }

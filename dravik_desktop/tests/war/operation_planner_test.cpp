@@ -91,8 +91,9 @@ class OperationPlannerTest : public test::GuidanceTest {
   }
   /// Picks the target through the strike target picker the planner asks for.
   void pick(Planner* planner, const StrikeAim& aim) {
-    findByName<QAbstractButton>(planner, planner->plan()._target ? QStringLiteral("planner-target-change")
-                                                                  : QStringLiteral("planner-pick"))
+    findByName<QAbstractButton>(planner, planner->plan().chosenTarget
+                                             ? QStringLiteral("planner-target-change")
+                                             : QStringLiteral("planner-pick"))
         ->click();
     ASSERT_EQ(navigator.last<PickStrikeTarget>().title, QStringLiteral("هدف العملية"));
     navigator.complete<PickStrikeTarget>(navigator.requests.size() - 1, aim);
@@ -111,8 +112,8 @@ class OperationPlannerTest : public test::GuidanceTest {
   OpPlannerView view(const PlannerState& plan) { return opPlannerView(*controller, plan); }
   static PlannerState planOn(int target, Doctrine doctrine = Doctrine::shockAndAwe) {
     PlannerState plan;
-    plan._target = aimAt(target);
-    plan._doctrine = doctrine;
+    plan.chosenTarget = aimAt(target);
+    plan.chosenDoctrine = doctrine;
     return plan;
   }
 
@@ -150,7 +151,7 @@ TEST_F(OperationPlannerTest, BeforeATargetAndAfterOne) {
   EXPECT_EQ(child(planner, QStringLiteral("planner-estimate")), nullptr);
   // Launching without a target sends nothing.
   played();
-  planner->_launch();
+  planner->launchOperation();
   EXPECT_TRUE(played().empty());
 
   // A coastal target un-dims the landing and says so on the target card.
@@ -169,7 +170,7 @@ TEST_F(OperationPlannerTest, BeforeATargetAndAfterOne) {
   findByName<QAbstractButton>(planner, QStringLiteral("planner-target-change"))->click();
   navigator.complete<PickStrikeTarget>(navigator.requests.size() - 1, std::nullopt);
   runFrame();
-  EXPECT_EQ(planner->plan()._target->province, kTarget);
+  EXPECT_EQ(planner->plan().chosenTarget->province, kTarget);
   pick(planner, aimAt(kInland));
   EXPECT_FALSE(child<QAbstractButton>(planner, QStringLiteral("doctrine-amphibious"))->isEnabled());
   EXPECT_FALSE(child<QLabel>(planner, QStringLiteral("planner-target-line"))->text().endsWith(QStringLiteral(" · ساحلي")));
@@ -350,7 +351,7 @@ TEST_F(OperationPlannerTest, TappingTheChosenDoctrineAgainDropsManualChanges) {
   pick(planner, aimAt(kInland));
   child<QAbstractButton>(planner, QStringLiteral("doctrine-amphibious"))->click();
   runFrame();
-  EXPECT_EQ(planner->plan()._doctrine, Doctrine::shockAndAwe);
+  EXPECT_EQ(planner->plan().chosenDoctrine, Doctrine::shockAndAwe);
 }
 
 TEST_F(OperationPlannerTest, SurgicalStrikesWithoutArmies) {
@@ -412,8 +413,8 @@ TEST_F(OperationPlannerTest, OnlineTheOddsAndTheDefendersAreSecret) {
   Planner::suggest(*controller, plan);
   ASSERT_EQ(plan.pickedArmies.size(), 1u);
   // Offline the estimate warns that our armies are weaker than the defenders.
-  const OpEstimate estimate = controller->sim().ops().estimate(controller->state().player, kTarget, plan._doctrine,
-                                                               plan.pickedArmies, {}, {}, {});
+  const OpEstimate estimate = controller->sim().ops().estimate(
+      controller->state().player, kTarget, plan.chosenDoctrine, plan.pickedArmies, {}, {}, {});
   ASSERT_TRUE(std::any_of(estimate.warnings.begin(), estimate.warnings.end(),
                           [](const std::string& w) { return w.find("المدافعين") != std::string::npos; }));
   s.settings.online = true;
@@ -476,8 +477,8 @@ TEST_F(OperationPlannerTest, TheLaunchSendsThePlanAndClosesOnlyOnSuccess) {
   runFrame();
   ASSERT_NE(findByName<Planner>(&app, QStringLiteral("operation-planner")), nullptr);
   EXPECT_EQ(planner->plan().pickedArmies, before.pickedArmies);
-  EXPECT_EQ(planner->plan()._doctrine, before._doctrine);
-  EXPECT_EQ(planner->plan()._target, before._target);
+  EXPECT_EQ(planner->plan().chosenDoctrine, before.chosenDoctrine);
+  EXPECT_EQ(planner->plan().chosenTarget, before.chosenTarget);
 
   click(planner, QStringLiteral("planner-launch"));
   session.answer(CommandResult::done("انطلقت العملية"));

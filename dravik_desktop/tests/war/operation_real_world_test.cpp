@@ -38,8 +38,8 @@ class OperationRealWorldTest : public test::RealWorldPanelTest {
     ASSERT_NE(picker, nullptr);
     picker->finish(strikeAimAt(*controller, province));
     settle();
-    ASSERT_TRUE(planner->plan()._target);
-    ASSERT_EQ(planner->plan()._target->province, province);
+    ASSERT_TRUE(planner->plan().chosenTarget);
+    ASSERT_EQ(planner->plan().chosenTarget->province, province);
   }
   std::vector<const MilitaryOperation*> active() {
     std::vector<const MilitaryOperation*> out;
@@ -141,15 +141,15 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   planner = openPlanner();
   target(planner, static_cast<int>(karachi->province));
   click(planner, QStringLiteral("doctrine-amphibious"));
-  EXPECT_EQ(planner->plan()._doctrine, Doctrine::amphibious);
+  EXPECT_EQ(planner->plan().chosenDoctrine, Doctrine::amphibious);
   target(planner, inland[0]);
-  EXPECT_EQ(planner->plan()._doctrine, Doctrine::amphibious);
+  EXPECT_EQ(planner->plan().chosenDoctrine, Doctrine::amphibious);
   const op_planner::PlannerState before = planner->plan();
   click(planner, QStringLiteral("planner-launch"));
   EXPECT_EQ(toast(), QStringLiteral("الإنزال البحري يحتاج هدفاً ساحلياً"));
   ASSERT_NE(app.findChild<op_planner::Planner*>(QStringLiteral("operation-planner")), nullptr);
   EXPECT_EQ(planner->plan().pickedArmies, before.pickedArmies);
-  EXPECT_EQ(planner->plan()._target, before._target);
+  EXPECT_EQ(planner->plan().chosenTarget, before.chosenTarget);
   EXPECT_TRUE(active().empty());
   closeSheets();
 

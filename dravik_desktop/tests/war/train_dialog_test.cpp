@@ -41,7 +41,7 @@ TEST(TrainDialogStateTest, StartSliderAndChips) {
     const TrainDialogState s = trainLimit(k.maxN);
     EXPECT_EQ(s.maxN, k.maxN);
     EXPECT_EQ(s.count, k.start) << k.maxN;
-    EXPECT_EQ(s._text, QString::number(k.start));
+    EXPECT_EQ(s.fieldText, QString::number(k.start));
     EXPECT_EQ(s.divisions(), k.divisions) << k.maxN;
     const auto chips = s.chips();
     ASSERT_EQ(chips.size(), 3u);
@@ -85,7 +85,7 @@ TEST(TrainDialogStateTest, ManpowerMoneyAndTheirLimits) {
 TEST(TrainDialogStateTest, TypedTextAndSet) {
   TrainDialogState s = trainLimit(1000);
   s.edit(QStringLiteral("5000"));
-  EXPECT_EQ(s._text, QStringLiteral("5000")) << "the field keeps what was typed";
+  EXPECT_EQ(s.fieldText, QStringLiteral("5000")) << "the field keeps what was typed";
   EXPECT_EQ(s.count, 1000);
   EXPECT_TRUE(s.summary().startsWith(QStringLiteral("1,000 جندي")));
   s.edit(QString());
@@ -99,7 +99,7 @@ TEST(TrainDialogStateTest, TypedTextAndSet) {
   EXPECT_EQ(s.count, 0);
   s.set(2500);
   EXPECT_EQ(s.count, 1000);
-  EXPECT_EQ(s._text, QStringLiteral("1000"));
+  EXPECT_EQ(s.fieldText, QStringLiteral("1000"));
 }
 
 TEST(TrainDialogStateTest, TheLineAndTheSummary) {

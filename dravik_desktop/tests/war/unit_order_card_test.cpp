@@ -57,7 +57,7 @@ TEST(UnitOrderCountTest, StartingCountByCost) {
   };
   for (const Case& k : {Case{0.15, 500}, Case{0.2, 50}, Case{1.5, 50}, Case{9.99, 50}, Case{10, 12}, Case{50, 12},
                         Case{100, 2}, Case{500, 2}, Case{999.9, 2}, Case{1000, 1}, Case{1500, 1}})
-    EXPECT_EQ(UnitOrderCardState::_default(k.cost), k.count) << k.cost;
+    EXPECT_EQ(UnitOrderCardState::defaultCount(k.cost), k.count) << k.cost;
 }
 
 TEST(UnitOrderCountTest, HalvingRoundsAwayFromZeroAndDoublingStopsAtTheEnginesLimit) {
@@ -179,7 +179,7 @@ TEST_F(UnitOrderCardTest, CountButtonsTypedCountAndMaking) {
   own(s).treasury = 1e6;
   s.provinces[province::arvCapital].buildings.push_back({.type = BuildingType::armorFactory, .level = 3, .condition = 1});
   UnitOrderCard* card = openCard(std::move(s), UnitType::tankGen3);
-  const std::int64_t start = UnitOrderCardState::_default(unitDef(UnitType::tankGen3).cost);
+  const std::int64_t start = UnitOrderCardState::defaultCount(unitDef(UnitType::tankGen3).cost);
   EXPECT_EQ(card->count(), start);
   const double each = card->view().unitCost;
   EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("order-card-tankGen3-total"))->text(),

@@ -204,7 +204,7 @@ TEST_F(WarAirDefenseTabTest, WeaponRowsMakeDeployAndTotals) {
     EXPECT_EQ(v.layers[1].title, QStringLiteral("الدفاع الصاروخي"));
     const DefenseRowView& lr = rowOf(v, UnitType::longRangeAirDefense);
     EXPECT_EQ(lr.total, 6) << k.what;
-    EXPECT_EQ(AirDefense::_total(*controller, UnitType::longRangeAirDefense), 6);
+    EXPECT_EQ(AirDefense::totalUnits(*controller, UnitType::longRangeAirDefense), 6);
     EXPECT_EQ(lr.line, QStringLiteral("تغطي 250 كم حول موقعها · ") + Fmt::money(unitDef(UnitType::longRangeAirDefense).cost) +
                            QStringLiteral(" للواحدة"));
     EXPECT_EQ(lr.canMake, k.canMake) << k.what;
@@ -382,7 +382,7 @@ TEST_F(WarAirDefenseTabTest, NothingIsSentOnceTheWarRoomShowsAnotherTab) {
   navigator.complete<OpenMap>(0, std::int64_t{province::arvWest});
   test::ScriptedDialogs dialogs;
   dialogs.answers = {true};
-  tab->_order(UnitType::longRangeAirDefense, 1);
+  tab->orderUnits(UnitType::longRangeAirDefense, 1);
   EXPECT_TRUE(session.sent.empty());
 }
 

@@ -280,7 +280,7 @@ TEST_F(WarLiveTabTest, TheArrivalEstimate) {
     army.path = k.path;
     army.seaTarget = k.sea;
     army.seaDaysLeft = k.sdl;
-    EXPECT_DOUBLE_EQ(Live::_eta(sim, army), k.eta) << k.what;
+    EXPECT_DOUBLE_EQ(Live::daysToArrive(sim, army), k.eta) << k.what;
   }
 }
 

@@ -165,12 +165,12 @@ class MapPainter {
   static void repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
                             const std::vector<QRectF>& boxes);
   /// The labels the frame would draw were there room for all, in drawing order.
-  std::vector<MapLabel> _candidates() const;
+  std::vector<MapLabel> labelCandidates() const;
   void provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const;
   void cityCandidates(std::vector<MapLabel>& out, const QRectF& shown) const;
   /// The frame's labels, placed so that no text covers another: a country's name shrinks, down
   /// to the smallest size, or goes; a city that loses its name keeps its dot.
-  std::vector<MapLabel> _labels() const;
+  std::vector<MapLabel> placedLabels() const;
   /// The screen boxes the labels' names take, as placed: each text with a little room around it.
   std::vector<QRectF> nameBoxes(const std::vector<MapLabel>& labels) const;
   /// Draws the labels and keeps their names' boxes in the cache.
@@ -251,8 +251,8 @@ class WorldMapView final : public QWidget {
   const MapLayerData& layer() const { return layer_; }
   const OverlayPainter::Overlay& overlay() const { return overlay_; }
   /// The boxes of the names the view drew last, which its overlay keeps clear of.
-  const std::vector<QRectF>& _names() const { return names_; }
-  const std::shared_ptr<BaseLayerCache>& _cache() const { return cache_; }
+  const std::vector<QRectF>& drawnNameBoxes() const { return names_; }
+  const std::shared_ptr<BaseLayerCache>& baseCache() const { return cache_; }
   const MapGeometry& geometry() const { return geometry_; }
   MapCamera& camera() const { return *camera_; }
   bool animates() const { return animate_; }
@@ -260,7 +260,7 @@ class WorldMapView final : public QWidget {
   /// The selected province's box on screen, where its glow is drawn; empty without one.
   QRect selectionRect() const;
   /// The provinces a tap not yet reported marks; empty once it is reported or turned into a double tap.
-  const std::vector<int>& _marked() const { return marked_; }
+  const std::vector<int>& markedProvinces() const { return marked_; }
   /// The name the mark shows (the country's, else the province's) and its tag on screen; both empty
   /// without a mark.
   const QString& markName() const { return markName_; }

@@ -132,7 +132,7 @@ void _drawText(QPainter& painter, const MapLabel& label, double ratio) {
 
 }  // namespace
 
-std::vector<MapLabel> MapPainter::_candidates() const {
+std::vector<MapLabel> MapPainter::labelCandidates() const {
   const EraColours& era = _era();
   const double scale = camera_.scale();
   const double z = camera_.zoom();
@@ -234,9 +234,8 @@ void MapPainter::cityCandidates(std::vector<MapLabel>& out, const QRectF& shown)
   }
 }
 
-
-std::vector<MapLabel> MapPainter::_labels() const {
-  std::vector<MapLabel> out = _candidates();
+std::vector<MapLabel> MapPainter::placedLabels() const {
+  std::vector<MapLabel> out = labelCandidates();
   const double ratio = _ratio(pixelRatio_);
   std::vector<LabelCandidate> candidates;
   candidates.reserve(out.size());
@@ -274,7 +273,7 @@ std::vector<QRectF> MapPainter::nameBoxes(const std::vector<MapLabel>& labels) c
 
 void MapPainter::paintLabels(QPainter& painter) const {
   const double ratio = _ratio(pixelRatio_);
-  const std::vector<MapLabel> labels = _labels();
+  const std::vector<MapLabel> labels = placedLabels();
   cache_.names = nameBoxes(labels);
   painter.save();
   for (const MapLabel& label : labels) {

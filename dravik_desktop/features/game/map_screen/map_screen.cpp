@@ -226,7 +226,7 @@ MapScreen::MapScreen(GameController& controller, std::optional<MapPick> pick, st
   map_ = new WorldMapView(controller.geometry(), controller.camera(), MapLayerData{}, this);
   map_->setObjectName(QStringLiteral("map-view"));
   map_->setCache(_mapCache(controller));
-  map_->setOnTap([this](int province) { _tap(province); });
+  map_->setOnTap([this](int province) { tapMap(province); });
   if (!pick_) {
     map_->setOnLongPress([this](int province) {
       if (controller_) navigate(this, controller_.data(), ShowProvinceSheet{.province = province});
@@ -356,7 +356,7 @@ QWidget* MapScreen::_pickBar() {
   return bar;
 }
 
-void MapScreen::_tap(int province) {
+void MapScreen::tapMap(int province) {
   if (!controller_) return;
   if (pick_) {
     picked_ = province;

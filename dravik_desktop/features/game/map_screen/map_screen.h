@@ -97,14 +97,14 @@ class MapScreen : public QWidget {
   WorldMapView* map() const { return map_; }
   AnimationController& fade() const { return *fade_; }
   /// The veil over the page while it fades in; none once the page is settled.
-  FadeVeil* _veil() const { return veil_; }
+  FadeVeil* fadeVeil() const { return veil_; }
   /// The animate flag of the last build.
-  bool _animating() const { return animating_; }
+  bool animatedLastBuild() const { return animating_; }
 
   /// Rebuilds while the screen is shown.
   void onChange();
   /// The map's tap: moves the pick in pick mode, else `onTapProvince`.
-  void _tap(int province);
+  void tapMap(int province);
   /// The tap when looking: selects, keeps a moving army's destination, or clears a second tap.
   void onTapProvince(int province);
   /// Closes the screen with `result` (none: nothing chosen); later calls do nothing.
