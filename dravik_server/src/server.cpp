@@ -164,7 +164,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
 // The accounts' objects, each given what it uses of the server.
 void DravikServer::_wireAccounts() {
   missions_ = std::make_unique<RoundMissions>(RoundMissions::Wiring{
-      round_, players_, [this](const PlayerRecord& account) { return _leads(account); }, [this] { return _noGold(); },
+      round_, players_, [this](const PlayerRecord& account) { return _leads(account); },
+      [this] { return commands_->noGold(); },
       [this](PlayerRecord& account, const std::string& wallet, const std::string& line) {
         markChanged();
         _pushWallet(account, wallet);
@@ -196,10 +197,10 @@ void DravikServer::_wireAccounts() {
       [this] { markChanged(); },
       [this](std::function<void(bool)> then) { _commitThen(std::move(then)); },
       [this](PlayerRecord& account, int country, const std::string& text, CommandDesk::Answer answer) {
-        _announce(account, country, text, std::move(answer));
+        announcements_->announce(account, country, text, std::move(answer));
       },
       [this](PlayerRecord& account, int country, const std::string& text, CommandDesk::Answer answer) {
-        _complain(account, country, text, std::move(answer));
+        announcements_->complain(account, country, text, std::move(answer));
       }});
   teams_ = std::make_unique<RoundTeams>(RoundTeams::Wiring{
       round_, players_, atlas_, settings_, *seating_, *alerts_, sessions, noticeQueues, clock_, log_,
@@ -224,23 +225,24 @@ void DravikServer::_wireAccounts() {
       dataFile("store.json"), minBuild, pcMinBuild, clock_, log_, answers,
       [this](const PlayerRecord& account) { return _leads(account); },
       [this](const PlayerRecord& account) { return _assists(account); },
-      [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _noGold(); },
+      [this](const PlayerRecord& account) { return _countryOf(account); },
+      [this] { return commands_->noGold(); },
       [this] { return commands_->noGoldAr(); },
       [this](std::string_view item) { return commands_->storeLimit(item); },
       [this](PlayerRecord& account) { return _refCodeOf(account); }, [this] { return _info().toJson(); },
       [this](const json::object& body, std::function<void(std::optional<std::string>)> done) {
-        _registeredElsewhere(body, std::move(done));
+        records_->registeredElsewhere(body, std::move(done));
       },
       [this](const json::object& body, const std::string& address,
              std::function<void(KeyCheck, std::optional<std::string>)> done) {
-        _adminChatWho(body, address, std::move(done));
+        records_->adminChatWho(body, address, std::move(done));
       },
-      [this] { return _adminChat(); }, [this] { markChanged(); }, [this] { _broadcast(); }});
+      [this] { return records_->adminChat(); }, [this] { markChanged(); }, [this] { _broadcast(); }});
   recovery_ = std::make_unique<AccountRecovery>(AccountRecovery::Wiring{
       players_, *seating_, dataFile("recoveries.json"), clock_, log_, answers,
       [this](std::size_t length) { return _newCode(length); }, [this] { return _info().toJson(); },
       [this](const json::object& body, std::function<void(std::optional<std::string>)> done) {
-        _registeredElsewhere(body, std::move(done));
+        records_->registeredElsewhere(body, std::move(done));
       },
       [this] { markChanged(); }});
 }
@@ -251,16 +253,18 @@ void DravikServer::_wireOwnerConsole() {
       round_, players_, atlas_, clock_, log_, saves_, dataFile("owner-actions.json"), *seating_, *alerts_, noticeQueues,
       [this](const PlayerRecord& account) { return _leads(account); },
       [this](const PlayerRecord& account) { return _countryOf(account); },
-      [this](int country) { return _assistantsOf(country); },
+      [this](int country) { return teams_->assistantsOf(country); },
       [this](const std::string& token, const std::string& message, const std::string& reason) {
-        _sendAway(token, message, reason);
+        teams_->sendAway(token, message, reason);
       },
-      [this](PlayerRecord& account, const std::string& message) { _dropFromTeam(account, message); },
+      [this](PlayerRecord& account, const std::string& message) { teams_->dropFromTeam(account, message); },
       [this](const PlayerRecord& account) { _crown(account); },
-      [this](const PlayerRecord& leader) { return _handoverBlocker(leader); },
-      [this](const PlayerRecord* account, std::string_view phone) { return _newLeaderBlocker(account, phone); },
-      [this](PlayerRecord& old, PlayerRecord& now) { _handover(old, now); },
-      [this](std::size_t length) { return _newCode(length); }, [this] { return _noGold(); },
+      [this](const PlayerRecord& leader) { return teams_->handoverBlocker(leader); },
+      [this](const PlayerRecord* account, std::string_view phone) {
+        return teams_->newLeaderBlocker(account, phone);
+      },
+      [this](PlayerRecord& old, PlayerRecord& now) { teams_->handover(old, now); },
+      [this](std::size_t length) { return _newCode(length); }, [this] { return commands_->noGold(); },
       [this](PlayerRecord& account, const std::string& message) { _pushWallet(account, message); },
       [this] { _routeNotices(); },
       [this](std::optional<std::set<std::string>> only) { _broadcast(std::move(only)); }, [this] { markChanged(); },
@@ -296,7 +300,7 @@ void DravikServer::_wireOwnerConsole() {
       },
       [this](const std::string& token) { return online(token); }, [this] { return _humans(); },
       [this] { return _registered(); }, [this] { return _standings(); }, [this] { return _capacity(); },
-      [this](std::int64_t id) { return _historyOf(id); }});
+      [this](std::int64_t id) { return roundEnd_->historyOf(id); }});
   const AdminDesk desk{round_, atlas_, settings_, *seating_, clock_, log_, *ownerActions_, *ownerOverview_,
                        *affairsViews_, *moneyTransfers_, guardians, dataFile("guardians.json"),
                        [this] { return _failedWrites(); },
@@ -306,7 +310,7 @@ void DravikServer::_wireOwnerConsole() {
                        },
                        [this] { markChanged(); }, [this] { _save(); }, [this] { _routeNotices(); },
                        [this] { _broadcast(); }, [this] { return _humans(); }, [this] { return _registered(); },
-                       [this] { return _assistants(); },
+                       [this] { return teams_->assistants(); },
                        [this](const PlayerRecord& account) { return _countryOf(account); },
                        [this](PlayerRecord& account, std::string text) { _tell(account, std::move(text)); }};
   affairsRoutes_ = std::make_unique<AffairsRoutes>(desk);
@@ -328,7 +332,7 @@ void DravikServer::_wireAdministration() {
       [this] { return _registered(); }, [this](std::size_t length) { return _newCode(length); },
       [this](const std::string& token) { return online(token); },
       [this](const PlayerRecord& account) { return _assists(account); },
-      [this](PlayerRecord& account) { _removeFromRound(account); },
+      [this](PlayerRecord& account) { ownerActions_->removeFromRound(account); },
       [this] {
         markChanged();
         players_->save();
@@ -340,14 +344,17 @@ void DravikServer::_wireAdministration() {
       [this](std::function<void()> work) { post(std::move(work)); }, [this] { markChanged(); },
       [this] { return _failedWrites(); },
       [this](std::uint64_t since, std::function<void(bool)> then) { _whenWritten(since, std::move(then)); },
-      [this](const std::string& text, const std::string& to, int sent) { _recordNotice(text, to, sent); },
+      [this](const std::string& text, const std::string& to, int sent) {
+        ownerMessages_->recordNotice(text, to, sent);
+      },
       [this](PlayerRecord& account, const std::string& message) { _pushWallet(account, message); },
       [this] { _broadcast(); }});
   adminPlayers_ = std::make_unique<AdminPlayers>(AdminPlayers::Wiring{
       round_, players_, atlas_, settings_, *seating_, clock_, log_,
       [this](const PlayerRecord& account) { return _leads(account); },
       [this](const std::string& token) { return online(token); },
-      [this](const PlayerRecord& account) { return _handoverBlocker(account); }, [this] { return _spareLeaders(); },
+      [this](const PlayerRecord& account) { return teams_->handoverBlocker(account); },
+      [this] { return teams_->spareLeaders(); },
       [this] { return _registrationOpen(); }, [this] { return _registrationEnds(); }, [this] { return _capacity(); },
       [this] { markChanged(); }, [this](std::set<std::string> only) { _broadcast(std::move(only)); }});
 }
@@ -359,7 +366,7 @@ void DravikServer::_wireRoundEnd() {
   roundEnd_ = std::make_unique<RoundEnd>(RoundEnd::Wiring{
       round_, players_, atlas_, settings_, clock_, log_, saves_, failedSaves_, dataFile("winners.json"),
       dataFile("history.json"), sessions, noticeQueues, [this] { return _standings(); },
-      [this](int country) { return _assistantsOf(country); },
+      [this](int country) { return teams_->assistantsOf(country); },
       [this](int country) -> const PlayerRecord* { return seating_->ownerOf(country); },
       [this](std::int64_t id) { return nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id); },
       [this] { hallOfFame_->forget(); },
@@ -373,17 +380,20 @@ void DravikServer::_wireRoundEnd() {
 void DravikServer::_wireFleet() {
   settingsCopy_ = std::make_unique<SettingsCopy>(SettingsCopy::Wiring{
       nodes, clock_, log_, [this](std::function<void()> work) { post(std::move(work)); }, _firebaseFile(),
-      config_.publicUrl, bans, adminChatKey, [this] { return _registryKey(); },
-      [this](const std::optional<std::string>& node, std::function<void()> done) { _shareBans(node, std::move(done)); },
+      config_.publicUrl, bans, adminChatKey, [this] { return records_->registryKey(); },
       [this](const std::optional<std::string>& node, std::function<void()> done) {
-        _shareBadWords(node, std::move(done));
+        records_->shareBans(node, std::move(done));
       },
       [this](const std::optional<std::string>& node, std::function<void()> done) {
-        _shareAdminChat(node, std::move(done));
+        records_->shareBadWords(node, std::move(done));
+      },
+      [this](const std::optional<std::string>& node, std::function<void()> done) {
+        records_->shareAdminChat(node, std::move(done));
       }});
   autoRounds_ = std::make_unique<AutoRounds>(AutoRounds::Wiring{
       nodes, settings_, log_, [this](std::function<void()> work) { post(std::move(work)); },
-      [this] { return onStrand(); }, [this] { return _isHub(); }, [this] { return _registryState("", ""); }});
+      [this] { return onStrand(); }, [this] { return _isHub(); },
+      [this] { return records_->registryState("", ""); }});
   fleetRoutes_ = std::make_unique<FleetRoutes>(FleetRoutes::Wiring{
       nodes, *http_, config_.publicUrl, log_, [this](std::function<void()> work) { post(std::move(work)); },
       [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
@@ -415,21 +425,26 @@ void DravikServer::_wireRoundAdmin() {
       // round steps
       [this] { _startRound(); }, [this](const json::object& changes) { return _updateRound(changes); },
       [this](std::int64_t id) { _newRound(id); }, [this](UtcTime start) { _openRegistration(start); },
-      [this] { _finishRound(); }, [this](std::optional<UtcTime> start) { _resetRound(start); },
+      [this] { roundEnd_->finish(); }, [this](std::optional<UtcTime> start) { _resetRound(start); },
       [this] { _syncProtection(); }, [this] { return _humans(); }, [this] { return _registered(); },
-      [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _readHistory(); },
+      [this](const PlayerRecord& account) { return _countryOf(account); },
+      [this] { return roundEnd_->history(); },
       // owner actions and notices
-      [this](const json::object& body) { return _playerAction(body); },
-      [this](const json::object& body) { return _actionAr(body); }, [this](const std::string& line) { _ownerAct(line); },
+      [this](const json::object& body) { return ownerActions_->playerAction(body); },
+      [this](const json::object& body) { return ownerActions_->actionAr(body); },
+      [this](const std::string& line) { ownerActions_->ownerAct(line); },
       [this](PlayerRecord& account, const std::string& message) { _pushWallet(account, message); },
-      [this](const std::string& text, bool phone) { return _broadcastMessage(text, phone); },
-      [this](const std::string& text, std::function<void(int, int)> done) { _pushEveryone(text, std::move(done)); },
-      [this](const std::string& text, const std::string& to, int sent, std::optional<int> phones) {
-        _recordNotice(text, to, sent, phones);
+      [this](const std::string& text, bool phone) { return ownerMessages_->broadcastMessage(text, phone); },
+      [this](const std::string& text, std::function<void(int, int)> done) {
+        ownerMessages_->pushEveryone(text, std::move(done));
       },
-      [this](const std::function<bool(json::array&)>& change) { _changeRecoveries(change); },
+      [this](const std::string& text, const std::string& to, int sent, std::optional<int> phones) {
+        ownerMessages_->recordNotice(text, to, sent, phones);
+      },
+      [this](const std::function<bool(json::array&)>& change) { recovery_->changeRecoveries(change); },
       // views
-      [this] { return _overview(); }, [this] { return _maintenanceJson(); }, [this] { return _marketJson(); },
+      [this] { return ownerOverview_->view(); }, [this] { return ownerOverview_->maintenanceJson(); },
+      [this] { return affairsViews_->market(); },
       [this] { return _status(); }, [this] { return inMaintenance(); }, [this] { return maintenanceText(); },
       [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
         _adminPage(request, std::move(reply), std::move(done));
@@ -550,11 +565,11 @@ void DravikServer::_readServiceFiles() {
   // The owner key and the administrators' codes; a file with clear keys is
   // rewritten with their stored forms at once.
   if (_readAdminKeys(readJsonMap(dataFile("adminchat.json")), adminChatKey, adminChatTail, adminCodes))
-    _saveAdminChat();
+    records_->saveAdminChat();
   // The owner's read marks.
   ownerRead = readJsonMap(dataFile("owner-read.json"));
   // Foul words added and allowed by the owner.
-  _applyBadWords(readJsonMap(dataFile("badwords.json")));
+  records_->applyBadWords(readJsonMap(dataFile("badwords.json")));
 }
 
 // ---- maintenance -----------------------------------------------------------------------------
