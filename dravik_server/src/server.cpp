@@ -151,6 +151,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
       }});
   _wireAccounts();
+  _wirePlayerRoutes();
   _wireRoundEnd();
   _wireFleet();
   _wireOwnerConsole();

@@ -453,9 +453,9 @@ class DravikServer {
   struct Net;
   void _readServiceFiles();
   // The objects the constructor builds, each with its wiring.
-  /// The accounts' objects: missions, alerts, seating, commands, teams, the player's routes and
-  /// the recovery.
+  /// The accounts' objects: missions, alerts, seating, commands and teams.
   void _wireAccounts();
+  void _wirePlayerRoutes();
   void _wireRoundEnd();  // with the hall of fame, which the history feeds
   void _wireFleet();
   void _wireOwnerConsole();

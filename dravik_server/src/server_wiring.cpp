@@ -63,6 +63,10 @@ void DravikServer::_wireAccounts() {
       [this](PlayerRecord& account, std::string text) { _tell(account, std::move(text)); },
       [this](const PlayerRecord& account) { _crown(account); }, [this] { markChanged(); },
       [this] { _save(); }});
+}
+
+// The player's routes and the recovery, on the accounts' objects made before them.
+void DravikServer::_wirePlayerRoutes() {
   const RouteAnswers answers{
       [this](const HttpRequest& request) { return _clientIp(request); },
       [this](const ReplyTo& done, const std::function<void()>& work) { _guard(done, work); },
