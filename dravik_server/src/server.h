@@ -184,9 +184,7 @@ class DravikServer {
   std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
   void _resetRound(std::optional<UtcTime> start = std::nullopt);
   RoundEnd& roundEnd() { return *roundEnd_; }
-  // Forwards to the round's end for the callers that still reach it through the server.
-  void _finishRound() { roundEnd_->finish(); }
-  std::optional<json::object> _historyOf(std::int64_t id) const { return roundEnd_->historyOf(id); }
+  // Forward for the sessions, which still reach the round's end through the server.
   std::optional<json::object> _roundOverJson() const { return roundEnd_->roundOverJson(); }
   /// Puts the current round into its registration phase until start, keeping its length.
   void _openRegistration(UtcTime start);
@@ -202,7 +200,7 @@ class DravikServer {
   PlayerAlerts& alerts() { return *alerts_; }
   std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
   void _inviteTick();
-  bool _noGold() const { return commands_->noGold(); }
+  bool _noGold() const { return commands_->noGold(); }  // a forward for the sessions
 
   // ---- accounts -------------------------------------------------------------------------------
   std::string _newCode(std::size_t length);
@@ -218,31 +216,13 @@ class DravikServer {
 
   // ---- joining and seating --------------------------------------------------------------------
   RoundSeating& seating() { return *seating_; }
-  bool _isAssistant(const PlayerRecord& account) const { return _assists(account); }
 
   // ---- ruling teams ---------------------------------------------------------------------------
   RoundTeams& teams() { return *teams_; }
-  // Forwards for the callers elsewhere in the server.
-  std::vector<PlayerRecord*> _assistants() const { return teams_->assistants(); }
-  std::vector<PlayerRecord*> _assistantsOf(int country) const { return teams_->assistantsOf(country); }
-  std::optional<std::string> _newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const {
-    return teams_->newLeaderBlocker(account, phone);
-  }
-  std::optional<std::string> _handoverBlocker(const PlayerRecord& leader) const {
-    return teams_->handoverBlocker(leader);
-  }
-  void _handover(PlayerRecord& old, PlayerRecord& now) { teams_->handover(old, now); }
-  void _dropFromTeam(PlayerRecord& account, const std::string& message) {
-    teams_->dropFromTeam(account, message);
-  }
-  json::array _spareLeaders() const { return teams_->spareLeaders(); }
-  void _sendAway(const std::string& token, const std::string& message, const std::string& reason) {
-    teams_->sendAway(token, message, reason);
-  }
 
   // ---- commands and gold items ----------------------------------------------------------------
   CommandDesk& commands() { return *commands_; }
-  // Forwards for the callers elsewhere in the server.
+  // Forwards for the sessions.
   void _command(_Session& session, std::int64_t id, const json::object& cmd) {
     commands_->command(session, id, cmd);
   }
@@ -250,18 +230,7 @@ class DravikServer {
             const std::optional<std::string>& text) {
     commands_->use(session, id, item, text);
   }
-  bool _noTopups() const { return _noGold(); }
   std::int64_t _freeDailyGold() const { return commands_->freeDailyGold(); }
-  /// The refusal at once, or none once the accounts and the owner's record of
-  /// the announcement are written; answered on the strand.
-  void _announce(PlayerRecord& account, int country, const std::string& text,
-                 std::function<void(const std::optional<std::string>&)> answer) {
-    announcements_->announce(account, country, text, std::move(answer));
-  }
-  void _complain(PlayerRecord& account, int country, const std::string& text,
-                 std::function<void(const std::optional<std::string>&)> answer) {
-    announcements_->complain(account, country, text, std::move(answer));
-  }
 
   // ---- missions -------------------------------------------------------------------------------
   RoundMissions& roundMissions() { return *missions_; }
@@ -295,23 +264,9 @@ class DravikServer {
 
   // ---- owner actions on players --------------------------------------------------------------
   OwnerActions& ownerActions() { return *ownerActions_; }
-  std::optional<std::string> _playerAction(const json::object& body) { return ownerActions_->playerAction(body); }
-  std::optional<std::string> _actionAr(const json::object& body) const { return ownerActions_->actionAr(body); }
-  std::shared_future<void> _ownerAct(const std::string& line) { return ownerActions_->ownerAct(line); }
-  void _removeFromRound(PlayerRecord& account) { ownerActions_->removeFromRound(account); }
 
   // ---- owner messages, inbox and mutes --------------------------------------------------------
   OwnerMessages& ownerMessages() { return *ownerMessages_; }
-  int _broadcastMessage(const std::string& text, bool phone = false) {
-    return ownerMessages_->broadcastMessage(text, phone);
-  }
-  void _pushEveryone(const std::string& text, std::function<void(int, int)> done) {
-    ownerMessages_->pushEveryone(text, std::move(done));
-  }
-  std::shared_future<void> _recordNotice(const std::string& text, const std::string& to, int sent,
-                                         std::optional<int> phones = std::nullopt) {
-    return ownerMessages_->recordNotice(text, to, sent, phones);
-  }
 
   // ---- maintenance ----------------------------------------------------------------------------
   bool inMaintenance() const;
@@ -395,15 +350,9 @@ class DravikServer {
   std::vector<std::pair<PlayerRecord*, double>> _standings() const;
   /// The smaller of the player limit and the living countries that hold land.
   int _capacity() const;
-  /// "history.json" as a list; throws when it is not JSON or not a list.
-  json::array _readHistory() const { return roundEnd_->history(); }
   HallOfFame& hallOfFame() { return *hallOfFame_; }
   /// Whether this server is the main server of a fleet.
   bool _isHub() const;
-  void _findRegistration(const std::string& phone, const std::string& device, const std::string& from,
-                         const std::string& mode, std::function<void(std::optional<std::string>)> done) {
-    records_->findRegistration(phone, device, from, mode, std::move(done));
-  }
   void _attach(_Session& session, PlayerRecord& account);
   void _detach(_Session& session);
   void _sawIp(const PlayerRecord& account, const std::string& address);
@@ -415,50 +364,17 @@ class DravikServer {
 
   // ---- administrators' forum, shared records and the registry -------------------------------
   SharedRecords& records() { return *records_; }
-  void _adminChatWho(const json::object& body, const std::string& address,
-                     std::function<void(KeyCheck, std::optional<std::string>)> done) {
-    records_->adminChatWho(body, address, std::move(done));
-  }
-  json::object _adminChat() const { return records_->adminChat(); }
-  void _saveAdminChat() { records_->saveAdminChat(); }
-  void _shareBans(const std::optional<std::string>& node, std::function<void()> done) {
-    records_->shareBans(node, std::move(done));
-  }
-  void _shareBadWords(const std::optional<std::string>& node, std::function<void()> done) {
-    records_->shareBadWords(node, std::move(done));
-  }
-  void _shareAdminChat(const std::optional<std::string>& node, std::function<void()> done) {
-    records_->shareAdminChat(node, std::move(done));
-  }
-  void _applyBadWords(const json::object& map) { records_->applyBadWords(map); }
-  std::string _registryKey() { return records_->registryKey(); }
-  std::string _storedRegistryKey() const { return records_->storedRegistryKey(); }
-  json::object _registryState(const std::string& phone, const std::string& device) const {
-    return records_->registryState(phone, device);
-  }
-  void _registeredElsewhere(const json::object& body, std::function<void(std::optional<std::string>)> done) {
-    records_->registeredElsewhere(body, std::move(done));
-  }
-  /// One read-change-write of "recoveries.json" on the strand, written when the change answers true;
-  /// throws when the file is unreadable.
-  void _changeRecoveries(const std::function<bool(json::array&)>& change) {
-    recovery_->changeRecoveries(change);
-  }
 
   // ---- owner overview, money transfers, affairs views and their administration routes --------
   OwnerOverview& ownerOverview() { return *ownerOverview_; }
-  json::object _overview() { return ownerOverview_->view(); }
-  json::object _maintenanceJson() const { return ownerOverview_->maintenanceJson(); }
   AffairsViews& affairsViews() { return *affairsViews_; }
-  json::object _marketJson() const { return affairsViews_->market(); }
   MoneyTransfers& moneyTransfers() { return *moneyTransfers_; }
   // ---- guardian countries and the owner's campaigns -------------------------------------------
   GuardianCountries& guardianCountries() { return *guardianCountries_; }
-  void _guardDay() { guardianCountries_->day(); }
   OwnerCampaigns& campaigns() { return *campaigns_; }
   // ---- the fleet: settings copies, automatic rounds and the fleet routes ----------------------
   AutoRounds& autoRounds() { return *autoRounds_; }
-  // Forwards for the callers that still reach the fleet through the server.
+  // Forwards for the network and the router, which still reach the fleet through the server.
   void _autoRound(std::function<void()> done = {}) { autoRounds_->pass(std::move(done)); }
   void _addFleetRoutes() { fleetRoutes_->addRoutes(routes_); }
 
@@ -545,9 +461,9 @@ class DravikServer {
   struct Net;
   void _readServiceFiles();
   // The objects the constructor builds, each with its wiring.
-  /// The accounts' objects: missions, alerts, seating, commands, teams, the player's routes and
-  /// the recovery.
+  /// The accounts' objects: missions, alerts, seating, commands and teams.
   void _wireAccounts();
+  void _wirePlayerRoutes();
   void _wireRoundEnd();  // with the hall of fame, which the history feeds
   void _wireFleet();
   void _wireOwnerConsole();

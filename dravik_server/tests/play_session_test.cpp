@@ -186,7 +186,7 @@ TEST(PlaySession, GreetingChecksRunInOrderWithTheirCodes) {
 TEST(PlaySession, APlayerOfAnEndedRoundComingBackHearsItsResultsNotToRejoin) {
   Play p;
   const std::string token = p.seat(kArvand, "d1", 0).token;
-  p.server()._finishRound();
+  p.server().roundEnd().finish();
   TestSession s(p.server());
   s.hello(token);
   const auto frames = s.take();

@@ -120,7 +120,7 @@ TEST(PlayerRoutes, AWinnerWithoutDetailsGivesThemAtTheNextRoundsSignUp) {
   // He joined without details, so his prize record has none; the next round waits for sign-ups.
   p.live.onStrand([&] {
     DravikServer& s = p.live.server();
-    s._finishRound();
+    s.roundEnd().finish();
     s._resetRound();
     s._openRegistration(s.now() + 5h);
     s.waitForSaves();  // the prize records are written behind the strand

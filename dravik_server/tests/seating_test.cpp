@@ -114,7 +114,7 @@ TEST(Seating, RefusalsComeInTheirOrderAndChangeNothing) {
        },
        "",
        ""},  // filled below: names the country
-      {"finished round", [](Seating& t) { t.server()._finishRound(); }, "", "انتهت المباراة"},
+      {"finished round", [](Seating& t) { t.server().roundEnd().finish(); }, "", "انتهت المباراة"},
       {"full round",
        [](Seating& t) {
          t.server().round().maxPlayers = 2;

@@ -68,7 +68,7 @@ void DravikServer::_advanceClock() {
     while (r.state().day - r.startDay < due && ran < kDaysPerStep) {
       _linkPlayers();
       r.sim->tick();
-      _guardDay();
+      guardianCountries_->day();
       campaigns_->day();
       _routeNotices();
       missions_->tick();
@@ -191,7 +191,7 @@ void DravikServer::_tell(PlayerRecord& account, std::string text) {
 }
 
 void DravikServer::_inviteTick() {
-  if (_noGold()) return;
+  if (commands_->noGold()) return;
   const UtcTime now = clock_();
   for (const auto& a : players_->all()) {
     PlayerRecord& invitee = *a;

@@ -93,7 +93,7 @@ RoundInfo DravikServer::_info(std::size_t board) const {
   info.reg = round_->registration;
   info.regd = round_->registration ? static_cast<int>(_registered().size()) : 0;
   info.mode = settings_.mode;
-  info.ng = _noGold();
+  info.ng = commands_->noGold();
   info.fin = round_->finished;
   return info;
 }

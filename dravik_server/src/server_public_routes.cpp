@@ -199,14 +199,15 @@ void DravikServer::_registryWhere(const HttpRequest& request, HttpReply reply, R
   const std::string device = bodyText(body, "device");
   const std::string from = bodyText(body, "from");
   const std::string mode = bodyText(body, "mode", "sim");
-  const std::string storedKey = _storedRegistryKey();
+  const std::string storedKey = records_->storedRegistryKey();
   if (!_isHub() || storedKey.empty() || !sameText(key, storedKey))
     return _reply(reply, done, json::object{{"error", "forbidden"}}, 403);
-  _findRegistration(phone, device, from, mode,
-                    [this, reply = std::move(reply), done](std::optional<std::string> where) mutable {
-                      _json(reply, json::object{{"round", where ? json::value(*where) : nullptr}});
-                      done(std::move(reply));
-                    });
+  records_->findRegistration(
+      phone, device, from, mode,
+      [this, reply = std::move(reply), done](std::optional<std::string> where) mutable {
+        _json(reply, json::object{{"round", where ? json::value(*where) : nullptr}});
+        done(std::move(reply));
+      });
 }
 
 }  // namespace dravik
