@@ -281,7 +281,7 @@ void DravikServer::_addRoutes() {
   interventionRoutes_->addRoutes(routes_);
   roundAdmin_->addRoutes(routes_);
   campaigns_->addRoutes(routes_);
-  _addFleetRoutes();
+  fleetRoutes_->addRoutes(routes_);
 }
 
 }  // namespace dravik

@@ -184,8 +184,6 @@ class DravikServer {
   std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
   void _resetRound(std::optional<UtcTime> start = std::nullopt);
   RoundEnd& roundEnd() { return *roundEnd_; }
-  // Forward for the sessions, which still reach the round's end through the server.
-  std::optional<json::object> _roundOverJson() const { return roundEnd_->roundOverJson(); }
   /// Puts the current round into its registration phase until start, keeping its length.
   void _openRegistration(UtcTime start);
 
@@ -200,7 +198,6 @@ class DravikServer {
   PlayerAlerts& alerts() { return *alerts_; }
   std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
   void _inviteTick();
-  bool _noGold() const { return commands_->noGold(); }  // a forward for the sessions
 
   // ---- accounts -------------------------------------------------------------------------------
   std::string _newCode(std::size_t length);
@@ -222,15 +219,6 @@ class DravikServer {
 
   // ---- commands and gold items ----------------------------------------------------------------
   CommandDesk& commands() { return *commands_; }
-  // Forwards for the sessions.
-  void _command(_Session& session, std::int64_t id, const json::object& cmd) {
-    commands_->command(session, id, cmd);
-  }
-  void _use(_Session& session, std::int64_t id, const std::string& item,
-            const std::optional<std::string>& text) {
-    commands_->use(session, id, item, text);
-  }
-  std::int64_t _freeDailyGold() const { return commands_->freeDailyGold(); }
 
   // ---- missions -------------------------------------------------------------------------------
   RoundMissions& roundMissions() { return *missions_; }
@@ -374,9 +362,6 @@ class DravikServer {
   OwnerCampaigns& campaigns() { return *campaigns_; }
   // ---- the fleet: settings copies, automatic rounds and the fleet routes ----------------------
   AutoRounds& autoRounds() { return *autoRounds_; }
-  // Forwards for the network and the router, which still reach the fleet through the server.
-  void _autoRound(std::function<void()> done = {}) { autoRounds_->pass(std::move(done)); }
-  void _addFleetRoutes() { fleetRoutes_->addRoutes(routes_); }
 
   // ---- state other parts of the server read and change ---------------------------------------
   std::unordered_map<std::string, std::vector<_Session*>> sessions;

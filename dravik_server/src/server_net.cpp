@@ -264,7 +264,7 @@ asio::awaitable<void> DravikServer::Net::runFleet() {
     boost::system::error_code ec;
     co_await fleet.async_wait(asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return;
-    server._autoRound();
+    server.autoRounds().pass();
   }
 }
 

@@ -107,7 +107,7 @@ void _Session::_hello(const json::object& message) {
   PlayerRecord* found = server.players().byToken(token);
   if (found && server.finished() && found->round == server.round().id) {
     // A player of the ended round is told it ended, as the finish told those online, not to join it again.
-    if (std::optional<json::object> over = server._roundOverJson()) _send(*over);
+    if (std::optional<json::object> over = server.roundEnd().roundOverJson()) _send(*over);
     socket->close(std::nullopt, "");
     return;
   }
@@ -172,7 +172,7 @@ void _Session::_cmd(const json::object& message) {
   }
   commandTimes.push_back(now);
   account->seen = now;
-  server._command(*this, id, cmd->get_object());
+  server.commands().command(*this, id, cmd->get_object());
 }
 
 void _Session::_use(const json::object& message) {
@@ -183,7 +183,7 @@ void _Session::_use(const json::object& message) {
   if (text && !text->is_null() && !text->is_string()) throw JsonFormatError("text", "not a text");
   std::optional<std::string> given;
   if (text && text->is_string()) given = std::string(text->get_string());
-  server._use(*this, id, item, given);
+  server.commands().use(*this, id, item, given);
 }
 
 void _Session::_full() {
@@ -216,9 +216,9 @@ void DravikServer::_attach(_Session& session, PlayerRecord& account) {
   auto& list = sessions[account.token];
   if (std::find(list.begin(), list.end(), &session) == list.end()) list.push_back(&session);
   account.seen = clock_();
-  const std::int64_t gift = _freeDailyGold();
+  const std::int64_t gift = commands_->freeDailyGold();
   const std::string today = PlayerRecord::today(clock_());
-  if (gift > 0 && !_noGold() && account.freeDay != today) {
+  if (gift > 0 && !commands_->noGold() && account.freeDay != today) {
     const std::uint64_t since = _failedWrites();
     account.freeDay = today;
     account.gold += gift;

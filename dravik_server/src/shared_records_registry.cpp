@@ -1,6 +1,8 @@
 // The cross-server registry: its key, the state of a phone or device in this
 // round, and the search for the server where a player plays.
 
+#include "shared_records.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -22,7 +24,6 @@
 #include "seating.h"
 #include "security/credentials.h"
 #include "security/secret_hash.h"
-#include "shared_records.h"
 
 namespace dravik {
 
