@@ -94,7 +94,7 @@ unsigned int relationLineColor(bool atWar, double relation) {
 
 CountryActionsView countryActionsView(const GameController& controller, int country, bool inThread) {
   const GameState& s = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = s.player;
   const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   const CountryDef& def = _def(s, country);

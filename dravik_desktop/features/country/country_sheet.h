@@ -156,7 +156,7 @@ QString _relationText(const GameController& controller, int country);
 /// A resource chip: the good of the deposit key (the key itself when no good has it) and its richness.
 QString dossierResource(std::string_view key, int level);
 /// The country's warships of the era's warship types, wherever they are.
-std::int64_t _ships(Sim& sim, int country);
+std::int64_t _ships(const Sim& sim, int country);
 /// The operations that may be run in this world, in their order, with their odds against the country.
 std::vector<DossierIntelView> dossierIntelOps(const GameController& controller, int country);
 /// The confirmation text of an operation.

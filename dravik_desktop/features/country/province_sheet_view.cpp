@@ -161,7 +161,7 @@ QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameControll
   auto* lines = new EraCardButton(
       [card, target, type, level] {
         if (!target) return;
-        Sim* sim = &target->sim();
+        const Sim* sim = &target->sim();
         navigate(card, target.data(),
                  ShowBuildingInfo{.type = type,
                                   .price = [sim](Good good) { return sim->economy().price(good); },

@@ -304,7 +304,7 @@ WorldCourtCaseView _waCaseView(const GameController& controller, const CourtCase
 
 WorldCourtView worldCourtView(const GameController& controller) {
   const GameState& s = controller.state();
-  CourtSystem& court = controller.sim().court();
+  const CourtSystem& court = controller.sim().court();
   const int player = s.player;
   WorldCourtView v;
   const std::vector<int> defendants = court.defendants(player);

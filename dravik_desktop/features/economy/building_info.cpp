@@ -313,7 +313,7 @@ void registerBuildingInfo(Navigator& navigator) {
           return;
         }
         // Nothing passed in: the world's prices and the player's tax share of now.
-        Sim& sim = call.controller->sim();
+        const Sim& sim = call.controller->sim();
         const int player = call.controller->state().player;
         const PriceLookup world = [&sim](Good good) { return sim.economy().price(good); };
         showBuildingInfo(call.window, entry.type, world, sim.economy().taxShare(player), entry.level, done);

@@ -128,7 +128,7 @@ QWidget* _bvNewCard(BuildingsSheet* sheet, GameController& controller, const New
   QPointer<GameController> target(&controller);
   QObject::connect(info, &QAbstractButton::clicked, frame, [frame, target, type] {
     if (!target) return;
-    Sim* sim = &target->sim();
+    const Sim* sim = &target->sim();
     navigate(frame, target.data(),
              ShowBuildingInfo{.type = type,
                               .price = [sim](Good good) { return sim->economy().price(good); },

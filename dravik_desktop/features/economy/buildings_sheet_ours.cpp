@@ -87,7 +87,7 @@ QWidget* BuildingsSheet::oursPage_(QWidget* place) {
 }
 
 QWidget* BuildingsSheet::groupCard_(TypeGroupView& group, QWidget* body) {
-  Sim* sim = &controller_->sim();
+  const Sim* sim = &controller_->sim();
   const int player = controller_->state().player;
   const QString key = _bvKey(group.type);
   auto* card = new BuildingsBox({}, {}, body);

@@ -73,7 +73,7 @@ QWidget* _mkRow(const QString& name, std::function<void()> onTap, QWidget* paren
 std::vector<MarketGoodRow> marketGoodRows(const GameController& controller) {
   const GameState& world = controller.state();
   const CountryState& c = world.countries.at(static_cast<std::size_t>(world.player));
-  EconomySystem& economy = controller.sim().economy();
+  const EconomySystem& economy = controller.sim().economy();
   std::vector<Good> goods;
   if (world.medieval()) {
     goods = medievalGoods();
@@ -103,7 +103,7 @@ MarketArmsView marketArmsView(const GameController& controller) {
   const GameState& world = controller.state();
   const int player = world.player;
   const CountryState& c = world.countries.at(static_cast<std::size_t>(player));
-  MilitarySystem& military = controller.sim().military();
+  const MilitarySystem& military = controller.sim().military();
   MarketArmsView view;
   const double markup = military.marketMarkupFor(player);
   view.note = QStringLiteral("أسلحة خفيفة تُشترى مباشرة من السوق العالمي بلا حاجة لدولة مورّدة، بسعر المصنع +") +
@@ -125,7 +125,7 @@ MarketArmsView marketArmsView(const GameController& controller) {
 std::optional<ArmsPurchase> ArmsPurchase::start(const GameController& controller, UnitType type) {
   const GameState& world = controller.state();
   const int player = world.player;
-  MilitarySystem& military = controller.sim().military();
+  const MilitarySystem& military = controller.sim().military();
   const double price = military.marketArmsPrice(type, 1, player);
   const double room = military.marketArmsRoom(player);
   std::int64_t most = 0;

@@ -101,7 +101,7 @@ QString priceShiftText(double x) {
 }
 
 OptionTileView optionTileView(const GameController& controller, const Crisis& crisis, const CrisisOption& option) {
-  CrisisSystem& crises = controller.sim().crisis();
+  const CrisisSystem& crises = controller.sim().crisis();
   const int player = controller.state().player;
   OptionTileView view{.id = qtext(option.id), .name = qtext(option.name), .description = qtext(option.effect)};
   if (const double cost = crises.optionCost(player, option); cost > 0)
@@ -157,7 +157,7 @@ PriceRowView priceRowView(const GameController& controller, Good good) {
 WorldEconomyView worldEconomyView(const GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& own = _weOwn(controller);
-  CrisisSystem& crises = controller.sim().crisis();
+  const CrisisSystem& crises = controller.sim().crisis();
   const double world = crises.worldInflation();
   WorldEconomyView view;
   view.world = Fmt::pct(world);
@@ -182,7 +182,7 @@ WorldEconomyView worldEconomyView(const GameController& controller) {
 }
 
 WorldEconomyCardView worldEconomyCardView(const GameController& controller) {
-  CrisisSystem& crises = controller.sim().crisis();
+  const CrisisSystem& crises = controller.sim().crisis();
   const double world = crises.worldInflation();
   WorldEconomyCardView view{.world = QStringLiteral("تضخم العالم ") + Fmt::pct(world)};
   const auto pill = [&view](const char* label, double v) {

@@ -248,7 +248,7 @@ QWidget* _ProjectsCard(GameController& controller, QWidget* parent) {
   const GameState& s = controller.state();
   const CountryState& c = s.countries[static_cast<std::size_t>(s.player)];
   const QPointer<GameController> target(&controller);
-  BuildCommands& build = controller.sim().build();
+  const BuildCommands& build = controller.sim().build();
   QVBoxLayout* list = nullptr;
   QWidget* body = column(list);
   if (c.construction.empty()) {
@@ -292,7 +292,7 @@ QWidget* _ProjectsCard(GameController& controller, QWidget* parent) {
 // ---- Online missions ------------------------------------------------------------------------
 
 QString _missionsText(GameController& controller) {
-  MissionSystem& missions = controller.sim().missions();
+  const MissionSystem& missions = controller.sim().missions();
   auto names = [](const std::vector<MissionDef>& list) {
     QStringList out;
     for (const MissionDef& m : list) out << QString::fromStdString(m.name);

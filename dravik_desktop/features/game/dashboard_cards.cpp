@@ -361,7 +361,7 @@ RoundView roundView(GameController& controller) {
   view.line1 = title + QStringLiteral(" · ") + where;
   view.line2 = QStringLiteral("تنتهي بعد ") + remainingText(session->remaining()) + QStringLiteral(" · يوم جديد بعد ") +
                remainingText(session->nextDay());
-  SeasonSystem& season = controller.sim().season();
+  const SeasonSystem& season = controller.sim().season();
   view.line3 = QStringLiteral("نقاط الموسم ") + Fmt::count(season.points(state.player));
   if (season.protectionLeft(state.player) >= 1)
     view.line3 += QStringLiteral(" · حماية البداية: ") + QString::fromStdString(season.protectionText(state.player));

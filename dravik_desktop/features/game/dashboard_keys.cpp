@@ -166,7 +166,7 @@ QByteArray armiesKey(GameController& controller) {
 
 QByteArray projectsKey(GameController& controller) {
   const CountryState& c = ownCountry(controller);
-  BuildCommands& build = controller.sim().build();
+  const BuildCommands& build = controller.sim().build();
   Key k;
   k << c.construction.size() << build.busy(c) << build.constructionCapacity(c);
   for (std::size_t i = 0; i < c.construction.size() && i < 4; ++i) {

@@ -381,7 +381,7 @@ bool _basesChanceHidden(const GameController& controller, int host) {
 BaseFeeAsk baseFeeAsk(const GameController& controller, int host, TreatyType type) {
   const GameState& s = controller.state();
   const int player = s.player;
-  DiplomacySystem& diplomacy = controller.sim().diplomacy();
+  const DiplomacySystem& diplomacy = controller.sim().diplomacy();
   const QString hostName = qtext(s.nameOf(host));
   const bool port = type == TreatyType::navalPort;
   BaseFeeAsk ask;
@@ -422,7 +422,7 @@ NewBaseState newBaseStart(const GameController& controller, int host) {
 NewBaseView newBaseView(const GameController& controller, int host, const std::vector<StrikeAim>& places,
                         const NewBaseState& state) {
   const GameState& s = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   NewBaseView view;
   view.title = QStringLiteral("قاعدة في ") + qtext(s.nameOf(host));
   for (BaseKind kind : state.kinds)

@@ -376,7 +376,7 @@ FleetCommandCard::FleetCommandCard(GameController& controller, const Fleet& flee
 
 void FleetCommandCard::paintEvent(QPaintEvent*) { paintForcesCard(this, withOpacity(argb(view_.accent), 0.4)); }
 
-FleetCommand& FleetCommandCard::navy() const { return controller_->sim().navy(); }
+const FleetCommand& FleetCommandCard::navy() const { return controller_->sim().navy(); }
 
 QString FleetCommandCard::placeName(int province) const {
   return controller_ ? _navyProvince(controller_->state(), province) : QString();

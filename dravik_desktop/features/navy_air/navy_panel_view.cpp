@@ -96,8 +96,8 @@ double navyDeckWeight(UnitType type) { return type == UnitType::loiteringMunitio
 
 FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  FleetCommand& navy = sim.navy();
+  const Sim& sim = controller.sim();
+  const FleetCommand& navy = sim.navy();
   FleetCardView card;
   card.fleet = fleet.id;
   card.sailing = _navySails(fleet);
@@ -171,7 +171,7 @@ NavyView navyView(const GameController& controller) {
 
 ConfirmAsk sailConfirmAsk(const GameController& controller, const Fleet& fleet, int province) {
   const GameState& state = controller.state();
-  FleetCommand& navy = controller.sim().navy();
+  const FleetCommand& navy = controller.sim().navy();
   const double days = navy.sailDaysTo(fleet, province);
   const QString km = _navyWhole(_navyKm(state, fleet.base, province));
   const QString fuel = Fmt::count(std::round(FleetCommand::voyageFuel(fleet, days)));
@@ -199,7 +199,7 @@ std::vector<const Fleet*> transferPartners(const GameState& state, const Fleet& 
 
 EmbarkOffer embarkOffer(const GameController& controller, const Fleet& fleet) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   EmbarkOffer offer;
   offer.freeRoom = FleetCommand::deckRoom(fleet) - FleetCommand::deckUsed(fleet);
   offer.km = sim.navy().ferryKm(fleet);
@@ -278,7 +278,7 @@ GameCommand fleetStrikeCommand(const GameController& controller, const Fleet& fl
 
 AttackView attackView(const GameController& controller, const Fleet& fleet) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   AttackView view;
   view.intro = QStringLiteral("ثلاث جولات من النيران. نسبة الغواصات في أسطولنا ") +
                _navyWhole(FleetCommand::subShare(fleet) * 100) +

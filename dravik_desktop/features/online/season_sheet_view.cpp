@@ -67,9 +67,9 @@ QString _siteLabel(const StrategicPoint& site) {
 }
 
 // The strategic sites, each with its daily points and holder.
-void _siteLines(SeasonView& view, Sim& sim, int player, bool hasCountry) {
+void _siteLines(SeasonView& view, const Sim& sim, int player, bool hasCountry) {
   const WorldAtlas& atlas = sim.atlas();
-  StrategicPoints& strategic = sim.strategic();
+  const StrategicPoints& strategic = sim.strategic();
   std::size_t held = 0;
   for (const StrategicPoint& site : strategic.points()) {
     const int holder = strategic.holder(site);
@@ -91,7 +91,7 @@ void _siteLines(SeasonView& view, Sim& sim, int player, bool hasCountry) {
 }
 
 // The ranking: the full board once read, else the session's; where the player stands in it, if there.
-std::optional<std::size_t> _rankRows(SeasonView& view, Sim& sim, const OnlineSession* session,
+std::optional<std::size_t> _rankRows(SeasonView& view, const Sim& sim, const OnlineSession* session,
                                      const std::optional<std::vector<LeaderEntry>>& fullBoard, bool hasCountry) {
   const WorldAtlas& atlas = sim.atlas();
   const std::optional<RoundInfo> round = session ? session->round() : std::nullopt;
@@ -125,7 +125,7 @@ std::optional<std::size_t> _rankRows(SeasonView& view, Sim& sim, const OnlineSes
 }
 
 // The blocs' standings.
-void _blocRows(SeasonView& view, Sim& sim, int player, bool hasCountry) {
+void _blocRows(SeasonView& view, const Sim& sim, int player, bool hasCountry) {
   const WorldAtlas& atlas = sim.atlas();
   const std::vector<BlocStanding> standings = BlocBoard(sim).standings();
   view.blocsTitle = QStringLiteral("ترتيب التكتلات (") + QString::number(standings.size()) + QStringLiteral(")");
@@ -158,7 +158,7 @@ QString _seasonWhole(double x) { return QString::number(std::isfinite(x) ? std::
 
 // ---- The view -----------------------------------------------------------------------------------
 
-SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optional<std::vector<LeaderEntry>>& fullBoard) {
+SeasonView seasonView(const Sim& sim, const OnlineSession* session, const std::optional<std::vector<LeaderEntry>>& fullBoard) {
   SeasonView view;
   const GameState& state = sim.state;
   const WorldAtlas& atlas = sim.atlas();
@@ -170,7 +170,7 @@ SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optiona
   } else {
     view.countryAr = QStringLiteral("أرض محايدة");
   }
-  SeasonSystem& season = sim.season();
+  const SeasonSystem& season = sim.season();
   const SeasonRecord* record = hasCountry ? season.of(player) : nullptr;
 
   double total = 0;

@@ -396,7 +396,7 @@ void WarLandTabCommand::pickOnMap(std::optional<std::int64_t> province, double z
 
 void WarLandTabCommand::guard() {
   if (!controller_) return;
-  Sim& sim = controller_->sim();
+  const Sim& sim = controller_->sim();
   const int player = controller_->state().player;
   const int borders = static_cast<int>(sim.command().borders(player).size());
   const int armies = static_cast<int>(sim.command().commandable(player).size());

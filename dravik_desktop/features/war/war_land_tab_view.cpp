@@ -117,7 +117,7 @@ SupplyBoxView supplyBoxView(const GameController& controller, const std::vector<
 
 LandTabView landTabView(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   LandTabView view;
 
   view.enemies = landTabEnemies(state);

@@ -92,7 +92,7 @@ WarsTabView warsTabView(const GameState& state) {
 
 WarCardView warCardView(const GameController& controller, const War& war) {
   const GameState& state = controller.state();
-  WarSystem& wars = controller.sim().war();
+  const WarSystem& wars = controller.sim().war();
   const int player = state.player;
   const bool attacking = war.onAttackerSide(player);
   const std::vector<std::int64_t>& ours = war.alliesOf(player);

@@ -377,9 +377,9 @@ TEST_F(CountrySheetTest, WarshipsCountTheEraTypesOnly) {
   s.countries[kThem].depot.insertOrAssign(UnitType::carrier, 1);
   s.countries[kThem].depot.insertOrAssign(UnitType::tankGen3, 50);
   open(std::move(s));
-  EXPECT_EQ(_ships(controller->sim(), kThem), 6);
+  EXPECT_EQ(_ships(controller->simForTests(), kThem), 6);
   controller->stateForTests().era = Era::medieval;
-  EXPECT_EQ(_ships(controller->sim(), kThem), 2) << "no submarines or carriers in 1200";
+  EXPECT_EQ(_ships(controller->simForTests(), kThem), 2) << "no submarines or carriers in 1200";
 }
 
 TEST_F(CountrySheetTest, DiplomacyAtWarOffersOnlyWhatWarAllows) {

@@ -502,7 +502,7 @@ TEST_F(ProvinceSheetTest, TheMenuHasAChipPerCategoryAndTheStatusLine) {
   ASSERT_EQ(view.chips.size(), 8u);
   for (const BuildChipView& chip : view.chips) EXPECT_EQ(chip.selected, chip.category == Cat::military);
   EXPECT_EQ(view.chips[0].label, QStringLiteral("الكهرباء"));
-  BuildCommands& build = controller->sim().build();
+  BuildCommands& build = controller->simForTests().build();
   EXPECT_EQ(view.status, QStringLiteral("الخزينة ") + Fmt::money(1234.5) + QStringLiteral(" · مشاريع ") +
                              QString::number(build.busy(own())) + u'/' + QString::number(build.constructionCapacity(own())) +
                              QStringLiteral(" (البنية التحتية خارج الحد)"));

@@ -66,7 +66,7 @@ class BazaarTest : public test::GuidanceTest {
   }
 
   GameState& s() { return controller->stateForTests(); }
-  BazaarSystem& bazaar() { return controller->sim().bazaar(); }
+  BazaarSystem& bazaar() { return controller->simForTests().bazaar(); }
   double ref(const std::string& key) { return bazaar().refPrice(key); }
 
   /// An offer of `seller` at `ratio` of the reference price, listed `ago` days before today; a copy,

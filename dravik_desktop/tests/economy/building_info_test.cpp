@@ -370,7 +370,7 @@ TEST_F(BuildingInfoTest, TheSheetShowsEachLineWithItsSignAndTheNavigatorPassesTh
     double taxShare;
     std::function<std::vector<BenefitLine>()> expected;
   };
-  Sim& sim = controller->sim();
+  Sim& sim = controller->simForTests();
   const int player = controller->state().player;
   const Case cases[] = {
       {"prices passed in", prices, 0.15, [&] { return buildingBenefits(row, 2, prices, 0.15); }},

@@ -126,7 +126,7 @@ class WorldEconomyTest : public test::GuidanceTest {
     own().traded = {};
   }
   GameState& s() { return controller->stateForTests(); }
-  CrisisSystem& crises() { return controller->sim().crisis(); }
+  CrisisSystem& crises() { return controller->simForTests().crisis(); }
   void setPrice(Good good, double x) { s().market.prices[enumIndex(good)] = goodDef(good).price * (1 + x); }
   /// A crisis of `kind` ending `end` days from today, stored and returned.
   Crisis& add(CrisisKind kind, std::int64_t end, double severity = 1) {

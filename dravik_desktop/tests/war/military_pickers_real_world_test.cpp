@@ -55,7 +55,7 @@ TEST_F(MilitaryPickersRealWorldTest, UsaAtWarWithMexico) {
   const GameState& state = controller->state();
   ASSERT_EQ(state.player, atlas.indexById.at("USA"));
   const CommandResult declared =
-      controller->sim().commands().apply(state.player, GameCommand::declare(mexico, WarGoalType::annexProvinces));
+      controller->simForTests().commands().apply(state.player, GameCommand::declare(mexico, WarGoalType::annexProvinces));
   ASSERT_TRUE(declared.ok) << declared.msg.value_or("");
   ASSERT_EQ(_enemies(*controller), std::vector<int>{mexico});
 
