@@ -1079,7 +1079,7 @@ TEST_F(RealWindowSmoke, TheMilitaryPickersOpenAndAnswer) {
     ASSERT_TRUE(ProgramDriver::waitFor([&answer] { return answer.isFinished(); }));
     ASSERT_TRUE(answer.result().ok) << id;
   }
-  ASSERT_GE(_enemies(*c).size(), 2u);
+  ASSERT_GE(strikeTargetEnemies(*c).size(), 2u);
   ProgramDriver::run(1500);  // the screen takes in the wars before the baseline is grabbed
 
   const UnitCounts offer{{UnitType::longRangeAirDefense, 250}, {UnitType::missileDefense, 1}};
@@ -1093,7 +1093,8 @@ TEST_F(RealWindowSmoke, TheMilitaryPickersOpenAndAnswer) {
                                   .title = QStringLiteral("أي طائرات تنقل؟")});
     return true;
   });
-  const int target = atlas.countries[static_cast<std::size_t>(_enemies(*c).front())].capitalProvince;
+  const int target =
+      atlas.countries[static_cast<std::size_t>(strikeTargetEnemies(*c).front())].capitalProvince;
   probe(QStringLiteral("assessment-box"), [screen, c, target] {
     showGameSheet(
         screen,
@@ -1211,7 +1212,7 @@ TEST_F(RealWindowSmoke, TheWarRoomsLiveAndAirDefenceTabsAnswer) {
   BattleRecord record;
   record.day = c->state().day;
   record.province = atlas.countries[static_cast<std::size_t>(c->state().player)].capitalProvince;
-  record.attacker = _enemies(*c).empty() ? -1 : _enemies(*c).front();
+  record.attacker = strikeTargetEnemies(*c).empty() ? -1 : strikeTargetEnemies(*c).front();
   record.defender = c->state().player;
   record.winner = c->state().player;
   record.attackerCasualties = 4200;
@@ -2196,7 +2197,7 @@ TEST_F(RealWindowSmoke, TheGoodSheetBuysFoodAndTheMarketOpensItsTabsAndGoods) {
   if (auto* toast = currentToast()) toast->remove();
   ASSERT_TRUE(closeSheets());
 
-  showGameSheet(screen, [c](SheetRoute&) -> QWidget* { return _marketFrame(*c); }, 0.9);
+  showGameSheet(screen, [c](SheetRoute&) -> QWidget* { return marketFrame(*c); }, 0.9);
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("market-good-oil")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("market-goods-played"));

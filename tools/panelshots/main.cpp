@@ -865,7 +865,7 @@ bool goodsShot(Scene& s) {
   }
   ok = s.shoot(QStringLiteral("good-futures")) && ok;
   s.closeAll();
-  showGameSheet(s.page, [&c](SheetRoute&) -> QWidget* { return _marketFrame(c); }, 0.9);
+  showGameSheet(s.page, [&c](SheetRoute&) -> QWidget* { return marketFrame(c); }, 0.9);
   ok = s.shoot(QStringLiteral("market-goods")) && ok;
   if (auto* tab = s.find(QStringLiteral("market-tab-arms"))) tab->click();
   ok = s.shoot(QStringLiteral("market-arms")) && ok;
@@ -2142,7 +2142,7 @@ bool basesShot(Scene& s) {
   ok = s.shoot(QStringLiteral("bases-treaty")) && ok;
   for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();
   settle(200);
-  _askRights(sheet, s.controller, hosts[1], TreatyType::baseRights);
+  askBaseRights(sheet, s.controller, hosts[1], TreatyType::baseRights);
   settle(200);
   ok = s.shoot(QStringLiteral("bases-fee")) && ok;
   for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();

@@ -141,7 +141,7 @@ DossierActionsView _actionsView(const GameController& controller, int country) {
 
 }  // namespace
 
-QString _relationText(const GameController& controller, int country) {
+QString relationText(const GameController& controller, int country) {
   const GameState& s = controller.state();
   const int player = s.player;
   if (s.atWar(player, country)) return QStringLiteral("في حالة حرب معنا");
@@ -165,7 +165,7 @@ QString dossierResource(std::string_view key, int level) {
   return (good ? qtext(goodDef(*good).name) : qtext(key)) + QStringLiteral(": ") + _richness(level);
 }
 
-std::int64_t _ships(const Sim& sim, int country) {
+std::int64_t shipCount(const Sim& sim, int country) {
   std::int64_t n = 0;
   if (sim.state.era == Era::medieval) {
     for (UnitType t : kMedievalShips) n += sim.military().totalUnits(country, t);
@@ -278,7 +278,7 @@ std::vector<DossierTileView> _dossierTiles(const GameController& controller, int
            _units(sim, country, {UnitType::fighterGen4, UnitType::fighterGen45, UnitType::fighterGen5}))),
        {}, "flight", Kit::sky},
       {QStringLiteral("country-tile-ships"), QStringLiteral("السفن الحربية"),
-       blur(static_cast<double>(_ships(sim, country))), {}, "sailing", Kit::teal},
+       blur(static_cast<double>(shipCount(sim, country))), {}, "sailing", Kit::teal},
       {QStringLiteral("country-tile-approval"), QStringLiteral("الرضا / الاستقرار"), approval, {}, "mood",
        Kit::violet},
   };
@@ -361,7 +361,7 @@ CountrySheetView countrySheetView(const GameController& controller, int country)
         .value = relation,
         .fill = std::clamp((100 + relation) / 200, 0.0, 1.0),
         .number = _whole(relation),
-        .text = _relationText(controller, country),
+        .text = relationText(controller, country),
         .war = s.atWar(player, country),
         .knowledge = QStringLiteral("المعرفة الاستخبارية: ") + _whole(v.knowledge) + QStringLiteral("% · الشخصية: ") +
                      (v.knowledge >= 50 ? _personality(c.personality) : QStringLiteral("غير معروفة")),

@@ -83,7 +83,7 @@ QString depositSizeWord(std::int64_t size) {
   return QStringLiteral("هائل");
 }
 
-QString _outputText(const BuildingDef& def, std::int64_t level) {
+QString buildingOutputText(const BuildingDef& def, std::int64_t level) {
   const auto n = static_cast<double>(level);
   QStringList parts;
   for (const auto& [good, quantity] : def.outputs)
@@ -129,7 +129,7 @@ std::vector<FacilityRowView> _psFacilities(const Sim& sim, const GameState& stat
                         .level = b.level,
                         .title = qtext(def.name) + QStringLiteral(" · مستوى ") + QString::number(b.level),
                         .sound = b.condition >= 0.7,
-                        .output = _outputText(def, b.level)};
+                        .output = buildingOutputText(def, b.level)};
     if (b.condition < 0.99)
       row.damage = QStringLiteral("الحالة ") + _psWhole(b.condition * 100) + QStringLiteral("% (تُصلح تدريجياً)");
     if (ours) {

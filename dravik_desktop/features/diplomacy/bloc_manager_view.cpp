@@ -60,7 +60,7 @@ BlocOverviewView _bvOverview(const GameController& controller, const Bloc& bloc,
       card.text = qtext(BlocWeek::goalText(*goal));
       card.line = qtext(week.progressAr(bloc)) + QStringLiteral(" · الجائزة ") + Fmt::money(kBlocGoalPrize) +
                   QStringLiteral(" لخزينة التكتل · ينتهي بعد ") +
-                  durations::_left(s.settings, static_cast<double>(week.goalEnds(bloc) - s.day));
+                  durations::durationLeft(s.settings, static_cast<double>(week.goalEnds(bloc) - s.day));
       view.goal = std::move(card);
     }
   }

@@ -93,7 +93,7 @@ std::optional<CrownView> _crownView(const GameController& controller) {
   if (house->regencyUntil >= state.day)
     crown.regency = QStringLiteral("الحاكم طفل: وصيّ يحكم باسمه حتى يبلغ الرشد، والاستقرار أضعف.");
   if (crown.vacant) {
-    crown.crisis = QStringLiteral("صراع على العرش حتى ") + Fmt::date(_dayDate(controller, house->crisisUntil)) +
+    crown.crisis = QStringLiteral("صراع على العرش حتى ") + Fmt::date(letterDayDate(controller, house->crisisUntil)) +
                    QStringLiteral(": الخراج أقل والجيش أضعف والأقاليم تضطرب.");
   } else if (house->heir) {
     crown.heir = QStringLiteral("وليّ العهد: ") + qtext(*house->heir) + QStringLiteral(" (") +

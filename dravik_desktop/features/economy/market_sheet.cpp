@@ -328,7 +328,7 @@ void MarketSheet::buyArms(QWidget* context, UnitType type) {
   static_cast<void>(showDialogRoute(context, route));
 }
 
-GameSheet* _marketFrame(GameController& controller) {
+GameSheet* marketFrame(GameController& controller) {
   return namedGameSheet(QStringLiteral("market-sheet"), {.title = QStringLiteral("سوق اللعبة"),
                                                          .icon = iconNamed("storefront"),
                                                          .iconColor = argb(Kit::amber),
@@ -338,7 +338,7 @@ GameSheet* _marketFrame(GameController& controller) {
 void showMarket(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("market"));
   // A new body each time: the market opens on its goods tab whichever tab was open before.
-  showPanelSheet(context, controller, 0.9, _marketFrame, std::move(done));
+  showPanelSheet(context, controller, 0.9, marketFrame, std::move(done));
 }
 
 void registerMarket(Navigator& navigator) {

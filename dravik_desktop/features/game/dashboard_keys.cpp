@@ -84,11 +84,11 @@ QByteArray assistantKey(const std::vector<QString>& roles) {
   return k.bytes();
 }
 
-QByteArray missionsKey(GameController& controller) { return (Key() << _missionsText(controller)).bytes(); }
+QByteArray missionsKey(GameController& controller) { return (Key() << missionsText(controller)).bytes(); }
 
 QByteArray opsKey(const GameController& controller) {
   const GameState& s = controller.state();
-  const std::vector<const MilitaryOperation*> ops = _visibleOps(s);
+  const std::vector<const MilitaryOperation*> ops = visibleOps(s);
   Key k;
   k << ops.size();
   for (std::size_t i = 0; i < ops.size() && i < 3; ++i) {

@@ -78,14 +78,14 @@ void _siteLines(SeasonView& view, const Sim& sim, int player, bool hasCountry) {
     held += own;
     view.sites.push_back(
         {.text = _siteLabel(site) + QStringLiteral(" · ") +
-                 _seasonWhole(site.points) + QStringLiteral(" نقطة يومياً · ") +
+                 seasonWhole(site.points) + QStringLiteral(" نقطة يومياً · ") +
                  (known ? qtext(atlas.countries[static_cast<std::size_t>(holder)].nameAr) : QStringLiteral("لا أحد")),
          .own = own});
   }
   view.sitesTitle = QStringLiteral("المواقع الاستراتيجية (") + QString::number(held) + QStringLiteral(" بيدك)");
-  view.sitesNote = QStringLiteral("من يمسك مضيقاً (") + _seasonWhole(seasonScoring::kStraitPoints) +
-                   QStringLiteral(" نقطة) أو عاصمة تاريخية (") + _seasonWhole(seasonScoring::kCapitalPoints) +
-                   QStringLiteral(") أو منجماً نادراً (") + _seasonWhole(seasonScoring::kMinePoints) +
+  view.sitesNote = QStringLiteral("من يمسك مضيقاً (") + seasonWhole(seasonScoring::kStraitPoints) +
+                   QStringLiteral(" نقطة) أو عاصمة تاريخية (") + seasonWhole(seasonScoring::kCapitalPoints) +
+                   QStringLiteral(") أو منجماً نادراً (") + seasonWhole(seasonScoring::kMinePoints) +
                    QStringLiteral(") ينال نقاطها كل يوم حقيقي ما دام يمسكها. تظهر على الخريطة بنجمة ذهبية للعواصم "
                                   "وجوهرة بنفسجية للمناجم.");
 }
@@ -154,7 +154,7 @@ void _blocRows(SeasonView& view, const Sim& sim, int player, bool hasCountry) {
 
 }  // namespace
 
-QString _seasonWhole(double x) { return QString::number(std::isfinite(x) ? std::llround(x) : 0); }
+QString seasonWhole(double x) { return QString::number(std::isfinite(x) ? std::llround(x) : 0); }
 
 // ---- The view -----------------------------------------------------------------------------------
 
@@ -180,7 +180,7 @@ SeasonView seasonView(const Sim& sim, const OnlineSession* session, const std::o
       const bool positive = !(line.points < 0);
       view.lines.push_back({.label = qtext(line.label),
                             .detail = qtext(line.detail),
-                            .points = (positive ? QStringLiteral("+") : QString()) + _seasonWhole(line.points),
+                            .points = (positive ? QStringLiteral("+") : QString()) + seasonWhole(line.points),
                             .positive = positive});
     }
   }
@@ -235,7 +235,7 @@ bool announceHasPrizes(const json::object& announcement) {
 
 std::vector<HowPointsLine> howPointsLines() {
   using namespace seasonScoring;
-  const auto n = [](double x) { return _seasonWhole(x); };
+  const auto n = [](double x) { return seasonWhole(x); };
   return {
       {"trending_up", QStringLiteral("كل 1% نمو في ناتجك المحلي منذ بدايتك: ") + n(kPerGrowthPercent) + QStringLiteral(" نقاط")},
       {"map", QStringLiteral("كل إقليم تكسبه: ") + n(kPerProvinceWon) + QStringLiteral(" نقطة (وتخسر ") +

@@ -264,7 +264,7 @@ ArmySheetView armySheetView(const GameController& controller, std::int64_t armyI
                             .selected = army.stance == look.stance,
                             .command = GameCommand::armyOrder(army.id, look.order)});
 
-  const bool ours = _sheetController(state, army.province) == state.player;
+  const bool ours = provinceController(state, army.province) == state.player;
   view.reinforceable = !atSea && ours;
   view.offer = depotOffer(state);
 

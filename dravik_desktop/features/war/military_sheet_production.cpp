@@ -406,7 +406,7 @@ void MilitarySheetProduction::addRecruits_(QVBoxLayout* column, QWidget* page) {
   auto* custom = new GhostButton({.label = QStringLiteral("عدد آخر"),
                                   .action =
                                       [self] {
-                                        if (self && self->controller_) _trainCustom(self, *self->controller_);
+                                        if (self && self->controller_) trainCustom(self, *self->controller_);
                                       },
                                   .icon = iconNamed("edit"),
                                   .color = argb(Kit::amber),

@@ -206,7 +206,7 @@ void TrainDialog::show_() {
   }
 }
 
-void _trainCustom(QWidget* context, GameController& controller) {
+void trainCustom(QWidget* context, GameController& controller) {
   const QPointer<GameController> target(&controller);
   const QPointer<QWidget> caller(context);
   auto* route = new DialogRoute(true, whenShown(context, [target, caller](const QVariant& value) {

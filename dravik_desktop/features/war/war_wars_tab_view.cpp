@@ -165,7 +165,7 @@ std::vector<JointTargetRow> jointTargetRows(const GameState& state, const std::v
     const ProvinceState& site = state.provinces[static_cast<std::size_t>(p)];
     const bool capital = state.atlasRef().provinces[static_cast<std::size_t>(p)].capital;
     rows.push_back({.province = p,
-                    .title = _provinceName(state, p) + QStringLiteral(" — ") + qtext(state.nameOf(site.controller())),
+                    .title = warProvinceName(state, p) + QStringLiteral(" — ") + qtext(state.nameOf(site.controller())),
                     .subtitle = capital ? QStringLiteral("عاصمة!") : Fmt::people(site.population)});
   }
   return rows;

@@ -212,8 +212,8 @@ TEST(BuildingBenefits, PercentsAndNumbersAreRoundedAsPlayersRead) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.x);
-    EXPECT_EQ(_pct(k.x), QString::fromUtf8(k.pct));
-    EXPECT_EQ(_n(k.x), QString::fromUtf8(k.n));
+    EXPECT_EQ(buildingPercent(k.x), QString::fromUtf8(k.pct));
+    EXPECT_EQ(buildingNumber(k.x), QString::fromUtf8(k.n));
   }
   // An effect of 0.25 a level at level 2, and a whole 1.5 doubled.
   const BuildingDef row = rowWith([](BuildingDef& r) {

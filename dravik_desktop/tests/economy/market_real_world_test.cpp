@@ -42,7 +42,7 @@ class MarketRealWorldTest : public test::RealWorldCommandTest {
  protected:
   void openMarket() {
     GameController& c = *controller;
-    showGameSheet(page, [&c](SheetRoute&) -> QWidget* { return _marketFrame(c); }, 0.9);
+    showGameSheet(page, [&c](SheetRoute&) -> QWidget* { return marketFrame(c); }, 0.9);
     settle();
   }
 };

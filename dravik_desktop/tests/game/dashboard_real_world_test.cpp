@@ -46,8 +46,8 @@ TEST_F(DashboardRealWorldTest, AWeekOfEgyptFillsEveryCardAndThreeGoals) {
   auto* dashboard = new Dashboard(*controller, page);
   row->addWidget(dashboard, 3);
   auto* side = new QVBoxLayout;
-  side->addWidget(_GoalsCard(*controller, page));
-  side->addWidget(_InboxCard(*controller, page));
+  side->addWidget(goalsCard(*controller, page));
+  side->addWidget(inboxCard(*controller, page));
   side->addStretch(1);
   row->addLayout(side, 2);
   page->show();
