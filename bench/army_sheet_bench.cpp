@@ -56,7 +56,7 @@ struct ArmyWorld {
         a.provisions = 10;
       }
     }
-    world.controller->sim().index.rebuildArmies();
+    world.controller->simForTests().index.rebuildArmies();
     world.controller->refresh();
   }
 };

@@ -55,7 +55,7 @@ struct BasesWorld {
       s.bases.emplace_back(s.newId(), atlas.indexById.at("GBR"), usa, p.index, BaseKind::army, 0).banned = guests == 0;
       ++guests;
     }
-    world.controller->sim().index.rebuild();
+    world.controller->simForTests().index.rebuild();
     world.controller->refresh();
   }
 };

@@ -45,7 +45,7 @@ void BM_Browse(benchmark::State& st) {
   const bool arms = st.range(0) != 0;
   std::size_t offers = 0;
   for (auto _ : st) {
-    BrowseView view = _browse(c, arms, BazaarSheetKind::all);
+    BrowseView view = bazaarBrowseView(c, arms, BazaarSheetKind::all);
     benchmark::DoNotOptimize(view.offers.data());
     offers = view.offers.size();
   }

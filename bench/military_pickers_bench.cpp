@@ -62,7 +62,7 @@ void BM_PlaceStepOfChina(benchmark::State& st) {
     // The lazy list builds only the rows on screen.
     for (std::size_t i = 0; i < step.places.size() && i < kFirstScreen; ++i) {
       const StrikeAim& aim = step.places[i];
-      CityTileModel tile = cityTileModel(*w.controller, aim, _distance(*w.controller, std::nullopt, static_cast<int>(aim.province)));
+      CityTileModel tile = cityTileModel(*w.controller, aim, strikeDistance(*w.controller, std::nullopt, static_cast<int>(aim.province)));
       benchmark::DoNotOptimize(tile.tags.data());
     }
     benchmark::DoNotOptimize(step.countLine.data());

@@ -44,7 +44,8 @@ struct World : ClientWorld {
     const WorldAtlas& atlas = state.atlasRef();
     const int india = state.player;
     const int pakistan = atlas.indexById.at("PAK");
-    controller->sim().commands().apply(india, GameCommand::declare(pakistan, WarGoalType::annexProvinces));
+    controller->simForTests().commands().apply(india,
+                                               GameCommand::declare(pakistan, WarGoalType::annexProvinces));
     std::vector<int> targets;
     for (const ProvinceDef& p : atlas.provinces)
       if (state.provinces[static_cast<std::size_t>(p.index)].controller() == pakistan) targets.push_back(p.index);
@@ -53,11 +54,11 @@ struct World : ClientWorld {
       op_planner::PlannerState p;
       p.chosenTarget = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
       op_planner::Planner::suggest(*controller, p);
-      controller->sim().commands().apply(
+      controller->simForTests().commands().apply(
           india, GameCommand::launchOp(targets[i], p.chosenDoctrine, p.pickedArmies, p.pickedFleets,
                                        p.pickedMissiles, p.pickedWings));
     }
-    for (int day = 0; day < 3; ++day) controller->sim().tick();
+    for (int day = 0; day < 3; ++day) controller->simForTests().tick();
     // One of theirs against us, known well enough to be listed.
     const int border = atlas.countries[static_cast<std::size_t>(india)].capitalProvince;
     state.militaryOps.emplace_back(state.newId(), pakistan, india, border, Doctrine::shockAndAwe, "عملية العاصفة",

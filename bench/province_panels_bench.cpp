@@ -87,8 +87,8 @@ void BM_ProvinceSheetDayRebuild(benchmark::State& st) {
   sheet.resize(480, 860);
   for (auto _ : st) {
     st.PauseTiming();
-    c.sim().tick();
-    c.sim().index.rebuild();
+    c.simForTests().tick();
+    c.simForTests().index.rebuild();
     st.ResumeTiming();
     sheet.update();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -137,8 +137,8 @@ void BM_PowerSheetDayRebuild(benchmark::State& st) {
   sheet.resize(480, 860);
   for (auto _ : st) {
     st.PauseTiming();
-    c.sim().tick();
-    c.sim().index.rebuild();
+    c.simForTests().tick();
+    c.simForTests().index.rebuild();
     st.ResumeTiming();
     sheet.update();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

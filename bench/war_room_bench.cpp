@@ -109,8 +109,8 @@ void BM_LiveTabView(benchmark::State& st) {
   World& w = world();
   GameController& c = *w.controller;
   static const bool moving = [&c] {
-    c.sim().commands().apply(c.state().player, GameCommand{.t = "guardBorders", .a = {}});
-    c.sim().index.rebuild();
+    c.simForTests().commands().apply(c.state().player, GameCommand{.t = "guardBorders", .a = {}});
+    c.simForTests().index.rebuild();
     return true;
   }();
   benchmark::DoNotOptimize(moving);

@@ -96,8 +96,10 @@ class GameController : public QObject {
   GameController& operator=(const GameController&) = delete;
 
   // ---- what views read ------------------------------------------------------------------------
-  /// The engine's systems, for the queries views ask of them.
-  Sim& sim() const { return *sim_; }
+  /// The engine's systems, for the queries views ask of them; a view changes the world only by `act`.
+  const Sim& sim() const { return *sim_; }
+  /// For tests, tools and benches that drive the systems themselves; views use `sim()`.
+  Sim& simForTests() { return *sim_; }
   /// Read only: a view shows the world and changes it only by a command (`act`).
   const GameState& state() const;
   /// For tests that set up a world in place; views use `state()`.

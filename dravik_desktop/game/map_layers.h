@@ -81,22 +81,22 @@ struct MapSprite {
 /// The icon's glyph centred on the point.
 void drawGlyph(QPainter& canvas, Icon icon, QPointF centre, const QColor& colour, double size);
 /// The cached glyph; the cache is emptied when it would grow past 400 entries.
-const MapSprite& _glyph(Icon icon, const QColor& colour, double size, double ratio = 1);
+const MapSprite& glyphSprite(Icon icon, const QColor& colour, double size, double ratio = 1);
 /// The cached army label, right to left; the cache is emptied when it would grow past 600.
-const MapSprite& _label(const QString& text, double ratio = 1);
+const MapSprite& labelSprite(const QString& text, double ratio = 1);
 
 /// Thousands or millions of soldiers ("12 ألف", "1.2 مليون", with "·" and the tanks when detailed), or a
 /// small force's tanks or units; `extra` adds the soldiers of the armies stacked under the same marker.
 QString armyLabel(const Army& army, bool detailed, std::int64_t extra);
-QColor _depositColor(std::string_view key);
+QColor depositColour(std::string_view key);
 
 /// Dashes of 9 px with gaps of 6 that slide towards `a` at 30 px a second.
-void _dashed(QPainter& canvas, QPointF a, QPointF b, const QPen& paint, double t);
+void drawDashedLine(QPainter& canvas, QPointF a, QPointF b, const QPen& paint, double t);
 /// Still dashes of 6 with gaps of 4 along every contour of the path.
-void _dashed2(QPainter& canvas, const QPainterPath& path, const QPen& paint);
+void drawDashedPath(QPainter& canvas, const QPainterPath& path, const QPen& paint);
 
 /// Where a land army stands within the day, in world units: from its province towards the
 /// first province of its path by the days marched, plus the day fraction at its supply's pace.
-QPointF _marchPoint(const Army& army, QPointF province, QPointF next, double dayFraction);
+QPointF marchPoint(const Army& army, QPointF province, QPointF next, double dayFraction);
 
 }  // namespace dravik

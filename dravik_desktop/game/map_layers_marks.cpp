@@ -112,11 +112,11 @@ Icon strategicIcon(BuildingType type) {
 void drawGlyph(QPainter& canvas, Icon icon, QPointF centre, const QColor& colour, double size) {
   if (icon.isNull()) return;
   const double ratio = canvas.device() ? canvas.device()->devicePixelRatioF() : 1.0;
-  const MapSprite& glyph = _glyph(icon, colour, size, ratio);
+  const MapSprite& glyph = glyphSprite(icon, colour, size, ratio);
   canvas.drawImage(centre - QPointF(glyph.size.width() / 2, glyph.size.height() / 2), glyph.image);
 }
 
-const MapSprite& _glyph(Icon icon, const QColor& colour, double size, double ratio) {
+const MapSprite& glyphSprite(Icon icon, const QColor& colour, double size, double ratio) {
   static std::unordered_map<QString, MapSprite> glyphs;
   const long rounded = std::lround(size);
   // The pixel ratio joins the key: one glyph image serves one kind of screen.
@@ -138,7 +138,7 @@ const MapSprite& _glyph(Icon icon, const QColor& colour, double size, double rat
   return glyphs.emplace(key, MapSprite{std::move(image), logical}).first->second;
 }
 
-const MapSprite& _label(const QString& text, double ratio) {
+const MapSprite& labelSprite(const QString& text, double ratio) {
   static std::unordered_map<QString, MapSprite> labels;
   const QString key = text + QStringLiteral("|10|") + QString::number(argb(kMarkInk).rgba()) + QLatin1Char('|') +
                       QString::number(ratio);
@@ -163,7 +163,7 @@ QString armyLabel(const Army& army, bool detailed, std::int64_t extra) {
   return text;
 }
 
-QColor _depositColor(std::string_view key) {
+QColor depositColour(std::string_view key) {
   static constexpr std::pair<std::string_view, unsigned int> kColours[] = {
       {"oil", 0xFFF59E0B},       {"gas", 0xFFFB923C},         {"coal", 0xFF9CA3AF},
       {"iron", 0xFFF87171},      {"copper", 0xFFFDBA74},      {"gold", 0xFFFDE047},
@@ -176,7 +176,7 @@ QColor _depositColor(std::string_view key) {
   return argb(kMarkWhite);
 }
 
-QPointF _marchPoint(const Army& army, QPointF province, QPointF next, double dayFraction) {
+QPointF marchPoint(const Army& army, QPointF province, QPointF next, double dayFraction) {
   if (army.path.empty() || army.legDays <= 0) return province;
   const double progress =
       std::clamp((army.moveProgress + (army.supply * 0.5 + 0.5) * dayFraction) / army.legDays, 0.0, 1.0);

@@ -226,7 +226,7 @@ class Frame {
     for (int p : army->path) {
       if (!valid(p)) break;
       const QPointF to = screen(point(p));
-      _dashed(canvas_, from, to, pen(argb(Kit::amber), 2.4), t_);
+      drawDashedLine(canvas_, from, to, pen(argb(Kit::amber), 2.4), t_);
       from = to;
     }
     disc(canvas_, from, 6, argb(Kit::amber));
@@ -244,7 +244,7 @@ class Frame {
         if (!good) continue;
         const QPointF mark = at + QPointF((i - middle) * 16, 0);
         disc(canvas_, mark, 8, argb(0xCC0B1220));
-        drawGlyph(canvas_, iconFor(goodDef(*good).icon), mark, _depositColor(key), 11);
+        drawGlyph(canvas_, iconFor(goodDef(*good).icon), mark, depositColour(key), 11);
         if (++i == 4) break;
       }
     }
@@ -261,7 +261,7 @@ class Frame {
         for (const Army& army : s_.armies) {
           if (army.seaTarget >= 0 || !valid(army.province)) continue;
           if (std::find(op.armies.begin(), op.armies.end(), army.id) == op.armies.end()) continue;
-          _dashed(canvas_, screen(point(army.province)), target, pen(faded(c, 0.6), 1.6), t_);
+          drawDashedLine(canvas_, screen(point(army.province)), target, pen(faded(c, 0.6), 1.6), t_);
         }
       }
       if (!visible(point(op.target))) continue;
@@ -378,13 +378,14 @@ class Frame {
       }
       if (hostile && s_.knows(player_, army.owner) < 35 && !nearPlayer(army.province)) continue;
       const std::int64_t extra = cluster ? stacks[pairKey(army.province, army.owner)] - army.soldiers() : 0;
-      const MapSprite* label = own ? &_label(armyLabel(army, z_ >= 4.5 || chosen, extra), ratio) : nullptr;
+      const MapSprite* label =
+          own ? &labelSprite(armyLabel(army, z_ >= 4.5 || chosen, extra), ratio) : nullptr;
       const double w = label ? std::max(label->size.width() + 22, 30.0) : 24;
       // A province's badges fan out down and to the right, each just clear of the one before it.
       Fan& fan = fans[army.province];
       const double dx = fan.slot == 0 ? -6 : fan.dx + fan.width / 2 + 2 + w / 2;
       const QPointF next = !army.path.empty() && valid(army.path.front()) ? point(army.path.front()) : home;
-      const QPointF base = screen(_marchPoint(army, home, next, f_));
+      const QPointF base = screen(marchPoint(army, home, next, f_));
       const QPointF m =
           marker(army, base + QPointF(dx, 4 * fan.slot + 10), w, label, own, chosen, army.province);
       fan = {fan.slot + 1, m.x() - base.x(), w};  // where it went, should it have moved aside
@@ -471,7 +472,7 @@ class Frame {
         const double q = std::clamp((army.transitDays - army.seaDaysLeft + f_) / army.transitDays, 0.0, 1.0);
         const double h = army.airlift ? 0.2 * vectorLength(to - from) : 0;
         const QPointF k = (from + to) / 2 - QPointF(0, h);
-        _dashed2(canvas_, quadratic(from, k, to), pen(faded(c, landing ? 0.7 : 0.45), 1.6));
+        drawDashedPath(canvas_, quadratic(from, k, to), pen(faded(c, landing ? 0.7 : 0.45), 1.6));
         const QPointF at = bezier(from, k, to, q);
         disc(canvas_, at, 13, argb(kDark));
         drawGlyph(canvas_, icon, at, c, 18);
@@ -562,7 +563,7 @@ MapOverlay buildOverlay(GameController& controller) {
   };
 }
 
-void _dashed(QPainter& canvas, QPointF a, QPointF b, const QPen& paint, double t) {
+void drawDashedLine(QPainter& canvas, QPointF a, QPointF b, const QPen& paint, double t) {
   const QPointF d = b - a;
   const double n = vectorLength(d);
   if (n < 1) return;
@@ -576,7 +577,7 @@ void _dashed(QPainter& canvas, QPointF a, QPointF b, const QPen& paint, double t
   }
 }
 
-void _dashed2(QPainter& canvas, const QPainterPath& path, const QPen& paint) {
+void drawDashedPath(QPainter& canvas, const QPainterPath& path, const QPen& paint) {
   canvas.setPen(paint);
   canvas.setBrush(Qt::NoBrush);
   for (const QPolygonF& contour : path.toSubpathPolygons()) {

@@ -58,7 +58,7 @@ std::optional<PauseCause> pauseCauseOf(const SimNotice& notice, const GameSettin
   return PauseCause{.text = qtext(notice.text), .key = key};
 }
 
-PauseCause waitingCardsCause(Sim& sim) {
+PauseCause waitingCardsCause(const Sim& sim) {
   const GameState& state = sim.state;
   PauseCause cause{.key = QStringLiteral("e")};
   if (state.pendingEvents.empty()) return cause;

@@ -29,6 +29,6 @@ bool pauseSwitchOn(const GameSettings& settings, const QString& key);
 /// What a pausing notice says in the top bar, or none when its switch is off.
 std::optional<PauseCause> pauseCauseOf(const SimNotice& notice, const GameSettings& settings);
 /// The cause of a stop for the decision cards still waiting: the first card's title.
-PauseCause waitingCardsCause(Sim& sim);
+PauseCause waitingCardsCause(const Sim& sim);
 
 }  // namespace dravik

@@ -1079,7 +1079,7 @@ TEST_F(RealWindowSmoke, TheMilitaryPickersOpenAndAnswer) {
     ASSERT_TRUE(ProgramDriver::waitFor([&answer] { return answer.isFinished(); }));
     ASSERT_TRUE(answer.result().ok) << id;
   }
-  ASSERT_GE(_enemies(*c).size(), 2u);
+  ASSERT_GE(strikeTargetEnemies(*c).size(), 2u);
   ProgramDriver::run(1500);  // the screen takes in the wars before the baseline is grabbed
 
   const UnitCounts offer{{UnitType::longRangeAirDefense, 250}, {UnitType::missileDefense, 1}};
@@ -1093,7 +1093,8 @@ TEST_F(RealWindowSmoke, TheMilitaryPickersOpenAndAnswer) {
                                   .title = QStringLiteral("أي طائرات تنقل؟")});
     return true;
   });
-  const int target = atlas.countries[static_cast<std::size_t>(_enemies(*c).front())].capitalProvince;
+  const int target =
+      atlas.countries[static_cast<std::size_t>(strikeTargetEnemies(*c).front())].capitalProvince;
   probe(QStringLiteral("assessment-box"), [screen, c, target] {
     showGameSheet(
         screen,
@@ -1211,7 +1212,7 @@ TEST_F(RealWindowSmoke, TheWarRoomsLiveAndAirDefenceTabsAnswer) {
   BattleRecord record;
   record.day = c->state().day;
   record.province = atlas.countries[static_cast<std::size_t>(c->state().player)].capitalProvince;
-  record.attacker = _enemies(*c).empty() ? -1 : _enemies(*c).front();
+  record.attacker = strikeTargetEnemies(*c).empty() ? -1 : strikeTargetEnemies(*c).front();
   record.defender = c->state().player;
   record.winner = c->state().player;
   record.attackerCasualties = 4200;
@@ -1571,7 +1572,8 @@ TEST_F(RealWindowSmoke, TheLettersCentreShowsALetterAndWritesANewOne) {
   auto* dock = d().find(QStringLiteral("dock-letters"));
   ASSERT_TRUE(dock);
   const int before = dock->property("badge").toInt();
-  c->sim().messages().aiWrites(*saudi, c->state().player, "نقترح تعاوناً في الطاقة والموانئ بين بلدينا");
+  c->simForTests().messages().aiWrites(*saudi, c->state().player,
+                                       "نقترح تعاوناً في الطاقة والموانئ بين بلدينا");
   c->refresh();
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return dock->property("badge").toInt() == before + 1; }));
 
@@ -1783,7 +1785,8 @@ TEST_F(RealWindowSmoke, TheFinanceSheetBorrowsFromTheBankAndRepays) {
   // The loan taken by command, then repaid by the X server's click on its card.
   const BankTabView view = BankState(*c).view();
   ASSERT_EQ(view.shows, NewLoanShows::form);
-  ASSERT_TRUE(c->sim().commands().apply(c->state().player, GameCommand::bankLoan(12, view.pledge, 500)).ok);
+  ASSERT_TRUE(
+      c->simForTests().commands().apply(c->state().player, GameCommand::bankLoan(12, view.pledge, 500)).ok);
   c->refresh();
   const QString repay = QStringLiteral("loan-repay-") + QString::number(own.loans.front().id);
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(repay) != nullptr; }));
@@ -1933,7 +1936,7 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   const std::string text = "وصلت بعثة تجارية إلى العاصمة";
   SimNotice notice(NoticeKind::info, text, {});
   notice.country = c->state().player;
-  c->sim().notices.push_back(std::move(notice));
+  c->simForTests().notices.push_back(std::move(notice));
   c->setSpeed(4);
   ASSERT_TRUE(ProgramDriver::waitFor([&] {
     return std::any_of(c->toasts().begin(), c->toasts().end(), [&](const NoticePtr& n) { return n->text == text; });
@@ -2194,7 +2197,7 @@ TEST_F(RealWindowSmoke, TheGoodSheetBuysFoodAndTheMarketOpensItsTabsAndGoods) {
   if (auto* toast = currentToast()) toast->remove();
   ASSERT_TRUE(closeSheets());
 
-  showGameSheet(screen, [c](SheetRoute&) -> QWidget* { return _marketFrame(*c); }, 0.9);
+  showGameSheet(screen, [c](SheetRoute&) -> QWidget* { return marketFrame(*c); }, 0.9);
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("market-good-oil")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("market-goods-played"));
@@ -2512,7 +2515,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   c->stateForTests().pendingEvents.clear();
   const double approval = country().approval;
   const double stability = country().stability;
-  c->sim().events()._fire(*def, me, {});
+  c->simForTests().events()._fire(*def, me, {});
   ASSERT_EQ(c->state().pendingEvents.size(), 1u);
   c->refresh();
   ASSERT_TRUE(shown("event-choice-1"));
@@ -2585,11 +2588,11 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   // Thirty days of the loaded world are thirty days of a copy made from the save, byte for byte.
   Sim copy(GameState::fromJson(parseJson(atSaving), c->sharedAssets()->atlas), c->sim().catalog);
   for (int day = 0; day < 30; ++day) {
-    c->sim().tick();
+    c->simForTests().tick();
     copy.tick();
   }
   EXPECT_EQ(writeJson(c->state().toJson()), writeJson(copy.state.toJson()));
-  c->sim().notices.clear();
+  c->simForTests().notices.clear();
   c->stateForTests().pendingEvents.clear();
   c->refresh(true);
 
@@ -2651,7 +2654,7 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   const EventDef* def = c->sim().catalog->find("cabinet_reshuffle");
   ASSERT_NE(def, nullptr);
   c->stateForTests().pendingEvents.clear();
-  c->sim().events()._fire(*def, c->state().player, {});
+  c->simForTests().events()._fire(*def, c->state().player, {});
   c->refresh();
   ASSERT_TRUE(shown("event-choice-0"));
   ProgramDriver::run(400);
@@ -2678,8 +2681,8 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   std::optional<QuietDays> quiet(std::in_place, *c, root(), std::set<QString>{QStringLiteral("p")});
   SimNotice offer(NoticeKind::diplomacy, "السودان تقترح اتفاقية تجارة حرة", {.pause = true, .topic = "diplomacy"});
   offer.country = c->state().player;
-  c->sim().notices.clear();  // the card's own notice waits for the next day too
-  c->sim().notices.push_back(std::move(offer));
+  c->simForTests().notices.clear();  // the card's own notice waits for the next day too
+  c->simForTests().notices.push_back(std::move(offer));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return c->speed() == 0; }));
   ASSERT_TRUE(shown("hud-pause-switch"));
@@ -2960,7 +2963,7 @@ TEST_F(RealWindowSmoke, TheWorldEconomyAnswersACrisisAndTheInflationSheetFreezes
   CountryState& own = c->stateForTests().countries[static_cast<std::size_t>(player)];
   own.treasury = std::max(own.treasury, 1e6);
   own.inflation = std::max(own.inflation, 0.06);
-  const Crisis crisis = c->sim().crisis().start(CrisisKind::oilShock);
+  const Crisis crisis = c->simForTests().crisis().start(CrisisKind::oilShock);
   c->refresh();
   const std::vector<const CrisisOption*> options = c->sim().crisis().optionsFor(player, crisis);
   ASSERT_FALSE(options.empty());
@@ -3212,7 +3215,7 @@ TEST_F(RealWindowSmoke, TheSignedNumbersOfTreatiesRelationsPricesAndLawsReadRigh
       // An oil shock moves the world's prices off their normal level.
       {"price-rows",
        [&] {
-         c->sim().crisis().start(CrisisKind::oilShock);
+         c->simForTests().crisis().start(CrisisKind::oilShock);
          c->refresh();
          navigate(screen, c, ShowWorldEconomy{});
        }},

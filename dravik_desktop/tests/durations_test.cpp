@@ -75,7 +75,7 @@ TEST(DurationsTest, ProvisionsGiveTheirRealHoursBesideTheGameTime) {
 }
 
 TEST(DurationsTest, InstitutionTimesAreHoursUpTo48ThenDays) {
-  check(durations::_left, {
+  check(durations::durationLeft, {
                               {"offline", kSinglePlayer, 30, "30 يوماً"},
                               {"30 days at 10 minutes", round(10), 30, "5 ساعات"},
                               {"30 days at 120 minutes", round(120), 30, "يومين"},

@@ -61,7 +61,7 @@ QString provisionsTime(const GameSettings& settings, double days) {
   return game + QStringLiteral(" (≈ ") + real + QStringLiteral(" حقيقية)");
 }
 
-QString _left(const GameSettings& settings, double days) {
+QString durationLeft(const GameSettings& settings, double days) {
   if (!realTime(settings))
     return days == std::floor(days) ? counted(static_cast<long long>(days), nouns::day, CountCase::after)
                                     : QString::number(days) + QStringLiteral(" يوماً");

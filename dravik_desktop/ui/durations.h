@@ -23,7 +23,7 @@ QString span(const GameSettings& settings, double days);
 /// An army's provisions: `Fmt::days`, followed online by its real hours or minutes.
 QString provisionsTime(const GameSettings& settings, double days);
 /// The world institutions' times: days, or whole real hours, or whole real days from 48 hours on.
-QString _left(const GameSettings& settings, double days);
+QString durationLeft(const GameSettings& settings, double days);
 /// A flight time: `Fmt::days`, or the real minutes rounded up.
 QString flightTime(const GameSettings& settings, double days);
 

@@ -9,6 +9,15 @@
 
 namespace dravik {
 
+namespace {
+
+bool takesOrders(const Army& army, int country) {
+  return army.owner == country && army.seaTarget < 0 && !army.operation && !army.retreating &&
+         !isAirDefenceSite(army.units);
+}
+
+}  // namespace
+
 ArmyCommand::ArmyCommand(Sim& sim) : sim_(sim) {}
 
 std::optional<int> ArmyCommand::capitalOf(int country) const {
@@ -26,9 +35,14 @@ std::optional<int> ArmyCommand::capitalOf(int country) const {
 std::vector<Army*> ArmyCommand::commandable(int country) {
   std::vector<Army*> out;
   for (Army& army : sim_.state.armies)
-    if (army.owner == country && army.seaTarget < 0 && !army.operation && !army.retreating &&
-        !isAirDefenceSite(army.units))
-      out.push_back(&army);
+    if (takesOrders(army, country)) out.push_back(&army);
+  return out;
+}
+
+std::vector<const Army*> ArmyCommand::commandable(int country) const {
+  std::vector<const Army*> out;
+  for (const Army& army : sim_.state.armies)
+    if (takesOrders(army, country)) out.push_back(&army);
   return out;
 }
 

@@ -33,6 +33,7 @@ class ArmyCommand {
   std::optional<int> capitalOf(int country) const;
   /// Not at sea, not in a joint operation, not retreating, not an air-defence site; in list order.
   std::vector<Army*> commandable(int country);
+  std::vector<const Army*> commandable(int country) const;
   std::optional<std::string> order(Army& army, ArmyOrder order);
   /// Starts the best workable deployment, the land one first; halts the army when it is there already.
   std::optional<std::string> sendTo(Army& army, int province);

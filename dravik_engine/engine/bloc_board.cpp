@@ -15,7 +15,7 @@ constexpr double kPerMember = seasonScoring::kBlocPerMember;
 
 }  // namespace
 
-BlocBoard::BlocBoard(Sim& sim) : sim_(sim) {}
+BlocBoard::BlocBoard(const Sim& sim) : sim_(sim) {}
 
 std::vector<BlocStanding> BlocBoard::standings() const {
   const GameState& s = sim_.state;

@@ -17,13 +17,13 @@ struct BlocStanding {
 
 class BlocBoard {
  public:
-  explicit BlocBoard(Sim& sim);
+  explicit BlocBoard(const Sim& sim);
 
   /// Best first; a bloc without a living player member has no row.
   std::vector<BlocStanding> standings() const;
 
  private:
-  Sim& sim_;
+  const Sim& sim_;
 };
 
 }  // namespace dravik

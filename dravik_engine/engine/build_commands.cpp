@@ -93,9 +93,19 @@ std::string treasuryShort(double cost) {
 BuildCommands::BuildCommands(Sim& sim) : sim_(sim) {}
 
 BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
+  return _check(country, province, type, [this](int c) -> const BuildingCounts& { return owned(c); });
+}
+
+BuildCheck BuildCommands::check(int country, int province, BuildingType type) const {
+  return _check(country, province, type, [this](int c) { return owned(c); });
+}
+
+// The count is asked for only where the check first needs it, as the day's count is kept from then on.
+template <class Counts>
+BuildCheck BuildCommands::_check(int country, int province, BuildingType type, const Counts& counts) const {
   const auto refuse = [](std::string msg) { return BuildCheck{.msg = std::move(msg)}; };
   const auto refuseAll = [](std::string msg) { return BuildCheck{.msg = std::move(msg), .countryWide = true}; };
-  GameState& state = sim_.state;
+  const GameState& state = sim_.state;
   if (!eraBuilds(type)) return refuseAll("لا يُبنى في هذا العصر");
   if (country < 0 || country >= state.n() || province < 0 ||
       province >= static_cast<int>(state.provinces.size()))
@@ -141,8 +151,8 @@ BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
   if (c.techLevel(branch) < def.minTech) {
     return refuseAll("يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech));
   }
-  if (level == 1) {
-    std::vector<std::string> missing = missingPrereqs(country, type);
+  if (level == 1 && buildingPrereqs().get(type)) {
+    std::vector<std::string> missing = _missingPrereqs(type, counts(country));
     if (!missing.empty()) {
       std::string text = "يحتاج أولاً: ";
       for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? "، " : "") + missing[i];
@@ -158,7 +168,7 @@ BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
   }
 
   double cost = def.costAtLevel(level);
-  if (level == 1) cost *= repeatFactor(country, type);
+  if (level == 1) cost *= _repeatFactor(country, type, counts(country));
   if (type == B::nuclearPlant) cost *= 1 + c.mod("nuclearCost");
   cost += _materialCost(def, level, c);
   const int days = buildDays(def.daysAtLevel(level) * constructionTerrainFactor(ground.terrain),
@@ -228,7 +238,7 @@ std::optional<std::string> BuildCommands::upgrade(int country, int province,
   return std::nullopt;
 }
 
-double BuildCommands::upgradeCost(int country, const BuildingInstance& building) {
+double BuildCommands::upgradeCost(int country, const BuildingInstance& building) const {
   const BuildingDef& def = buildingDef(building.type);
   const int level = levelOf(building.level + 1);
   return def.costAtLevel(level) +
@@ -267,7 +277,7 @@ void BuildCommands::cancel(int country, const ConstructionProject& project) {
   c.treasury += cancelled.cost * 0.5 * (1 - cancelled.progress());
 }
 
-int BuildCommands::constructionCapacity(const CountryState& country) {
+int BuildCommands::constructionCapacity(const CountryState& country) const {
   const double base = std::clamp(std::floor(finiteOr0(country.gdp) / 1000 / 250 + 2), 2.0, 12.0);
   return static_cast<int>(base) + sim_.facilities().smallSteps(country.index);
 }
@@ -279,7 +289,7 @@ int BuildCommands::busy(const CountryState& country) const {
       }));
 }
 
-int BuildCommands::baseLimit(int country) {
+int BuildCommands::baseLimit(int country) const {
   const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
   const double provinces = static_cast<double>(sim_.index.controlled(country).size());
   const double limit = std::floor(provinces / 6 + 3 + std::sqrt(std::max(0.0, finiteOr0(c.gdp) / 1000)) / 4);
@@ -298,19 +308,28 @@ int BuildCommands::basesBuilt(int country) const {
 }
 
 double BuildCommands::repeatFactor(int country, BuildingType type) {
+  return _repeatFactor(country, type, owned(country));
+}
+
+double BuildCommands::_repeatFactor(int country, BuildingType type, const BuildingCounts& have) const {
   const auto& projects = sim_.state.countries.at(static_cast<std::size_t>(country)).construction;
   const auto queued = std::count_if(projects.begin(), projects.end(), [&](const ConstructionProject& p) {
     return p.type == type && p.level == 1;
   });
-  const double same = owned(country)[enumIndex(type)] + static_cast<double>(queued);
+  const double same = have[enumIndex(type)] + static_cast<double>(queued);
   return std::clamp(1 + 0.1 * same, 1.0, 3.0);
 }
 
 std::vector<std::string> BuildCommands::missingPrereqs(int country, BuildingType type) {
+  if (!buildingPrereqs().get(type))
+    return {};  // a building without prerequisites leaves the day's count alone
+  return _missingPrereqs(type, owned(country));
+}
+
+std::vector<std::string> BuildCommands::_missingPrereqs(BuildingType type, const BuildingCounts& have) {
   std::vector<std::string> missing;
   const BuildingPrereqGroups* groups = buildingPrereqs().get(type);
   if (!groups) return missing;
-  const BuildingCounts& have = owned(country);
   for (const std::vector<BuildingType>& group : *groups) {
     if (std::any_of(group.begin(), group.end(), [&](BuildingType t) { return have[enumIndex(t)] > 0; }))
       continue;
@@ -331,7 +350,14 @@ const BuildingCounts& BuildCommands::owned(int country) {
   return it->second;
 }
 
-double BuildCommands::_materialCost(const BuildingDef& def, int level, const CountryState& country) {
+BuildingCounts BuildCommands::owned(int country) const {
+  if (ownedCacheDay_ == sim_.state.day) {
+    if (auto it = ownedCache_.find(country); it != ownedCache_.end()) return it->second;
+  }
+  return _count(country);
+}
+
+double BuildCommands::_materialCost(const BuildingDef& def, int level, const CountryState& country) const {
   const EconomySystem& economy = sim_.economy();
   const double steel = std::max(0.0, def.steelAtLevel(level) - country.stock[enumIndex(Good::steel)]);
   const double cement = std::max(0.0, def.cementAtLevel(level) - country.stock[enumIndex(Good::cement)]);

@@ -41,25 +41,33 @@ class BuildCommands {
   explicit BuildCommands(Sim& sim);
 
   BuildCheck check(int country, int province, BuildingType type);
+  /// The same answer without keeping the day's building count, which a view's question must not freeze.
+  BuildCheck check(int country, int province, BuildingType type) const;
   std::optional<std::string> build(int country, int province, BuildingType type);
   std::optional<std::string> upgrade(int country, int province, const BuildingInstance& building);
-  double upgradeCost(int country, const BuildingInstance& building);
+  double upgradeCost(int country, const BuildingInstance& building) const;
   void demolish(int country, int province, const BuildingInstance& building);
   void cancel(int country, const ConstructionProject& project);
-  int constructionCapacity(const CountryState& country);
+  int constructionCapacity(const CountryState& country) const;
   int busy(const CountryState& country) const;
-  int baseLimit(int country);
+  int baseLimit(int country) const;
   int basesBuilt(int country) const;
   double repeatFactor(int country, BuildingType type);
   std::vector<std::string> missingPrereqs(int country, BuildingType type);
   /// Counted once per game day: buildings finished or damaged later that day count the next day.
   const BuildingCounts& owned(int country);
+  /// The count `owned` answers now, for a view: not kept, so the day's count is not frozen by asking.
+  BuildingCounts owned(int country) const;
 
   // ---- reached by the player's commands ----
   std::optional<std::string> reformGovernment(int country, std::string_view government);
 
  private:
-  double _materialCost(const BuildingDef& def, int level, const CountryState& country);
+  template <class Counts>
+  BuildCheck _check(int country, int province, BuildingType type, const Counts& counts) const;
+  double _repeatFactor(int country, BuildingType type, const BuildingCounts& have) const;
+  static std::vector<std::string> _missingPrereqs(BuildingType type, const BuildingCounts& have);
+  double _materialCost(const BuildingDef& def, int level, const CountryState& country) const;
   BuildingCounts _count(int country) const;
   static std::string _branchName(std::string_view branch);
   static std::string _depositName(std::string_view key);

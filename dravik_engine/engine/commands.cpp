@@ -131,7 +131,7 @@ double CommandArgs::optReal(std::string_view key) const {
 
 CommandExecutor::CommandExecutor(Sim& sim) : sim_(sim) {}
 
-std::optional<std::string> CommandExecutor::dealWarning(int country, const GameCommand& command) {
+std::optional<std::string> CommandExecutor::dealWarning(int country, const GameCommand& command) const {
   return dravik::dealWarning(sim_, country, command);
 }
 

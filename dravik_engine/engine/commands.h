@@ -106,7 +106,7 @@ class CommandExecutor {
   /// test can tell a refusal from a fault.
   CommandResult _answer(int country, const GameCommand& command);
   /// The council's warning before a deal with a sanctioned partner, or none. Changes nothing.
-  std::optional<std::string> dealWarning(int country, const GameCommand& command);
+  std::optional<std::string> dealWarning(int country, const GameCommand& command) const;
 
   Sim& sim() { return sim_; }
 

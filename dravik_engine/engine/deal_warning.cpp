@@ -82,7 +82,7 @@ std::optional<Dealing> dealOf(const GameState& state, const GameCommand& command
   return std::nullopt;
 }
 
-std::optional<std::string> dealWarning(Sim& sim, int country, const GameCommand& command) {
+std::optional<std::string> dealWarning(const Sim& sim, int country, const GameCommand& command) {
   std::optional<Dealing> dealing = dealOf(sim.state, command);
   if (!dealing) return std::nullopt;
   return sim.council().dealWarning(country, dealing->partner, dealing->measures);

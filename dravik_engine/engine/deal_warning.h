@@ -28,6 +28,6 @@ struct Dealing {
 std::optional<Dealing> dealOf(const GameState& state, const GameCommand& command);
 
 /// The council's warning for the command sent by the country, or none.
-std::optional<std::string> dealWarning(Sim& sim, int country, const GameCommand& command);
+std::optional<std::string> dealWarning(const Sim& sim, int country, const GameCommand& command);
 
 }  // namespace dravik

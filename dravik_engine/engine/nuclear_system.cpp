@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/build_commands.h"
@@ -46,10 +47,20 @@ int NuclearSystem::illicitDays() const {
 }
 
 std::optional<std::string> NuclearSystem::programBlocker(int country) {
+  return _programBlocker(country, [this](int c) -> const BuildingCounts& { return sim_.build().owned(c); });
+}
+
+std::optional<std::string> NuclearSystem::programBlocker(int country) const {
+  return _programBlocker(country, [this](int c) { return std::as_const(sim_).build().owned(c); });
+}
+
+// The count is asked for only past the first two conditions, where it always was.
+template <class Counts>
+std::optional<std::string> NuclearSystem::_programBlocker(int country, const Counts& counts) const {
   const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
   if (c.nuclearProgress > 0 || c.warheads > 0) return std::string("لديك برنامج نووي بالفعل");
   if (c.techLevel(TechBranch::energy) < kEnergyLevel) return std::string("يحتاج بحث الطاقة مستوى 5 أولاً");
-  const BuildingCounts& working = sim_.build().owned(country);
+  const BuildingCounts& working = counts(country);
   if (working[enumIndex(BuildingType::nuclearPlant)] < 1) return std::string("يحتاج محطة طاقة نووية أولاً");
   if (working[enumIndex(BuildingType::researchCenter)] < 1) return std::string("يحتاج مركز أبحاث متقدم أولاً");
   const double uranium = c.stock[enumIndex(Good::uranium)];

@@ -22,6 +22,8 @@ class NuclearSystem {
   int _days(int hours, int offlineDays) const;
   int illicitDays() const;
   std::optional<std::string> programBlocker(int country);
+  /// The same answer for a view, which leaves the day's building count unkept.
+  std::optional<std::string> programBlocker(int country) const;
   std::optional<std::string> requestPermit(int country);
   /// The council's answer to a permit request: granted when it passed.
   void onPermitVoted(const Resolution& permit);
@@ -59,6 +61,8 @@ class NuclearSystem {
   void _condemn(int attacker);
 
  private:
+  template <class Counts>
+  std::optional<std::string> _programBlocker(int country, const Counts& counts) const;
   /// One strike once allowed; the country struck.
   int _strikeOnce(int attacker, int province);
 

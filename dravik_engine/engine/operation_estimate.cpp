@@ -17,7 +17,7 @@ namespace dravik {
 OpEstimate OperationSystem::estimate(int country, int province, Doctrine doctrine,
                                      const std::vector<std::int64_t>& armies,
                                      const std::vector<std::int64_t>& fleets, const UnitMap& missiles,
-                                     const std::vector<std::int64_t>& wings) {
+                                     const std::vector<std::int64_t>& wings) const {
   const GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   const DoctrineDef& def = doctrineDef(doctrine);
@@ -84,7 +84,7 @@ OpEstimate OperationSystem::estimate(int country, int province, Doctrine doctrin
   }
   out.prep = operationPrep(g, f, e);
 
-  MilitarySystem& military = sim_.military();
+  const MilitarySystem& military = sim_.military();
   double attack = 0;
   std::optional<std::vector<std::string>> missing;
   for (std::int64_t id : armies) {

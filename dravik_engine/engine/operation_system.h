@@ -46,7 +46,7 @@ class OperationSystem {
   /// Expected preparation, odds and length of a plan; checks neither ownership, war nor limits.
   OpEstimate estimate(int country, int province, Doctrine doctrine, const std::vector<std::int64_t>& armies,
                       const std::vector<std::int64_t>& fleets, const UnitMap& missiles,
-                      const std::vector<std::int64_t>& wings);
+                      const std::vector<std::int64_t>& wings) const;
   /// A computer country's chance to open an operation with the army against the province.
   void aiConsider(int country, std::int64_t armyId, int province);
 

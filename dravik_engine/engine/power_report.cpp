@@ -25,13 +25,13 @@ Row& rowFor(std::vector<Row>& rows, BuildingType type) {
 
 }  // namespace
 
-PowerReport PowerReport::of(Sim& sim, int country) {
+PowerReport PowerReport::of(const Sim& sim, int country) {
   PowerReport report;
   const GameState& state = sim.state;
   if (country < 0 || country >= state.n()) return report;
   const CountryState& c = state.countries[static_cast<std::size_t>(country)];
   const WorldAtlas& atlas = sim.atlas();
-  EconomySystem& economy = sim.economy();
+  const EconomySystem& economy = sim.economy();
 
   std::vector<const ProvinceState*> held;
   for (const ProvinceState& p : state.provinces)

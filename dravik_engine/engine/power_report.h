@@ -49,7 +49,7 @@ struct PowerReport {
   bool smallExempt = false;
 
   /// The report from the stocks as they stand now; an empty one for an index that names no country.
-  static PowerReport of(Sim& sim, int country);
+  static PowerReport of(const Sim& sim, int country);
   /// One entry per plant type, largest total output first.
   std::vector<PowerPlantGroup> byType() const;
 };

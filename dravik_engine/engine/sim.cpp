@@ -267,6 +267,171 @@ BlocAffairs& Sim::blocAffairs() {
   return made(blocAffairs_);
 }
 
+// Making a system on first use changes no world, so a const Sim makes it too; every Sim
+// is built as a mutable object, so dropping the const here is sound.
+const EconomySystem& Sim::economy() const {
+  return const_cast<Sim&>(*this).economy();
+}
+const MilitarySystem& Sim::military() const {
+  return const_cast<Sim&>(*this).military();
+}
+const CombatSystem& Sim::combat() const {
+  return const_cast<Sim&>(*this).combat();
+}
+const StrikeSystem& Sim::strikes() const {
+  return const_cast<Sim&>(*this).strikes();
+}
+const NavalSystem& Sim::naval() const {
+  return const_cast<Sim&>(*this).naval();
+}
+const DiplomacySystem& Sim::diplomacy() const {
+  return const_cast<Sim&>(*this).diplomacy();
+}
+const WarSystem& Sim::war() const {
+  return const_cast<Sim&>(*this).war();
+}
+const PoliticsSystem& Sim::politics() const {
+  return const_cast<Sim&>(*this).politics();
+}
+const IntelSystem& Sim::intel() const {
+  return const_cast<Sim&>(*this).intel();
+}
+const ResearchSystem& Sim::research() const {
+  return const_cast<Sim&>(*this).research();
+}
+const EventSystem& Sim::events() const {
+  return const_cast<Sim&>(*this).events();
+}
+const CouncilSystem& Sim::council() const {
+  return const_cast<Sim&>(*this).council();
+}
+const ScoreSystem& Sim::score() const {
+  return const_cast<Sim&>(*this).score();
+}
+const AiSystem& Sim::ai() const {
+  return const_cast<Sim&>(*this).ai();
+}
+const BuildCommands& Sim::build() const {
+  return const_cast<Sim&>(*this).build();
+}
+const FleetCommand& Sim::navy() const {
+  return const_cast<Sim&>(*this).navy();
+}
+const DefenseCommand& Sim::defense() const {
+  return const_cast<Sim&>(*this).defense();
+}
+const CommandExecutor& Sim::commands() const {
+  return const_cast<Sim&>(*this).commands();
+}
+const MessageSystem& Sim::messages() const {
+  return const_cast<Sim&>(*this).messages();
+}
+const DeploySystem& Sim::deploy() const {
+  return const_cast<Sim&>(*this).deploy();
+}
+const OperationSystem& Sim::ops() const {
+  return const_cast<Sim&>(*this).ops();
+}
+const StoreSystem& Sim::store() const {
+  return const_cast<Sim&>(*this).store();
+}
+const SeasonSystem& Sim::season() const {
+  return const_cast<Sim&>(*this).season();
+}
+const WorldEventSystem& Sim::worldEvents() const {
+  return const_cast<Sim&>(*this).worldEvents();
+}
+const MissionSystem& Sim::missions() const {
+  return const_cast<Sim&>(*this).missions();
+}
+const RaidSystem& Sim::raids() const {
+  return const_cast<Sim&>(*this).raids();
+}
+const NuclearSystem& Sim::nuclear() const {
+  return const_cast<Sim&>(*this).nuclear();
+}
+const CrisisSystem& Sim::crisis() const {
+  return const_cast<Sim&>(*this).crisis();
+}
+const BazaarSystem& Sim::bazaar() const {
+  return const_cast<Sim&>(*this).bazaar();
+}
+const UnionSystem& Sim::unions() const {
+  return const_cast<Sim&>(*this).unions();
+}
+const TransferGuard& Sim::guard() const {
+  return const_cast<Sim&>(*this).guard();
+}
+const StrategicPoints& Sim::strategic() const {
+  return const_cast<Sim&>(*this).strategic();
+}
+const BlocWeek& Sim::blocWeek() const {
+  return const_cast<Sim&>(*this).blocWeek();
+}
+const BondSystem& Sim::bonds() const {
+  return const_cast<Sim&>(*this).bonds();
+}
+const FuturesSystem& Sim::futures() const {
+  return const_cast<Sim&>(*this).futures();
+}
+const InflationSystem& Sim::inflation() const {
+  return const_cast<Sim&>(*this).inflation();
+}
+const AirTransfer& Sim::air() const {
+  return const_cast<Sim&>(*this).air();
+}
+const CourtSystem& Sim::court() const {
+  return const_cast<Sim&>(*this).court();
+}
+const PressSystem& Sim::press() const {
+  return const_cast<Sim&>(*this).press();
+}
+const HonourSystem& Sim::honours() const {
+  return const_cast<Sim&>(*this).honours();
+}
+const ArmyCommand& Sim::command() const {
+  return const_cast<Sim&>(*this).command();
+}
+const WarningSystem& Sim::warnings() const {
+  return const_cast<Sim&>(*this).warnings();
+}
+const BankSystem& Sim::bank() const {
+  return const_cast<Sim&>(*this).bank();
+}
+const AllySupportSystem& Sim::allySupport() const {
+  return const_cast<Sim&>(*this).allySupport();
+}
+const DebtSystem& Sim::debts() const {
+  return const_cast<Sim&>(*this).debts();
+}
+const FacilitySystem& Sim::facilities() const {
+  return const_cast<Sim&>(*this).facilities();
+}
+const LandSystem& Sim::lands() const {
+  return const_cast<Sim&>(*this).lands();
+}
+const GeographySystem& Sim::geo() const {
+  return const_cast<Sim&>(*this).geo();
+}
+const SupplySystem& Sim::supply() const {
+  return const_cast<Sim&>(*this).supply();
+}
+const AirspaceSystem& Sim::airspace() const {
+  return const_cast<Sim&>(*this).airspace();
+}
+const CoalitionSystem& Sim::coalition() const {
+  return const_cast<Sim&>(*this).coalition();
+}
+const WonderSystem& Sim::wonders() const {
+  return const_cast<Sim&>(*this).wonders();
+}
+const DynastySystem& Sim::dynasty() const {
+  return const_cast<Sim&>(*this).dynasty();
+}
+const BlocAffairs& Sim::blocAffairs() const {
+  return const_cast<Sim&>(*this).blocAffairs();
+}
+
 void Sim::notify(int country, SimNotice notice) {
   if (!state.isHuman(country)) return;
   notice.country = country;

@@ -153,6 +153,62 @@ class Sim {
   DynastySystem& dynasty();
   BlocAffairs& blocAffairs();
 
+  // The same systems for those that only ask them; made on first use as above.
+  const EconomySystem& economy() const;
+  const MilitarySystem& military() const;
+  const CombatSystem& combat() const;
+  const StrikeSystem& strikes() const;
+  const NavalSystem& naval() const;
+  const DiplomacySystem& diplomacy() const;
+  const WarSystem& war() const;
+  const PoliticsSystem& politics() const;
+  const IntelSystem& intel() const;
+  const ResearchSystem& research() const;
+  const EventSystem& events() const;
+  const CouncilSystem& council() const;
+  const ScoreSystem& score() const;
+  const AiSystem& ai() const;
+  const BuildCommands& build() const;
+  const FleetCommand& navy() const;
+  const DefenseCommand& defense() const;
+  const CommandExecutor& commands() const;
+  const MessageSystem& messages() const;
+  const DeploySystem& deploy() const;
+  const OperationSystem& ops() const;
+  const StoreSystem& store() const;
+  const SeasonSystem& season() const;
+  const WorldEventSystem& worldEvents() const;
+  const MissionSystem& missions() const;
+  const RaidSystem& raids() const;
+  const NuclearSystem& nuclear() const;
+  const CrisisSystem& crisis() const;
+  const BazaarSystem& bazaar() const;
+  const UnionSystem& unions() const;
+  const TransferGuard& guard() const;
+  const StrategicPoints& strategic() const;
+  const BlocWeek& blocWeek() const;
+  const BondSystem& bonds() const;
+  const FuturesSystem& futures() const;
+  const InflationSystem& inflation() const;
+  const AirTransfer& air() const;
+  const CourtSystem& court() const;
+  const PressSystem& press() const;
+  const HonourSystem& honours() const;
+  const ArmyCommand& command() const;
+  const WarningSystem& warnings() const;
+  const BankSystem& bank() const;
+  const AllySupportSystem& allySupport() const;
+  const DebtSystem& debts() const;
+  const FacilitySystem& facilities() const;
+  const LandSystem& lands() const;
+  const GeographySystem& geo() const;
+  const SupplySystem& supply() const;
+  const AirspaceSystem& airspace() const;
+  const CoalitionSystem& coalition() const;
+  const WonderSystem& wonders() const;
+  const DynastySystem& dynasty() const;
+  const BlocAffairs& blocAffairs() const;
+
   const WorldAtlas& atlas() const { return state.atlasRef(); }
 
   /// Queues the notice, stamped with the country, when the country is

@@ -64,7 +64,7 @@ std::optional<RushKind> rushKindOf(std::string_view name) {
   return std::nullopt;
 }
 
-RushTarget locate(Sim& sim, int country, std::string_view request) {
+RushTarget locate(const Sim& sim, int country, std::string_view request) {
   const std::vector<std::string_view> parts = splitAt(request, ':');
   const std::optional<RushKind> kind =
       parts.size() >= 3 && parts[0] == "rush" ? rushKindOf(parts[1]) : std::nullopt;
@@ -72,7 +72,7 @@ RushTarget locate(Sim& sim, int country, std::string_view request) {
   // Everything after the second colon, colons and all.
   const std::string_view id = request.substr(parts[0].size() + parts[1].size() + 2);
 
-  GameState& s = sim.state;
+  const GameState& s = sim.state;
   const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   RushTarget t;
   t.kind = *kind;
@@ -148,7 +148,8 @@ std::int64_t rushPrice(double days) {
 
 StoreSystem::StoreSystem(Sim& sim) : sim_(sim) {}
 
-std::pair<double, std::optional<std::string>> StoreSystem::rushDays(int country, std::string_view request) {
+std::pair<double, std::optional<std::string>> StoreSystem::rushDays(int country,
+                                                                    std::string_view request) const {
   RushTarget t = locate(sim_, country, request);
   if (t.refusal) return {0, std::move(t.refusal)};
   return {t.days, std::nullopt};

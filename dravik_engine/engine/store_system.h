@@ -31,7 +31,7 @@ class StoreSystem {
   /// Finishes one queued piece of work at once.
   std::optional<std::string> rush(int country, std::string_view request, GoldHeld held);
   /// (game days the rush saves, none) or (0, why it cannot be rushed).
-  std::pair<double, std::optional<std::string>> rushDays(int country, std::string_view request);
+  std::pair<double, std::optional<std::string>> rushDays(int country, std::string_view request) const;
 
  private:
   Sim& sim_;

@@ -25,7 +25,15 @@ using seasonScoring::kStraitPoints;
 StrategicPoints::StrategicPoints(Sim& sim) : sim_(sim) {}
 
 const std::vector<StrategicPoint>& StrategicPoints::points() {
-  if (sites_) return *sites_;
+  if (!sites_) sites_ = _drawn();
+  return *sites_;
+}
+
+std::vector<StrategicPoint> StrategicPoints::points() const {
+  return sites_ ? *sites_ : _drawn();
+}
+
+std::vector<StrategicPoint> StrategicPoints::_drawn() const {
   const WorldAtlas& atlas = sim_.atlas();
   const GameState& s = sim_.state;
   std::vector<StrategicPoint> sites;
@@ -55,8 +63,7 @@ const std::vector<StrategicPoint>& StrategicPoints::points() {
   if (mines.size() > kMines) mines.resize(kMines);
   for (const auto& [sum, p] : mines)
     sites.push_back({StrategicKind::mine, provinceName(p), p, std::nullopt, kMinePoints});
-  sites_ = std::move(sites);
-  return *sites_;
+  return sites;
 }
 
 int StrategicPoints::holder(const StrategicPoint& site) const {
@@ -68,8 +75,17 @@ int StrategicPoints::holder(const StrategicPoint& site) const {
 }
 
 std::vector<StrategicPoint> StrategicPoints::heldBy(int country) {
+  return _heldAmong(points(), country);
+}
+
+std::vector<StrategicPoint> StrategicPoints::heldBy(int country) const {
+  return _heldAmong(points(), country);
+}
+
+std::vector<StrategicPoint> StrategicPoints::_heldAmong(const std::vector<StrategicPoint>& sites,
+                                                        int country) const {
   std::vector<StrategicPoint> out;
-  for (const StrategicPoint& site : points())
+  for (const StrategicPoint& site : sites)
     if (holder(site) == country) out.push_back(site);
   return out;
 }

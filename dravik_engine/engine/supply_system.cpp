@@ -64,13 +64,21 @@ GoodMap SupplySystem::needFor(const Army& army, double days) const {
   return goods;
 }
 
+bool SupplySystem::_hungry(const Army& army, int country) const {
+  return army.owner == country && abroad(army) && period() - std::max(army.provisions, 0.0) >= 0.5;
+}
+
 std::vector<Army*> SupplySystem::hungry(int country) {
-  const int full = period();
   std::vector<Army*> out;
-  for (Army& army : sim_.state.armies) {
-    if (army.owner == country && abroad(army) && full - std::max(army.provisions, 0.0) >= 0.5)
-      out.push_back(&army);
-  }
+  for (Army& army : sim_.state.armies)
+    if (_hungry(army, country)) out.push_back(&army);
+  return out;
+}
+
+std::vector<const Army*> SupplySystem::hungry(int country) const {
+  std::vector<const Army*> out;
+  for (const Army& army : sim_.state.armies)
+    if (_hungry(army, country)) out.push_back(&army);
   return out;
 }
 

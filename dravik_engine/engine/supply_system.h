@@ -35,6 +35,7 @@ class SupplySystem {
   GoodMap needFor(const Army& army, double days) const;
   /// The country's armies abroad at least half a day short of a full load, in list order.
   std::vector<Army*> hungry(int country);
+  std::vector<const Army*> hungry(int country) const;
   SupplyRoute route(const Army& army) const;
   /// Millions for carrying the goods; nothing by land.
   double transportCost(const GoodMap& goods, SupplyRoute route) const;
@@ -48,6 +49,8 @@ class SupplySystem {
   void _collapse(Army& army);
 
  private:
+  bool _hungry(const Army& army, int country) const;
+
   Sim& sim_;
 };
 

@@ -8,7 +8,7 @@
 
 namespace dravik {
 
-TitleView titleView(Sim& sim) {
+TitleView titleView(const Sim& sim) {
   return TitleView{
       .state = sim.state,
       .president = sim.council().president(),
@@ -24,8 +24,10 @@ TitleView titleView(Sim& sim) {
   };
 }
 
-std::vector<PlayerTitle> titlesOf(Sim& sim, int country) { return titlesOf(titleView(sim), country); }
+std::vector<PlayerTitle> titlesOf(const Sim& sim, int country) { return titlesOf(titleView(sim), country); }
 
-std::optional<PlayerTitle> topTitleOf(Sim& sim, int country) { return topTitleOf(titleView(sim), country); }
+std::optional<PlayerTitle> topTitleOf(const Sim& sim, int country) {
+  return topTitleOf(titleView(sim), country);
+}
 
 }  // namespace dravik

@@ -12,11 +12,11 @@ namespace dravik {
 class Sim;
 
 /// A view of the simulation for the title rules; valid while the Sim lives.
-TitleView titleView(Sim& sim);
+TitleView titleView(const Sim& sim);
 
 /// The country's titles in the running world, best first.
-std::vector<PlayerTitle> titlesOf(Sim& sim, int country);
+std::vector<PlayerTitle> titlesOf(const Sim& sim, int country);
 /// The country's best title in the running world, or none.
-std::optional<PlayerTitle> topTitleOf(Sim& sim, int country);
+std::optional<PlayerTitle> topTitleOf(const Sim& sim, int country);
 
 }  // namespace dravik

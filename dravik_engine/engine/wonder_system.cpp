@@ -39,6 +39,12 @@ WonderProject* WonderSystem::projectOf(int country) {
   return nullptr;
 }
 
+const WonderProject* WonderSystem::projectOf(int country) const {
+  for (const WonderProject& p : w().projects)
+    if (p.c == country) return &p;
+  return nullptr;
+}
+
 std::optional<int> WonderSystem::ownerOf(WonderType wonder) const {
   if (const int* owner = w().owners.get(wonder)) return *owner;
   return std::nullopt;

@@ -21,6 +21,7 @@ class WonderSystem {
   WonderState& w();
   const WonderState& w() const;
   WonderProject* projectOf(int country);
+  const WonderProject* projectOf(int country) const;
   std::optional<int> ownerOf(WonderType wonder) const;
   /// In the order the country won them.
   std::vector<WonderType> ownedBy(int country) const;

@@ -241,7 +241,7 @@ std::vector<Army*> WorldIndex::armiesOf(int country) const {
   return mine;
 }
 
-const std::set<int>& WorldIndex::landNeighbors(int country) {
+const std::set<int>& WorldIndex::landNeighbors(int country) const {
   if (!neighborCache_) neighborCache_ = _computeNeighbors();
   return entryOr(*neighborCache_, country, kNoCountries);
 }

@@ -60,7 +60,7 @@ class WorldIndex {
 
   /// The countries owning a province that borders one of the country's own by
   /// land. Cached across rebuilds until invalidateBorders.
-  const std::set<int>& landNeighbors(int country);
+  const std::set<int>& landNeighbors(int country) const;
   /// Called whenever a province changes its owner.
   void invalidateBorders() { neighborCache_.reset(); }
   /// The province's land neighbours as the atlas gives them; empty past the atlas.
@@ -97,7 +97,8 @@ class WorldIndex {
   std::vector<std::vector<int>> airBases_;
   std::vector<std::vector<int>> navalBases_;
   std::vector<std::vector<int>> coasts_;
-  std::optional<std::vector<std::set<int>>> neighborCache_;
+  // Filled by whoever asks first: the same answer at any time until invalidateBorders.
+  mutable std::optional<std::vector<std::set<int>>> neighborCache_;
   // Read from the atlas once: it never changes under a Sim, and its province records are large.
   void _readAtlas();
   std::vector<char> coastal_;  // by province

@@ -510,6 +510,21 @@ TEST_F(Rules, OwnedBuildingsAreCountedOncePerDay) {
   EXPECT_EQ(rules().owned(kMe)[enumIndex(B::farm)], 2);  // instances, not levels
 }
 
+TEST_F(Rules, AReadOnlyCheckAnswersAlikeButLeavesTheDaysCountOpen) {
+  // A sheet asking must not freeze the count that the day's next order is priced by.
+  me().gdp = 1e7;
+  startCapacity(sim, BuildingCategory::mining, 40);
+  stand(province::arvCapital, B::quarry);
+  const BuildCommands& asked = rules();
+  EXPECT_NEAR(asked.check(kMe, province::arvNorth, B::quarry).cost, 110, 1e-9);
+  land(province::arvCape).buildings.push_back({B::quarry, 1, 1});  // later the same day
+  EXPECT_NEAR(rules().check(kMe, province::arvNorth, B::quarry).cost, 120, 1e-9);
+  // Once an order kept the count, a view reads the kept one, as the next order will.
+  land(province::arvSteppe).buildings.push_back({B::quarry, 1, 1});
+  EXPECT_NEAR(asked.check(kMe, province::arvNorth, B::quarry).cost, 120, 1e-9);
+  EXPECT_NEAR(rules().check(kMe, province::arvNorth, B::quarry).cost, 120, 1e-9);
+}
+
 TEST(BuildUpgrade, RefusalsInTheirOrder) {
   struct Case {
     const char* name;

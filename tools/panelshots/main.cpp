@@ -253,7 +253,7 @@ void writeLetters(Scene& s) {
   static bool written = false;
   if (std::exchange(written, true)) return;
   GameState& state = s.controller.stateForTests();
-  MessageSystem& messages = s.controller.sim().messages();
+  MessageSystem& messages = s.controller.simForTests().messages();
   const int player = state.player;
   for (std::size_t i = 0; i < s.enemies.size(); ++i)
     messages.aiWrites(s.enemies[i], player, "نطلب هدنة فورية ووقف القتال على الحدود قبل أن تتسع الحرب إلى ما لا يمكن ردّه");
@@ -502,7 +502,7 @@ bool capacityShot(Scene& s) {
 }
 
 bool buildingInfoShot(Scene& s) {
-  EconomySystem& economy = s.controller.sim().economy();
+  EconomySystem& economy = s.controller.simForTests().economy();
   bool ok = true;
   for (const auto& [type, level, name] : {std::tuple{BuildingType::coalPlant, 1, "building-info-coal-plant"},
                                           std::tuple{BuildingType::hospital, 3, "building-info-hospital"}}) {
@@ -649,7 +649,7 @@ std::string showcaseBloc(Scene& s) {
   if (!bloc) {
     state.countries[static_cast<std::size_t>(player)].influence += 60;
     const CommandResult r =
-        s.controller.sim().commands().apply(player, GameCommand::createBloc("تحالف الممالك", "military", 0xFF8E5A2B));
+        s.controller.simForTests().commands().apply(player, GameCommand::createBloc("تحالف الممالك", "military", 0xFF8E5A2B));
     if (!r.ok) {
       std::fprintf(stderr, "%s: no bloc: %s\n", kTool, r.msg.value_or("").c_str());
       return {};
@@ -857,7 +857,7 @@ bool goodsShot(Scene& s) {
   }
   s.closeAll();
   const Good sold = c.state().medieval() ? Good::food : Good::oil;
-  c.sim().commands().apply(c.state().player, GameCommand::futures(sold, 72, true, 0.25 * c.sim().futures().limit(c.state().player, sold, true)));
+  c.simForTests().commands().apply(c.state().player, GameCommand::futures(sold, 72, true, 0.25 * c.sim().futures().limit(c.state().player, sold, true)));
   showGoodSheet(s.page, c, sold);
   if (auto* scroll = s.find<QScrollArea>(QStringLiteral("good-scroll"))) {
     settle();
@@ -865,7 +865,7 @@ bool goodsShot(Scene& s) {
   }
   ok = s.shoot(QStringLiteral("good-futures")) && ok;
   s.closeAll();
-  showGameSheet(s.page, [&c](SheetRoute&) -> QWidget* { return _marketFrame(c); }, 0.9);
+  showGameSheet(s.page, [&c](SheetRoute&) -> QWidget* { return marketFrame(c); }, 0.9);
   ok = s.shoot(QStringLiteral("market-goods")) && ok;
   if (auto* tab = s.find(QStringLiteral("market-tab-arms"))) tab->click();
   ok = s.shoot(QStringLiteral("market-arms")) && ok;
@@ -973,8 +973,8 @@ void stageLiveOperations(Scene& s) {
   GameState& state = s.controller.stateForTests();
   const int player = state.player;
   const int capital = state.atlasRef().countries[static_cast<std::size_t>(player)].capitalProvince;
-  s.controller.sim().commands().apply(player, GameCommand::gatherArmies(capital));
-  s.controller.sim().index.rebuild();
+  s.controller.simForTests().commands().apply(player, GameCommand::gatherArmies(capital));
+  s.controller.simForTests().index.rebuild();
   if (!s.enemies.empty()) {
     const int enemy = s.enemies.front();
     const int target = state.atlasRef().countries[static_cast<std::size_t>(enemy)].capitalProvince;
@@ -1018,9 +1018,9 @@ bool warAirDefenseShot(Scene& s) {
     GameState& state = s.controller.stateForTests();
     CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
     own.depot.insertOrAssign(UnitType::longRangeAirDefense, own.depotCount(UnitType::longRangeAirDefense) + 4);
-    s.controller.sim().commands().apply(state.player, GameCommand::defSpread);
+    s.controller.simForTests().commands().apply(state.player, GameCommand::defSpread);
     own.depot.insertOrAssign(UnitType::longRangeAirDefense, 2);
-    s.controller.sim().index.rebuild();
+    s.controller.simForTests().index.rebuild();
     s.controller.refresh();
   }
   showWarRoom(s.page, s.controller, WarTab::airDefense, std::nullopt);
@@ -1147,7 +1147,7 @@ bool intelShot(Scene& s) {
     if (!s.enemies.empty()) ops.emplace_back(s.enemies.front(), IntelOpType::network);
     if (!watched.empty()) ops.emplace_back(watched.back(), IntelOpType::leakScandal);
     for (const auto& [target, type] : ops) {
-      const CommandResult r = s.controller.sim().commands().apply(state.player, GameCommand::intel(target, type));
+      const CommandResult r = s.controller.simForTests().commands().apply(state.player, GameCommand::intel(target, type));
       if (!r.ok) std::fprintf(stderr, "%s: no operation: %s\n", kTool, r.msg.value_or("").c_str());
     }
     s.controller.refresh();
@@ -1304,7 +1304,7 @@ std::int64_t stageWarsAndPeace(Scene& s) {
   invitation.to = player;
   invitation.payload["op"] = st.coalitionOps.back().id;
   st.proposals.push_back(invitation);
-  s.controller.sim().index.rebuild();
+  s.controller.simForTests().index.rebuild();
   s.controller.refresh(true);
   staged = warId;
   return staged;
@@ -1481,7 +1481,7 @@ void fillMilitaryQueues(Scene& s) {
   static bool filled = false;
   if (std::exchange(filled, true)) return;
   GameState& state = s.controller.stateForTests();
-  CommandExecutor& commands = s.controller.sim().commands();
+  CommandExecutor& commands = s.controller.simForTests().commands();
   commands.apply(state.player, GameCommand::train(20000));
   for (const ArmyBranch branch : {ArmyBranch::armor, ArmyBranch::naval})
     for (UnitType type : productionView(s.controller, branch).cards)
@@ -1648,7 +1648,7 @@ bool armyShot(Scene& s) {
   army->provisions = 3;
   state.settings.online = true;
   state.settings.minutesPerDay = 2;
-  s.controller.sim().index.rebuildArmies();
+  s.controller.simForTests().index.rebuildArmies();
   s.controller.refresh();
   const std::int64_t id = army->id;
   showArmySheet(s.page, s.controller, id);
@@ -1665,7 +1665,7 @@ bool armyShot(Scene& s) {
   }
   state.settings.online = online;
   state.settings.minutesPerDay = minutes;
-  s.controller.sim().index.rebuildArmies();
+  s.controller.simForTests().index.rebuildArmies();
   s.controller.refresh();
   return ok;
 }
@@ -1690,15 +1690,15 @@ void stageOperations(Scene& s) {
     op_planner::PlannerState plan;
     plan.chosenTarget = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
     op_planner::Planner::suggest(s.controller, plan);
-    const CommandResult r = s.controller.sim().commands().apply(
+    const CommandResult r = s.controller.simForTests().commands().apply(
         st.player, GameCommand::launchOp(targets[i], plan.chosenDoctrine, plan.pickedArmies,
                                          plan.pickedFleets, plan.pickedMissiles, plan.pickedWings));
     if (!r.ok) std::fprintf(stderr, "%s: no operation: %s\n", kTool, r.msg.value_or("").c_str());
   }
-  for (int day = 0; day < 3; ++day) s.controller.sim().tick();
+  for (int day = 0; day < 3; ++day) s.controller.simForTests().tick();
   for (const MilitaryOperation& op : st.militaryOps)
     if (op.owner == st.player && op.status == OpStatus::active && op.target != targets.front()) {
-      s.controller.sim().commands().apply(st.player, GameCommand::opCancel(op.id));
+      s.controller.simForTests().commands().apply(st.player, GameCommand::opCancel(op.id));
       break;
     }
   const int home = st.atlasRef().countries[static_cast<std::size_t>(st.player)].capitalProvince;
@@ -1835,9 +1835,9 @@ bool researchWondersShot(Scene& s) {
     const std::vector<int> rivals = s.enemies;
     for (std::size_t i = 0; i < rivals.size() && i < 2; ++i) {
       state.countries[static_cast<std::size_t>(rivals[i])].treasury = 1e7;
-      s.controller.sim().wonders().start(rivals[i], WonderType::space);
+      s.controller.simForTests().wonders().start(rivals[i], WonderType::space);
     }
-    s.controller.sim().wonders().start(me, WonderType::space);
+    s.controller.simForTests().wonders().start(me, WonderType::space);
     for (WonderProject& p : state.wonders.projects) p.p = p.n * (p.c == me ? 0.3 : 0.55);
     if (!rivals.empty()) state.wonders.owners.insertOrAssign(WonderType::canal, rivals.front());
   }
@@ -1897,7 +1897,7 @@ bool worldInstitutionsShot(Scene& s) {
   state.pressPosts.push_back({.id = state.newId(), .d = today - 400, .c = fra, .x = "فرنسا تدعو إلى هدنة شاملة في كل الحروب القائمة."});
   state.pressPosts.push_back({.id = state.newId(), .d = today - 30, .c = gbr, .x = "المملكة المتحدة ترحب بكل اللاعبين في سوق السندات."});
   state.pressPosts.push_back({.id = state.newId(), .d = today, .c = player, .x = "حكومتنا ملتزمة بحرية الملاحة في كل البحار."});
-  s.controller.sim().court().grievance(player, fra, "breach", "نقضت فرنسا معاهدة عدم اعتداء معنا من طرف واحد");
+  s.controller.simForTests().court().grievance(player, fra, "breach", "نقضت فرنسا معاهدة عدم اعتداء معنا من طرف واحد");
   CourtCase open{.id = state.newId(), .plaintiff = gbr, .defendant = fra, .evidence = "هاجمتنا بعد انتهاء معاهدة بيننا بقليل",
                  .day = state.day, .deadline = state.day + 100, .claim = 40'000};
   open.votes.insertOrAssign(player, true);
@@ -1910,7 +1910,7 @@ bool worldInstitutionsShot(Scene& s) {
   state.bonds.push_back(sale);
   state.bonds.push_back(Bond{.id = state.newId(), .issuer = player, .total = 50'000, .rate = 0.08, .day = state.day,
                              .maturity = state.day + 1000});
-  s.controller.sim().unions().daily();
+  s.controller.simForTests().unions().daily();
   s.controller.refresh();
 
   bool ok = true;
@@ -1946,7 +1946,7 @@ bool worldInstitutionsShot(Scene& s) {
 /// inflation sheet.
 bool worldEconomyShot(Scene& s) {
   GameController& c = s.controller;
-  if (!c.state().medieval()) c.sim().crisis().start(CrisisKind::oilShock);
+  if (!c.state().medieval()) c.simForTests().crisis().start(CrisisKind::oilShock);
   c.refresh();
   showWorldEconomy(s.page, c);
   bool ok = s.shoot(QStringLiteral("world-economy"));
@@ -2015,7 +2015,7 @@ bool navyShot(Scene& s) {
     }
     const std::optional<int> pakistan = atlas.indexOf(std::string_view("PAK"));
     if (pakistan) {
-      s.controller.sim().commands().apply(state.player, GameCommand::declare(*pakistan, WarGoalType::annexProvinces));
+      s.controller.simForTests().commands().apply(state.player, GameCommand::declare(*pakistan, WarGoalType::annexProvinces));
       s.controller.refresh();
       const std::int64_t id = fleet->id;
       const Fleet* f = nullptr;
@@ -2089,7 +2089,7 @@ bool basesShot(Scene& s) {
   const std::vector<ForeignBase> bases = st.bases;
   const std::vector<Treaty> treaties = st.treaties;
   const int host = hosts[0];
-  s.controller.sim().diplomacy().sign(player, host, TreatyDraft{TreatyType::baseRights, 30, {}});
+  s.controller.simForTests().diplomacy().sign(player, host, TreatyDraft{TreatyType::baseRights, 30, {}});
   const int site = atlas.countries[static_cast<std::size_t>(host)].capitalProvince;
   ForeignBase& air = st.bases.emplace_back(st.newId(), player, host, site, BaseKind::air, static_cast<int>(st.day) - 5);
   air.missiles.insertOrAssign(UnitType::cruiseMissile, 12);
@@ -2105,7 +2105,7 @@ bool basesShot(Scene& s) {
   guest.banned = true;
   guest.violations = 1;
   guest.lastAttack = static_cast<int>(st.day) - 2;
-  s.controller.sim().index.rebuild();
+  s.controller.simForTests().index.rebuild();
   s.controller.refresh();
 
   showBasesSheet(s.page, s.controller);
@@ -2142,7 +2142,7 @@ bool basesShot(Scene& s) {
   ok = s.shoot(QStringLiteral("bases-treaty")) && ok;
   for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();
   settle(200);
-  _askRights(sheet, s.controller, hosts[1], TreatyType::baseRights);
+  askBaseRights(sheet, s.controller, hosts[1], TreatyType::baseRights);
   settle(200);
   ok = s.shoot(QStringLiteral("bases-fee")) && ok;
   for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();
@@ -2155,7 +2155,7 @@ bool basesShot(Scene& s) {
   st.bases = bases;
   st.treaties = treaties;
   st.invalidateTreaties();
-  s.controller.sim().index.rebuild();
+  s.controller.simForTests().index.rebuild();
   s.controller.refresh();
   return ok;
 }
@@ -2296,7 +2296,7 @@ int main(int argc, char** argv) {
     const std::optional<int> enemy = atlas.indexOf(std::string_view(id));
     if (!enemy) continue;
     const CommandResult r =
-        controller.sim().commands().apply(controller.state().player, GameCommand::declare(*enemy, WarGoalType::annexProvinces));
+        controller.simForTests().commands().apply(controller.state().player, GameCommand::declare(*enemy, WarGoalType::annexProvinces));
     if (r.ok)
       enemies.push_back(*enemy);
     else

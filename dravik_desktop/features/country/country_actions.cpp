@@ -94,7 +94,7 @@ unsigned int relationLineColor(bool atWar, double relation) {
 
 CountryActionsView countryActionsView(const GameController& controller, int country, bool inThread) {
   const GameState& s = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = s.player;
   const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   const CountryDef& def = _def(s, country);
@@ -230,11 +230,11 @@ void CountryActionsActions::go_(ActionTile tile) {
     case ActionTile::treaty:
       return navigate(window, controller, ShowTreatyBuilder{.country = c});
     case ActionTile::sendArmy:
-      return _sendArmy(window, *controller, country);
+      return sendArmyToCountry(window, *controller, country);
     case ActionTile::allyAid:
       return navigate(window, controller, ShowAllyAid{.ally = c});
     case ActionTile::spy:
-      return _spy(window, *controller, country);
+      return spyOn(window, *controller, country);
     case ActionTile::access:
       requestAccess(window, *controller, country);
       return;
@@ -243,13 +243,13 @@ void CountryActionsActions::go_(ActionTile tile) {
     case ActionTile::warRoom:
       return navigate(window, controller, ShowWarRoom{});
     case ActionTile::showOnMap:
-      return _showOnMap(window, *controller, country);
+      return showCountryOnMap(window, *controller, country);
     case ActionTile::dossier:
       return navigate(window, controller, ShowCountrySheet{.country = c});
   }
 }
 
-void _spy(QWidget* context, GameController& controller, int country) {
+void spyOn(QWidget* context, GameController& controller, int country) {
   const std::vector<DossierIntelView> ops = dossierIntelOps(controller, country);
   std::vector<std::pair<QString, QString>> rows;
   std::vector<QString> chances;
@@ -284,7 +284,7 @@ void _spy(QWidget* context, GameController& controller, int country) {
       });
 }
 
-void _sendArmy(QWidget* context, GameController& controller, int country) {
+void sendArmyToCountry(QWidget* context, GameController& controller, int country) {
   const std::vector<ArmyChoiceView> armies = armyChoices(controller);
   if (armies.empty()) return showToast(context, qtext(kNoArmies), true);
   const std::int64_t anchor = countryAnchor(controller.state(), country);
@@ -311,7 +311,7 @@ void _sendArmy(QWidget* context, GameController& controller, int country) {
       });
 }
 
-void _showOnMap(QWidget* context, GameController& controller, int country) {
+void showCountryOnMap(QWidget* context, GameController& controller, int country) {
   navigate(context, &controller, OpenMap{.province = countryAnchor(controller.state(), country)});
   focusCountry(controller, country);
 }

@@ -88,11 +88,11 @@ class CountryActionsActions : public QWidget {
 };
 
 /// Our operations against the country, each with its odds; a chosen one is confirmed, then sent.
-void _spy(QWidget* context, GameController& controller, int country);
+void spyOn(QWidget* context, GameController& controller, int country);
 /// No army: an error toast; one: its deployment toward the country at once; more: which one first.
-void _sendArmy(QWidget* context, GameController& controller, int country);
+void sendArmyToCountry(QWidget* context, GameController& controller, int country);
 /// The map at the country's anchor province, framed on the whole country.
-void _showOnMap(QWidget* context, GameController& controller, int country);
+void showCountryOnMap(QWidget* context, GameController& controller, int country);
 
 /// Opens the sheet at 0.62 of the window; our own country shows nothing. `done` when it closes.
 void showCountryActions(QWidget* context, GameController& controller, int country, bool inThread = false,

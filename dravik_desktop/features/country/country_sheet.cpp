@@ -82,7 +82,7 @@ bool _weSanction(const GameState& s, int country) {
   return by && _holds(*by, s.player);
 }
 
-std::int64_t _units(Sim& sim, int country, std::initializer_list<UnitType> types) {
+std::int64_t _units(const Sim& sim, int country, std::initializer_list<UnitType> types) {
   std::int64_t n = 0;
   for (UnitType t : types) n += sim.military().totalUnits(country, t);
   return n;
@@ -90,7 +90,7 @@ std::int64_t _units(Sim& sim, int country, std::initializer_list<UnitType> types
 
 DossierActionsView _actionsView(const GameController& controller, int country) {
   const GameState& s = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = s.player;
   const bool war = s.atWar(player, country);
   DossierActionsView view;
@@ -141,7 +141,7 @@ DossierActionsView _actionsView(const GameController& controller, int country) {
 
 }  // namespace
 
-QString _relationText(const GameController& controller, int country) {
+QString relationText(const GameController& controller, int country) {
   const GameState& s = controller.state();
   const int player = s.player;
   if (s.atWar(player, country)) return QStringLiteral("في حالة حرب معنا");
@@ -165,7 +165,7 @@ QString dossierResource(std::string_view key, int level) {
   return (good ? qtext(goodDef(*good).name) : qtext(key)) + QStringLiteral(": ") + _richness(level);
 }
 
-std::int64_t _ships(Sim& sim, int country) {
+std::int64_t shipCount(const Sim& sim, int country) {
   std::int64_t n = 0;
   if (sim.state.era == Era::medieval) {
     for (UnitType t : kMedievalShips) n += sim.military().totalUnits(country, t);
@@ -177,7 +177,7 @@ std::int64_t _ships(Sim& sim, int country) {
 
 std::vector<DossierIntelView> dossierIntelOps(const GameController& controller, int country) {
   const int player = controller.state().player;
-  IntelSystem& intel = controller.sim().intel();
+  const IntelSystem& intel = controller.sim().intel();
   std::vector<DossierIntelView> ops;
   for (IntelOpType op : allValues<IntelOpType>()) {
     const IntelOpDef* def = intelOpDef(op);
@@ -205,7 +205,7 @@ QString confirmOpText(const GameController& controller, int country, const Dossi
 
 DeclareView declareView(const GameController& controller, int country) {
   const GameState& s = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = s.player;
   DeclareView view;
   view.title = QStringLiteral("إعلان الحرب على ") + qtext(s.nameOf(country));
@@ -213,7 +213,7 @@ DeclareView declareView(const GameController& controller, int country) {
   view.claimLine = view.claim
                        ? QStringLiteral("لدينا مبرر مشروع للحرب.")
                        : QStringLiteral("لا يوجد مبرر: ستفقد سمعتك (-20) وتغضب العالم وقد يفرض مجلس الأمن عقوبات.");
-  IntelSystem& intel = sim.intel();
+  const IntelSystem& intel = sim.intel();
   if (intel.statsSecret(player, country)) {
     view.balance = QStringLiteral("ميزان القوة: غير معروف، فالقوة العسكرية للاعبين سرية");
   } else if (intel.forcesSecret(player, country)) {
@@ -243,10 +243,10 @@ namespace {
 /// The dossier's tiles: what we may see of another country is blurred by our knowledge of it, or secret.
 std::vector<DossierTileView> _dossierTiles(const GameController& controller, int country, const CountrySheetView& v) {
   const GameState& s = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = s.player;
   const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
-  IntelSystem& intel = sim.intel();
+  const IntelSystem& intel = sim.intel();
   const QString secret = QStringLiteral("سري");
   auto blur = [&](double value) -> QString {
     if (v.own) return Fmt::count(value);
@@ -278,7 +278,7 @@ std::vector<DossierTileView> _dossierTiles(const GameController& controller, int
            _units(sim, country, {UnitType::fighterGen4, UnitType::fighterGen45, UnitType::fighterGen5}))),
        {}, "flight", Kit::sky},
       {QStringLiteral("country-tile-ships"), QStringLiteral("السفن الحربية"),
-       blur(static_cast<double>(_ships(sim, country))), {}, "sailing", Kit::teal},
+       blur(static_cast<double>(shipCount(sim, country))), {}, "sailing", Kit::teal},
       {QStringLiteral("country-tile-approval"), QStringLiteral("الرضا / الاستقرار"), approval, {}, "mood",
        Kit::violet},
   };
@@ -323,11 +323,11 @@ std::vector<DossierTreatyView> _dossierTreaties(const GameState& s, int player, 
 
 CountrySheetView countrySheetView(const GameController& controller, int country) {
   const GameState& s = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = s.player;
   const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   const CountryDef& def = s.atlasRef().countries.at(static_cast<std::size_t>(country));
-  IntelSystem& intel = sim.intel();
+  const IntelSystem& intel = sim.intel();
   const bool online = controller.session() != nullptr;
 
   CountrySheetView v;
@@ -361,7 +361,7 @@ CountrySheetView countrySheetView(const GameController& controller, int country)
         .value = relation,
         .fill = std::clamp((100 + relation) / 200, 0.0, 1.0),
         .number = _whole(relation),
-        .text = _relationText(controller, country),
+        .text = relationText(controller, country),
         .war = s.atWar(player, country),
         .knowledge = QStringLiteral("المعرفة الاستخبارية: ") + _whole(v.knowledge) + QStringLiteral("% · الشخصية: ") +
                      (v.knowledge >= 50 ? _personality(c.personality) : QStringLiteral("غير معروفة")),

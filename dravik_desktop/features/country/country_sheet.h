@@ -55,7 +55,7 @@ struct DossierRelationView {
   double value = 0;  // −100 … 100
   double fill = 0;   // (100 + value) / 200
   QString number;    // rounded
-  QString text;      // `_relationText`
+  QString text;      // `relationText`
   bool war = false;  // the text in red
   QString knowledge;
 };
@@ -152,11 +152,11 @@ inline constexpr const char* kStatsNotice =
 inline constexpr const char* kAtWarLine = "أنتم في حرب. أدِرها من غرفة الحرب.";
 
 /// In war with us, allied with us, or the treaties, sanctions and claim between us joined by " · ".
-QString _relationText(const GameController& controller, int country);
+QString relationText(const GameController& controller, int country);
 /// A resource chip: the good of the deposit key (the key itself when no good has it) and its richness.
 QString dossierResource(std::string_view key, int level);
 /// The country's warships of the era's warship types, wherever they are.
-std::int64_t _ships(Sim& sim, int country);
+std::int64_t shipCount(const Sim& sim, int country);
 /// The operations that may be run in this world, in their order, with their odds against the country.
 std::vector<DossierIntelView> dossierIntelOps(const GameController& controller, int country);
 /// The confirmation text of an operation.

@@ -105,10 +105,10 @@ EventCategoryLook eventCategory(std::string_view category) {
   return {QString(), Kit::amber};
 }
 
-std::optional<EventDialogView> eventDialogView(Sim& sim, const PendingEvent& pending) {
+std::optional<EventDialogView> eventDialogView(const Sim& sim, const PendingEvent& pending) {
   const EventDef* def = sim.catalog ? sim.catalog->find(pending.eventId) : nullptr;
   if (!def) return std::nullopt;
-  EventSystem& events = sim.events();
+  const EventSystem& events = sim.events();
   const int country = static_cast<int>(pending.country);
   const EventContext context = EventSystem::contextFor(pending);
   EventDialogView view{.category = eventCategory(def->category),

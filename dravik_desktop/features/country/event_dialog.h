@@ -50,7 +50,7 @@ struct EventDialogView {
 inline constexpr const char* kEventAckText = "حسناً";
 
 /// The card of `pending`, its texts filled for the answering country; none when the catalogue lacks it.
-std::optional<EventDialogView> eventDialogView(Sim& sim, const PendingEvent& pending);
+std::optional<EventDialogView> eventDialogView(const Sim& sim, const PendingEvent& pending);
 
 /// One choice of the card: its label and, under it, one chip per effect line.
 class ChoiceButton : public QAbstractButton {

@@ -53,7 +53,7 @@ AdminThreadView adminThreadView(const GameController& controller) {
     view.letters.push_back({.mine = a.fromPlayer,
                             .label = a.fromPlayer ? QStringLiteral("أنت") : QStringLiteral("إدارة اللعبة"),
                             .text = qtext(a.text),
-                            .date = Fmt::date(_dayDate(controller, a.day))});
+                            .date = Fmt::date(letterDayDate(controller, a.day))});
   }
   view.hint = view.letters.empty();
   return view;

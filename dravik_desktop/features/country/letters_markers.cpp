@@ -64,7 +64,7 @@ std::vector<LeaderMessage> keptThread(const GameController& controller, int coun
   return letters;
 }
 
-bool _clearMarkers(GameController& controller, int country) {
+bool clearLetterMarkers(GameController& controller, int country) {
   const std::vector<LeaderMessage> all = controller.sim().messages().thread(controller.state().player, country);
   if (all.empty()) return false;
   std::int64_t newest = 0;

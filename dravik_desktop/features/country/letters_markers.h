@@ -44,6 +44,6 @@ std::vector<LeaderMessage> keptThread(const GameController& controller, int coun
 
 /// Sets both markers of the conversation to its highest letter id, the player's own included,
 /// and refreshes; false (nothing changed) when the two never exchanged a letter.
-bool _clearMarkers(GameController& controller, int country);
+bool clearLetterMarkers(GameController& controller, int country);
 
 }  // namespace dravik

@@ -45,7 +45,7 @@ QString _lettersCountryId(const GameState& s, int country) {
 
 }  // namespace
 
-std::chrono::year_month_day _dayDate(const GameController& controller, std::int64_t day) {
+std::chrono::year_month_day letterDayDate(const GameController& controller, std::int64_t day) {
   return dateOfDay(controller.state().era, day);
 }
 
@@ -128,7 +128,7 @@ InboxView inboxView(const GameController& controller) {
                          .playerTag = online && s.isPlayer(c),
                          .text = (mine ? QStringLiteral("أنت: ") : QString()) + ownWords(qtext(letter.text)),
                          .unread = unread[static_cast<std::size_t>(c)],
-                         .date = Fmt::date(_dayDate(controller, letter.day))});
+                         .date = Fmt::date(letterDayDate(controller, letter.day))});
   }
   return view;
 }
@@ -145,7 +145,7 @@ void clearConversation(QWidget* context, GameController& controller, int country
        .cancel = QStringLiteral("تراجع"),
        .acceptColor = QColor::fromRgba(Kit::red)},
       [target, country, done = std::move(done)](bool yes) {
-        const bool cleared = yes && target && _clearMarkers(*target, country);
+        const bool cleared = yes && target && clearLetterMarkers(*target, country);
         if (done) done(cleared);
       });
 }

@@ -30,7 +30,7 @@ class GameController;
 class SheetRoute;
 
 /// The date of a game day in the world's era.
-std::chrono::year_month_day _dayDate(const GameController& controller, std::int64_t day);
+std::chrono::year_month_day letterDayDate(const GameController& controller, std::int64_t day);
 
 // ---- The inbox ---------------------------------------------------------------------------------
 

@@ -42,7 +42,7 @@ QString forumSender(const GameController& controller, std::int64_t country);
 /// The player's name for the country in the round's name map; none offline, unnamed or blank.
 std::optional<QString> playerAlias(const GameController& controller, std::int64_t country);
 /// True when the round's leader board has the country's player as a gold supporter.
-bool _supporter(const GameController& controller, std::int64_t country);
+bool letterSupporter(const GameController& controller, std::int64_t country);
 
 // ---- Bubbles -------------------------------------------------------------------------------------
 
@@ -53,7 +53,7 @@ struct QuoteView {
 };
 
 /// The excerpt of the answered post; none unless the message carries both its id and its text.
-std::optional<QuoteView> _quote(const GameController& controller, const LeaderMessage& message);
+std::optional<QuoteView> letterQuote(const GameController& controller, const LeaderMessage& message);
 
 struct BubbleView {
   std::int64_t id = 0;

@@ -208,7 +208,7 @@ std::optional<QString> playerAlias(const GameController& controller, std::int64_
   return alias;
 }
 
-bool _supporter(const GameController& controller, std::int64_t country) {
+bool letterSupporter(const GameController& controller, std::int64_t country) {
   const OnlineSession* session = controller.session();
   if (!session || !session->round()) return false;
   const std::string id = _atlasId(controller.state(), country).toStdString();
@@ -233,7 +233,7 @@ QString forumSender(const GameController& controller, std::int64_t country) {
 
 // ---- The bubble's model --------------------------------------------------------------------------
 
-std::optional<QuoteView> _quote(const GameController& controller, const LeaderMessage& m) {
+std::optional<QuoteView> letterQuote(const GameController& controller, const LeaderMessage& m) {
   if (!m.replyTo || !m.replyText) return std::nullopt;
   const std::int64_t from = m.replyFrom.value_or(kOwnerSender);
   if (from == kOwnerSender) {
@@ -252,9 +252,9 @@ BubbleView bubbleView(const GameController& controller, const LeaderMessage& m, 
                .from = m.from,
                .mine = m.from == s.player,
                .owner = m.from == kOwnerSender,
-               .quote = _quote(controller, m),
+               .quote = letterQuote(controller, m),
                .text = qtext(m.text),
-               .date = Fmt::date(_dayDate(controller, m.day))};
+               .date = Fmt::date(letterDayDate(controller, m.day))};
   if (v.owner) {
     const PostParts parts = *MessageSystem::adminPostParts(m);
     v.text = qtext(parts.text);
@@ -270,7 +270,7 @@ BubbleView bubbleView(const GameController& controller, const LeaderMessage& m, 
   if (group && !v.mine) {
     v.senderLine = true;
     v.flag = _atlasId(s, m.from);
-    v.supporter = _supporter(controller, m.from);
+    v.supporter = letterSupporter(controller, m.from);
     v.sender = forumSender(controller, m.from) + (v.supporter ? QStringLiteral(" · داعم ذهبي") : QString());
   }
   return v;

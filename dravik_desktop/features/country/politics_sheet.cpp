@@ -140,7 +140,7 @@ PoliticsView politicsView(const GameController& controller) {
                     QStringLiteral("\nفرصة الفوز الآن: ") +
                     _polWhole(100 * PoliticsSystem::electionChance(c)) + u'%';
 
-  PoliticsSystem& politics = controller.sim().politics();
+  const PoliticsSystem& politics = controller.sim().politics();
   view.coup = coupWarning(politics.coupRisk(c));
   view.drivers = approvalDrivers(politics.approvalBreakdown(c));
 

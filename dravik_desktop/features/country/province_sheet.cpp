@@ -83,7 +83,7 @@ QString depositSizeWord(std::int64_t size) {
   return QStringLiteral("هائل");
 }
 
-QString _outputText(const BuildingDef& def, std::int64_t level) {
+QString buildingOutputText(const BuildingDef& def, std::int64_t level) {
   const auto n = static_cast<double>(level);
   QStringList parts;
   for (const auto& [good, quantity] : def.outputs)
@@ -115,7 +115,7 @@ int facilityIndex(const ProvinceState& province, int shownIndex, const BuildingI
 namespace {
 
 /// The rows of the province's facilities; ours carry their upgrade, its progress and the demolition.
-std::vector<FacilityRowView> _psFacilities(Sim& sim, const GameState& state, int province) {
+std::vector<FacilityRowView> _psFacilities(const Sim& sim, const GameState& state, int province) {
   const ProvinceState& site = state.provinces.at(static_cast<std::size_t>(province));
   const int player = state.player;
   const bool ours = site.owner == player;
@@ -129,7 +129,7 @@ std::vector<FacilityRowView> _psFacilities(Sim& sim, const GameState& state, int
                         .level = b.level,
                         .title = qtext(def.name) + QStringLiteral(" · مستوى ") + QString::number(b.level),
                         .sound = b.condition >= 0.7,
-                        .output = _outputText(def, b.level)};
+                        .output = buildingOutputText(def, b.level)};
     if (b.condition < 0.99)
       row.damage = QStringLiteral("الحالة ") + _psWhole(b.condition * 100) + QStringLiteral("% (تُصلح تدريجياً)");
     if (ours) {
@@ -168,7 +168,7 @@ bool ProvinceSheetState::buildable() const {
 
 ProvinceInfoView ProvinceSheetState::info() const {
   GameController& controller = *controller_;
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const GameState& state = controller.state();
   const int player = state.player;
   const ProvinceState& site = state.provinces.at(static_cast<std::size_t>(province_));
@@ -337,7 +337,7 @@ BuildOptionView BuildMenuState::option(BuildingType type) const {
 BuildMenuView BuildMenuState::view() const {
   GameController& controller = *controller_;
   const CountryState& country = _psPlayer(controller.state());
-  BuildCommands& build = controller.sim().build();
+  const BuildCommands& build = controller.sim().build();
   BuildMenuView view;
   const auto& names = buildingCategoryNames();
   for (BuildingCategory category : eraBuildingCategories()) {

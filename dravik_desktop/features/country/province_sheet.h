@@ -45,7 +45,7 @@ QString depositSizeWord(std::int64_t size);
 
 /// The one-line daily balance of a facility at a level: outputs, electricity, inputs and military
 /// points joined by " · " and followed by " يومياً"; the description when there is none of them.
-QString _outputText(const BuildingDef& def, std::int64_t level);
+QString buildingOutputText(const BuildingDef& def, std::int64_t level);
 
 /// Whether the player may build in the province: its own, unoccupied and unscarred.
 bool provinceBuildable(const GameState& state, int province);
@@ -217,7 +217,7 @@ class BuildMenuState {
 // ---- The views --------------------------------------------------------------------------------------
 
 /// The accent of facility cards, deposit chips and build cards: the medieval theme's gold in 1200.
-unsigned int _pvAccent();
+unsigned int provinceAccent();
 
 /// One card of the build menu; `started` runs after a start the engine accepted.
 class BuildOption : public QWidget {
@@ -307,7 +307,7 @@ class ProvinceSheet : public QWidget {
 };
 
 /// The upgrade dialog of a building; `done` gets true only for "رقِّ المنشأة".
-void _upgradePreview(QWidget* context, const UpgradePreviewView& preview, std::function<void(bool)> done);
+void showUpgradePreview(QWidget* context, const UpgradePreviewView& preview, std::function<void(bool)> done);
 
 /// Opens the sheet at 0.9 of the window; `done` when it closes.
 void showProvinceSheet(QWidget* context, GameController& controller, int province,

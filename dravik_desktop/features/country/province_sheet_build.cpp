@@ -77,7 +77,8 @@ BuildOption::BuildOption(GameController& controller, const BuildOptionView& opti
   setObjectName(QStringLiteral("build-card-") + key);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  auto* card = new PvBox(option.allowed ? withAlpha(_pvAccent(), 0.75) : withAlpha(Kit::grey, 0.25), this);
+  auto* card =
+      new PvBox(option.allowed ? withAlpha(provinceAccent(), 0.75) : withAlpha(Kit::grey, 0.25), this);
   frame->addWidget(card);
   if (!option.allowed) {
     auto* faded = new QGraphicsOpacityEffect(card);
@@ -90,7 +91,7 @@ BuildOption::BuildOption(GameController& controller, const BuildOptionView& opti
 
   auto* top = new QHBoxLayout;
   top->setSpacing(10);
-  top->addWidget(new IconView(buildingIcon(option.type), 24, argb(option.allowed ? _pvAccent() : Kit::grey), card));
+  top->addWidget(new IconView(buildingIcon(option.type), 24, argb(option.allowed ? provinceAccent() : Kit::grey), card));
   top->addWidget(new LineText(option.name, 14.5, 800, Qt::white, card), 1);
   const QPointer<GameController> target(&controller);
   const QPointer<QWidget> place(answers);
@@ -107,7 +108,7 @@ BuildOption::BuildOption(GameController& controller, const BuildOptionView& opti
        })
                                 : std::function<void()>(),
        .icon = iconNamed("construction"),
-       .color = argb(_pvAccent()),
+       .color = argb(provinceAccent()),
        .compact = true},
       card);
   press->setObjectName(QStringLiteral("build-") + key);
@@ -199,7 +200,7 @@ void BuildMenu::rebuild() {
                                                  self.data(), [self, category] { if (self) self->setCategory(category); },
                                                  Qt::QueuedConnection);
                                          },
-                                     .color = argb(_pvAccent())},
+                                     .color = argb(provinceAccent())},
                                     chips);
       button->setObjectName(QStringLiteral("build-chip-") + chip.key);
     }

@@ -50,7 +50,7 @@
 #include "rules/era.h"
 
 namespace dravik {
-unsigned int _pvAccent() {
+unsigned int provinceAccent() {
   return isMedieval() ? Kit::gold : Kit::teal;
 }
 
@@ -78,7 +78,7 @@ class DepositChip : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const unsigned int accent = _pvAccent();
+    const unsigned int accent = provinceAccent();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(withAlpha(accent, 0.35), 1));
     p.setBrush(withAlpha(accent, 0.1));
@@ -118,7 +118,7 @@ class UpgradeButton : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const unsigned int accent = _pvAccent();
+    const unsigned int accent = provinceAccent();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(withAlpha(accent, 0.7), 1));
     p.setBrush(withAlpha(accent, isDown() ? 0.25 : 0.12));
@@ -154,14 +154,14 @@ QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameControll
   auto* across = new QHBoxLayout(card);
   across->setContentsMargins(10, 8, 10, 8);
   across->setSpacing(8);
-  across->addWidget(new IconView(buildingIcon(row.type), 26, argb(row.sound ? _pvAccent() : Kit::red), card), 0,
+  across->addWidget(new IconView(buildingIcon(row.type), 26, argb(row.sound ? provinceAccent() : Kit::red), card), 0,
                     Qt::AlignTop);
   const BuildingType type = row.type;
   const int level = static_cast<int>(row.level);
   auto* lines = new EraCardButton(
       [card, target, type, level] {
         if (!target) return;
-        Sim* sim = &target->sim();
+        const Sim* sim = &target->sim();
         navigate(card, target.data(),
                  ShowBuildingInfo{.type = type,
                                   .price = [sim](Good good) { return sim->economy().price(good); },
@@ -279,14 +279,14 @@ Info::Info(GameController& controller, const ProvinceInfoView& view, ProvinceShe
 
   if (!view.deposits.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("الثروات الطبيعية"), iconNamed("diamond"), nullptr,
-                                       argb(_pvAccent()), this));
+                                       argb(provinceAccent()), this));
     auto* chips = new ChipWrap(6, this);
     chips->setObjectName(QStringLiteral("province-deposits"));
     for (const DepositChipView& chip : view.deposits) new DepositChip(chip, chips);
     column->addWidget(chips);
   }
 
-  auto* title = new SectionTitle(view.facilitiesTitle, iconNamed("factory"), nullptr, argb(_pvAccent()), this);
+  auto* title = new SectionTitle(view.facilitiesTitle, iconNamed("factory"), nullptr, argb(provinceAccent()), this);
   title->setObjectName(QStringLiteral("province-facilities-title"));
   column->addWidget(title);
   if (view.limited)
@@ -308,7 +308,7 @@ Info::Info(GameController& controller, const ProvinceInfoView& view, ProvinceShe
 
 // ---- The upgrade dialog -----------------------------------------------------------------------------
 
-void _upgradePreview(QWidget* context, const UpgradePreviewView& preview, std::function<void(bool)> done) {
+void showUpgradePreview(QWidget* context, const UpgradePreviewView& preview, std::function<void(bool)> done) {
   auto* route = new DialogRoute(true, [done](const QVariant& value) {
     if (done) done(value.isValid() && value.toBool());
   });
@@ -367,10 +367,10 @@ ProvinceSheet::ProvinceSheet(GameController& controller, int province, bool open
   auto* across = new QHBoxLayout(bar_);
   across->setContentsMargins(10, 0, 10, 0);
   across->setSpacing(2);
-  auto* info = new UnderlinedTab("info_outline", _pvAccent(), bar_);
+  auto* info = new UnderlinedTab("info_outline", provinceAccent(), bar_);
   info->setObjectName(QStringLiteral("province-tab-info"));
   info->setLabel(QStringLiteral("معلومات الإقليم"));
-  auto* build = new UnderlinedTab("construction", _pvAccent(), bar_);
+  auto* build = new UnderlinedTab("construction", provinceAccent(), bar_);
   build->setObjectName(QStringLiteral("province-tab-build"));
   build->setLabel(QStringLiteral("البناء"));
   infoTab_ = info;
@@ -445,7 +445,7 @@ void ProvinceSheet::upgradeBuilding(int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return;
   const BuildingInstance shown = list[static_cast<std::size_t>(index)];
   const QString success = QStringLiteral("بدأت ترقية ") + qtext(buildingDef(shown.type).name);
-  _upgradePreview(this, state_.preview(shown), whenShown(this, [this, index, shown, success](bool yes) {
+  showUpgradePreview(this, state_.preview(shown), whenShown(this, [this, index, shown, success](bool yes) {
                     if (!yes || !controller_ || controller_->disposed()) return;
                     const int now = facilityIndex(
                         controller_->state().provinces.at(static_cast<std::size_t>(state_.province())), index, shown);
@@ -490,7 +490,7 @@ void showProvinceSheet(QWidget* context, GameController& controller, int provinc
         help->setObjectName(QStringLiteral("province-help"));
         return namedGameSheet(QStringLiteral("province-frame"), {.title = body->state().title(),
                                                                  .icon = iconNamed("place"),
-                                                                 .iconColor = argb(_pvAccent()),
+                                                                 .iconColor = argb(provinceAccent()),
                                                                  .child = body,
                                                                  .actions = {help}});
       },

@@ -89,7 +89,7 @@ AllyAidSetup allyAidSetup(const GameController& controller, std::optional<std::i
 }
 
 AllyAidView allyAidView(const GameController& controller, int ally, const UnitCounts& chosen) {
-  ArmyCommand& command = controller.sim().command();
+  const ArmyCommand& command = controller.sim().command();
   const int player = controller.state().player;
   AllyAidView view;
   view.value = ArmyCommand::aidValue(chosen);

@@ -66,7 +66,9 @@ GlassPanel* _bmSummaryCard(const BlocManagerView& view, const QColor& color, QWi
 
 }  // namespace
 
-QString _bmKey(const char* prefix, qint64 id) { return QString::fromLatin1(prefix) + QString::number(id); }
+QString blocManagerKey(const char* prefix, qint64 id) {
+  return QString::fromLatin1(prefix) + QString::number(id);
+}
 
 // ---- The panel ---------------------------------------------------------------------------------
 
@@ -233,7 +235,8 @@ void Manager::openMember(int member) {
                                           }),
                                           body);
             row->setText(option.name);
-            row->setObjectName(role ? _bmKey("bloc-assign-", *role) : QStringLiteral("bloc-assign-none"));
+            row->setObjectName(role ? blocManagerKey("bloc-assign-", *role)
+                                    : QStringLiteral("bloc-assign-none"));
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(12, 10, 12, 10);
             line->setSpacing(10);
@@ -242,7 +245,7 @@ void Manager::openMember(int member) {
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
             texts->addWidget(plainLabel(option.name, 14, 800, Qt::white, row));
-            if (!option.powers.isEmpty()) texts->addWidget(wrappedLabel(option.powers, 12, 500, Kit::grey, _bmKey("bloc-assign-powers-", *role), row));
+            if (!option.powers.isEmpty()) texts->addWidget(wrappedLabel(option.powers, 12, 500, Kit::grey, blocManagerKey("bloc-assign-powers-", *role), row));
             line->addLayout(texts, 1);
             column->addWidget(row);
           }

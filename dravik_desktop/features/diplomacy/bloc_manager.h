@@ -233,7 +233,7 @@ void askBlocName(QWidget* context, const QString& current, std::function<void(st
 // ---- The panel -------------------------------------------------------------------------------
 
 /// An object name made of a prefix and an id, as the panel's rows and cards are named.
-QString _bmKey(const char* prefix, qint64 id);
+QString blocManagerKey(const char* prefix, qint64 id);
 
 /// What the panel keeps while it is open: the announcement being typed.
 struct ManagerState {

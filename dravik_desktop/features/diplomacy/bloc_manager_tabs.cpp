@@ -82,8 +82,9 @@ class BlocManagerTabsBlocMemberRow : public EraCardButton {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(12, 10, 12, 10);
     QLabel* post = plainLabel(row.post, 12.5, 700, argb(row.postColor), this);
-    post->setObjectName(_bmKey("bloc-member-post-", row.country));
-    line->addLayout(_bmFlagRow(row.flag, _bmKey("bloc-member-flag-", row.country), row.name, post, this), 1);
+    post->setObjectName(blocManagerKey("bloc-member-post-", row.country));
+    line->addLayout(
+        _bmFlagRow(row.flag, blocManagerKey("bloc-member-flag-", row.country), row.name, post, this), 1);
     if (row.tappable) line->addWidget(new IconView(iconNamed("more_vert"), 20, argb(Kit::grey), this));
   }
 };
@@ -181,28 +182,28 @@ QWidget* Manager::members_(const BlocManagerView& view, QWidget* parent) {
       column->addWidget(wrappedLabel(QStringLiteral("لا طلبات الآن."), 13, 500, Kit::grey, QStringLiteral("bloc-no-applications"), tab));
     for (const BlocApplicantCard& a : m.applicants) {
       auto* inner = new QWidget;
-      auto* row = _bmFlagRow(a.flag, _bmKey("bloc-applicant-flag-", a.country), a.name, plainLabel(a.line, 12, 500, argb(Kit::grey), inner), inner);
+      auto* row = _bmFlagRow(a.flag, blocManagerKey("bloc-applicant-flag-", a.country), a.name, plainLabel(a.line, 12, 500, argb(Kit::grey), inner), inner);
       auto* accept = new PrimaryButton(
           {.label = QStringLiteral("قبول"), .action = [this, c = a.accept] { send_(c); }, .color = argb(Kit::green), .compact = true},
           inner);
-      accept->setObjectName(_bmKey("bloc-accept-", a.country));
+      accept->setObjectName(blocManagerKey("bloc-accept-", a.country));
       auto* refuse = new GhostButton(
           {.label = QStringLiteral("رفض"), .action = [this, c = a.refuse] { send_(c); }, .color = argb(Kit::red), .compact = true},
           inner);
-      refuse->setObjectName(_bmKey("bloc-refuse-", a.country));
+      refuse->setObjectName(blocManagerKey("bloc-refuse-", a.country));
       row->addWidget(accept);
       row->addWidget(refuse);
       auto* holder = new QVBoxLayout(inner);
       holder->setContentsMargins(0, 0, 0, 0);
       holder->addLayout(row);
-      column->addWidget(_bmCard(inner, _bmKey("bloc-applicant-", a.country), tab));
+      column->addWidget(_bmCard(inner, blocManagerKey("bloc-applicant-", a.country), tab));
     }
   }
   column->addWidget(new SectionTitle(m.membersTitle, iconNamed("groups"), nullptr, argb(view.color), tab));
   for (const BlocMemberRow& r : m.members) {
     const int country = r.country;
     auto* row = new BlocManagerTabsBlocMemberRow(r, [this, country] { openMember(country); }, tab);
-    row->setObjectName(_bmKey("bloc-member-", country));
+    row->setObjectName(blocManagerKey("bloc-member-", country));
     column->addWidget(row);
   }
   if (m.roles) {
@@ -217,19 +218,19 @@ QWidget* Manager::members_(const BlocManagerView& view, QWidget* parent) {
       auto* texts = new QVBoxLayout;
       texts->setSpacing(3);
       texts->addWidget(plainLabel(role.name, 14, 800, Qt::white, inner));
-      texts->addWidget(wrappedLabel(role.powers, 12, 500, Kit::grey, _bmKey("bloc-role-powers-", role.id), inner));
-      texts->addWidget(wrappedLabel(role.holders, 12, 600, Kit::amber, _bmKey("bloc-role-holders-", role.id), inner));
+      texts->addWidget(wrappedLabel(role.powers, 12, 500, Kit::grey, blocManagerKey("bloc-role-powers-", role.id), inner));
+      texts->addWidget(wrappedLabel(role.holders, 12, 600, Kit::amber, blocManagerKey("bloc-role-holders-", role.id), inner));
       row->addLayout(texts, 1);
       const std::int64_t id = role.id;
       auto* edit = new IconButton(iconNamed("edit"), 20, inner);
-      edit->setObjectName(_bmKey("bloc-role-edit-", id));
+      edit->setObjectName(blocManagerKey("bloc-role-edit-", id));
       connect(edit, &QAbstractButton::clicked, this, [this, id] { editRole_(id); });
       auto* remove = new IconButton(iconNamed("delete"), 20, inner);
-      remove->setObjectName(_bmKey("bloc-role-delete-", id));
+      remove->setObjectName(blocManagerKey("bloc-role-delete-", id));
       connect(remove, &QAbstractButton::clicked, this, [this, c = role.remove] { send_(c); });
       row->addWidget(edit, 0, Qt::AlignTop);
       row->addWidget(remove, 0, Qt::AlignTop);
-      column->addWidget(_bmCard(inner, _bmKey("bloc-role-", id), tab));
+      column->addWidget(_bmCard(inner, blocManagerKey("bloc-role-", id), tab));
     }
     auto* add = new PrimaryButton(
         {.label = QStringLiteral("منصب جديد"), .action = [this] { editRole_(std::nullopt); }, .icon = iconNamed("add"), .color = argb(Kit::amber), .compact = true},
@@ -273,7 +274,7 @@ QWidget* Manager::treasury_(const BlocManagerView& view, QWidget* parent) {
     column->addSpacing(6);
     column->addWidget(plainLabel(QStringLiteral("سجل الخزينة"), 14, 800, Qt::white, tab));
     for (std::size_t i = 0; i < t.log.size(); ++i)
-      column->addWidget(wrappedLabel(t.log[i].text, 12.5, 600, t.log[i].color, _bmKey("bloc-log-", static_cast<qint64>(i)), tab));
+      column->addWidget(wrappedLabel(t.log[i].text, 12.5, 600, t.log[i].color, blocManagerKey("bloc-log-", static_cast<qint64>(i)), tab));
   }
   return tab;
 }
@@ -309,7 +310,7 @@ QWidget* Manager::wars_(const BlocManagerView& view, QWidget* parent) {
     }
   }
   for (std::size_t i = 0; i < w.ownAsks.size(); ++i)
-    column->addWidget(wrappedLabel(w.ownAsks[i], 13, 700, Kit::amber, _bmKey("bloc-own-ask-", static_cast<qint64>(i)), tab));
+    column->addWidget(wrappedLabel(w.ownAsks[i], 13, 700, Kit::amber, blocManagerKey("bloc-own-ask-", static_cast<qint64>(i)), tab));
 
   if (w.pacts) {
     column->addSpacing(6);
@@ -326,18 +327,19 @@ QWidget* Manager::wars_(const BlocManagerView& view, QWidget* parent) {
     column->addWidget(wrappedLabel(w.electionText, 12.5, 500, Kit::grey, QStringLiteral("bloc-election-rules"), tab));
     for (const BlocVoteCard& vote : w.votes) {
       auto* inner = new QWidget;
-      auto* row = _bmFlagRow(vote.flag, _bmKey("bloc-voter-flag-", vote.country), vote.line, nullptr, inner);
+      auto* row =
+          _bmFlagRow(vote.flag, blocManagerKey("bloc-voter-flag-", vote.country), vote.line, nullptr, inner);
       auto* button = new PrimaryButton({.label = vote.own ? QStringLiteral("صوتك") : QStringLiteral("صوّت"),
                                         .action = vote.own ? std::function<void()>() : [this, c = vote.vote] { send_(c); },
                                         .color = argb(Kit::violet),
                                         .compact = true},
                                        inner);
-      button->setObjectName(_bmKey("bloc-vote-", vote.country));
+      button->setObjectName(blocManagerKey("bloc-vote-", vote.country));
       row->addWidget(button);
       auto* holder = new QVBoxLayout(inner);
       holder->setContentsMargins(0, 0, 0, 0);
       holder->addLayout(row);
-      column->addWidget(_bmCard(inner, _bmKey("bloc-voter-", vote.country), tab));
+      column->addWidget(_bmCard(inner, blocManagerKey("bloc-voter-", vote.country), tab));
     }
   }
   return tab;
@@ -349,19 +351,20 @@ QWidget* Manager::askCard_(const BlocWarAskCard& ask, QWidget* parent) {
   auto* row = new QHBoxLayout(inner);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  row->addWidget(_bmFlag(ask.flag, _bmKey("bloc-ask-flag-", ask.id), inner));
-  row->addWidget(wrappedLabel(ask.line, 13, 700, 0xFFFFFFFF, _bmKey("bloc-ask-line-", ask.id), inner), 1);
+  row->addWidget(_bmFlag(ask.flag, blocManagerKey("bloc-ask-flag-", ask.id), inner));
+  row->addWidget(wrappedLabel(ask.line, 13, 700, 0xFFFFFFFF, blocManagerKey("bloc-ask-line-", ask.id), inner),
+                 1);
   auto* ok = new PrimaryButton(
       {.label = QStringLiteral("موافقة"), .action = [this, c = ask.approve] { send_(c); }, .color = argb(Kit::green), .compact = true},
       inner);
-  ok->setObjectName(_bmKey("bloc-ask-ok-", ask.id));
+  ok->setObjectName(blocManagerKey("bloc-ask-ok-", ask.id));
   auto* no = new GhostButton(
       {.label = QStringLiteral("رفض"), .action = [this, c = ask.refuse] { send_(c); }, .color = argb(Kit::red), .compact = true},
       inner);
-  no->setObjectName(_bmKey("bloc-ask-no-", ask.id));
+  no->setObjectName(blocManagerKey("bloc-ask-no-", ask.id));
   row->addWidget(ok);
   row->addWidget(no);
-  return _bmCard(inner, _bmKey("bloc-ask-", ask.id), parent);
+  return _bmCard(inner, blocManagerKey("bloc-ask-", ask.id), parent);
 }
 
 /// A non-aggression pact with another bloc, with its button when there is something to do.

@@ -51,7 +51,7 @@ QString _bvCounted(const char* label, std::size_t count, bool shown) {
 BlocOverviewView _bvOverview(const GameController& controller, const Bloc& bloc, const BlocAccess& access) {
   const GameState& s = controller.state();
   BlocOverviewView view;
-  BlocWeek& week = controller.sim().blocWeek();
+  const BlocWeek& week = controller.sim().blocWeek();
   if (s.settings.online) {
     if (const std::optional<BlocGoal> goal = week.goalOf(bloc)) {
       BlocGoalView card;
@@ -60,7 +60,7 @@ BlocOverviewView _bvOverview(const GameController& controller, const Bloc& bloc,
       card.text = qtext(BlocWeek::goalText(*goal));
       card.line = qtext(week.progressAr(bloc)) + QStringLiteral(" · الجائزة ") + Fmt::money(kBlocGoalPrize) +
                   QStringLiteral(" لخزينة التكتل · ينتهي بعد ") +
-                  durations::_left(s.settings, static_cast<double>(week.goalEnds(bloc) - s.day));
+                  durations::durationLeft(s.settings, static_cast<double>(week.goalEnds(bloc) - s.day));
       view.goal = std::move(card);
     }
   }
@@ -158,7 +158,7 @@ BlocTreasuryView _bvTreasury(const GameController& controller, const Bloc& bloc,
 
 BlocWarsView _bvWars(const GameController& controller, const Bloc& bloc, const BlocAccess& access) {
   const GameState& s = controller.state();
-  BlocAffairs& affairs = controller.sim().blocAffairs();
+  const BlocAffairs& affairs = controller.sim().blocAffairs();
   BlocWarsView view;
   view.explanation =
       bloc.warBan ? QStringLiteral("قرار منع الحرب مفعّل: لا يعلن أي عضو حرباً قبل موافقة القائد أو من يملك صلاحية الحرب. "

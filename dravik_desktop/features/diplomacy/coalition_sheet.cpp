@@ -298,9 +298,9 @@ std::optional<std::int64_t> proposalOperation(const Proposal& proposal) {
 std::vector<ArmyPickRow> armyPickRows(const GameController& controller, int target,
                                       const std::vector<std::int64_t>& chosen, std::optional<int> attackDay) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  MilitarySystem& military = sim.military();
-  CoalitionSystem& coalition = sim.coalition();
+  const Sim& sim = controller.sim();
+  const MilitarySystem& military = sim.military();
+  const CoalitionSystem& coalition = sim.coalition();
   std::vector<std::int64_t> busy;
   for (const CoalitionOperation& op : state.coalitionOps)
     if (!op.done)
@@ -384,7 +384,7 @@ ArmyPicker::ArmyPicker(GameController& controller, int target, const std::vector
 JoinSheetView joinSheetView(const GameController& controller, const CoalitionOperation& op,
                             const std::vector<std::int64_t>& chosen) {
   const GameState& state = controller.state();
-  MilitarySystem& military = controller.sim().military();
+  const MilitarySystem& military = controller.sim().military();
   JoinSheetView view;
   view.title = QStringLiteral("المشاركة في الهجوم على ") + _provinceName(state, op.target);
   const QString organizer = qtext(state.nameOf(op.organizer));
@@ -412,9 +412,9 @@ JoinSheetView joinSheetView(const GameController& controller, const CoalitionOpe
 PlannerView plannerView(const GameController& controller, const War& war, int target, int delay,
                         const std::vector<std::int64_t>& chosen) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  MilitarySystem& military = sim.military();
-  CoalitionSystem& coalition = sim.coalition();
+  const Sim& sim = controller.sim();
+  const MilitarySystem& military = sim.military();
+  const CoalitionSystem& coalition = sim.coalition();
   PlannerView view;
   view.title = QStringLiteral("عملية مشتركة على ") + _provinceName(state, target);
   for (const Army& army : state.armies) {

@@ -61,13 +61,13 @@ QString _councilNote(const Resolution& r) {
 
 }  // namespace
 
-bool _councilOnline(const GameController& controller) { return controller.session() != nullptr; }
+bool councilPlaysOnline(const GameController& controller) { return controller.session() != nullptr; }
 
-QString _councilName(const GameState& state, std::int64_t country) {
+QString councilMemberName(const GameState& state, std::int64_t country) {
   return qtext(state.nameOf(static_cast<int>(country)));
 }
 
-QString _councilTypeKey(ResolutionType type) {
+QString councilTypeKey(ResolutionType type) {
   const std::string_view name = toName(type);
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
@@ -78,7 +78,7 @@ int councilVotesWaiting(const GameController& controller) {
   const GameState& s = controller.state();
   const int player = s.player;
   int waiting = 0;
-  if (!_councilOnline(controller)) {
+  if (!councilPlaysOnline(controller)) {
     if (!s.council.isMember(player)) return 0;
     for (const Resolution& r : s.council.resolutions)
       if (r.state == "pending" && !r.votes.contains(player) && r.target != player) ++waiting;
@@ -94,7 +94,7 @@ int councilVotesWaiting(const GameController& controller) {
 }
 
 int councilOpenViolations(const GameController& controller) {
-  if (!_councilOnline(controller)) return 0;
+  if (!councilPlaysOnline(controller)) return 0;
   const auto& all = controller.state().council.violations;
   return static_cast<int>(std::count_if(all.begin(), all.end(), [](const CouncilViolation& v) { return v.state == "open"; }));
 }
@@ -129,7 +129,7 @@ QString councilStatusWord(const std::string& state) {
   return QStringLiteral("رُفض");
 }
 
-std::vector<ResolutionType> _proposable(bool online) {
+std::vector<ResolutionType> proposableResolutions(bool online) {
   using T = ResolutionType;
   std::vector<ResolutionType> out;
   for (T type : allValues<ResolutionType>()) {
@@ -215,7 +215,7 @@ std::vector<CouncilTargetRow> councilTargets(const GameState& state) {
     const QString id = static_cast<std::size_t>(c) < atlas.countries.size()
                            ? qtext(atlas.countries[static_cast<std::size_t>(c)].id)
                            : QString();
-    rows.push_back({.country = c, .flag = id, .name = _councilName(state, c), .atWar = atWar});
+    rows.push_back({.country = c, .flag = id, .name = councilMemberName(state, c), .atWar = atWar});
   }
   return rows;
 }
@@ -255,7 +255,7 @@ PendingCardView _councilLiftCard(const GameController& controller, const Resolut
     no += vote < 0;
   }
   const double left = std::max<double>(0, static_cast<double>(r.day + council.realDay() - s.day));
-  card.line = QStringLiteral("تصويت اللاعبين · اقترحته ") + _councilName(s, r.proposer) + QStringLiteral(" · نعم ") +
+  card.line = QStringLiteral("تصويت اللاعبين · اقترحته ") + councilMemberName(s, r.proposer) + QStringLiteral(" · نعم ") +
               QString::number(yes) + QStringLiteral("، لا ") + QString::number(no) + QStringLiteral(" من ") +
               QString::number(voters.size()) + QStringLiteral(" · ينتهي بعد ") + durations::playTime(s.settings, left);
   card.note = QStringLiteral(
@@ -271,14 +271,14 @@ PendingCardView _councilLiftCard(const GameController& controller, const Resolut
 PendingCardView _councilDraftCard(const GameController& controller, const Resolution& r, bool member, bool online) {
   const GameState& s = controller.state();
   PendingCardView card{.id = r.id, .description = qtext(controller.sim().council().describe(r))};
-  card.line = QStringLiteral("اقترحته ") + _councilName(s, r.proposer);
+  card.line = QStringLiteral("اقترحته ") + councilMemberName(s, r.proposer);
   if (online) {
     card.line += QStringLiteral(" · يُنفذ فوراً حين يوافق كل الأعضاء الدائمين");
     for (std::int64_t m : s.council.permanent) {
       if (m == r.target) continue;
       const std::int64_t vote = r.votes.valueOr(m, 0);
       const QString mark = vote >= 1 ? QStringLiteral("✅") : vote < 0 ? QStringLiteral("❌") : QStringLiteral("⏳");
-      card.marks.push_back(mark + u' ' + _councilName(s, m));
+      card.marks.push_back(mark + u' ' + councilMemberName(s, m));
     }
   } else {
     const std::int64_t days = std::max<std::int64_t>(0, r.day + kCouncilVoteDays - s.day);
@@ -314,7 +314,7 @@ QString _councilTruceBanner(const GameState& s, const CouncilSystem& council) {
 PresidentCardView _councilPresidentCard(const GameState& s, const CouncilSystem& council, int president, bool own) {
   PresidentCardView card{.own = own};
   card.headline = card.own ? QStringLiteral("أنت رئيس مجلس الأمن هذا الشهر")
-                           : QStringLiteral("رئيس مجلس الأمن") + QStringLiteral(": ") + _councilName(s, president);
+                           : QStringLiteral("رئيس مجلس الأمن") + QStringLiteral(": ") + councilMemberName(s, president);
   card.daysLeft = counted(council.presidencyLeft(), nouns::day);
   card.explanation =
       card.own ? QStringLiteral("اكتب بياناً يظهر في منتصف شاشة كل قادة العالم: دعوة للسلام، تحذير، أو إعلان. بيان كل 3 "
@@ -338,18 +338,19 @@ ProposalSectionView _councilProposal(const GameState& s, const CouncilSystem& co
     section.title = president ? QStringLiteral("تقديم مشروع قرار (مجاناً للرئيس)")
                               : QStringLiteral("تقديم مشروع قرار (30 نفوذ)");
   }
-  section.types = _proposable(online);
+  section.types = proposableResolutions(online);
   return section;
 }
 
 /// The permanent and elected members, the next election, and whether we may campaign.
 CouncilMembersView _councilMembers(const GameState& s, bool member) {
   CouncilMembersView members;
-  for (std::int64_t m : s.council.permanent) members.permanent.push_back({_councilName(s, m), m == s.player});
+  for (std::int64_t m : s.council.permanent)
+    members.permanent.push_back({councilMemberName(s, m), m == s.player});
   for (const auto& [m, until] : s.council.elected) {
     const int year = static_cast<int>(dateOfDay(s.era, until).year());
     members.elected.push_back(
-        {_councilName(s, m) + QStringLiteral(" (حتى ") + QString::number(year) + u')', m == s.player});
+        {councilMemberName(s, m) + QStringLiteral(" (حتى ") + QString::number(year) + u')', m == s.player});
   }
   members.nextElection = QStringLiteral("الانتخابات القادمة: ") + Fmt::date(dateOfDay(s.era, s.council.nextElection));
   members.campaign = !member;
@@ -364,7 +365,7 @@ CouncilView councilView(const GameController& controller) {
   const int player = s.player;
   const CouncilLists lists = councilLists(s);
   CouncilView view;
-  view.online = _councilOnline(controller);
+  view.online = councilPlaysOnline(controller);
   view.member = s.council.isMember(player);
   view.permanentMember = std::find(s.council.permanent.begin(), s.council.permanent.end(), player) !=
                          s.council.permanent.end();
@@ -413,7 +414,7 @@ CouncilView councilView(const GameController& controller) {
     for (const CouncilViolation* v : lists.openViolations)
       view.violations.push_back({.id = v->id,
                                  .violator = static_cast<int>(v->violator),
-                                 .headline = _councilName(s, v->violator) + QStringLiteral(" · ") +
+                                 .headline = councilMemberName(s, v->violator) + QStringLiteral(" · ") +
                                              qtext(measureName(v->measure)),
                                  .text = qtext(v->text),
                                  .age = QStringLiteral("قبل ") + counted(s.day - v->day, nouns::day, CountCase::after) +

@@ -52,7 +52,7 @@ CouncilLists councilLists(const GameState& state);
 QString councilStatusWord(const std::string& state);
 
 /// The types a proposal may be filed for here, in the council's order.
-std::vector<ResolutionType> _proposable(bool online);
+std::vector<ResolutionType> proposableResolutions(bool online);
 
 /// The six sanction measures in the picker's order: key, name, what it does.
 struct CouncilMeasure {
@@ -185,13 +185,13 @@ CouncilView councilView(const GameController& controller);
 // ---- The sheet -----------------------------------------------------------------------------------
 
 /// Small readings the sheet's files share: playing online, a country's name, a type's key for object names.
-bool _councilOnline(const GameController& controller);
-QString _councilName(const GameState& state, std::int64_t country);
-QString _councilTypeKey(ResolutionType type);
+bool councilPlaysOnline(const GameController& controller);
+QString councilMemberName(const GameState& state, std::int64_t country);
+QString councilTypeKey(ResolutionType type);
 
 /// The measures dialog; `done` gets the ticked keys in their order, or none when dismissed (and at
 /// once when `context` has no window).
-void _pickMeasures(QWidget* context, const QString& targetName,
+void pickCouncilMeasures(QWidget* context, const QString& targetName,
                    std::function<void(std::optional<std::vector<std::string>>)> done);
 
 /// The body of the sheet: built when it opens, rebuilt after its own answered commands.

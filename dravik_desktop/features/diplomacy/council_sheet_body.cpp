@@ -357,7 +357,7 @@ void CouncilSheet::_propose(const ProposalSectionView& section, QWidget* parent,
                                    parent));
   for (ResolutionType type : section.types) {
     auto* row = new CouncilTypeRow(qtext(resolutionTypeName(type)), [this, type] { pickTarget(type); }, parent);
-    row->setObjectName(QStringLiteral("council-propose-") + _councilTypeKey(type));
+    row->setObjectName(QStringLiteral("council-propose-") + councilTypeKey(type));
     column->addWidget(row);
   }
 }
@@ -402,7 +402,7 @@ QWidget* CouncilSheet::_violationCard(const ViolationCardView& card, QWidget* pa
                                         .color = argb(Kit::red),
                                         .compact = true},
                                        buttons);
-        button->setObjectName(name + QStringLiteral("-") + _councilTypeKey(type));
+        button->setObjectName(name + QStringLiteral("-") + councilTypeKey(type));
       }
     }
     if (card.dismiss) {
@@ -526,9 +526,9 @@ void CouncilSheet::submitDraft(ResolutionType type, int target, std::optional<st
     if (!stillShown(QPointer<QWidget>(self.data())) || !self->controller_) return;
     self->send_(councilProposal(self->controller_->state(), type, target, std::move(measures), amount, violation), true);
   };
-  const QString name = _councilName(controller_->state(), target);
-  if (type == ResolutionType::sanctions && _councilOnline(*controller_)) {
-    _pickMeasures(this, name, [sendWith](std::optional<std::vector<std::string>> measures) {
+  const QString name = councilMemberName(controller_->state(), target);
+  if (type == ResolutionType::sanctions && councilPlaysOnline(*controller_)) {
+    pickCouncilMeasures(this, name, [sendWith](std::optional<std::vector<std::string>> measures) {
       if (measures && !measures->empty()) sendWith(std::move(*measures), 0);
     });
     return;
@@ -557,7 +557,7 @@ void showCouncilSheet(QWidget* context, GameController& controller, std::functio
       [](GameController& controller) -> QWidget* {
         const QPointer<GameController> target(&controller);
         auto* council = new CouncilSheet(*target);
-        const bool online = _councilOnline(*target);
+        const bool online = councilPlaysOnline(*target);
         auto* talk = new IconButton(iconNamed(online ? "report_problem" : "forum"), 22);
         talk->setObjectName(online ? QStringLiteral("council-complaint") : QStringLiteral("council-hall"));
         talk->setToolTip(online ? QStringLiteral("شكوى على مجلس الأمن") : QStringLiteral("قاعة المجلس: محادثة الأعضاء"));

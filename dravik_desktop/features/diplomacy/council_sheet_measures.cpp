@@ -50,7 +50,7 @@ namespace dravik {
 
 // ---- The measures dialog ------------------------------------------------------------------------
 
-void _pickMeasures(QWidget* context, const QString& targetName,
+void pickCouncilMeasures(QWidget* context, const QString& targetName,
                    std::function<void(std::optional<std::vector<std::string>>)> done) {
   auto pick = std::make_shared<MeasurePick>();
   auto* route = new DialogRoute(true, [pick, done](const QVariant& value) {

@@ -80,7 +80,7 @@ CourtRowView _courtRow(const GameState& state, int country, QString line, unsign
 
 std::optional<CrownView> _crownView(const GameController& controller) {
   const GameState& state = controller.state();
-  DynastySystem& dynasty = controller.sim().dynasty();
+  const DynastySystem& dynasty = controller.sim().dynasty();
   const RoyalHouse* house = dynasty.houseOf(state.player);
   if (!house) return std::nullopt;
   CrownView crown;
@@ -93,7 +93,7 @@ std::optional<CrownView> _crownView(const GameController& controller) {
   if (house->regencyUntil >= state.day)
     crown.regency = QStringLiteral("الحاكم طفل: وصيّ يحكم باسمه حتى يبلغ الرشد، والاستقرار أضعف.");
   if (crown.vacant) {
-    crown.crisis = QStringLiteral("صراع على العرش حتى ") + Fmt::date(_dayDate(controller, house->crisisUntil)) +
+    crown.crisis = QStringLiteral("صراع على العرش حتى ") + Fmt::date(letterDayDate(controller, house->crisisUntil)) +
                    QStringLiteral(": الخراج أقل والجيش أضعف والأقاليم تضطرب.");
   } else if (house->heir) {
     crown.heir = QStringLiteral("وليّ العهد: ") + qtext(*house->heir) + QStringLiteral(" (") +
@@ -114,7 +114,7 @@ bool fealtyOffered(double ownPower, double theirPower) {
 
 std::vector<int> marriageCandidates(const GameController& controller) {
   const GameState& state = controller.state();
-  DynastySystem& dynasty = controller.sim().dynasty();
+  const DynastySystem& dynasty = controller.sim().dynasty();
   std::vector<int> out;
   for (const CountryState& c : state.countries)
     if (c.alive && c.index != state.player && !dynasty.marriageBlocker(state.player, c.index)) out.push_back(c.index);
@@ -126,7 +126,7 @@ std::vector<int> marriageCandidates(const GameController& controller) {
 
 std::vector<BrideRowView> brideRows(const GameController& controller) {
   const GameState& state = controller.state();
-  DynastySystem& dynasty = controller.sim().dynasty();
+  const DynastySystem& dynasty = controller.sim().dynasty();
   std::vector<BrideRowView> rows;
   for (int c : marriageCandidates(controller)) {
     if (rows.size() >= kBridesShown) break;
@@ -142,7 +142,7 @@ std::vector<BrideRowView> brideRows(const GameController& controller) {
 namespace {
 
 /// The sieges that concern the player, ours and those on our land, with the days gone and to go.
-std::vector<SiegeView> _courtSieges(Sim& sim, const GameState& state) {
+std::vector<SiegeView> _courtSieges(const Sim& sim, const GameState& state) {
   const int player = state.player;
   std::vector<SiegeView> sieges;
   const WorldAtlas& atlas = state.atlasRef();
@@ -170,8 +170,8 @@ std::vector<SiegeView> _courtSieges(Sim& sim, const GameState& state) {
 }
 
 /// The rulers of the leading houses, a crisis or a missing heir in red.
-std::vector<CourtRowView> _courtRulers(Sim& sim, const GameState& state) {
-  DynastySystem& dynasty = sim.dynasty();
+std::vector<CourtRowView> _courtRulers(const Sim& sim, const GameState& state) {
+  const DynastySystem& dynasty = sim.dynasty();
   const int player = state.player;
   std::vector<CourtRowView> rulers;
   std::size_t listed = 0;
@@ -195,8 +195,8 @@ std::vector<CourtRowView> _courtRulers(Sim& sim, const GameState& state) {
 
 CourtView courtView(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  DynastySystem& dynasty = sim.dynasty();
+  const Sim& sim = controller.sim();
+  const DynastySystem& dynasty = sim.dynasty();
   const int player = state.player;
   const MedievalState& medieval = state.medievalState;
   CourtView view;
@@ -235,7 +235,7 @@ CourtView courtView(const GameController& controller) {
     row.command = GameCommand::cancelTreaty(row.treaty);
     view.vassals.push_back(std::move(row));
   }
-  MilitarySystem& military = sim.military();
+  const MilitarySystem& military = sim.military();
   const double own = military.nationalPower(player);
   for (int n : sim.index.landNeighbors(player)) {
     if (view.candidates.size() >= kFealtyCandidatesShown) break;

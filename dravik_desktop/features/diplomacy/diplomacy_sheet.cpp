@@ -117,7 +117,7 @@ ShortcutsView shortcutsView(const GameController& controller) {
 
 DipInboxView dipInboxView(const GameController& controller) {
   const GameState& s = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   DipInboxView v;
   for (const PendingEvent& e : s.pendingEvents) {
     DipEventView card{.entry = e};

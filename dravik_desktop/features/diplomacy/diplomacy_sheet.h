@@ -174,7 +174,7 @@ DiplomacyView diplomacyView(const GameController& controller, const RelationsSta
 // ---- The widgets -----------------------------------------------------------------------------
 
 /// A wrapped label with an object name, as the tabs write their lines.
-QLabel* _dipLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent);
+QLabel* diplomacyLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent);
 
 /// A shortcut tile: the whole tile is the tap target; a red badge on its top end corner.
 class DiplomacySheetTile : public QAbstractButton {

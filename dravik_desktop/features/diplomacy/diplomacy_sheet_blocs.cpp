@@ -106,11 +106,12 @@ QWidget* DiplomacySheet::blocCard_(const BlocCardView& b, QWidget* body) {
   inner->setSpacing(6);
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
-  head->addWidget(_dipLabel(b.name, 15, 900, 0xFFFFFFFF, QStringLiteral("dip-bloc-name-") + key, card), 1);
+  head->addWidget(diplomacyLabel(b.name, 15, 900, 0xFFFFFFFF, QStringLiteral("dip-bloc-name-") + key, card),
+                  1);
   head->addWidget(new EffectChip(b.kind, false, true, card));
   inner->addLayout(head);
-  inner->addWidget(_dipLabel(b.leaderLine, 12.5, 600, Kit::grey, QStringLiteral("dip-bloc-leader-") + key, card));
-  inner->addWidget(_dipLabel(b.members, 12.5, 500, 0xFFCBD5E1, QStringLiteral("dip-bloc-members-") + key, card));
+  inner->addWidget(diplomacyLabel(b.leaderLine, 12.5, 600, Kit::grey, QStringLiteral("dip-bloc-leader-") + key, card));
+  inner->addWidget(diplomacyLabel(b.members, 12.5, 500, 0xFFCBD5E1, QStringLiteral("dip-bloc-members-") + key, card));
   const std::string id = b.id;
   switch (b.standing) {
     case DipStanding::member: {
@@ -140,8 +141,8 @@ QWidget* DiplomacySheet::blocCard_(const BlocCardView& b, QWidget* body) {
       break;
     }
     case DipStanding::applicant:
-      inner->addWidget(_dipLabel(QStringLiteral("طلبنا قيد الانتظار عند قيادة التكتل"), 12.5, 700, Kit::amber,
-                                 QStringLiteral("dip-waiting-") + key, card));
+      inner->addWidget(diplomacyLabel(QStringLiteral("طلبنا قيد الانتظار عند قيادة التكتل"), 12.5, 700,
+                                      Kit::amber, QStringLiteral("dip-waiting-") + key, card));
       break;
     case DipStanding::outsider: {
       auto* join = new GhostButton({.label = b.joinLabel,

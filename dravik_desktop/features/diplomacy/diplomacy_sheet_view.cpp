@@ -50,7 +50,7 @@ constexpr const char* kDipTabIcons[] = {"inbox", "public", "description", "hub"}
 
 }  // namespace
 
-QLabel* _dipLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent) {
+QLabel* diplomacyLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent) {
   QLabel* label = wrappedLabel(text, size, weight, color, name, parent);
   return label;
 }
@@ -312,7 +312,7 @@ QWidget* DiplomacySheet::inbox_(QWidget* place) {
     row->addWidget(new IconView(iconNamed("bolt"), 22, argb(Kit::amber), card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(_dipLabel(e.title, 14, 800, 0xFFFFFFFF, QStringLiteral("dip-event-title-") + QString::number(i), card));
+    texts->addWidget(diplomacyLabel(e.title, 14, 800, 0xFFFFFFFF, QStringLiteral("dip-event-title-") + QString::number(i), card));
     texts->addWidget(plainLabel(QStringLiteral("قرار بانتظارك"), 12, 500, argb(Kit::grey), card));
     row->addLayout(texts, 1);
     row->addWidget(new IconView(iconNamed(layoutDirection() == Qt::RightToLeft ? "chevron_left" : "chevron_right"), 20,
@@ -354,8 +354,8 @@ QWidget* DiplomacySheet::treaties_(QWidget* place) {
     line->addWidget(new IconView(iconNamed("description"), 22, argb(Kit::violet), holder));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(_dipLabel(r.title, 14, 800, 0xFFFFFFFF, QStringLiteral("dip-treaty-title-") + QString::number(r.id), holder));
-    texts->addWidget(_dipLabel(r.subtitle, 12, 500, Kit::grey, QStringLiteral("dip-treaty-ends-") + QString::number(r.id), holder));
+    texts->addWidget(diplomacyLabel(r.title, 14, 800, 0xFFFFFFFF, QStringLiteral("dip-treaty-title-") + QString::number(r.id), holder));
+    texts->addWidget(diplomacyLabel(r.subtitle, 12, 500, Kit::grey, QStringLiteral("dip-treaty-ends-") + QString::number(r.id), holder));
     line->addLayout(texts, 1);
     if (r.cancel) {
       const std::int64_t id = r.id;

@@ -96,7 +96,7 @@ std::vector<int> watchedCountries(const GameController& controller) {
 IntelView intelView(const GameController& controller) {
   const GameState& state = controller.state();
   const int player = state.player;
-  IntelSystem& intel = controller.sim().intel();
+  const IntelSystem& intel = controller.sim().intel();
   IntelView view;
 
   for (const IntelOp& op : state.intelOps) {

@@ -187,7 +187,7 @@ ProposalCardView proposalCardView(const GameController& controller, const Propos
   return view;
 }
 
-QString _plainNumber(double x) {
+QString proposalNumber(double x) {
   if (x >= 100) return QString::number(std::llround(x));
   QString text = QString::number(x, 'f', x >= 10 ? 1 : 2);
   if (text.contains(u'.')) {
@@ -206,7 +206,7 @@ UnitPriceView unitPriceView(const GameController& controller, const Proposal& p,
   view.offerBlock = QStringLiteral("سعر العرض: ") + qtext(goodUnitPrice(o.good, o.price)) + u'\n' +
                     QStringLiteral("سعر السوق اليوم: ") + qtext(goodUnitPrice(o.good, market));
   view.fieldLabel = QStringLiteral("السعر بالدولار لكل ") + o.unit;
-  view.prefill = _plainNumber(o.price * 1'000'000 / o.factor);
+  view.prefill = proposalNumber(o.price * 1'000'000 / o.factor);
   view.candidate = readNumber(text, {.commaIsPoint = true}).value_or(0) * o.factor / 1'000'000;
   if (view.candidate > 0) {
     if (market > 0)
@@ -240,7 +240,7 @@ void handleProposal(QWidget* context, GameController& controller, const Proposal
   runAct(_cardPlace(context), controller, GameCommand::respond(proposal.id, accept));
 }
 
-void _priceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal) {
+void priceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal) {
   const CardAnswer answer(context, proposal.id);
   const QPointer<GameController> target(&controller);
   const std::int64_t id = proposal.id;
@@ -272,7 +272,7 @@ void _priceAndAccept(QWidget* context, GameController& controller, const Proposa
   if (showDialogRoute(context, route)) field->setFocus();
 }
 
-void _unitPriceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal) {
+void unitPriceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal) {
   const CardAnswer answer(context, proposal.id);
   const QPointer<GameController> target(&controller);
   const std::int64_t id = proposal.id;
@@ -370,9 +370,9 @@ ProposalCard::ProposalCard(GameController& controller, Proposal proposal, QWidge
                                          [this, target, unit] {
                                            if (!target) return;
                                            if (unit)
-                                             _unitPriceAndAccept(this, *target, proposal_);
+                                             unitPriceAndAccept(this, *target, proposal_);
                                            else
-                                             _priceAndAccept(this, *target, proposal_);
+                                             priceAndAccept(this, *target, proposal_);
                                          },
                                      .icon = iconNamed("sell"),
                                      .color = argb(Kit::amber),

@@ -48,7 +48,7 @@ ProposalCardView proposalCardView(const GameController& controller, const Propos
 
 /// A positive number as typed back to the player: whole from 100, else 1 decimal from 10, else 2,
 /// without trailing zeros or point.
-QString _plainNumber(double x);
+QString proposalNumber(double x);
 
 /// The unit-price dialog for a supply contract, for the field's text.
 struct UnitPriceView {
@@ -71,9 +71,9 @@ std::optional<double> counterPriceOf(const QString& text);
 /// Accepting an operation opens its join step; every other answer goes as "respond".
 void handleProposal(QWidget* context, GameController& controller, const Proposal& proposal, bool accept);
 /// The dialog for the sum the proposer must pay; sends the accepting answer with it.
-void _priceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal);
+void priceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal);
 /// The dialog for the player's unit price of a supply contract; sends the accepting answer with it.
-void _unitPriceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal);
+void unitPriceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal);
 
 class ProposalCard : public QWidget {
   Q_OBJECT

@@ -52,7 +52,7 @@ QString protectionLeftText(std::int64_t lastDay, std::int64_t today, double minu
 
 ProtectionView protectionView(const GameController& controller) {
   const GameState& state = controller.state();
-  SeasonSystem& season = controller.sim().season();
+  const SeasonSystem& season = controller.sim().season();
   const int player = state.player;
   const int bought = season.boughtCount(player);
   const std::int64_t end = season.shieldUntil(player);

@@ -39,7 +39,7 @@ QString _refugeCount(std::int64_t n) { return QString::number(n); }
 
 RefugeCounterView refugeCounterView(const GameController& controller, int country) {
   const GameState& state = controller.state();
-  WarSystem& wars = controller.sim().war();
+  const WarSystem& wars = controller.sim().war();
   RefugeCounterView view;
   view.homeland = static_cast<std::int64_t>(wars.homeland(country).size());
   const auto liberators = wars.liberators(country);

@@ -132,7 +132,7 @@ namespace {
 
 /// A supply contract's terms: the good, the daily quantity within its cap, the price against the market's.
 SupplyTermsView _treatySupply(const GameController& controller, int partner, const TreatyBuilderState& state) {
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   SupplyTermsView supply;
   supply.marketPrice = sim.economy().price(state.good);
   supply.cap = supplyQuantityCap(controller, partner, state);
@@ -155,7 +155,7 @@ SupplyTermsView _treatySupply(const GameController& controller, int partner, con
 
 TreatyBuilderView treatyBuilderView(const GameController& controller, int partner, const TreatyBuilderState& state) {
   const GameState& s = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const DiplomacySystem& diplomacy = sim.diplomacy();
   TreatyBuilderView view;
   view.title = QStringLiteral("معاهدة مع ") + qtext(s.nameOf(partner));

@@ -102,8 +102,8 @@ double unionVoteAt(int position) {
 std::vector<UnionCardView> unionsView(const GameController& controller, const std::map<Good, double>& drafts) {
   const GameState& s = controller.state();
   const WorldAtlas& atlas = s.atlasRef();
-  Sim& sim = controller.sim();
-  UnionSystem& unions = sim.unions();
+  const Sim& sim = controller.sim();
+  const UnionSystem& unions = sim.unions();
   const int player = s.player;
   std::vector<UnionCardView> mine, others;
   for (Good good : eraGoods()) {

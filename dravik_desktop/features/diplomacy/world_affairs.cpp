@@ -75,7 +75,7 @@ QWidget* worldAffairsFlaggedLine(const QString& before, const QString& flag, con
   return row;
 }
 
-QWidget* _note(const QString& text, QWidget* parent) {
+QWidget* affairsNote(const QString& text, QWidget* parent) {
   auto* box = new QWidget(parent);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 12);
@@ -84,7 +84,7 @@ QWidget* _note(const QString& text, QWidget* parent) {
   return box;
 }
 
-QWidget* _card(const std::vector<QWidget*>& lines, QColor border, QWidget* parent) {
+QWidget* affairsCard(const std::vector<QWidget*>& lines, QColor border, QWidget* parent) {
   auto* inner = new QWidget;
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
@@ -128,7 +128,7 @@ PressView pressView(const GameController& controller) {
                        .name = worldAffairsName(controller, it->c),
                        .text = qtext(it->x),
                        .age = QStringLiteral("قبل ") +
-                              durations::_left(s.settings, static_cast<double>(s.day - it->d))});
+                              durations::durationLeft(s.settings, static_cast<double>(s.day - it->d))});
   return v;
 }
 
@@ -145,7 +145,7 @@ WorldAffairsPress::WorldAffairsPress(GameController& controller, QWidget* parent
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(8);
-  column->addWidget(_note(QStringLiteral("بيان رسمي واحد لدولتك كل يوم حقيقي، يقرؤه كل اللاعبين. الكلمات النابية تُخفى، وللإدارة حذف أي "
+  column->addWidget(affairsNote(QStringLiteral("بيان رسمي واحد لدولتك كل يوم حقيقي، يقرؤه كل اللاعبين. الكلمات النابية تُخفى، وللإدارة حذف أي "
                                          "بيان."),
                           page));
 
@@ -237,7 +237,7 @@ QWidget* WorldAffairsPress::dynamic_() {
     QLabel* text = wrappedLabel(post.text, 13.5, 500, 0xFFE2E8F0, name + QStringLiteral("-text"), nullptr);
     QLabel* age = plainLabel(post.age, 11.5, 500, argb(Kit::grey));
     age->setObjectName(name + QStringLiteral("-age"));
-    QWidget* card = _card({worldAffairsFlaggedLine({}, post.flag, post.name, {}, name + QStringLiteral("-who"), nullptr), text, age}, {}, box);
+    QWidget* card = affairsCard({worldAffairsFlaggedLine({}, post.flag, post.name, {}, name + QStringLiteral("-who"), nullptr), text, age}, {}, box);
     card->setObjectName(name);
     column->addWidget(card);
   }
@@ -273,7 +273,8 @@ QString worldCourtStatus(const GameController& controller, const CourtCase& c) {
   if (c.status == "innocent") return QStringLiteral("بُرّئت");
   if (c.status == "cancelled") return QStringLiteral("ألغتها الإدارة");
   const GameState& s = controller.state();
-  return QStringLiteral("تنتهي بعد ") + durations::_left(s.settings, static_cast<double>(c.deadline - s.day));
+  return QStringLiteral("تنتهي بعد ") +
+         durations::durationLeft(s.settings, static_cast<double>(c.deadline - s.day));
 }
 
 namespace {
@@ -304,7 +305,7 @@ WorldCourtCaseView _waCaseView(const GameController& controller, const CourtCase
 
 WorldCourtView worldCourtView(const GameController& controller) {
   const GameState& s = controller.state();
-  CourtSystem& court = controller.sim().court();
+  const CourtSystem& court = controller.sim().court();
   const int player = s.player;
   WorldCourtView v;
   const std::vector<int> defendants = court.defendants(player);
@@ -355,7 +356,7 @@ QWidget* WorldAffairsCourt::build_() {
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(8);
   QPointer<WorldAffairsCourt> self(this);
-  column->addWidget(_note(QStringLiteral("من ظلمته دولة (نقضت معاهدة معه من طرف واحد، أو هاجمته بعد انتهاء معاهدة بينهما بقليل) يرفع عليها "
+  column->addWidget(affairsNote(QStringLiteral("من ظلمته دولة (نقضت معاهدة معه من طرف واحد، أو هاجمته بعد انتهاء معاهدة بينهما بقليل) يرفع عليها "
                                          "قضية خلال أسبوع حقيقي بالدليل الذي سجلته اللعبة. يصوّت كل اللاعبين يوماً حقيقياً، وإن أدانها "
                                          "أكثرهم (3 أصوات على الأقل) دفعت تعويضاً حتى 5% من ناتجها (بحد نصف تريليون). قضية واحدة لكل "
                                          "لاعب كل يوم حقيقي."),
@@ -386,7 +387,7 @@ QWidget* WorldAffairsCourt::build_() {
     line->setContentsMargins(0, 0, 0, 0);
     line->addStretch(1);
     line->addWidget(button);
-    QWidget* card = _card({worldAffairsFlaggedLine(QStringLiteral("ضد "), f.flag, f.name, {}, name + QStringLiteral("-against"), nullptr),
+    QWidget* card = affairsCard({worldAffairsFlaggedLine(QStringLiteral("ضد "), f.flag, f.name, {}, name + QStringLiteral("-against"), nullptr),
                            _waGrey(f.evidenceLine, name + QStringLiteral("-evidence"), nullptr), row},
                           {}, page);
     card->setObjectName(name);
@@ -442,7 +443,7 @@ QWidget* WorldAffairsCourt::_case(const WorldCourtCaseView& c, QWidget* parent) 
     buttons->addWidget(innocent);
     lines.push_back(row);
   }
-  QWidget* card = _card(lines, c.open ? withAlpha(Kit::violet, 0.5) : QColor(), parent);
+  QWidget* card = affairsCard(lines, c.open ? withAlpha(Kit::violet, 0.5) : QColor(), parent);
   card->setObjectName(name);
   return card;
 }

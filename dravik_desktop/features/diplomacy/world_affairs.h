@@ -40,9 +40,9 @@ inline constexpr double kBondGdpShare = 0.2;
 // ---- What the three sheets share ---------------------------------------------------------------------
 
 /// A grey explanatory paragraph with a gap below it.
-QWidget* _note(const QString& text, QWidget* parent = nullptr);
+QWidget* affairsNote(const QString& text, QWidget* parent = nullptr);
 /// The lines in a column on the era's card colour, framed in `border` when it is valid, with a gap below.
-QWidget* _card(const std::vector<QWidget*>& lines, QColor border = {}, QWidget* parent = nullptr);
+QWidget* affairsCard(const std::vector<QWidget*>& lines, QColor border = {}, QWidget* parent = nullptr);
 /// The name of a country of the world; "أرض محايدة" for none.
 QString worldAffairsName(const GameController& controller, std::int64_t country);
 /// A bold line: `before`, the country's flag and name at size 13, then `after`; named `objectName`.

@@ -64,7 +64,7 @@ BondCardView _bondView(const GameController& controller, const Bond& b, bool buy
   v.name = worldAffairsName(controller, b.issuer);
   v.head = QStringLiteral(" · ") + Fmt::money(b.total) + QStringLiteral(" بفائدة ") + _bondPercent(b.rate);
   v.line = QStringLiteral("بيع منها ") + Fmt::money(b.sold()) + QStringLiteral(" · تُسدد بعد ") +
-           durations::_left(s.settings, static_cast<double>(b.maturity - s.day));
+           durations::durationLeft(s.settings, static_cast<double>(b.maturity - s.day));
   if (held > 0)
     v.line += QStringLiteral(" · لنا فيها ") + Fmt::money(held) + QStringLiteral(" تعود ") + Fmt::money(held * (1 + b.rate));
   v.buy = buy;
@@ -151,7 +151,7 @@ QWidget* WorldAffairsBonds::build_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(8);
-  column->addWidget(_note(bondsNote(), page));
+  column->addWidget(affairsNote(bondsNote(), page));
 
   auto* market = new SectionTitle(QStringLiteral("سوق السندات"), iconNamed("storefront"), nullptr, argb(Kit::green), page);
   market->setObjectName(QStringLiteral("bonds-market-title"));
@@ -226,7 +226,7 @@ QWidget* WorldAffairsBonds::issueForm_(QWidget* page) {
   actionRow->setContentsMargins(0, 0, 0, 0);
   actionRow->addStretch(1);
   actionRow->addWidget(issue);
-  QWidget* form = _card({heading, rateLine, slider, terms, action}, {}, page);
+  QWidget* form = affairsCard({heading, rateLine, slider, terms, action}, {}, page);
   form->setObjectName(QStringLiteral("bonds-form"));
   return form;
 }
@@ -271,7 +271,7 @@ QWidget* WorldAffairsBonds::_bond(const BondCardView& bond, QWidget* parent, boo
     actions->addWidget(button);
     lines.push_back(row);
   }
-  QWidget* card = _card(lines, {}, parent);
+  QWidget* card = affairsCard(lines, {}, parent);
   card->setObjectName(name);
   return card;
 }

@@ -35,7 +35,7 @@ QString kindLabel(BazaarSheetKind kind) {
   return {};
 }
 
-BazaarSheetKind _kindOf(const BazaarSystem&, std::string_view key) {
+BazaarSheetKind bazaarKindOf(const BazaarSystem&, std::string_view key) {
   const std::optional<Good> good = BazaarSystem::goodOf(key);
   if (!good) return BazaarSheetKind::weapons;
   switch (*good) {
@@ -53,13 +53,13 @@ BazaarSheetKind _kindOf(const BazaarSystem&, std::string_view key) {
   return goodDef(*good).category == GoodCategory::raw ? BazaarSheetKind::metals : BazaarSheetKind::industry;
 }
 
-Icon _itemIcon(const BazaarSystem&, std::string_view key) {
+Icon bazaarItemIcon(const BazaarSystem&, std::string_view key) {
   if (const std::optional<Good> good = BazaarSystem::goodOf(key)) return iconFor(goodDef(*good).icon);
   if (const std::optional<UnitType> unit = BazaarSystem::unitOf(key)) return unitIcon(*unit);
   return iconNamed("inventory_2");
 }
 
-bool _here(const TradeOffer& offer, bool arms) {
+bool bazaarOfferHere(const TradeOffer& offer, bool arms) {
   return offer.item.starts_with("u:") == arms;
 }
 
@@ -109,7 +109,7 @@ OfferTileView offerTile(const GameController& controller, const TradeOffer& offe
   view.id = offer.id;
   view.key = offer.item;
   view.mine = mine;
-  view.icon = _itemIcon(bazaar, key);
+  view.icon = bazaarItemIcon(bazaar, key);
   const QString name = qtext(BazaarSystem::nameOf(key));
   view.amountName = (weapon ? wholeText(q) : _bzAmount(key, q)) + u' ' + name;
   view.total = Fmt::money(q * p);
@@ -162,7 +162,7 @@ std::vector<BazaarTabView> bazaarTabs(const GameController& controller, bool arm
   const GameState& s = controller.state();
   std::size_t mine = 0;
   for (const TradeOffer* o : controller.sim().bazaar().offersOf(s.player))
-    if (_here(*o, arms)) ++mine;
+    if (bazaarOfferHere(*o, arms)) ++mine;
   std::vector<BazaarTabView> tabs = {
       {BazaarSheetTab::browse, QStringLiteral("browse"), QStringLiteral("اشترِ")},
       {BazaarSheetTab::sell, QStringLiteral("sell"), QStringLiteral("بِع")},
@@ -174,7 +174,7 @@ std::vector<BazaarTabView> bazaarTabs(const GameController& controller, bool arm
   return tabs;
 }
 
-QString _rules(bool arms) {
+QString bazaarRules(bool arms) {
   QString text = QStringLiteral("سوق عادل للجميع: السعر بين ") + QString::number(85) + QStringLiteral("% و") +
                  QString::number(125) +
                  QStringLiteral("% من السعر العالمي، كل عرض علني ويُفتح للشراء من اليوم التالي، وحد ") +
@@ -186,13 +186,13 @@ QString _rules(bool arms) {
   return text;
 }
 
-BrowseView _browse(const GameController& controller, bool arms, BazaarSheetKind kind) {
+BrowseView bazaarBrowseView(const GameController& controller, bool arms, BazaarSheetKind kind) {
   const GameState& s = controller.state();
   const BazaarSystem& bazaar = controller.sim().bazaar();
   std::vector<const TradeOffer*> offers;
   for (const TradeOffer& o : s.offers) {
-    if (o.seller == s.player || !_here(o, arms)) continue;
-    if (!arms && kind != BazaarSheetKind::all && _kindOf(bazaar, o.item) != kind) continue;
+    if (o.seller == s.player || !bazaarOfferHere(o, arms)) continue;
+    if (!arms && kind != BazaarSheetKind::all && bazaarKindOf(bazaar, o.item) != kind) continue;
     offers.push_back(&o);
   }
   auto ratio = [&bazaar](const TradeOffer* o) { return o->price / std::max(bazaar.refPrice(o->item), kLeastPrice); };
@@ -200,7 +200,7 @@ BrowseView _browse(const GameController& controller, bool arms, BazaarSheetKind 
                    [&ratio](const TradeOffer* a, const TradeOffer* b) { return ratio(a) < ratio(b); });
 
   BrowseView view;
-  view.rules = _rules(arms);
+  view.rules = bazaarRules(arms);
   if (!arms) {
     for (const BazaarSheetKind k : {BazaarSheetKind::all, BazaarSheetKind::energy, BazaarSheetKind::metals, BazaarSheetKind::food, BazaarSheetKind::industry})
       view.kinds.push_back({k, kindLabel(k), k == kind});
@@ -210,11 +210,11 @@ BrowseView _browse(const GameController& controller, bool arms, BazaarSheetKind 
   return view;
 }
 
-MineView _mine(const GameController& controller, bool arms) {
+MineView bazaarMineView(const GameController& controller, bool arms) {
   const GameState& s = controller.state();
   MineView view;
   for (const TradeOffer* o : controller.sim().bazaar().offersOf(s.player))
-    if (_here(*o, arms)) view.offers.push_back(offerTile(controller, *o, true));
+    if (bazaarOfferHere(*o, arms)) view.offers.push_back(offerTile(controller, *o, true));
   view.empty = arms ? QStringLiteral("ليس لديك عروض سلاح. اعرض ما في مستودعاتك من تبويب «بِع»")
                     : QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»");
   return view;
@@ -222,7 +222,7 @@ MineView _mine(const GameController& controller, bool arms) {
 
 // ---- The sell form --------------------------------------------------------------------------------
 
-std::vector<std::string> _items(const GameController& controller, bool arms) {
+std::vector<std::string> bazaarItems(const GameController& controller, bool arms) {
   const CountryState& c = _bzOwn(controller);
   const BazaarSystem& bazaar = controller.sim().bazaar();
   std::vector<std::pair<std::string, double>> entries;
@@ -254,7 +254,7 @@ SellFormView sellFormView(const GameController& controller, bool arms, const Sel
   const GameState& s = controller.state();
   const BazaarSystem& bazaar = controller.sim().bazaar();
   SellFormView view;
-  const std::vector<std::string> keys = _items(controller, arms);
+  const std::vector<std::string> keys = bazaarItems(controller, arms);
   if (keys.empty()) {
     view.empty = arms ? QStringLiteral("مستودعاتك فارغة من السلاح. اصنع سلاحاً لتبيعه")
                       : QStringLiteral("مخازنك فارغة. ابنِ مناجم ومصانع لتنتج ما تبيعه");
@@ -265,7 +265,7 @@ SellFormView sellFormView(const GameController& controller, bool arms, const Sel
     const double available = bazaar.available(s.player, key);
     const std::optional<Good> good = BazaarSystem::goodOf(key);
     view.items.push_back({.key = key,
-                          .icon = _itemIcon(bazaar, key),
+                          .icon = bazaarItemIcon(bazaar, key),
                           .name = qtext(BazaarSystem::nameOf(key)),
                           .available = good ? qtext(goodAmount(*good, available))
                                             : wholeText(available) + QStringLiteral(" قطعة"),
@@ -297,7 +297,7 @@ SellFormView sellFormView(const GameController& controller, bool arms, const Sel
 
 // ---- The amount dialog ----------------------------------------------------------------------------
 
-QString _plain(bool whole, double amount) {
+QString bazaarAmount(bool whole, double amount) {
   if (!std::isfinite(amount)) return QStringLiteral("0");
   if (whole) return QString::number(static_cast<long long>(std::trunc(amount)));
   return QString::number(amount, 'f', amount >= 100 ? 0 : 2);
@@ -325,7 +325,7 @@ std::optional<QString> AmountDialogState::put(double amount, bool typed) {
   if (whole_) amount = std::floor(amount);
   current_ = std::clamp(amount, 0.0, maximum_);
   if (typed) return std::nullopt;
-  return _plain(whole_, current_);
+  return bazaarAmount(whole_, current_);
 }
 
 double AmountDialogState::position() const {

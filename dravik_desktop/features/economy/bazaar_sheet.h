@@ -41,11 +41,11 @@ enum class BazaarSheetKind { all, energy, metals, food, industry, weapons };
 /// The chip label of a goods filter.
 QString kindLabel(BazaarSheetKind kind);
 /// The filter a traded item falls under: every weapon is `weapons`.
-BazaarSheetKind _kindOf(const BazaarSystem& bazaar, std::string_view key);
+BazaarSheetKind bazaarKindOf(const BazaarSystem& bazaar, std::string_view key);
 /// A good's catalogue icon, a weapon's unit icon, else a crate.
-Icon _itemIcon(const BazaarSystem& bazaar, std::string_view key);
+Icon bazaarItemIcon(const BazaarSystem& bazaar, std::string_view key);
 /// True when the offer belongs to the arms bazaar exactly when `arms` is set.
-bool _here(const TradeOffer& offer, bool arms);
+bool bazaarOfferHere(const TradeOffer& offer, bool arms);
 /// The label of a council measure, as the offer tiles name it.
 QString measureLabel(std::string_view measure);
 
@@ -116,9 +116,9 @@ struct MineView {
 BazaarSheetTab openingTab(bool arms, bool lands);
 QString bazaarTitle(bool arms);
 std::vector<BazaarTabView> bazaarTabs(const GameController& controller, bool arms);
-QString _rules(bool arms);
-BrowseView _browse(const GameController& controller, bool arms, BazaarSheetKind kind);
-MineView _mine(const GameController& controller, bool arms);
+QString bazaarRules(bool arms);
+BrowseView bazaarBrowseView(const GameController& controller, bool arms, BazaarSheetKind kind);
+MineView bazaarMineView(const GameController& controller, bool arms);
 
 // ---- The sell form --------------------------------------------------------------------------------
 
@@ -134,7 +134,7 @@ struct SellFormState {
 };
 
 /// The items the player can offer in this bazaar, the most valuable first.
-std::vector<std::string> _items(const GameController& controller, bool arms);
+std::vector<std::string> bazaarItems(const GameController& controller, bool arms);
 
 struct SellItemView {
   std::string key;
@@ -169,7 +169,7 @@ double priceFactorAt(int step);
 // ---- The amount dialog ----------------------------------------------------------------------------
 
 /// The text the dialog's field shows for an amount.
-QString _plain(bool whole, double amount);
+QString bazaarAmount(bool whole, double amount);
 
 /// The dialog's working values: typed or slid, the amount stays within 0 … maximum.
 class AmountDialogState {

@@ -109,7 +109,7 @@ void askAmount(QWidget* context, GameController&, const std::string& key, const 
   slider->setValue(_slidAt(state->position()));
   column->addWidget(slider);
   column->addWidget(plainLabel(state->fieldLabel(), 12.5, 700, argb(Kit::grey), panel));
-  QLineEdit* field = numberField({.text = _plain(state->whole(), state->current()),
+  QLineEdit* field = numberField({.text = bazaarAmount(state->whole(), state->current()),
                                   .objectName = QStringLiteral("amount-field"),
                                   .whole = state->whole()},
                                  panel);

@@ -446,7 +446,7 @@ void Bazaar::update() {
   const QPointer<Bazaar> self(this);
 
   if (tab == BazaarSheetTab::browse) {
-    const BrowseView view = _browse(controller, arms_, state_.kind);
+    const BrowseView view = bazaarBrowseView(controller, arms_, state_.kind);
     auto* rules = new BzCard(page, withAlpha(Kit::teal, 0.4), withAlpha(Kit::teal, 0.08));
     rules->setObjectName(QStringLiteral("bazaar-rules"));
     auto* inside = new QVBoxLayout(rules);
@@ -467,7 +467,7 @@ void Bazaar::update() {
                                     },
                                     page));
   } else if (tab == BazaarSheetTab::mine) {
-    const MineView view = _mine(controller, arms_);
+    const MineView view = bazaarMineView(controller, arms_);
     if (view.offers.empty()) {
       auto* empty = new EmptyHint(view.empty, iconNamed("sell"), page);
       empty->setObjectName(QStringLiteral("bazaar-mine-empty"));

@@ -158,11 +158,11 @@ QString _infoMaterials(const BuildingDef& row) {
 
 }  // namespace
 
-QString _pct(double x) {
+QString buildingPercent(double x) {
   return QString::number(static_cast<qlonglong>(std::llround(std::isfinite(x) ? x * 100 : 0))) + u'%';
 }
 
-QString _n(double x) {
+QString buildingNumber(double x) {
   if (!std::isfinite(x)) return QStringLiteral("0");
   if (x == std::trunc(x) && std::fabs(x) < 9e15) return QString::number(static_cast<qlonglong>(x));
   return QString::number(x, 'f', 1);
@@ -172,8 +172,8 @@ std::optional<BenefitLine> buildingEffectText(std::string_view key, double value
   for (const InfoEffectRow& row : kInfoEffectRows) {
     if (row.key != key) continue;
     QString text = QString::fromUtf8(row.before);
-    if (row.value == InfoEffectValue::pct) text += _pct(value);
-    if (row.value == InfoEffectValue::n) text += _n(value);
+    if (row.value == InfoEffectValue::pct) text += buildingPercent(value);
+    if (row.value == InfoEffectValue::n) text += buildingNumber(value);
     text += QString::fromUtf8(row.after);
     return BenefitLine{text, row.good};
   }
@@ -199,7 +199,7 @@ std::vector<BenefitLine> buildingBenefits(const BuildingDef& row, int level, con
         {QStringLiteral("يستهلك ") + Fmt::count(-row.power * l) + QStringLiteral(" ميغاواط كهرباء"), false});
   if (row.productionPoints > 0)
     lines.push_back(
-        {_n(row.productionPoints * l) + (isMedieval() ? QStringLiteral(" نقطة إنتاج عسكري يومياً (سيوف، مجانيق، سفن…)")
+        {buildingNumber(row.productionPoints * l) + (isMedieval() ? QStringLiteral(" نقطة إنتاج عسكري يومياً (سيوف، مجانيق، سفن…)")
                                                       : QStringLiteral(" نقطة إنتاج عسكري يومياً (دبابات، طائرات، ذخيرة…)")),
          true});
   if (row.gdpFactor > 0)
@@ -313,7 +313,7 @@ void registerBuildingInfo(Navigator& navigator) {
           return;
         }
         // Nothing passed in: the world's prices and the player's tax share of now.
-        Sim& sim = call.controller->sim();
+        const Sim& sim = call.controller->sim();
         const int player = call.controller->state().player;
         const PriceLookup world = [&sim](Good good) { return sim.economy().price(good); };
         showBuildingInfo(call.window, entry.type, world, sim.economy().taxShare(player), entry.level, done);

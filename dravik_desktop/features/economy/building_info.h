@@ -30,9 +30,9 @@ struct BenefitLine {
 };
 
 /// round(x × 100) followed by "%".
-QString _pct(double x);
+QString buildingPercent(double x);
 /// x as a whole number when it is one, else with one decimal.
-QString _n(double x);
+QString buildingNumber(double x);
 
 /// The line of a special effect with its value at the level; none for a key the game does not describe.
 std::optional<BenefitLine> buildingEffectText(std::string_view key, double value);

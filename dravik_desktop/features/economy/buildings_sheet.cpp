@@ -94,7 +94,7 @@ BuildingsState::BuildingsState(GameController& controller, std::optional<Buildin
                                  BuildCheckFn check)
     : controller_(&controller), filter_(filter), check_(std::move(check)) {
   if (!check_) {
-    Sim* sim = &controller.sim();
+    const Sim* sim = &controller.sim();
     check_ = [sim](int country, int province, BuildingType type) {
       return sim->build().check(country, province, type);
     };
@@ -188,7 +188,7 @@ std::vector<ProjectRowView> _bldProjectRows(const GameController& controller, co
 TypeGroupView _bldGroup(const GameController& controller, const CountryState& country, BuildingType t,
                         const std::vector<std::pair<int, int>>& entries) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const BuildingDef& def = buildingDef(t);
   const int top = sim.facilities().maxLevel(player, def);
@@ -241,7 +241,7 @@ TypeGroupView _bldGroup(const GameController& controller, const CountryState& co
 OursTabView BuildingsState::oursTab() const {
   const GameController& controller = *controller_;
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const CountryState& country = state.countries[static_cast<std::size_t>(player)];
   OursTabView view;
@@ -379,7 +379,7 @@ const BuildWhere& BuildingsState::where(BuildingType type) {
 NewCardView BuildingsState::_card(BuildingType type, const BuildWhere& where, int owned) {
   GameController& controller = *controller_;
   const GameState& state = controller.state();
-  EconomySystem& economy = controller.sim().economy();
+  const EconomySystem& economy = controller.sim().economy();
   const BuildingDef& def = buildingDef(type);
   // What a level brings is worked out with the day's prices, once a day like the availability.
   auto facts = facts_.find(type);
@@ -421,7 +421,7 @@ NewCardView BuildingsState::_card(BuildingType type, const BuildWhere& where, in
 NewTabView BuildingsState::newTab() {
   GameController& controller = *controller_;
   const int player = controller.state().player;
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   // Counted once for the whole pass: nothing completes while the tab checks.
   const FacilitySystem::CountHold hold = sim.facilities().holdCounts(player);
   const BuildingCounts owned = sim.build().owned(player);

@@ -98,7 +98,7 @@ QHBoxLayout* _bvBuildActions(BuildingsSheet* sheet, const NewCardView& card, con
 }
 
 QWidget* _bvNewCard(BuildingsSheet* sheet, GameController& controller, const NewCardView& card, QWidget* parent) {
-  const QString key = _bvKey(card.type);
+  const QString key = buildingsKey(card.type);
   const bool can = card.available();
   auto* frame = new BuildingsBox({}, can ? withAlpha(Kit::teal, 0.4) : QColor(), parent);
   frame->setObjectName(QStringLiteral("new-card-") + key);
@@ -117,7 +117,7 @@ QWidget* _bvNewCard(BuildingsSheet* sheet, GameController& controller, const New
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(new LineText(card.name, 14.5, 800, Qt::white, frame));
-  texts->addWidget(_bvLabel(card.summary, 12, 500, argb(Kit::grey), frame));
+  texts->addWidget(buildingsLabel(card.summary, 12, 500, argb(Kit::grey), frame));
   QLabel* owned = plainLabel(card.owned, 12, 700, argb(card.ownsAny ? Kit::amber : Kit::grey), frame);
   owned->setObjectName(QStringLiteral("new-owned-") + key);
   texts->addWidget(owned);
@@ -128,7 +128,7 @@ QWidget* _bvNewCard(BuildingsSheet* sheet, GameController& controller, const New
   QPointer<GameController> target(&controller);
   QObject::connect(info, &QAbstractButton::clicked, frame, [frame, target, type] {
     if (!target) return;
-    Sim* sim = &target->sim();
+    const Sim* sim = &target->sim();
     navigate(frame, target.data(),
              ShowBuildingInfo{.type = type,
                               .price = [sim](Good good) { return sim->economy().price(good); },
@@ -152,7 +152,7 @@ QWidget* _bvNewCard(BuildingsSheet* sheet, GameController& controller, const New
     auto* why = new QHBoxLayout;
     why->setSpacing(6);
     why->addWidget(new IconView(iconNamed("info_outline"), 16, argb(Kit::amber), frame), 0, Qt::AlignTop);
-    QLabel* text = _bvLabel(*card.refusal, 12, 600, argb(Kit::amber), frame);
+    QLabel* text = buildingsLabel(*card.refusal, 12, 600, argb(Kit::amber), frame);
     text->setObjectName(QStringLiteral("new-refusal-") + key);
     why->addWidget(text, 1);
     inside->addLayout(why);
@@ -167,7 +167,7 @@ QWidget* BuildingsSheet::newPage_(QWidget* place) {
   const auto view = std::make_shared<NewTabView>(state_.newTab());
   QVBoxLayout* column = nullptr;
   QWidget* body = livePageColumn(QStringLiteral("buildings-new"), column, place);
-  column->addWidget(_bvLabel(view->intro, 12.5, 500, argb(Kit::grey), body));
+  column->addWidget(buildingsLabel(view->intro, 12.5, 500, argb(Kit::grey), body));
   column->addStretch(1);
   std::vector<Piece> pieces;
   for (NewSectionView& section : view->sections) {
@@ -175,7 +175,7 @@ QWidget* BuildingsSheet::newPage_(QWidget* place) {
     pieces.push_back(header_(category, column, body));
     for (const NewCardView& card : section.available)
       pieces.push_back({.add = [this, view, card = &card, column, body] {
-        if (controller_) _bvAdd(column, _bvNewCard(this, *controller_, *card, body));
+        if (controller_) addBuildingsRow(column, _bvNewCard(this, *controller_, *card, body));
       }});
     if (section.unavailable.empty()) continue;
     // Closed, the list is only its header.
@@ -189,7 +189,7 @@ QWidget* BuildingsSheet::newPage_(QWidget* place) {
 }
 
 void BuildingsSheet::unavailable_(NewSectionView& section, QVBoxLayout* column, QWidget* body) {
-  const QString key = _bvKey(section.category);
+  const QString key = buildingsKey(section.category);
   auto* cards = new QWidget(body);
   cards->setObjectName(QStringLiteral("new-unavailable-") + key);
   auto* list = new QVBoxLayout(cards);
@@ -211,8 +211,8 @@ void BuildingsSheet::unavailable_(NewSectionView& section, QVBoxLayout* column, 
   across->setSpacing(8);
   across->addWidget(new IconView(iconNamed("block"), 18, argb(Kit::grey), title));
   across->addWidget(new LineText(section.unavailableTitle, 13.5, 800, argb(Kit::grey), title), 1);
-  _bvAdd(column, fold);
-  _bvAdd(column, cards);
+  addBuildingsRow(column, fold);
+  addBuildingsRow(column, cards);
 }
 
 }  // namespace dravik

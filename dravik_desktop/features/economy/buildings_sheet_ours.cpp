@@ -54,14 +54,14 @@ QWidget* BuildingsSheet::oursPage_(QWidget* place) {
     auto* title = new SectionTitle(*view->queueTitle, iconNamed("construction"), nullptr, argb(Kit::amber), body);
     title->setObjectName(QStringLiteral("buildings-queue"));
     column->addWidget(title);
-    column->addWidget(_bvLabel(QStringLiteral("البنية التحتية لا تدخل في هذا الحد: تُبنى وتُطوَّر في أي وقت."), 12, 500,
+    column->addWidget(buildingsLabel(QStringLiteral("البنية التحتية لا تدخل في هذا الحد: تُبنى وتُطوَّر في أي وقت."), 12, 500,
                                argb(Kit::grey), body));
   }
   for (const ProjectRowView& project : view->projects) {
     auto* card = new BuildingsBox(withAlpha(Kit::amber, 0.08), withAlpha(Kit::amber, 0.35), body);
     fillProjectCard(card, controller,
                     {.prefix = QStringLiteral("project-"),
-                     .key = QString::number(project.province) + u'-' + _bvKey(project.type),
+                     .key = QString::number(project.province) + u'-' + buildingsKey(project.type),
                      .type = project.type,
                      .title = project.title,
                      .line = project.subtitle,
@@ -80,16 +80,16 @@ QWidget* BuildingsSheet::oursPage_(QWidget* place) {
     const BuildingCategory category = section.category;
     pieces.push_back(header_(category, column, body));
     for (TypeGroupView& group : section.groups)
-      pieces.push_back({.add = [this, view, group = &group, column, body] { _bvAdd(column, groupCard_(*group, body)); }});
+      pieces.push_back({.add = [this, view, group = &group, column, body] { addBuildingsRow(column, groupCard_(*group, body)); }});
   }
   lay_(kBuildingsTabOurs, body, std::move(pieces));
   return body;
 }
 
 QWidget* BuildingsSheet::groupCard_(TypeGroupView& group, QWidget* body) {
-  Sim* sim = &controller_->sim();
+  const Sim* sim = &controller_->sim();
   const int player = controller_->state().player;
-  const QString key = _bvKey(group.type);
+  const QString key = buildingsKey(group.type);
   auto* card = new BuildingsBox({}, {}, body);
   card->setObjectName(QStringLiteral("building-group-") + key);
   auto* inside = new QVBoxLayout(card);
@@ -114,7 +114,7 @@ QWidget* BuildingsSheet::groupCard_(TypeGroupView& group, QWidget* body) {
   texts->addWidget(new LineText(group.title, kitFont(14, 800), Qt::white, head));
   // One line however many provinces: a country of hundreds would fill the screen with names.
   texts->addWidget(new LineText(group.places, kitFont(12, 500), argb(Kit::grey), head));
-  texts->addWidget(_bvLabel(group.summary, 12, 500, argb(Kit::grey), head));
+  texts->addWidget(buildingsLabel(group.summary, 12, 500, argb(Kit::grey), head));
   across->addLayout(texts, 1);
   IconButton* info = tintedIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), head);
   info->setObjectName(QStringLiteral("group-info-") + key);
@@ -147,7 +147,7 @@ void BuildingsSheet::fillRows_(QWidget* rows, const std::vector<BuildingRowView>
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     const int province = row.province;
-    auto* place = new EraCardButton([this, province] { _bvOpenProvince(this, controller_.data(), province); }, line);
+    auto* place = new EraCardButton([this, province] { openBuildingsProvince(this, controller_.data(), province); }, line);
     place->setObjectName(QStringLiteral("building-place-") + QString::number(row.province) + u'-' +
                          QString::number(row.position));
     place->setText(row.text);
@@ -177,7 +177,7 @@ void BuildingsSheet::fillRows_(QWidget* rows, const std::vector<BuildingRowView>
     }
     lines->addLayout(top);
     if (row.damage) {
-      QLabel* damage = _bvLabel(*row.damage, 12, 700, argb(Kit::red), line);
+      QLabel* damage = buildingsLabel(*row.damage, 12, 700, argb(Kit::red), line);
       damage->setObjectName(QStringLiteral("building-damage-") + QString::number(row.province) + u'-' +
                             QString::number(row.position));
       lines->addWidget(damage);

@@ -25,15 +25,16 @@
 
 namespace dravik {
 
-inline QString _bvKey(BuildingType type) {
+inline QString buildingsKey(BuildingType type) {
   return qtext(toName(type));
 }
 
-inline QString _bvKey(BuildingCategory category) {
+inline QString buildingsKey(BuildingCategory category) {
   return qtext(toName(category));
 }
 
-inline QLabel* _bvLabel(const QString& text, double size, int weight, const QColor& color, QWidget* parent) {
+inline QLabel* buildingsLabel(const QString& text, double size, int weight, const QColor& color,
+                              QWidget* parent) {
   QLabel* label = plainLabel(text, size, weight, color, parent);
   label->setWordWrap(true);
   return label;
@@ -155,7 +156,7 @@ class CityChip : public QWidget {
  public:
   CityChip(int province, const CityChipView& chip, QWidget* parent)
       : QWidget(parent), icon_(buildingIcon(chip.type)), text_(chip.text) {
-    setObjectName(QStringLiteral("city-chip-") + QString::number(province) + u'-' + _bvKey(chip.type));
+    setObjectName(QStringLiteral("city-chip-") + QString::number(province) + u'-' + buildingsKey(chip.type));
   }
   QSize sizeHint() const override {
     return {static_cast<int>(QFontMetricsF(kitFont(12, 600)).horizontalAdvance(text_)) + 10 + 16 + 4 + 10, 26};
@@ -188,12 +189,12 @@ class CityChip : public QWidget {
 };
 
 /// Adds `w` above the column's closing stretch.
-inline void _bvAdd(QVBoxLayout* column, QWidget* w) {
+inline void addBuildingsRow(QVBoxLayout* column, QWidget* w) {
   column->insertWidget(column->count() - 1, w);
 }
 
 /// The province's sheet from a tap on its name.
-inline void _bvOpenProvince(QWidget* from, GameController* controller, int province) {
+inline void openBuildingsProvince(QWidget* from, GameController* controller, int province) {
   navigate(from, controller, ShowProvinceSheet{.province = province});
 }
 

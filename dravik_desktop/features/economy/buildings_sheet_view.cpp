@@ -207,7 +207,7 @@ void BuildingsSheet::nearEnd_(int index) {
 BuildingsSheet::Piece BuildingsSheet::header_(BuildingCategory category, QVBoxLayout* column, QWidget* body) {
   return {.add =
               [this, category, column, body] {
-                if (controller_) _bvAdd(column, new CapacityHeader(*controller_, category, body));
+                if (controller_) addBuildingsRow(column, new CapacityHeader(*controller_, category, body));
               },
           .weight = 0};
 }
@@ -285,11 +285,11 @@ QWidget* BuildingsSheet::citiesPage_(QWidget* place) {
   const CitiesTabView view = state_.citiesTab();
   QVBoxLayout* column = nullptr;
   QWidget* body = livePageColumn(QStringLiteral("buildings-cities"), column, place);
-  column->addWidget(_bvLabel(view.hint, 12.5, 500, argb(Kit::grey), body));
+  column->addWidget(buildingsLabel(view.hint, 12.5, 500, argb(Kit::grey), body));
   if (view.empty) column->addWidget(new EmptyHint(*view.empty, iconNamed("location_city"), body));
   for (const CityCardView& city : view.cards) {
     const int province = city.province;
-    auto* card = new EraCardButton([this, province] { _bvOpenProvince(this, controller_.data(), province); }, body);
+    auto* card = new EraCardButton([this, province] { openBuildingsProvince(this, controller_.data(), province); }, body);
     card->setObjectName(QStringLiteral("city-") + QString::number(province));
     card->setText(city.name);
     auto* inside = new QVBoxLayout(card);

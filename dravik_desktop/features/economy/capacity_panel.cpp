@@ -53,7 +53,7 @@ const CountryState& _capOwn(const GameController& controller) {
   return state.countries.at(static_cast<std::size_t>(state.player));
 }
 
-FacilitySystem& _capFacilities(const GameController& controller) {
+const FacilitySystem& _capFacilities(const GameController& controller) {
   return controller.sim().facilities();
 }
 
@@ -84,7 +84,7 @@ QString _capProgressTail(const GameController& controller, const CapWork& work) 
 std::optional<CapacityExpandButton> _capExpandButton(const GameController& controller,
                                                      BuildingCategory category, bool header) {
   const int player = controller.state().player;
-  FacilitySystem& facilities = _capFacilities(controller);
+  const FacilitySystem& facilities = _capFacilities(controller);
   if (facilities.workOn(player, category)) return std::nullopt;
   if (facilities.level(player, category) >= facilities.maxExpansionsFor(player)) return std::nullopt;
   const QString places = _capNum(facilities.perExpansionFor(player));
@@ -164,7 +164,7 @@ bool canExpand(const GameController& controller) {
 
 QString capacityText(const GameController& controller, BuildingCategory category) {
   const int player = controller.state().player;
-  FacilitySystem& facilities = _capFacilities(controller);
+  const FacilitySystem& facilities = _capFacilities(controller);
   const QString count = _capNum(facilities.count(player, category));
   if (category == BuildingCategory::infrastructure) return count + QStringLiteral(" · بلا حد");
   return count + QStringLiteral(" من ") + _capNum(facilities.cap(player, category));
@@ -194,7 +194,7 @@ Icon capacityCategoryIcon(BuildingCategory category) {
 
 CapacityHeaderView capacityHeaderView(const GameController& controller, BuildingCategory category) {
   const int player = controller.state().player;
-  FacilitySystem& facilities = _capFacilities(controller);
+  const FacilitySystem& facilities = _capFacilities(controller);
   CapacityHeaderView view;
   view.category = category;
   view.name = _capCategoryName(category);
@@ -261,7 +261,7 @@ QString _capSmallCountryText(const FacilitySystem& facilities, int player) {
 
 CapacityResearchView capacityResearchView(const GameController& controller) {
   const int player = controller.state().player;
-  FacilitySystem& facilities = _capFacilities(controller);
+  const FacilitySystem& facilities = _capFacilities(controller);
   CapacityResearchView view;
   view.rules = _capRulesText(controller.state().settings);
   if (facilities.smallBonus(player) > 0) view.smallCountry = _capSmallCountryText(facilities, player);

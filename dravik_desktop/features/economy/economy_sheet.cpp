@@ -208,7 +208,7 @@ OverviewView economyOverview(const GameController& controller) {
 ResourcesView economyResources(const GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& c = _ecPlayer(controller);
-  EconomySystem& economy = controller.sim().economy();
+  const EconomySystem& economy = controller.sim().economy();
   ResourcesView view{.note = QStringLiteral("الإنتاج والاستهلاك اليومي. الفائض يُصدَّر تلقائياً بسعر السوق والعجز يُستورد. "
                                             "يمكنك منع تصدير سلعة استراتيجية.")};
   const std::vector<Good> goods = state.medieval() ? medievalGoods() : eraGoods();
@@ -260,7 +260,7 @@ ResourcesView economyResources(const GameController& controller) {
 ProjectsView economyProjects(const GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& c = _ecPlayer(controller);
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const bool online = controller.session() != nullptr;
   ProjectsView view;
   // Every running project counts, also those outside the capacity, so the count may pass it.

@@ -20,25 +20,25 @@
 
 namespace dravik {
 
-inline QString _evName(BudgetLine line) {
+inline QString economyName(BudgetLine line) {
   return qtext(toName(line));
 }
 
-inline QString _evName(BuildingType type) {
+inline QString economyName(BuildingType type) {
   return qtext(toName(type));
 }
 
-inline QString _evName(Good good) {
+inline QString economyName(Good good) {
   return qtext(toName(good));
 }
 
 /// The answer of a command goes to the sheet: the page that sent it is rebuilt away meanwhile.
-inline QWidget* _evAnswerPlace(QWidget* from) {
+inline QWidget* economyAnswerPlace(QWidget* from) {
   if (SheetRoute* sheet = SheetRoute::of(from)) return sheet;
   return from->window();
 }
 
-inline QFrame* _evDivider(QWidget* parent) {
+inline QFrame* economyDivider(QWidget* parent) {
   auto* line = new QFrame(parent);
   line->setFixedHeight(1);
   line->setProperty("divider", true);

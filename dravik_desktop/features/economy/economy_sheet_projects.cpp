@@ -50,7 +50,7 @@ std::vector<QWidget*> EconomySheetProjects::topBuildings(const ProjectsView& vie
   std::vector<QWidget*> chips;
   for (const TopBuildingView& top : view.top) {
     auto* chip = new BorderedEraCard(withAlpha(Kit::teal, 0.35), parent);
-    chip->setObjectName(QStringLiteral("top-building-") + _evName(top.type));
+    chip->setObjectName(QStringLiteral("top-building-") + economyName(top.type));
     auto* across = new QHBoxLayout(chip);
     across->setContentsMargins(8, 4, 8, 4);
     across->setSpacing(4);
@@ -91,7 +91,7 @@ void EconomySheetProjects::redraw() {
     auto* card = new BorderedEraCard(withAlpha(Kit::amber, 0.35), body);
     fillProjectCard(card, controller,
                     {.prefix = QStringLiteral("economy-project-"),
-                     .key = QString::number(project.province) + u'-' + _evName(project.type),
+                     .key = QString::number(project.province) + u'-' + economyName(project.type),
                      .type = project.type,
                      .title = project.title,
                      .line = project.line,
@@ -117,7 +117,7 @@ void EconomySheetProjects::cancelProject(const EconomyProjectView& project) {
   const QPointer<GameController> target(controller_);
   DialogService::current().confirm(this, project.cancelAsk, whenShown(this, [this, target, command](bool yes) {
                                      if (yes && target && !target->disposed())
-                                       runAct(_evAnswerPlace(this), *target, command);
+                                       runAct(economyAnswerPlace(this), *target, command);
                                    }));
 }
 
@@ -168,7 +168,7 @@ void EconomySheetProjects::pickProvince(QWidget* context) {
         };
         entry(kMap, QStringLiteral("pick-from-map"), QStringLiteral("اختر من الخريطة"),
               QStringLiteral("شاهد الموارد والمواقع على الخريطة واختر الإقليم"), "map");
-        column->addWidget(_evDivider(inside));
+        column->addWidget(economyDivider(inside));
         for (const ProvincePickView& r : rows)
           entry(r.province, QStringLiteral("pick-province-") + QString::number(r.province), r.title, r.subtitle, "place");
         column->addStretch(1);

@@ -65,7 +65,7 @@ QWidget* _evLedgerRow(const LedgerRow& row, const QString& name, QWidget* parent
 
 BudgetSlider::BudgetSlider(GameController& controller, BudgetSliderView view, double base, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(std::move(view)), base_(base) {
-  const QString key = _evName(view_.line);
+  const QString key = economyName(view_.line);
   setObjectName(QStringLiteral("budget-row-") + key);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 2, 0, 2);
@@ -198,7 +198,7 @@ void _evRepay(const OverviewView& view, const QPointer<QWidget>& from, const QPo
     auto* button = new GhostButton({.label = b.label,
                                     .action = b.enabled ? std::function<void()>([from, target, command] {
                                       if (from && target && !target->disposed())
-                                        runAct(_evAnswerPlace(from), *target, command);
+                                        runAct(economyAnswerPlace(from), *target, command);
                                     })
                                                         : std::function<void()>(),
                                     .icon = iconNamed("payments"),
@@ -249,7 +249,7 @@ QWidget* EconomySheetOverview::page_() {
   column->addWidget(new SectionTitle(QStringLiteral("الحسابات اليومية"), iconNamed("receipt_long"), nullptr, {}, body));
   for (std::size_t i = 0; i < view.ledger.size(); ++i)
     column->addWidget(_evLedgerRow(view.ledger[i], QStringLiteral("ledger-") + QString::number(i), body));
-  column->addWidget(_evDivider(body));
+  column->addWidget(economyDivider(body));
   column->addWidget(_evLedgerRow(view.net, QStringLiteral("ledger-net"), body));
 
   column->addWidget(new SectionTitle(QStringLiteral("الميزانية العامة (% من الناتج سنوياً)"), iconNamed("savings"),
@@ -283,7 +283,7 @@ void Resources::redraw() {
   column->addWidget(wrappedLabel(view.note, 12, 500, Kit::grey, QStringLiteral("resources-note"), body));
   const QPointer<GameController> target(&controller);
   for (const GoodRowView& row : view.goods) {
-    const QString key = _evName(row.good);
+    const QString key = economyName(row.good);
     auto* card = new BorderedEraCard(withAlpha(row.shortage ? Kit::red : Kit::teal, 0.35), body);
     card->setObjectName(QStringLiteral("good-") + key);
     auto* inside = new QVBoxLayout(card);

@@ -121,7 +121,7 @@ BankState::BankState(GameController& controller) : controller_(&controller) {}
 std::vector<PledgeView> BankState::candidates() const {
   const GameController& controller = *controller_;
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const double room = sim.bank().maxBorrow(player);
   std::vector<PledgeView> out;
@@ -140,8 +140,8 @@ std::vector<PledgeView> BankState::candidates() const {
 BankTabView BankState::view() const {
   const GameController& controller = *controller_;
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  BankSystem& bank = sim.bank();
+  const Sim& sim = controller.sim();
+  const BankSystem& bank = sim.bank();
   const int player = state.player;
   const CountryState& country = _finPlayer(controller);
   const double rate = bank.rateFor(player);

@@ -64,7 +64,7 @@ QString _gsBuyNote(double markup, int small) {
 }
 
 /// The buildings that make the good, with how many of each we own.
-std::vector<GoodProducerView> _gsProducers(Sim& sim, int player, Good good) {
+std::vector<GoodProducerView> _gsProducers(const Sim& sim, int player, Good good) {
   std::vector<GoodProducerView> producers;
   const BuildingCounts& owned = sim.build().owned(player);
   for (const auto& [type, def] : buildingDefs()) {
@@ -88,12 +88,12 @@ std::vector<GoodProducerView> _gsProducers(Sim& sim, int player, Good good) {
 }  // namespace
 
 GoodSheetView goodSheetView(const GameController& controller, Good good, const GoodSheetState& state) {
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const GameState& world = controller.state();
   const int player = world.player;
   const CountryState& c = world.countries.at(static_cast<std::size_t>(player));
   const std::size_t g = enumIndex(good);
-  EconomySystem& economy = sim.economy();
+  const EconomySystem& economy = sim.economy();
 
   GoodSheetView view;
   view.title = qtext(goodDef(good).name);
@@ -160,11 +160,11 @@ GoodSheetView goodSheetView(const GameController& controller, Good good, const G
 }
 
 FuturesBoxView futuresBoxView(const GameController& controller, Good good, const FuturesBoxState& state) {
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const GameState& world = controller.state();
   const int player = world.player;
-  FuturesSystem& futures = sim.futures();
-  SeasonSystem& season = sim.season();
+  const FuturesSystem& futures = sim.futures();
+  const SeasonSystem& season = sim.season();
 
   FuturesBoxView view;
   view.explanation = QStringLiteral(

@@ -53,7 +53,7 @@ InflationSheetView inflationSheetView(const GameController& controller) {
   const GameState& state = controller.state();
   const int player = state.player;
   const CountryState& own = state.countries.at(static_cast<std::size_t>(player));
-  InflationSystem& inflation = controller.sim().inflation();
+  const InflationSystem& inflation = controller.sim().inflation();
   InflationSheetView view;
   view.now = Fmt::pct(own.inflation);
   view.nowColor = own.inflation > 0.08 ? Kit::red : own.inflation > 0.04 ? Kit::amber : Kit::green;

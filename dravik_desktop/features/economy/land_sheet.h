@@ -193,7 +193,7 @@ class LandMarket : public QWidget {
 };
 
 /// The yes-or-no question before a purchase or a bid: true only for "نعم".
-void _confirm(QWidget* context, const QString& title, const QString& text, std::function<void(bool)> done);
+void confirmLand(QWidget* context, const QString& title, const QString& text, std::function<void(bool)> done);
 
 void registerLandSheet(Navigator& navigator);
 

@@ -45,7 +45,8 @@ QString _lvFactor(double factor) {
 
 }  // namespace
 
-void _confirm(QWidget* context, const QString& title, const QString& text, std::function<void(bool)> done) {
+void confirmLand(QWidget* context, const QString& title, const QString& text,
+                 std::function<void(bool)> done) {
   DialogService::current().confirm(
       context, ConfirmAsk{.title = title, .text = text, .accept = QStringLiteral("نعم"), .cancel = QStringLiteral("تراجع")},
       std::move(done));
@@ -274,7 +275,7 @@ void LandSaleTile::paintEvent(QPaintEvent*) {
 void LandSaleTile::confirmThenSend_(const QString& title, const QString& text, const GameCommand& command) {
   const QPointer<QWidget> self(this);
   const QPointer<GameController> target(controller_);
-  _confirm(this, title, text, [self, target, command](bool yes) {
+  confirmLand(this, title, text, [self, target, command](bool yes) {
     if (!yes || !stillShown(self) || !target || target->disposed()) return;
     runAct(_lvAnswerPlace(self), *target, command);
   });

@@ -73,7 +73,7 @@ QWidget* _mkRow(const QString& name, std::function<void()> onTap, QWidget* paren
 std::vector<MarketGoodRow> marketGoodRows(const GameController& controller) {
   const GameState& world = controller.state();
   const CountryState& c = world.countries.at(static_cast<std::size_t>(world.player));
-  EconomySystem& economy = controller.sim().economy();
+  const EconomySystem& economy = controller.sim().economy();
   std::vector<Good> goods;
   if (world.medieval()) {
     goods = medievalGoods();
@@ -103,7 +103,7 @@ MarketArmsView marketArmsView(const GameController& controller) {
   const GameState& world = controller.state();
   const int player = world.player;
   const CountryState& c = world.countries.at(static_cast<std::size_t>(player));
-  MilitarySystem& military = controller.sim().military();
+  const MilitarySystem& military = controller.sim().military();
   MarketArmsView view;
   const double markup = military.marketMarkupFor(player);
   view.note = QStringLiteral("أسلحة خفيفة تُشترى مباشرة من السوق العالمي بلا حاجة لدولة مورّدة، بسعر المصنع +") +
@@ -125,7 +125,7 @@ MarketArmsView marketArmsView(const GameController& controller) {
 std::optional<ArmsPurchase> ArmsPurchase::start(const GameController& controller, UnitType type) {
   const GameState& world = controller.state();
   const int player = world.player;
-  MilitarySystem& military = controller.sim().military();
+  const MilitarySystem& military = controller.sim().military();
   const double price = military.marketArmsPrice(type, 1, player);
   const double room = military.marketArmsRoom(player);
   std::int64_t most = 0;
@@ -328,7 +328,7 @@ void MarketSheet::buyArms(QWidget* context, UnitType type) {
   static_cast<void>(showDialogRoute(context, route));
 }
 
-GameSheet* _marketFrame(GameController& controller) {
+GameSheet* marketFrame(GameController& controller) {
   return namedGameSheet(QStringLiteral("market-sheet"), {.title = QStringLiteral("سوق اللعبة"),
                                                          .icon = iconNamed("storefront"),
                                                          .iconColor = argb(Kit::amber),
@@ -338,7 +338,7 @@ GameSheet* _marketFrame(GameController& controller) {
 void showMarket(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("market"));
   // A new body each time: the market opens on its goods tab whichever tab was open before.
-  showPanelSheet(context, controller, 0.9, _marketFrame, std::move(done));
+  showPanelSheet(context, controller, 0.9, marketFrame, std::move(done));
 }
 
 void registerMarket(Navigator& navigator) {

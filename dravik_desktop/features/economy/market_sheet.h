@@ -103,7 +103,7 @@ class MarketSheet : public QWidget {
 };
 
 /// The market in its sheet frame, "سوق اللعبة" with the shop icon in amber.
-GameSheet* _marketFrame(GameController& controller);
+GameSheet* marketFrame(GameController& controller);
 
 /// Records the visit "market" and opens the market at 0.9 of the window, always on its goods tab;
 /// `done` when it closes.

@@ -76,7 +76,7 @@ class RankingRow : public EraCardButton {
 RankingView rankingView(const GameController& controller) {
   const GameState& state = controller.state();
   const WorldAtlas& atlas = state.atlasRef();
-  ScoreSystem& score = controller.sim().score();
+  const ScoreSystem& score = controller.sim().score();
   RankingView view;
   const CountryState& own = state.countries.at(static_cast<std::size_t>(state.player));
   if (const auto found = score.breakdowns.find(state.player); found != score.breakdowns.end()) {

@@ -54,7 +54,7 @@ constexpr std::array<const char*, 11> kWonderIcons = {
 };
 static_assert(kWonderIcons.size() == enumCount<WonderType>, "one picture per wonder");
 
-WonderSystem& _wsRace(const GameController& controller) {
+const WonderSystem& _wsRace(const GameController& controller) {
   return controller.sim().wonders();
 }
 
@@ -72,7 +72,7 @@ QString WonderCard::span(const GameController& controller, double days) {
 
 WonderCardView wonderCardView(const GameController& controller, WonderType wonder) {
   const GameState& s = controller.state();
-  WonderSystem& race = _wsRace(controller);
+  const WonderSystem& race = _wsRace(controller);
   const WonderDef& def = wonderDef(wonder);
   const int me = s.player;
   const WonderProject* mine = race.projectOf(me);
@@ -131,7 +131,7 @@ WonderCardView wonderCardView(const GameController& controller, WonderType wonde
 
 WondersSheetView wondersSheetView(const GameController& controller) {
   const GameState& s = controller.state();
-  WonderSystem& race = _wsRace(controller);
+  const WonderSystem& race = _wsRace(controller);
   WondersSheetView view;
   view.intro = QStringLiteral(
                    "مشاريع فريدة: لكل مشروع مالك واحد فقط في الجولة. يمكن لعدة دول بناء المشروع نفسه في وقت واحد، "

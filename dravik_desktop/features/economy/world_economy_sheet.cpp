@@ -72,7 +72,7 @@ const CountryState& _weOwn(const GameController& controller) {
 
 }  // namespace
 
-std::vector<CrisisChip> _chips(const ModifierMap& modifiers, double approval, double reputation, double stability) {
+std::vector<CrisisChip> crisisChips(const ModifierMap& modifiers, double approval, double reputation, double stability) {
   std::vector<CrisisChip> out;
   for (const auto& [key, v] : modifiers)
     out.push_back({.text = _weLabel(key) + u' ' + _weValue(key, v), .good = (v > 0) != _weCostKey(key)});
@@ -85,7 +85,7 @@ std::vector<CrisisChip> _chips(const ModifierMap& modifiers, double approval, do
   return out;
 }
 
-QString _answerName(const Crisis& crisis, int country) {
+QString crisisAnswerName(const Crisis& crisis, int country) {
   const std::string* chosen = crisis.responses.get(country);
   if (!chosen || *chosen == "none") return QStringLiteral("لم تتخذ إجراءً");
   for (const CrisisOption& option : crisis.def().options)
@@ -101,14 +101,14 @@ QString priceShiftText(double x) {
 }
 
 OptionTileView optionTileView(const GameController& controller, const Crisis& crisis, const CrisisOption& option) {
-  CrisisSystem& crises = controller.sim().crisis();
+  const CrisisSystem& crises = controller.sim().crisis();
   const int player = controller.state().player;
   OptionTileView view{.id = qtext(option.id), .name = qtext(option.name), .description = qtext(option.effect)};
   if (const double cost = crises.optionCost(player, option); cost > 0)
     view.chips.push_back({.text = QStringLiteral("تكلفة ") + Fmt::money(cost), .good = false});
   if (option.id == "sellGold")
     view.chips.push_back({.text = QStringLiteral("دخل ") + Fmt::money(crises.goldValue(player) * 0.54), .good = true});
-  for (CrisisChip& chip : _chips(option.modifiers, option.approval, option.reputation, option.stability))
+  for (CrisisChip& chip : crisisChips(option.modifiers, option.approval, option.reputation, option.stability))
     view.chips.push_back(std::move(chip));
   if (const std::optional<std::string> blocked = crises.blocker(player, crisis, option)) {
     view.button = qtext(*blocked);
@@ -132,7 +132,7 @@ CrisisCardView crisisCardView(const GameController& controller, const Crisis& cr
       view.shifts.push_back(
           {.text = _weGoodName(state, good) + u' ' + _weWhole(shift * crisis.severity) + u'%', .neutral = true});
   if (crisis.responses.contains(state.player)) {
-    view.answer = QStringLiteral("ردك: ") + _answerName(crisis, state.player);
+    view.answer = QStringLiteral("ردك: ") + crisisAnswerName(crisis, state.player);
   } else if (compact) {
     view.choose = true;
   } else {
@@ -157,7 +157,7 @@ PriceRowView priceRowView(const GameController& controller, Good good) {
 WorldEconomyView worldEconomyView(const GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& own = _weOwn(controller);
-  CrisisSystem& crises = controller.sim().crisis();
+  const CrisisSystem& crises = controller.sim().crisis();
   const double world = crises.worldInflation();
   WorldEconomyView view;
   view.world = Fmt::pct(world);
@@ -177,12 +177,12 @@ WorldEconomyView worldEconomyView(const GameController& controller) {
   for (auto c = state.crises.rbegin(); c != state.crises.rend() && view.past.size() < kWeEconomyPastShown; ++c)
     if (c->end < state.day)
       view.past.push_back(QStringLiteral("• ") + qtext(c->def().name) + QStringLiteral(" — ردك: ") +
-                          _answerName(*c, state.player));
+                          crisisAnswerName(*c, state.player));
   return view;
 }
 
 WorldEconomyCardView worldEconomyCardView(const GameController& controller) {
-  CrisisSystem& crises = controller.sim().crisis();
+  const CrisisSystem& crises = controller.sim().crisis();
   const double world = crises.worldInflation();
   WorldEconomyCardView view{.world = QStringLiteral("تضخم العالم ") + Fmt::pct(world)};
   const auto pill = [&view](const char* label, double v) {

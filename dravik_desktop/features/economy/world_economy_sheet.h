@@ -37,11 +37,11 @@ struct CrisisChip {
 };
 
 /// The chips of an option's modifiers in map order, then its approval, stability and reputation changes.
-std::vector<CrisisChip> _chips(const ModifierMap& modifiers, double approval, double reputation, double stability);
+std::vector<CrisisChip> crisisChips(const ModifierMap& modifiers, double approval, double reputation, double stability);
 
 /// The name of the option the country chose; "لم تتخذ إجراءً" for no answer or "none"; an id the
 /// catalogue lacks as itself.
-QString _answerName(const Crisis& crisis, int country);
+QString crisisAnswerName(const Crisis& crisis, int country);
 
 /// The colour of a price's distance from its base: red above +5 %, green below -5 %, grey between.
 unsigned int priceShiftColor(double x);

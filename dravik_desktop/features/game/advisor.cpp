@@ -28,9 +28,9 @@ namespace {
 double ledger(const CountryState& c, const char* key) { return c.ledger.valueOr(key, 0); }
 
 /// The player's armies abroad with a quarter of a supply period or less left, in list order.
-std::vector<const Army*> shortOfProvisions(Sim& sim, int player) {
+std::vector<const Army*> shortOfProvisions(const Sim& sim, int player) {
   std::vector<const Army*> kept;
-  SupplySystem& supply = sim.supply();
+  const SupplySystem& supply = sim.supply();
   const double limit = 0.25 * supply.period();
   for (const Army& a : sim.state.armies)
     if (a.owner == player && supply.abroad(a) && supply.left(a) <= limit) kept.push_back(&a);
@@ -88,7 +88,7 @@ class AdviceCard : public QWidget {
 // those that hold.
 struct Adviser {
   const GameController& controller;
-  Sim& sim;
+  const Sim& sim;
   const GameState& state;
   int player;
   const CountryState& c;
@@ -290,7 +290,7 @@ unsigned int adviceLevelColor(AdviceLevel level) {
 }
 
 std::vector<Advice> adviseFor(const GameController& controller) {
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const GameState& state = sim.state;
   if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return {};
   const int player = state.player;

@@ -41,7 +41,7 @@ QString countryNameAr(const GameState& state, int country) { return QString::fro
 
 }  // namespace
 
-QWidget* _AlertTile(GameController& controller, const Advice& advice, const QString& name, QWidget* parent) {
+QWidget* alertTile(GameController& controller, const Advice& advice, const QString& name, QWidget* parent) {
   const QPointer<GameController> target(&controller);
   const QColor accent = QColor::fromRgba(adviceLevelColor(advice.level));
   auto* tile = new TapCard(nullptr, withAlpha(adviceLevelColor(advice.level), 0.13),
@@ -122,7 +122,7 @@ QString rolesText(const std::vector<QString>& roles) {
   return labels.join(QStringLiteral("، "));
 }
 
-QWidget* _ExileCard(GameController& controller, QWidget* parent) {
+QWidget* exileCard(GameController& controller, QWidget* parent) {
   const GameState& state = controller.state();
   const CountryState& c = state.countries[static_cast<std::size_t>(state.player)];
   const QPointer<GameController> target(&controller);
@@ -168,7 +168,7 @@ QWidget* _ExileCard(GameController& controller, QWidget* parent) {
   return card;
 }
 
-QWidget* _AssistantCard(GameController& controller, const std::vector<QString>& roles, QWidget* parent) {
+QWidget* assistantCard(GameController& controller, const std::vector<QString>& roles, QWidget* parent) {
   const QPointer<GameController> target(&controller);
   auto* card = new TapCard(nullptr, withAlpha(Kit::sky, 0x22 / 255.0), withAlpha(Kit::sky, 0.5), parent);
   card->setObjectName(QStringLiteral("dashboard-assistant"));
@@ -219,22 +219,22 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
   };
   GameController* target = &c;
 
-  card("nation", nationKey(c), [target](QWidget* column) { return _NationCard(*target, column); });
+  card("nation", nationKey(c), [target](QWidget* column) { return nationCard(*target, column); });
   card("ticker", QByteArray(), [this](QWidget*) -> QWidget* { return ticker_; });
   gap(8);
-  if (session) card("round", roundKey(c), [target](QWidget* column) { return _RoundCard(*target, column); });
-  if (country.exileHost >= 0) card("exile", exileKey(c), [target](QWidget* column) { return _ExileCard(*target, column); });
+  if (session) card("round", roundKey(c), [target](QWidget* column) { return roundCard(*target, column); });
+  if (country.exileHost >= 0) card("exile", exileKey(c), [target](QWidget* column) { return exileCard(*target, column); });
   if (session)
     if (const std::optional<std::vector<QString>> roles = session->teamRoles())
       card("assistant", assistantKey(*roles),
-           [target, roles = *roles](QWidget* column) { return _AssistantCard(*target, roles, column); });
+           [target, roles = *roles](QWidget* column) { return assistantCard(*target, roles, column); });
   card("finder", finderKey(), [target](QWidget* column) { return finderBar(*target, column); });
   gap(8);
   const std::vector<Advice> alerts = alertAdvice(adviseFor(c));
   for (std::size_t i = 0; i < alerts.size(); ++i) {
     const QString name = QStringLiteral("dashboard-alert-") + QString::number(i);
     plan.push_back({.name = name, .key = alertKey(alerts[i]), .build = [target, advice = alerts[i], name](QWidget* column) {
-                      return _AlertTile(*target, advice, name, column);
+                      return alertTile(*target, advice, name, column);
                     }});
     gap(6);
   }
@@ -243,39 +243,39 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
                                    [&](const Proposal& p) { return p.to == state.player; });
   if (waiting || unreadLetters(c) > 0) {
     gap(10);
-    card("inbox", inboxKey(c), [target](QWidget* column) { return _InboxCard(*target, column); });
+    card("inbox", inboxKey(c), [target](QWidget* column) { return inboxCard(*target, column); });
   }
   gap(10);
-  card("quick", quickKey(c), [target](QWidget* column) { return _QuickActions(*target, column); });
+  card("quick", quickKey(c), [target](QWidget* column) { return quickActionsCard(*target, column); });
   if (state.atWarAny(state.player)) {
     gap(10);
-    card("wars", warsKey(c), [target](QWidget* column) { return _WarsCard(*target, column); });
+    card("wars", warsKey(c), [target](QWidget* column) { return warsCard(*target, column); });
   }
-  if (_opsVisible(state)) {
+  if (opsVisible(state)) {
     gap(10);
-    card("ops", opsKey(c), [target](QWidget* column) { return _OpsCard(*target, column); });
+    card("ops", opsKey(c), [target](QWidget* column) { return opsCard(*target, column); });
   }
   gap(10);
-  card("armies", armiesKey(c), [target](QWidget* column) { return _ArmiesCard(*target, column); });
+  card("armies", armiesKey(c), [target](QWidget* column) { return armiesCard(*target, column); });
   gap(10);
-  card("projects", projectsKey(c), [target](QWidget* column) { return _ProjectsCard(*target, column); });
+  card("projects", projectsKey(c), [target](QWidget* column) { return projectsCard(*target, column); });
   if (session) {
     const std::optional<RoundInfo> round = session->round();
     if (!round || !round->ng) {
       gap(10);
-      card("missions", missionsKey(c), [target](QWidget* column) { return _MissionsCard(*target, column); });
+      card("missions", missionsKey(c), [target](QWidget* column) { return missionsCard(*target, column); });
     }
   }
   if (country.history.size() >= 2) {
     gap(10);
-    card("month", monthKey(c), [target](QWidget* column) { return _MonthCard(*target, column); });
+    card("month", monthKey(c), [target](QWidget* column) { return monthCard(*target, column); });
   }
   gap(10);
   card("world-economy", worldEconomyKey(c), [target](QWidget* column) { return new WorldEconomyCard(*target, column); });
   gap(10);
-  card("world-chat", worldChatKey(c), [target](QWidget* column) { return _WorldChatCard(*target, column); });
+  card("world-chat", worldChatKey(c), [target](QWidget* column) { return worldChatCard(*target, column); });
   gap(10);
-  card("news", newsKey(c), [target](QWidget* column) { return _NewsCard(*target, column); });
+  card("news", newsKey(c), [target](QWidget* column) { return newsCard(*target, column); });
   return plan;
 }
 
@@ -348,7 +348,7 @@ void showGoalsSheet(QWidget* context, GameController& controller, std::function<
         auto build = [holder, slot, target] {
           if (!target) return;
           clearLayout(slot, nullptr);
-          slot->addWidget(_GoalsCard(*target, holder));
+          slot->addWidget(goalsCard(*target, holder));
         };
         build();
         QObject::connect(&game, &GameController::changed, holder, build);

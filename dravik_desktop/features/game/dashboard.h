@@ -55,15 +55,15 @@ class Dashboard : public QScrollArea {
 };
 
 /// One advice as a tile in its level's colour; a tap or its action opens where it is fixed.
-QWidget* _AlertTile(GameController& controller, const Advice& advice, const QString& name, QWidget* parent);
+QWidget* alertTile(GameController& controller, const Advice& advice, const QString& name, QWidget* parent);
 
 /// The advice that get an alert tile: the first three that are not tips, else the first tip.
 std::vector<Advice> alertAdvice(const std::vector<Advice>& advice);
 
 /// The card of a government whose whole land is occupied.
-QWidget* _ExileCard(GameController& controller, QWidget* parent);
+QWidget* exileCard(GameController& controller, QWidget* parent);
 /// The card of an online player who helps rule another player's country.
-QWidget* _AssistantCard(GameController& controller, const std::vector<QString>& roles, QWidget* parent);
+QWidget* assistantCard(GameController& controller, const std::vector<QString>& roles, QWidget* parent);
 
 /// The Arabic names of the known roles, each once, joined with "، ".
 QString rolesText(const std::vector<QString>& roles);

@@ -78,7 +78,7 @@ QWidget* named(QWidget* card, const char* name) {
 
 // ---- Wars -----------------------------------------------------------------------------------
 
-QWidget* _WarsCard(GameController& controller, QWidget* parent) {
+QWidget* warsCard(GameController& controller, QWidget* parent) {
   const GameState& s = controller.state();
   const QPointer<GameController> target(&controller);
   QVBoxLayout* list = nullptr;
@@ -114,7 +114,7 @@ QWidget* _WarsCard(GameController& controller, QWidget* parent) {
     blockColumn->addLayout(meterRow);
     list->addWidget(block);
   }
-  return named(_Card({.title = QStringLiteral("حروبنا"),
+  return named(dashboardCard({.title = QStringLiteral("حروبنا"),
                       .icon = iconNamed("local_fire_department"),
                       .child = body,
                       .color = QColor::fromRgba(Kit::red),
@@ -136,22 +136,22 @@ bool visibleOp(const GameState& s, const MilitaryOperation& op) {
 
 }  // namespace
 
-bool _opsVisible(const GameState& state) {
+bool opsVisible(const GameState& state) {
   return std::any_of(state.militaryOps.begin(), state.militaryOps.end(),
                      [&](const MilitaryOperation& op) { return visibleOp(state, op); });
 }
 
-std::vector<const MilitaryOperation*> _visibleOps(const GameState& state) {
+std::vector<const MilitaryOperation*> visibleOps(const GameState& state) {
   std::vector<const MilitaryOperation*> ops;
   for (const MilitaryOperation& op : state.militaryOps)
     if (visibleOp(state, op)) ops.push_back(&op);
   return ops;
 }
 
-QWidget* _OpsCard(GameController& controller, QWidget* parent) {
+QWidget* opsCard(GameController& controller, QWidget* parent) {
   const GameState& s = controller.state();
   const QPointer<GameController> target(&controller);
-  const std::vector<const MilitaryOperation*> ops = _visibleOps(s);
+  const std::vector<const MilitaryOperation*> ops = visibleOps(s);
   QVBoxLayout* list = nullptr;
   QWidget* body = column(list);
   for (std::size_t i = 0; i < ops.size() && i < 3; ++i) {
@@ -159,7 +159,7 @@ QWidget* _OpsCard(GameController& controller, QWidget* parent) {
     card->setObjectName(QStringLiteral("op-") + QString::number(static_cast<int>(i)));
     list->addWidget(card);
   }
-  return named(_Card({.title = QStringLiteral("العمليات العسكرية (") + QString::number(ops.size()) + QStringLiteral(")"),
+  return named(dashboardCard({.title = QStringLiteral("العمليات العسكرية (") + QString::number(ops.size()) + QStringLiteral(")"),
                       .icon = iconNamed("military_tech"),
                       .child = body,
                       .color = QColor::fromRgba(Kit::red),
@@ -171,7 +171,7 @@ QWidget* _OpsCard(GameController& controller, QWidget* parent) {
 
 // ---- Armies ---------------------------------------------------------------------------------
 
-QWidget* _ArmiesCard(GameController& controller, QWidget* parent) {
+QWidget* armiesCard(GameController& controller, QWidget* parent) {
   const GameState& s = controller.state();
   const QPointer<GameController> target(&controller);
   std::vector<const Army*> armies;
@@ -232,7 +232,7 @@ QWidget* _ArmiesCard(GameController& controller, QWidget* parent) {
       list->addWidget(row);
     }
   }
-  return named(_Card({.title = QStringLiteral("جيوشنا (") + QString::number(armies.size()) + QStringLiteral(")"),
+  return named(dashboardCard({.title = QStringLiteral("جيوشنا (") + QString::number(armies.size()) + QStringLiteral(")"),
                       .icon = iconNamed("shield"),
                       .child = body,
                       .color = QColor::fromRgba(Kit::red),
@@ -244,11 +244,11 @@ QWidget* _ArmiesCard(GameController& controller, QWidget* parent) {
 
 // ---- Projects -------------------------------------------------------------------------------
 
-QWidget* _ProjectsCard(GameController& controller, QWidget* parent) {
+QWidget* projectsCard(GameController& controller, QWidget* parent) {
   const GameState& s = controller.state();
   const CountryState& c = s.countries[static_cast<std::size_t>(s.player)];
   const QPointer<GameController> target(&controller);
-  BuildCommands& build = controller.sim().build();
+  const BuildCommands& build = controller.sim().build();
   QVBoxLayout* list = nullptr;
   QWidget* body = column(list);
   if (c.construction.empty()) {
@@ -278,7 +278,7 @@ QWidget* _ProjectsCard(GameController& controller, QWidget* parent) {
     line->addWidget(plainLabel(Fmt::days(p.days), 11.5, 600, QColor::fromRgba(Kit::grey), row));
     list->addWidget(row);
   }
-  return named(_Card({.title = QStringLiteral("المشاريع (") + QString::number(build.busy(c)) + QStringLiteral("/") +
+  return named(dashboardCard({.title = QStringLiteral("المشاريع (") + QString::number(build.busy(c)) + QStringLiteral("/") +
                                QString::number(build.constructionCapacity(c)) + QStringLiteral(")"),
                       .icon = iconNamed("construction"),
                       .child = body,
@@ -291,8 +291,8 @@ QWidget* _ProjectsCard(GameController& controller, QWidget* parent) {
 
 // ---- Online missions ------------------------------------------------------------------------
 
-QString _missionsText(GameController& controller) {
-  MissionSystem& missions = controller.sim().missions();
+QString missionsText(GameController& controller) {
+  const MissionSystem& missions = controller.sim().missions();
   auto names = [](const std::vector<MissionDef>& list) {
     QStringList out;
     for (const MissionDef& m : list) out << QString::fromStdString(m.name);
@@ -302,9 +302,9 @@ QString _missionsText(GameController& controller) {
          names(missions.current()) + QStringLiteral(". كل مهمة تنجزها تعطيك ذهباً.");
 }
 
-QWidget* _MissionsCard(GameController& controller, QWidget* parent) {
+QWidget* missionsCard(GameController& controller, QWidget* parent) {
   const QPointer<GameController> target(&controller);
-  const QString text = _missionsText(controller);
+  const QString text = missionsText(controller);
   auto* body = new TapCard(nullptr, QColor(), QColor(), nullptr);
   body->setTap([body, target] { navigate(body, target.data(), ShowWeeklyMissions{}); });
   auto* line = new QVBoxLayout(body);
@@ -313,7 +313,7 @@ QWidget* _MissionsCard(GameController& controller, QWidget* parent) {
   label->setObjectName(QStringLiteral("missions-text"));
   label->setWordWrap(true);
   line->addWidget(label);
-  return named(_Card({.title = QStringLiteral("مهام اليوم والأسبوع"),
+  return named(dashboardCard({.title = QStringLiteral("مهام اليوم والأسبوع"),
                       .icon = iconNamed("task_alt"),
                       .child = body,
                       .color = QColor::fromRgba(Kit::amber),
@@ -338,7 +338,7 @@ InboxItems inboxItems(const GameState& s) {
   return out;
 }
 
-QWidget* _InboxCard(GameController& controller, QWidget* parent) {
+QWidget* inboxCard(GameController& controller, QWidget* parent) {
   const GameState& s = controller.state();
   const QPointer<GameController> target(&controller);
   const auto [pending, unread] = inboxItems(s);
@@ -364,7 +364,7 @@ QWidget* _InboxCard(GameController& controller, QWidget* parent) {
   const QString title = waiting ? QStringLiteral("بانتظار ردك (") +
                                       QString::number(static_cast<int>(pending.size()) + letters) + QStringLiteral(")")
                                 : QStringLiteral("رسائل جديدة (") + QString::number(letters) + QStringLiteral(")");
-  return named(_Card({.title = title,
+  return named(dashboardCard({.title = title,
                       .icon = iconNamed("mail"),
                       .child = body,
                       .color = QColor::fromRgba(Kit::violet),
@@ -382,7 +382,7 @@ QWidget* _InboxCard(GameController& controller, QWidget* parent) {
 
 // ---- World forum ----------------------------------------------------------------------------
 
-QWidget* _WorldChatCard(GameController& controller, QWidget* parent) {
+QWidget* worldChatCard(GameController& controller, QWidget* parent) {
   const GameState& s = controller.state();
   const QPointer<GameController> target(&controller);
   const std::vector<LeaderMessage> thread = controller.sim().messages().worldThread();
@@ -401,7 +401,7 @@ QWidget* _WorldChatCard(GameController& controller, QWidget* parent) {
   if (shown == 0)
     list->addWidget(greyText(QStringLiteral("دردشة عامة بين كل الدول. قل شيئاً للعالم!"), QStringLiteral("forum-empty"), body));
   const int fresh = unreadWorld(controller);
-  return named(_Card({.title = fresh < 1 ? QStringLiteral("المنبر الدولي")
+  return named(dashboardCard({.title = fresh < 1 ? QStringLiteral("المنبر الدولي")
                                          : QStringLiteral("المنبر الدولي (") + QString::number(fresh) +
                                                QStringLiteral(" جديد)"),
                       .icon = iconNamed("campaign"),
@@ -415,7 +415,7 @@ QWidget* _WorldChatCard(GameController& controller, QWidget* parent) {
 
 // ---- News -----------------------------------------------------------------------------------
 
-QWidget* _NewsCard(GameController& controller, QWidget* parent) {
+QWidget* newsCard(GameController& controller, QWidget* parent) {
   const GameState& s = controller.state();
   const QPointer<GameController> target(&controller);
   QVBoxLayout* list = nullptr;
@@ -436,7 +436,7 @@ QWidget* _NewsCard(GameController& controller, QWidget* parent) {
     line->setMaximumHeight(line->fontMetrics().lineSpacing() * 2);
     list->addWidget(line);
   }
-  return named(_Card({.title = QStringLiteral("آخر الأخبار"),
+  return named(dashboardCard({.title = QStringLiteral("آخر الأخبار"),
                       .icon = iconNamed("newspaper"),
                       .child = body,
                       .color = QColor::fromRgba(Kit::sky),

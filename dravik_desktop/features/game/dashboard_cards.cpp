@@ -72,7 +72,7 @@ QWidget* deltaCell(const MonthDelta& d, int index, QWidget* parent) {
 
 }  // namespace
 
-QWidget* _Card(const CardOptions& o, QWidget* parent) {
+QWidget* dashboardCard(const CardOptions& o, QWidget* parent) {
   auto* inner = new QWidget;
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
@@ -221,7 +221,7 @@ QWidget* _nationTiles(QWidget* card, const QPointer<GameController>& target, con
 
 }  // namespace
 
-QWidget* _NationCard(GameController& controller, QWidget* parent) {
+QWidget* nationCard(GameController& controller, QWidget* parent) {
   const GameState& state = controller.state();
   const NationView view = nationView(controller);
   const CountryDef& def = state.atlasRef().countries[static_cast<std::size_t>(state.player)];
@@ -294,7 +294,7 @@ MonthReport monthReport(const CountrySnapshot& prev, const CountrySnapshot& last
   return r;
 }
 
-QWidget* _MonthCard(GameController& controller, QWidget* parent) {
+QWidget* monthCard(GameController& controller, QWidget* parent) {
   const std::vector<CountrySnapshot>& history = ownCountry(controller).history;
   const QPointer<GameController> target(&controller);
   const MonthReport report = monthReport(history[history.size() - 2], history.back(), controller.session() != nullptr);
@@ -319,7 +319,7 @@ QWidget* _MonthCard(GameController& controller, QWidget* parent) {
     column->addWidget(spark);
   }
   QWidget* card = nullptr;
-  card = _Card({.title = QStringLiteral("تقرير الشهر"),
+  card = dashboardCard({.title = QStringLiteral("تقرير الشهر"),
                 .icon = iconNamed("insert_chart"),
                 .child = body,
                 .color = QColor::fromRgba(Kit::sky),
@@ -332,7 +332,7 @@ QWidget* _MonthCard(GameController& controller, QWidget* parent) {
 
 // ---- Online round card ----------------------------------------------------------------------
 
-QString _roundName(GameController& controller, const std::optional<QString>& roundId) {
+QString roundName(GameController& controller, const std::optional<QString>& roundId) {
   if (OnlineSession* s = controller.session())
     if (const std::optional<QString> label = s->label(); label && !label->isEmpty()) return *label;
   return QStringLiteral("الجولة ") + roundId.value_or(QString());
@@ -354,14 +354,14 @@ RoundView roundView(GameController& controller) {
     }
   RoundView view;
   const QString title = info && info->friends ? QStringLiteral("مباراة الأصدقاء")
-                                              : _roundName(controller, info ? std::optional<QString>(QString::number(info->id)) : std::nullopt);
+                                              : roundName(controller, info ? std::optional<QString>(QString::number(info->id)) : std::nullopt);
   const QString where = position ? QStringLiteral("مركزك ") + QString::number(*position + 1) + QStringLiteral(" من ") +
                                        QString::number(board.size())
                                  : counted(static_cast<long long>(board.size()), nouns::player);
   view.line1 = title + QStringLiteral(" · ") + where;
   view.line2 = QStringLiteral("تنتهي بعد ") + remainingText(session->remaining()) + QStringLiteral(" · يوم جديد بعد ") +
                remainingText(session->nextDay());
-  SeasonSystem& season = controller.sim().season();
+  const SeasonSystem& season = controller.sim().season();
   view.line3 = QStringLiteral("نقاط الموسم ") + Fmt::count(season.points(state.player));
   if (season.protectionLeft(state.player) >= 1)
     view.line3 += QStringLiteral(" · حماية البداية: ") + QString::fromStdString(season.protectionText(state.player));
@@ -372,7 +372,7 @@ RoundView roundView(GameController& controller) {
   return view;
 }
 
-QWidget* _RoundCard(GameController& controller, QWidget* parent) {
+QWidget* roundCard(GameController& controller, QWidget* parent) {
   const bool medieval = controller.state().medieval();
   const QPointer<GameController> target(&controller);
   const RoundView view = roundView(controller);
@@ -532,7 +532,7 @@ QWidget* actionTile(const QuickAction& a, int index, GameController& controller)
 
 }  // namespace
 
-QWidget* _QuickActions(GameController& controller, QWidget* parent) {
+QWidget* quickActionsCard(GameController& controller, QWidget* parent) {
   std::vector<QWidget*> tiles;
   const std::vector<QuickAction> actions = quickActions(controller);
   for (std::size_t i = 0; i < actions.size(); ++i) tiles.push_back(actionTile(actions[i], static_cast<int>(i), controller));

@@ -36,7 +36,7 @@ struct CardOptions {
 };
 
 /// The frame of every card: a tinted icon, the title, an optional action, then the body.
-QWidget* _Card(const CardOptions& options, QWidget* parent);
+QWidget* dashboardCard(const CardOptions& options, QWidget* parent);
 
 // ---- Status cards ---------------------------------------------------------------------------
 
@@ -54,8 +54,8 @@ struct NationView {
   bool approved = false;  // approval at 50 or above shows green
 };
 NationView nationView(GameController& controller);
-QWidget* _NationCard(GameController& controller, QWidget* parent);
-QWidget* _MonthCard(GameController& controller, QWidget* parent);
+QWidget* nationCard(GameController& controller, QWidget* parent);
+QWidget* monthCard(GameController& controller, QWidget* parent);
 /// Every line the online round card draws.
 struct RoundView {
   QString line1, line2, line3;
@@ -64,11 +64,11 @@ struct RoundView {
   std::optional<QString> gold;    // the store chip, outside new-generation rounds
 };
 RoundView roundView(GameController& controller);
-QWidget* _RoundCard(GameController& controller, QWidget* parent);
-QWidget* _QuickActions(GameController& controller, QWidget* parent);
+QWidget* roundCard(GameController& controller, QWidget* parent);
+QWidget* quickActionsCard(GameController& controller, QWidget* parent);
 
 /// The session's label, else "الجولة " and the round id.
-QString _roundName(GameController& controller, const std::optional<QString>& roundId);
+QString roundName(GameController& controller, const std::optional<QString>& roundId);
 
 /// One delta cell of the month report.
 struct MonthDelta {
@@ -100,24 +100,24 @@ int quickColumns(int width);
 
 // ---- Activity cards -------------------------------------------------------------------------
 
-QWidget* _WarsCard(GameController& controller, QWidget* parent);
-bool _opsVisible(const GameState& state);
+QWidget* warsCard(GameController& controller, QWidget* parent);
+bool opsVisible(const GameState& state);
 /// The operations the ops card lists: the player's running ones and those against it that it knows of.
-std::vector<const MilitaryOperation*> _visibleOps(const GameState& state);
-QWidget* _OpsCard(GameController& controller, QWidget* parent);
-QWidget* _ArmiesCard(GameController& controller, QWidget* parent);
-QWidget* _ProjectsCard(GameController& controller, QWidget* parent);
+std::vector<const MilitaryOperation*> visibleOps(const GameState& state);
+QWidget* opsCard(GameController& controller, QWidget* parent);
+QWidget* armiesCard(GameController& controller, QWidget* parent);
+QWidget* projectsCard(GameController& controller, QWidget* parent);
 /// The missions card's line: today's and this week's missions.
-QString _missionsText(GameController& controller);
-QWidget* _MissionsCard(GameController& controller, QWidget* parent);
+QString missionsText(GameController& controller);
+QWidget* missionsCard(GameController& controller, QWidget* parent);
 /// What waits for the player's answer: proposals to the player, and unread letters newest first.
 struct InboxItems {
   std::vector<const Proposal*> pending;
   std::vector<const LeaderMessage*> unread;
 };
 InboxItems inboxItems(const GameState& state);
-QWidget* _InboxCard(GameController& controller, QWidget* parent);
-QWidget* _WorldChatCard(GameController& controller, QWidget* parent);
-QWidget* _NewsCard(GameController& controller, QWidget* parent);
+QWidget* inboxCard(GameController& controller, QWidget* parent);
+QWidget* worldChatCard(GameController& controller, QWidget* parent);
+QWidget* newsCard(GameController& controller, QWidget* parent);
 
 }  // namespace dravik

@@ -84,11 +84,11 @@ QByteArray assistantKey(const std::vector<QString>& roles) {
   return k.bytes();
 }
 
-QByteArray missionsKey(GameController& controller) { return (Key() << _missionsText(controller)).bytes(); }
+QByteArray missionsKey(GameController& controller) { return (Key() << missionsText(controller)).bytes(); }
 
 QByteArray opsKey(const GameController& controller) {
   const GameState& s = controller.state();
-  const std::vector<const MilitaryOperation*> ops = _visibleOps(s);
+  const std::vector<const MilitaryOperation*> ops = visibleOps(s);
   Key k;
   k << ops.size();
   for (std::size_t i = 0; i < ops.size() && i < 3; ++i) {
@@ -166,7 +166,7 @@ QByteArray armiesKey(GameController& controller) {
 
 QByteArray projectsKey(GameController& controller) {
   const CountryState& c = ownCountry(controller);
-  BuildCommands& build = controller.sim().build();
+  const BuildCommands& build = controller.sim().build();
   Key k;
   k << c.construction.size() << build.busy(c) << build.constructionCapacity(c);
   for (std::size_t i = 0; i < c.construction.size() && i < 4; ++i) {

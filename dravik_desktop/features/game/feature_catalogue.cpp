@@ -53,7 +53,7 @@ FeatureOpen diplomacy(int tab) { return openTo(ShowDiplomacySheet{.tab = tab}); 
 FeatureOpen country(const char* prompt) {
   const QString text = QString::fromUtf8(prompt);
   return [text](QWidget* context, GameController& controller, std::function<void()> done) {
-    _country(context, controller, text, std::move(done));
+    findCountry(context, controller, text, std::move(done));
   };
 }
 
@@ -65,13 +65,13 @@ FeatureOpen ownCountry() {
 
 FeatureOpen court() {
   return [](QWidget* context, GameController& controller, std::function<void()> done) {
-    _court(context, controller, std::move(done));
+    findCourt(context, controller, std::move(done));
   };
 }
 
 FeatureOpen build() {
   return [](QWidget* context, GameController& controller, std::function<void()> done) {
-    _build(context, controller, std::move(done));
+    findBuildSite(context, controller, std::move(done));
   };
 }
 

@@ -30,7 +30,7 @@ namespace dravik {
 
 // ---- The chains ---------------------------------------------------------------------------------
 
-void _build(QWidget* context, GameController& controller, std::function<void()> done) {
+void findBuildSite(QWidget* context, GameController& controller, std::function<void()> done) {
   const QPointer<QWidget> opener(context);
   const QPointer<GameController> target(&controller);
   navigate(context, &controller, PickOwnProvince{},
@@ -43,7 +43,7 @@ void _build(QWidget* context, GameController& controller, std::function<void()> 
            });
 }
 
-void _country(QWidget* context, GameController& controller, const QString& prompt, std::function<void()> done) {
+void findCountry(QWidget* context, GameController& controller, const QString& prompt, std::function<void()> done) {
   const QPointer<QWidget> opener(context);
   const QPointer<GameController> target(&controller);
   navigate(context, &controller, PickCountry{.title = prompt},
@@ -56,7 +56,7 @@ void _country(QWidget* context, GameController& controller, const QString& promp
            });
 }
 
-void _court(QWidget* context, GameController& controller, std::function<void()> done) {
+void findCourt(QWidget* context, GameController& controller, std::function<void()> done) {
   if (controller.state().medieval())
     navigate(context, &controller, ShowCourtSheet{}, std::move(done));
   else
@@ -65,7 +65,7 @@ void _court(QWidget* context, GameController& controller, std::function<void()> 
 
 // ---- Search -------------------------------------------------------------------------------------
 
-QString _norm(const QString& text) {
+QString finderNormalized(const QString& text) {
   QString out;
   out.reserve(text.size());
   for (QChar c : text) {
@@ -87,9 +87,9 @@ QStringList words(const QString& text) {
 
 int featureScore(const Feature& feature, const QString& query) {
   static const QRegularExpression pieceBreak(QStringLiteral("[\\s\\x{060C},\\x{2026}]+"));
-  const QStringList asked = words(_norm(query));
-  const QString t = _norm(feature.title);
-  const QString all = t + QLatin1Char(' ') + _norm(feature.subtitle) + QLatin1Char(' ') + _norm(feature.keywords);
+  const QStringList asked = words(finderNormalized(query));
+  const QString t = finderNormalized(feature.title);
+  const QString all = t + QLatin1Char(' ') + finderNormalized(feature.subtitle) + QLatin1Char(' ') + finderNormalized(feature.keywords);
   const QStringList pieces = all.split(pieceBreak, Qt::SkipEmptyParts);
   const QStringList titleWords = t.split(QLatin1Char(' '));
   int score = 0;
@@ -107,7 +107,7 @@ int featureScore(const Feature& feature, const QString& query) {
 std::vector<const Feature*> searchFeatures(const QString& query) {
   const std::vector<Feature>& list = features();
   std::vector<const Feature*> out;
-  if (words(_norm(query)).isEmpty()) {
+  if (words(finderNormalized(query)).isEmpty()) {
     for (const Feature& f : list) out.push_back(&f);
     return out;
   }

@@ -41,15 +41,15 @@ bool featureOffered(const Feature& feature, bool online);
 const std::vector<Feature>& features();
 
 /// Picks one of the player's provinces on the map, then opens its sheet with the build menu.
-void _build(QWidget* context, GameController& controller, std::function<void()> done = {});
+void findBuildSite(QWidget* context, GameController& controller, std::function<void()> done = {});
 /// Picks a country under `prompt`, then opens its dossier.
-void _country(QWidget* context, GameController& controller, const QString& prompt, std::function<void()> done = {});
+void findCountry(QWidget* context, GameController& controller, const QString& prompt, std::function<void()> done = {});
 /// The royal court in a 1200 game; its help entry in the modern era.
-void _court(QWidget* context, GameController& controller, std::function<void()> done = {});
+void findCourt(QWidget* context, GameController& controller, std::function<void()> done = {});
 
 /// The form matching works on: hamza alefs bare, teh marbuta as heh, alef maksura as yeh,
 /// short vowels and shadda gone, lower case. Nothing is trimmed.
-QString _norm(const QString& text);
+QString finderNormalized(const QString& text);
 /// The entries matching `query`, best first, equal scores in catalogue order; the whole
 /// catalogue in its order when the query holds no word.
 std::vector<const Feature*> searchFeatures(const QString& query);

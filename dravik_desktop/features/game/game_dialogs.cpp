@@ -176,7 +176,7 @@ DialogRoute* showCouncilNote(QWidget* context, GameController& controller, const
   return shown(context, route);
 }
 
-DialogRoute* _showRoundOver(QWidget* context, const std::vector<RoundResult>& results,
+DialogRoute* showRoundOver(QWidget* context, const std::vector<RoundResult>& results,
                             const QString& countryAr, const std::optional<QString>& playerName, bool friends,
                             std::function<void()> done) {
   const OneButton d = oneButton(iconNamed("emoji_events"), argb(Kit::amber), QStringLiteral("انتهت الجولة!"),

@@ -29,7 +29,7 @@ DialogRoute* showKickDialog(QWidget* context, const ClosingNotice& notice, const
 DialogRoute* showCouncilNote(QWidget* context, GameController& controller, const LeaderMessage& note,
                              std::function<void()> done);
 /// `countryAr` and `playerName` find the player's own line; `friends` picks the button's label.
-DialogRoute* _showRoundOver(QWidget* context, const std::vector<RoundResult>& results,
+DialogRoute* showRoundOver(QWidget* context, const std::vector<RoundResult>& results,
                             const QString& countryAr, const std::optional<QString>& playerName, bool friends,
                             std::function<void()> done);
 DialogRoute* showFallenDialog(QWidget* context, const QString& countryAr, std::function<void()> done);

@@ -183,10 +183,10 @@ void TimeStrip::rebuild() {
 
 void TimeStrip::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && controller_ && rect().contains(event->position().toPoint()))
-    _explain(this, *controller_, minutesPerDay());
+    explainPause(this, *controller_, minutesPerDay());
 }
 
-QString _explainText(const GameController& controller, double minutesPerDay) {
+QString pauseExplanation(const GameController& controller, double minutesPerDay) {
   const QString date = Fmt::fullDate(controller.state().date());
   OnlineSession* session = controller.session();
   if (!session)
@@ -207,7 +207,7 @@ QString _explainText(const GameController& controller, double minutesPerDay) {
   return text;
 }
 
-bool _explain(QWidget* context, const GameController& controller, double minutesPerDay) {
+bool explainPause(QWidget* context, const GameController& controller, double minutesPerDay) {
   auto* route = new DialogRoute(true, {});
   QBoxLayout* content = route->content();
   QWidget* box = route->box();
@@ -218,7 +218,7 @@ bool _explain(QWidget* context, const GameController& controller, double minutes
   title->setAlignment(Qt::AlignCenter);
   content->addWidget(title);
   content->addSpacing(10);
-  content->addWidget(dialogText(_explainText(controller, minutesPerDay), QStringLiteral("explain-text"), box));
+  content->addWidget(dialogText(pauseExplanation(controller, minutesPerDay), QStringLiteral("explain-text"), box));
   content->addSpacing(16);
   auto* ok = new PrimaryButton({.label = QStringLiteral("فهمت"), .action = [route] { route->close(); }, .expand = true},
                                box);

@@ -93,9 +93,9 @@ class TimeStrip : public LiveView {
 };
 
 /// The text of the time explanation; without online figures while a day has no real length.
-QString _explainText(const GameController& controller, double minutesPerDay);
+QString pauseExplanation(const GameController& controller, double minutesPerDay);
 /// The dialog "الوقت في اللعبة" with its single button "فهمت"; false without an overlay.
-bool _explain(QWidget* context, const GameController& controller, double minutesPerDay);
+bool explainPause(QWidget* context, const GameController& controller, double minutesPerDay);
 
 /// One notice of the toast column; `onExpire` runs once, 5 s after the tile was made.
 class ToastTile : public QWidget {

@@ -278,7 +278,7 @@ void GameScreen::checkDialogs() {
     if (const auto results = session->results()) {
       leaving_ = busy_ = true;
       const std::optional<RoundInfo> round = session->round();
-      if (!_showRoundOver(this, *results, playerCountryAr(state), session->playerName(),
+      if (!showRoundOver(this, *results, playerCountryAr(state), session->playerName(),
                           round && round->friends, [self] {
                             if (!self) return;
                             self->busy_ = false;

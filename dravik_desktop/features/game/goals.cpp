@@ -236,7 +236,7 @@ class GoalRowView : public QWidget {
 
 }  // namespace
 
-QWidget* _GoalRow(GameController& controller, const ActiveGoal& goal, Goals& goals, QWidget* parent) {
+QWidget* goalRow(GameController& controller, const ActiveGoal& goal, Goals& goals, QWidget* parent) {
   const bool done = goal.done(controller);
   const double progress = goal.progress(controller);
   const QColor accent = QColor::fromRgba(done ? Kit::amber : Kit::sky);
@@ -307,7 +307,7 @@ QWidget* _GoalRow(GameController& controller, const ActiveGoal& goal, Goals& goa
   return row;
 }
 
-QWidget* _GoalsCard(GameController& controller, QWidget* parent) {
+QWidget* goalsCard(GameController& controller, QWidget* parent) {
   Goals goals(controller);
   const std::vector<ActiveGoal> active = goals.active();
   const bool chest = goals.chestNext();
@@ -335,8 +335,8 @@ QWidget* _GoalsCard(GameController& controller, QWidget* parent) {
   rewardLine->setObjectName(QStringLiteral("goals-reward"));
   rewardLine->setWordWrap(true);
   column->addWidget(rewardLine);
-  for (const ActiveGoal& goal : active) column->addWidget(_GoalRow(controller, goal, goals, body));
-  QWidget* card = _Card({.title = QStringLiteral("أهداف القائد"),
+  for (const ActiveGoal& goal : active) column->addWidget(goalRow(controller, goal, goals, body));
+  QWidget* card = dashboardCard({.title = QStringLiteral("أهداف القائد"),
                          .icon = iconNamed("flag"),
                          .child = body,
                          .color = QColor::fromRgba(Kit::amber)},

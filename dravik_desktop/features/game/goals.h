@@ -70,7 +70,7 @@ class Goals {
   GameController& controller_;
 };
 
-QWidget* _GoalsCard(GameController& controller, QWidget* parent);
-QWidget* _GoalRow(GameController& controller, const ActiveGoal& goal, Goals& goals, QWidget* parent);
+QWidget* goalsCard(GameController& controller, QWidget* parent);
+QWidget* goalRow(GameController& controller, const ActiveGoal& goal, Goals& goals, QWidget* parent);
 
 }  // namespace dravik

@@ -68,7 +68,7 @@ OpsSnapshot takeOpsSnapshot(GameController& controller) {
   return was;
 }
 
-QString _ago(double days, bool online, double minutesPerDay) {
+QString agoText(double days, bool online, double minutesPerDay) {
   if (!online || minutesPerDay <= 0) return counted(std::llround(days), nouns::day) + QStringLiteral(" في اللعبة");
   const long long t = std::llround(days * minutesPerDay);
   const QString before = QStringLiteral("قبل ");
@@ -78,7 +78,7 @@ QString _ago(double days, bool online, double minutesPerDay) {
   return before + counted(h / 24, nouns::day, CountCase::after);
 }
 
-std::vector<OpsTip> _tips(const GameController& controller) {
+std::vector<OpsTip> opsTips(const GameController& controller) {
   const GameState& state = controller.state();
   const int player = state.player;
   const CountryState& own = state.countries.at(static_cast<std::size_t>(player));
@@ -226,7 +226,7 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
     for (const AlertEntry& a : controller.alertLog())
       if (std::chrono::sys_days(a.date) > since) recent.push_back(&a);
     report.header = QStringLiteral("منذ زيارتك السابقة (") +
-                    _ago(static_cast<double>(span), controller.session() != nullptr,
+                    agoText(static_cast<double>(span), controller.session() != nullptr,
                          state.settings.realMinutesPerDay()) +
                     QStringLiteral("):");
   } else {
@@ -235,7 +235,7 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
   }
 
   _figureChips(report, controller, was);
-  report.tips = _tips(controller);
+  report.tips = opsTips(controller);
   if (report.tips.size() > 3) report.tips.resize(3);
 
   _alertSections(report, recent);

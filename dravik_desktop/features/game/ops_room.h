@@ -26,7 +26,7 @@ using OpsSnapshot = std::map<std::string, double>;
 OpsSnapshot takeOpsSnapshot(GameController& controller);
 
 /// A span of game days: real time online when a game day has real minutes, else game days.
-QString _ago(double days, bool online, double minutesPerDay);
+QString agoText(double days, bool online, double minutesPerDay);
 
 struct OpsChip {
   QString label;
@@ -42,7 +42,7 @@ struct OpsTip {
 };
 
 /// Up to three tips: enemies at the borders, the treasury's runway, sanctions, then advice; else all clear.
-std::vector<OpsTip> _tips(const GameController& controller);
+std::vector<OpsTip> opsTips(const GameController& controller);
 
 struct OpsSection {
   QString title;  // with its count

@@ -270,7 +270,7 @@ QWidget* MainMenu::buildColumn_() {
   column->setSpacing(0);
 
   if (!shortPage_) {
-    column->addWidget(_emblem(columnHolder), 0, Qt::AlignHCenter);
+    column->addWidget(menuEmblem(columnHolder), 0, Qt::AlignHCenter);
     column->addSpacing(8);
   }
   _brandRows(column, columnHolder);

@@ -124,7 +124,7 @@ void Splash::paintEvent(QPaintEvent*) {
 
 // ---- _Emblem and the title -------------------------------------------------------------------
 
-QWidget* _emblem(QWidget* parent) {
+QWidget* menuEmblem(QWidget* parent) {
   const QPixmap image(assetFolder() + QStringLiteral("/brand/emblem.png"));
   QWidget* emblem;
   if (image.isNull()) {

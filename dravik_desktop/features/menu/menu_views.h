@@ -31,7 +31,7 @@ class Splash : public QWidget {
 };
 
 /// The brand image, or the globe icon where the image cannot be loaded.
-QWidget* _emblem(QWidget* parent);
+QWidget* menuEmblem(QWidget* parent);
 
 /// "زنتار" filled with a gradient from light amber to amber.
 class GradientTitle : public QWidget {

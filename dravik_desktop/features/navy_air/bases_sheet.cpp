@@ -256,7 +256,7 @@ QWidget* BasesSheet::homeRow_(const BaseRowView& r, const QString& key, QWidget*
                               body);
   send->setObjectName(key + QStringLiteral("-send"));
   line->addWidget(send);
-  return _basesCard(body, Kit::teal, page);
+  return basesCard(body, Kit::teal, page);
 }
 
 // ---- A foreign base on our soil -----------------------------------------------------------------
@@ -272,7 +272,7 @@ HostedBase::HostedBase(GameController& controller, QWidget* opener, const Hosted
   QLabel* title = plainLabel(view.title, 14, 800, Qt::white, body);
   title->setObjectName(key + QStringLiteral("-title"));
   column->addWidget(title);
-  column->addWidget(_basesChips(view.chips, key, body));
+  column->addWidget(basesChips(view.chips, key, body));
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   const QPointer<GameController> target(&controller);
@@ -304,7 +304,7 @@ HostedBase::HostedBase(GameController& controller, QWidget* opener, const Hosted
   column->addLayout(buttons);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  frame->addWidget(_basesCard(body, view.banned ? Kit::red : Kit::violet, this));
+  frame->addWidget(basesCard(body, view.banned ? Kit::red : Kit::violet, this));
 }
 
 void HostedBase::close_() {

@@ -273,10 +273,10 @@ class NewBase : public QWidget {
 void showBasesSheet(QWidget* context, GameController& controller, std::function<void()> done = {});
 
 /// The treaty question for the host; none when cancelled. A host without coast needs no question.
-void _whichTreaty(QWidget* context, GameController& controller, int host,
+void pickBaseTreaty(QWidget* context, GameController& controller, int host,
                   std::function<void(std::optional<TreatyType>)> done);
 /// The fee dialog and the treaty request; once the treaty stands it goes on with startBaseAbroad.
-void _askRights(QWidget* context, GameController& controller, int host, TreatyType type,
+void askBaseRights(QWidget* context, GameController& controller, int host, TreatyType type,
                 std::function<void()> done = {});
 
 /// Without a base treaty with the country, asks for one for a daily fee; with one, opens the

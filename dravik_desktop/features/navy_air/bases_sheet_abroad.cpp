@@ -155,7 +155,7 @@ void _basesStrikeDialog(const QPointer<QWidget>& from, const QPointer<GameContro
     for (std::size_t i = 0; i < salvo->chips.size(); ++i)
       if (salvo->chips[i]) salvo->chips[i]->setSelected(kBasesTargets[i] == salvo->kind);
   };
-  const QString place = _basesProvince(s, static_cast<int>(province));
+  const QString place = basesProvinceName(s, static_cast<int>(province));
   const std::int64_t id = b->id;
   const QPointer<QWidget> guard(from);
   auto* route = new DialogRoute(true, [salvo, target, guard, province, place, id](const QVariant& value) {
@@ -171,7 +171,7 @@ void _basesStrikeDialog(const QPointer<QWidget>& from, const QPointer<GameContro
   QWidget* box = route->box();
   box->setFixedWidth(360);
   QBoxLayout* content = route->content();
-  content->addWidget(_basesDialogTitle(QStringLiteral("ضربة من القاعدة على ") + place, QStringLiteral("bases-strike-title"), box));
+  content->addWidget(basesDialogTitle(QStringLiteral("ضربة من القاعدة على ") + place, QStringLiteral("bases-strike-title"), box));
   if (b->banned)
     content->addWidget(wrappedLabel(QStringLiteral("تنبيه: الدولة المضيفة منعت الهجمات من هذه القاعدة. المخالفة تسيء للعلاقات وقد "
                                                    "تُغلق القاعدة."),
@@ -225,7 +225,7 @@ AbroadBase::AbroadBase(GameController& controller, QWidget* opener, const Abroad
   texts->addWidget(sub);
   head->addLayout(texts, 1);
   column->addLayout(head);
-  if (view.ready) column->addWidget(_basesChips(view.chips, key, body));
+  if (view.ready) column->addWidget(basesChips(view.chips, key, body));
 
   auto* buttons = new ChipWrap(6, body);
   buttons->setObjectName(key + QStringLiteral("-buttons"));
@@ -277,7 +277,7 @@ AbroadBase::AbroadBase(GameController& controller, QWidget* opener, const Abroad
   column->addWidget(buttons);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  frame->addWidget(_basesCard(body, tone, this));
+  frame->addWidget(basesCard(body, tone, this));
 }
 
 void AbroadBase::pick_(double zoom, MapPick pick, std::function<void(std::int64_t)> done) {
@@ -330,7 +330,7 @@ void AbroadBase::offerReinforcement(QWidget* context) {
   QWidget* box = route->box();
   box->setFixedWidth(360);
   QBoxLayout* content = route->content();
-  content->addWidget(_basesDialogTitle(QStringLiteral("تعزيز ") + view_.title, QStringLiteral("bases-reinforce-title"), box));
+  content->addWidget(basesDialogTitle(QStringLiteral("تعزيز ") + view_.title, QStringLiteral("bases-reinforce-title"), box));
   content->addSpacing(6);
   content->addWidget(dialogText(QStringLiteral("اختر ما ترسله من المستودع: جنود وآليات وصواريخ (والطائرات للقاعدة الجوية، والسفن "
                                                "للبحرية). يصل فوراً بالجسر الجوي أو البحري."),
@@ -413,7 +413,7 @@ void AbroadBase::airStrike(QWidget* context, std::int64_t wing) {
   const QPointer<QWidget> from(context);
   pick_(kBasesPickZoom, std::move(pick), [from, target, wing](std::int64_t province) {
     if (!from || !target) return;
-    const QString name = _basesProvince(target->state(), static_cast<int>(province));
+    const QString name = basesProvinceName(target->state(), static_cast<int>(province));
     runAct(from, *target, GameCommand::wingMission(wing, AirMission::strike, province),
            {.success = QStringLiteral("انطلق طيران القاعدة لقصف ") + name});
   });

@@ -146,7 +146,7 @@ void NewBase::rebuild_() {
   scroll_->setPage(page);
 }
 
-void _whichTreaty(QWidget* context, GameController& controller, int host,
+void pickBaseTreaty(QWidget* context, GameController& controller, int host,
                   std::function<void(std::optional<TreatyType>)> done) {
   if (!controller.sim().geo().hasCoast(host)) return done(TreatyType::baseRights);
   const std::vector<BaseTreatyOption> options = baseTreatyOptions(controller, host);
@@ -160,7 +160,7 @@ void _whichTreaty(QWidget* context, GameController& controller, int host,
   QWidget* box = route->box();
   box->setFixedWidth(380);
   QBoxLayout* content = route->content();
-  content->addWidget(_basesDialogTitle(QStringLiteral("أي معاهدة مع ") + qtext(controller.state().nameOf(host)) +
+  content->addWidget(basesDialogTitle(QStringLiteral("أي معاهدة مع ") + qtext(controller.state().nameOf(host)) +
                                            QStringLiteral("؟"),
                                        QStringLiteral("bases-treaty-title"), box));
   content->addSpacing(8);
@@ -185,7 +185,7 @@ void _whichTreaty(QWidget* context, GameController& controller, int host,
   if (!showDialogRoute(context, route)) done(std::nullopt);
 }
 
-void _askRights(QWidget* context, GameController& controller, int host, TreatyType type, std::function<void()> done) {
+void askBaseRights(QWidget* context, GameController& controller, int host, TreatyType type, std::function<void()> done) {
   if (!done) done = [] {};
   const BaseFeeAsk ask = baseFeeAsk(controller, host, type);
   const QPointer<QWidget> guard(context);
@@ -197,7 +197,7 @@ void _askRights(QWidget* context, GameController& controller, int host, TreatyTy
     const int i = value.toInt();
     if (i < 0 || static_cast<std::size_t>(i) >= presets.size()) return done();
     const double fee = presets[static_cast<std::size_t>(i)].fee;
-    runAct(guard, *target, GameCommand::treaty(host, _basesDraft(type, fee)), {.quiet = true})
+    runAct(guard, *target, GameCommand::treaty(host, basesDraft(type, fee)), {.quiet = true})
         .then(QCoreApplication::instance(), [guard, target, host, hidden, done](bool ok) {
           if (!ok || !stillShown(guard) || !target) return done();
           const int player = target->state().player;
@@ -217,7 +217,7 @@ void _askRights(QWidget* context, GameController& controller, int host, TreatyTy
   QWidget* box = route->box();
   box->setFixedWidth(400);
   QBoxLayout* content = route->content();
-  content->addWidget(_basesDialogTitle(ask.title, QStringLiteral("bases-fee-title"), box));
+  content->addWidget(basesDialogTitle(ask.title, QStringLiteral("bases-fee-title"), box));
   content->addSpacing(6);
   content->addWidget(dialogText(ask.text, QStringLiteral("bases-fee-text"), box));
   content->addSpacing(8);
@@ -248,9 +248,9 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
   const QPointer<QWidget> guard(context);
   const QPointer<GameController> target(&controller);
   if (!controller.sim().deploy().baseTreaty(s.player, country)) {
-    _whichTreaty(context, controller, country, [guard, target, country, done](std::optional<TreatyType> type) {
+    pickBaseTreaty(context, controller, country, [guard, target, country, done](std::optional<TreatyType> type) {
       if (!type || !stillShown(guard) || !target) return done();
-      _askRights(guard, *target, country, *type, done);
+      askBaseRights(guard, *target, country, *type, done);
     });
     return;
   }
@@ -269,7 +269,7 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
         const QVariantList pair = value->toList();
         if (pair.size() != 2) return done();
         const int province = pair[0].toInt();
-        if (province < 0) return _askRights(guard, *target, country, TreatyType::navalPort, done);
+        if (province < 0) return askBaseRights(guard, *target, country, TreatyType::navalPort, done);
         const auto kinds = allValues<BaseKind>();
         const int k = pair[1].toInt();
         if (k < 0 || static_cast<std::size_t>(k) >= kinds.size()) return done();

@@ -23,18 +23,18 @@ namespace dravik {
 inline constexpr int kBasesTreatyYears = 30;
 inline constexpr double kBasesMapZoom = 4;
 
-inline QString _basesProvince(const GameState& s, int province) {
+inline QString basesProvinceName(const GameState& s, int province) {
   if (province < 0 || static_cast<std::size_t>(province) >= s.atlasRef().provinces.size()) return {};
   return qtext(s.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
 }
 
-inline TreatyDraft _basesDraft(TreatyType type, double fee) {
+inline TreatyDraft basesDraft(TreatyType type, double fee) {
   TreatyDraft draft{.type = type, .years = kBasesTreatyYears, .terms = {}};
   draft.terms["feePerDay"] = fee;
   return draft;
 }
 
-inline QWidget* _basesChips(const std::vector<BaseChip>& chips, const QString& key, QWidget* parent) {
+inline QWidget* basesChips(const std::vector<BaseChip>& chips, const QString& key, QWidget* parent) {
   auto* wrap = new ChipWrap(6, parent);
   wrap->setObjectName(key + QStringLiteral("-chips"));
   int i = 0;
@@ -47,11 +47,11 @@ inline QWidget* _basesChips(const std::vector<BaseChip>& chips, const QString& k
 }
 
 /// A card's box: a coloured border around a column.
-inline QWidget* _basesCard(QWidget* body, unsigned int border, QWidget* parent) {
+inline QWidget* basesCard(QWidget* body, unsigned int border, QWidget* parent) {
   return new GlassPanel(body, {.padding = 12, .border = argb(border)}, parent);
 }
 
-inline QLabel* _basesDialogTitle(const QString& text, const QString& name, QWidget* box) {
+inline QLabel* basesDialogTitle(const QString& text, const QString& name, QWidget* box) {
   QLabel* title = plainLabel(text, 17, 900, Qt::white, box);
   title->setObjectName(name);
   title->setWordWrap(true);

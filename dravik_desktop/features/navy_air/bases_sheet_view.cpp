@@ -102,7 +102,7 @@ class BasesPlaces {
       for (const StrikeAim& aim : it->second)
         if (aim.province == province) return aim.name;
     }
-    return _basesProvince(s, province);
+    return basesProvinceName(s, province);
   }
 
  private:
@@ -244,7 +244,7 @@ BasesView basesView(const GameController& controller) {
       view.home.push_back({.province = p,
                            .type = b.type,
                            .title = qtext(defs.at(b.type).name) + QStringLiteral(" · ") + place(p),
-                           .subtitle = QStringLiteral("إقليم ") + _basesProvince(s, p)});
+                           .subtitle = QStringLiteral("إقليم ") + basesProvinceName(s, p)});
     }
   }
   view.homeTitle = QStringLiteral("داخل البلاد (") + QString::number(view.home.size()) + QStringLiteral(")");
@@ -259,7 +259,7 @@ std::vector<BaseArmyChoice> baseArmyChoices(const GameController& controller, in
     if (a.owner != s.player || a.seaTarget >= 0 || a.province == province) continue;
     out.push_back({.army = a.id,
                    .title = qtext(a.name),
-                   .line = _basesProvince(s, a.province) + QStringLiteral(" · ") +
+                   .line = basesProvinceName(s, a.province) + QStringLiteral(" · ") +
                            countedSoldiers(a.soldiers())});
   }
   return out;
@@ -381,7 +381,7 @@ bool _basesChanceHidden(const GameController& controller, int host) {
 BaseFeeAsk baseFeeAsk(const GameController& controller, int host, TreatyType type) {
   const GameState& s = controller.state();
   const int player = s.player;
-  DiplomacySystem& diplomacy = controller.sim().diplomacy();
+  const DiplomacySystem& diplomacy = controller.sim().diplomacy();
   const QString hostName = qtext(s.nameOf(host));
   const bool port = type == TreatyType::navalPort;
   BaseFeeAsk ask;
@@ -404,7 +404,7 @@ BaseFeeAsk baseFeeAsk(const GameController& controller, int host, TreatyType typ
                       QStringLiteral("% من صافي دخلنا)");
     if (!ask.chanceHidden)
       preset.chance =
-          QString::number(std::lround(100 * diplomacy.acceptance(player, host, _basesDraft(type, preset.fee)))) +
+          QString::number(std::lround(100 * diplomacy.acceptance(player, host, basesDraft(type, preset.fee)))) +
           QStringLiteral("%");
     ask.presets.push_back(std::move(preset));
   }
@@ -422,7 +422,7 @@ NewBaseState newBaseStart(const GameController& controller, int host) {
 NewBaseView newBaseView(const GameController& controller, int host, const std::vector<StrikeAim>& places,
                         const NewBaseState& state) {
   const GameState& s = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   NewBaseView view;
   view.title = QStringLiteral("قاعدة في ") + qtext(s.nameOf(host));
   for (BaseKind kind : state.kinds)
@@ -458,7 +458,7 @@ NewBaseView newBaseView(const GameController& controller, int host, const std::v
     view.places.push_back({.province = p,
                            .capital = aim.capital,
                            .title = aim.name,
-                           .subtitle = QStringLiteral("إقليم ") + _basesProvince(s, p) +
+                           .subtitle = QStringLiteral("إقليم ") + basesProvinceName(s, p) +
                                        (coastal ? QStringLiteral(" · ساحلي") : QString())});
   }
   return view;

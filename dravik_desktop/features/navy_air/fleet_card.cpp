@@ -98,7 +98,7 @@ QString straitFeeText(double percent) {
 
 ForcesFleetView forcesFleetView(const GameController& controller, const Fleet& fleet) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   ForcesFleetView view;
   view.fleet = fleet.id;
@@ -128,7 +128,7 @@ ForcesFleetView forcesFleetView(const GameController& controller, const Fleet& f
                           .country = enemy,
                           .success = QStringLiteral("بدأ الحصار البحري على ") + name});
   }
-  NavalSystem& naval = sim.naval();
+  const NavalSystem& naval = sim.naval();
   for (std::size_t i = 0; i < state.countries.size(); ++i) {
     const int c = static_cast<int>(i);
     if (c == player || !state.countries[i].alive) continue;
@@ -149,7 +149,7 @@ ForcesFleetView forcesFleetView(const GameController& controller, const Fleet& f
 std::vector<StraitRowView> straitRows(const GameController& controller) {
   const GameState& state = controller.state();
   const int player = state.player;
-  NavalSystem& naval = controller.sim().naval();
+  const NavalSystem& naval = controller.sim().naval();
   std::vector<StraitRowView> rows;
   for (const StraitDef& strait : state.atlasRef().straits) {
     StraitRowView row;

@@ -90,7 +90,7 @@ QWidget* NavyCommand::build_() {
   }
   const GameState& state = controller.state();
   for (const FleetCardView& card : view_.cards)
-    if (const Fleet* fleet = _navyFleet(state, card.fleet)) column->addWidget(new FleetCommandCard(controller, *fleet, page));
+    if (const Fleet* fleet = findNavyFleet(state, card.fleet)) column->addWidget(new FleetCommandCard(controller, *fleet, page));
   column->addStretch(1);
   return page;
 }

@@ -151,7 +151,7 @@ class FleetCommandCard : public QWidget {
 
   const FleetCardView& view() const { return view_; }
 
-  FleetCommand& navy() const;
+  const FleetCommand& navy() const;
   QString placeName(int province) const;
   static QString shipsLine(const Fleet& fleet);
   /// Asks through the DialogService; `done` gets true only for "أبحر".

@@ -108,7 +108,7 @@ struct NavyFlow {
   std::int64_t fleet = 0;
 
   bool live() const { return stillShown(guard) && controller; }
-  const Fleet* find() const { return controller ? _navyFleet(controller->state(), fleet) : nullptr; }
+  const Fleet* find() const { return controller ? findNavyFleet(controller->state(), fleet) : nullptr; }
   void send(const GameCommand& command, std::optional<QString> success = std::nullopt) const {
     if (!live()) return;
     runAct(answerContext(guard), *controller, command, {.success = std::move(success)});
@@ -194,10 +194,10 @@ void _navyMoveShips(const NavyFlow& flow, const Fleet& partner) {
            PickUnits{.available = fleet->units,
                      .confirmLabel = QStringLiteral("انقل السفن"),
                      .explanation = QStringLiteral("اختر ما ينتقل من هذا الأسطول."),
-                     .title = QStringLiteral("سفن تنتقل إلى أسطول ") + _navyProvince(flow.controller->state(), partner.base)},
+                     .title = QStringLiteral("سفن تنتقل إلى أسطول ") + navyProvinceName(flow.controller->state(), partner.base)},
            [flow, to](std::optional<UnitCounts> picked) {
              if (!picked || !flow.live()) return;
-             const UnitMap chosen = _navyPositive(*picked);
+             const UnitMap chosen = navyPositive(*picked);
              if (chosen.empty()) return;
              flow.send(GameCommand::fleetTransfer(flow.fleet, to, chosen));
            });
@@ -274,7 +274,7 @@ DialogRoute* _navyStrikeDialog(const NavyFlow& flow, int province, const FleetSt
     if (!value.isValid() || !value.toBool() || !flow.live()) return;
     const Fleet* fleet = flow.find();
     if (!fleet) return;
-    const UnitMap chosen = _navyPositive(choice->counts);
+    const UnitMap chosen = navyPositive(choice->counts);
     if (chosen.empty()) return;
     flow.send(fleetStrikeCommand(*flow.controller, *fleet, province, chosen, choice->kind));
   });
@@ -376,16 +376,16 @@ FleetCommandCard::FleetCommandCard(GameController& controller, const Fleet& flee
 
 void FleetCommandCard::paintEvent(QPaintEvent*) { paintForcesCard(this, withOpacity(argb(view_.accent), 0.4)); }
 
-FleetCommand& FleetCommandCard::navy() const { return controller_->sim().navy(); }
+const FleetCommand& FleetCommandCard::navy() const { return controller_->sim().navy(); }
 
 QString FleetCommandCard::placeName(int province) const {
-  return controller_ ? _navyProvince(controller_->state(), province) : QString();
+  return controller_ ? navyProvinceName(controller_->state(), province) : QString();
 }
 
 QString FleetCommandCard::shipsLine(const Fleet& fleet) {
   QStringList parts;
   for (const auto& [type, count] : fleet.units)
-    if (count > 0) parts << Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + _navyUnitName(type);
+    if (count > 0) parts << Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + navyUnitName(type);
   return parts.join(QStringLiteral("، "));
 }
 
@@ -397,7 +397,7 @@ void FleetCommandCard::confirmSail(QWidget* context, const QString& title, const
 }
 
 const Fleet* FleetCommandCard::fleet_() const {
-  return controller_ ? _navyFleet(controller_->state(), id_) : nullptr;
+  return controller_ ? findNavyFleet(controller_->state(), id_) : nullptr;
 }
 
 QWidget* FleetCommandCard::guard_() {
@@ -418,7 +418,7 @@ void FleetCommandCard::sail() {
   const std::int64_t id = id_;
   MapPick pick{.prompt = QStringLiteral("إلى أين يبحر الأسطول؟ اختر ساحلاً"),
                .validator = [target, id](std::int64_t p) -> std::optional<QString> {
-                 const Fleet* f = target ? _navyFleet(target->state(), id) : nullptr;
+                 const Fleet* f = target ? findNavyFleet(target->state(), id) : nullptr;
                  if (!f) return QStringLiteral("الأسطول لم يعد موجوداً");
                  if (std::optional<std::string> no = target->sim().navy().sailBlocker(*f, static_cast<int>(p)))
                    return qtext(*no);
@@ -449,7 +449,7 @@ void FleetCommandCard::split() {
                      .title = QStringLiteral("تشكيل أسطول جديد")},
            [flow](std::optional<UnitCounts> picked) {
              if (!picked || !flow.live()) return;
-             const UnitMap chosen = _navyPositive(*picked);
+             const UnitMap chosen = navyPositive(*picked);
              if (!chosen.empty()) flow.send(GameCommand::fleetSplit(flow.fleet, chosen));
            });
 }
@@ -462,7 +462,7 @@ void FleetCommandCard::transfer() {
   std::vector<NavyPickRow> rows;
   for (const Fleet* partner : transferPartners(state, *fleet))
     rows.push_back({partner->id,
-                    QStringLiteral("أسطول ") + _navyProvince(state, partner->base) + QStringLiteral(" (") +
+                    QStringLiteral("أسطول ") + navyProvinceName(state, partner->base) + QStringLiteral(" (") +
                         counted(partner->total(), nouns::piece) + u')',
                     shipsLine(*partner)});
   if (rows.empty())
@@ -476,7 +476,7 @@ void FleetCommandCard::transfer() {
                        {QStringLiteral("نقل سفن مختارة"), QStringLiteral("ادمجهما")}, [flow, to](std::optional<int> at) {
                          if (!at || !flow.live()) return;
                          if (*at == 1) return flow.send(GameCommand::fleetMerge(flow.fleet, to));
-                         const Fleet* partner = _navyFleet(flow.controller->state(), to);
+                         const Fleet* partner = findNavyFleet(flow.controller->state(), to);
                          if (*at == 0 && partner) _navyMoveShips(flow, *partner);
                        },
                        QStringLiteral("الدمج يضم الأسطول كله إلى الآخر بطائراته. والنقل يأخذ ما تختاره من السفن فقط."));
@@ -496,7 +496,7 @@ void FleetCommandCard::embark() {
                      .title = QStringLiteral("تحميل الطائرات على الحاملات")},
            [flow](std::optional<UnitCounts> picked) {
              if (!picked || !flow.live()) return;
-             const UnitMap chosen = _navyPositive(*picked);
+             const UnitMap chosen = navyPositive(*picked);
              if (!chosen.empty()) flow.send(GameCommand::fleetEmbark(flow.fleet, chosen));
            });
 }
@@ -515,7 +515,7 @@ void FleetCommandCard::strikeFromFleet() {
   const std::int64_t id = id_;
   MapPick pick{.prompt = QStringLiteral("اختر هدفاً للضربة من الأسطول"),
                .validator = [target, id, arsenal](std::int64_t p) -> std::optional<QString> {
-                 const Fleet* f = target ? _navyFleet(target->state(), id) : nullptr;
+                 const Fleet* f = target ? findNavyFleet(target->state(), id) : nullptr;
                  if (!f) return QStringLiteral("الأسطول لم يعد موجوداً");
                  return fleetStrikeBlocker(*target, *f, arsenal, static_cast<int>(p));
                },
@@ -531,7 +531,7 @@ void FleetCommandCard::strikeFromFleet() {
 }
 
 DialogRoute* showFleetStrike(QWidget* context, GameController& controller, std::int64_t fleet, int province) {
-  const Fleet* f = _navyFleet(controller.state(), fleet);
+  const Fleet* f = findNavyFleet(controller.state(), fleet);
   if (!f) return nullptr;
   const FleetArsenal arsenal = fleetArsenal(controller, *f);
   if (arsenal.weapons.empty()) return nullptr;
@@ -545,7 +545,7 @@ void FleetCommandCard::attackFleet() {
   const NavyFlow flow{guard_(), controller_, id_};
   AttackView view = attackView(*controller_, *fleet);
   if (view.rows.empty())
-    return flow.refuse(QStringLiteral("لا يوجد أسطول معادٍ على بعد أقل من ") + _navyWhole(kNavyAttackKm) +
+    return flow.refuse(QStringLiteral("لا يوجد أسطول معادٍ على بعد أقل من ") + navyWhole(kNavyAttackKm) +
                        QStringLiteral(" كم: أبحر نحوه أولاً"));
   std::vector<NavyPickRow> rows;
   for (AttackRowView& r : view.rows) rows.push_back({r.enemy, std::move(r.title), std::move(r.line)});

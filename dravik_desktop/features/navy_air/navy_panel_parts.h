@@ -17,17 +17,17 @@
 
 namespace dravik {
 
-inline QString _navyProvince(const GameState& state, int province) {
+inline QString navyProvinceName(const GameState& state, int province) {
   if (province < 0 || static_cast<std::size_t>(province) >= state.atlasRef().provinces.size())
     return qtext(state.nameOf(-1));
   return qtext(state.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
 }
 
-inline QString _navyWhole(double x) {
+inline QString navyWhole(double x) {
   return QString::number(static_cast<long long>(std::llround(x)));
 }
 
-inline QString _navyUnitName(UnitType type) {
+inline QString navyUnitName(UnitType type) {
   try {
     return qtext(unitDef(type).name);
   } catch (const std::out_of_range&) {
@@ -35,14 +35,14 @@ inline QString _navyUnitName(UnitType type) {
   }
 }
 
-inline UnitMap _navyPositive(const UnitMap& counts) {
+inline UnitMap navyPositive(const UnitMap& counts) {
   UnitMap out;
   for (const auto& [type, count] : counts)
     if (count > 0) out.insertOrAssign(type, count);
   return out;
 }
 
-inline const Fleet* _navyFleet(const GameState& state, std::int64_t id) {
+inline const Fleet* findNavyFleet(const GameState& state, std::int64_t id) {
   for (const Fleet& f : state.fleets)
     if (f.id == id) return &f;
   return nullptr;

@@ -96,25 +96,25 @@ double navyDeckWeight(UnitType type) { return type == UnitType::loiteringMunitio
 
 FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  FleetCommand& navy = sim.navy();
+  const Sim& sim = controller.sim();
+  const FleetCommand& navy = sim.navy();
   FleetCardView card;
   card.fleet = fleet.id;
   card.sailing = _navySails(fleet);
-  card.title = QStringLiteral("أسطول ") + _navyProvince(state, fleet.base);
-  card.power = QStringLiteral("قوة ") + _navyWhole(sim.naval().fleetPower(fleet));
+  card.title = QStringLiteral("أسطول ") + navyProvinceName(state, fleet.base);
+  card.power = QStringLiteral("قوة ") + navyWhole(sim.naval().fleetPower(fleet));
   if (card.sailing) {
-    card.place = QStringLiteral("يبحر من ") + _navyProvince(state, fleet.sailFrom) + QStringLiteral(" إلى ") +
-                 _navyProvince(state, fleet.sailTo) + QStringLiteral(" — يصل خلال ") + qtext(navy.daysText(fleet.sailLeft));
+    card.place = QStringLiteral("يبحر من ") + navyProvinceName(state, fleet.sailFrom) + QStringLiteral(" إلى ") +
+                 navyProvinceName(state, fleet.sailTo) + QStringLiteral(" — يصل خلال ") + qtext(navy.daysText(fleet.sailLeft));
     card.progress = fleet.sailDays <= 0 ? 1.0 : std::clamp(1.0 - fleet.sailLeft / fleet.sailDays, 0.0, 1.0);
     card.accent = kNavySailColor;
   } else {
     card.place = (_navyController(state, fleet.base) == state.player ? QStringLiteral("في ميناء")
                                                                       : QStringLiteral("في البحر قبالة")) +
-                 QStringLiteral(" ") + _navyProvince(state, fleet.base);
+                 QStringLiteral(" ") + navyProvinceName(state, fleet.base);
   }
   for (const auto& [type, count] : fleet.units)
-    if (count > 0) card.ships.push_back(Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + _navyUnitName(type));
+    if (count > 0) card.ships.push_back(Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + navyUnitName(type));
   card.mission = QStringLiteral("المهمة: ") + fleetMissionLabel(fleet.mission);
   if (fleet.targetCountry) card.mission += QStringLiteral(" ضد ") + qtext(state.nameOf(*fleet.targetCountry));
 
@@ -125,8 +125,8 @@ FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet
     card.carriers = QStringLiteral("على الحاملات: ") + Fmt::count(static_cast<double>(aboard - munitions)) +
                     QStringLiteral(" طائرة و") + Fmt::count(static_cast<double>(munitions)) +
                     QStringLiteral(" مسيرة انتحارية · المكان المستخدم ") +
-                    _navyWhole(std::ceil(FleetCommand::deckUsed(fleet) - kNavyEpsilon)) + QStringLiteral(" من ") +
-                    _navyWhole(FleetCommand::deckRoom(fleet));
+                    navyWhole(std::ceil(FleetCommand::deckUsed(fleet) - kNavyEpsilon)) + QStringLiteral(" من ") +
+                    navyWhole(FleetCommand::deckRoom(fleet));
   }
 
   const bool rest = !card.sailing;
@@ -171,9 +171,9 @@ NavyView navyView(const GameController& controller) {
 
 ConfirmAsk sailConfirmAsk(const GameController& controller, const Fleet& fleet, int province) {
   const GameState& state = controller.state();
-  FleetCommand& navy = controller.sim().navy();
+  const FleetCommand& navy = controller.sim().navy();
   const double days = navy.sailDaysTo(fleet, province);
-  const QString km = _navyWhole(_navyKm(state, fleet.base, province));
+  const QString km = navyWhole(_navyKm(state, fleet.base, province));
   const QString fuel = Fmt::count(std::round(FleetCommand::voyageFuel(fleet, days)));
   const int holder = _navyController(state, province);
   const bool enemy = holder >= 0 && state.atWar(state.player, holder);
@@ -181,7 +181,7 @@ ConfirmAsk sailConfirmAsk(const GameController& controller, const Fleet& fleet, 
                  QStringLiteral(".\nالوقود: ") + fuel + QStringLiteral(" (يُشترى من السوق ما ينقص المخزون).\n") +
                  QStringLiteral("يترك الأسطول مهمته الحالية ويقف في البحر هناك.");
   if (enemy) body += QStringLiteral("\n\nتحذير: هذا ساحل عدو. أساطيله القريبة ستشتبك معنا.");
-  return {.title = QStringLiteral("إبحار إلى قبالة ") + _navyProvince(state, province),
+  return {.title = QStringLiteral("إبحار إلى قبالة ") + navyProvinceName(state, province),
           .text = body,
           .accept = QStringLiteral("أبحر"),
           .cancel = QStringLiteral("إلغاء")};
@@ -199,7 +199,7 @@ std::vector<const Fleet*> transferPartners(const GameState& state, const Fleet& 
 
 EmbarkOffer embarkOffer(const GameController& controller, const Fleet& fleet) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   EmbarkOffer offer;
   offer.freeRoom = FleetCommand::deckRoom(fleet) - FleetCommand::deckUsed(fleet);
   offer.km = sim.navy().ferryKm(fleet);
@@ -213,11 +213,11 @@ EmbarkOffer embarkOffer(const GameController& controller, const Fleet& fleet) {
   if (offer.offers.empty()) {
     offer.refusal = offer.freeRoom < 1 - kNavyEpsilon
                         ? QStringLiteral("الحاملات ممتلئة")
-                        : QStringLiteral("لا طائرات أو مسيرات في الوطن تصل إلى الأسطول (") + _navyWhole(offer.km) +
+                        : QStringLiteral("لا طائرات أو مسيرات في الوطن تصل إلى الأسطول (") + navyWhole(offer.km) +
                               QStringLiteral(" كم من أرضنا): اصنعها أو قرّب الأسطول");
   }
   offer.hint = QStringLiteral("المكان المتاح: ") +
-               _navyWhole(std::floor(std::max(offer.freeRoom, 0.0) + kNavyEpsilon)) +
+               navyWhole(std::floor(std::max(offer.freeRoom, 0.0) + kNavyEpsilon)) +
                QStringLiteral(" طائرة (المسيرة الانتحارية تأخذ 1/20 من مكان الطائرة). تطير من الوطن إلى الحاملات فوراً.");
   return offer;
 }
@@ -252,7 +252,7 @@ std::optional<QString> fleetStrikeBlocker(const GameController& controller, cons
   const int holder = _navyController(state, province);
   if (holder < 0 || !state.atWar(state.player, holder)) return QStringLiteral("الهدف يجب أن يكون لدولة في حرب معنا");
   if (_navyKm(state, fleet.base, province) > arsenal.reach)
-    return QStringLiteral("الهدف أبعد من مدى أسلحة الأسطول (") + _navyWhole(arsenal.reach) + QStringLiteral(" كم)");
+    return QStringLiteral("الهدف أبعد من مدى أسلحة الأسطول (") + navyWhole(arsenal.reach) + QStringLiteral(" كم)");
   return std::nullopt;
 }
 
@@ -261,39 +261,39 @@ FleetStrikeView fleetStrikeView(const GameController& controller, const Fleet& f
   const GameState& state = controller.state();
   const double d = _navyKm(state, fleet.base, province);
   FleetStrikeView view;
-  view.title = QStringLiteral("ضربة من الأسطول على ") + _navyProvince(state, province);
-  view.line = QStringLiteral("على بعد ") + _navyWhole(d) +
+  view.title = QStringLiteral("ضربة من الأسطول على ") + navyProvinceName(state, province);
+  view.line = QStringLiteral("على بعد ") + navyWhole(d) +
               QStringLiteral(" كم. المسيرات والصواريخ تُستهلك، والطائرات تعود إلى الحاملات إلا ما يُسقط.");
   for (const FleetWeapon& w : arsenal.weapons)
     if (_navyRange(w.type) >= d)
-      view.rows.push_back({w.type, _navyUnitName(w.type), w.count, std::min(w.count, kNavyFirstSalvo)});
+      view.rows.push_back({w.type, navyUnitName(w.type), w.count, std::min(w.count, kNavyFirstSalvo)});
   return view;
 }
 
 GameCommand fleetStrikeCommand(const GameController& controller, const Fleet& fleet, int province,
                                const UnitMap& chosen, StrikeTarget kind) {
-  const std::string place = _navyProvince(controller.state(), province).toStdString();
-  return GameCommand::strike(province, _navyPositive(chosen), kind, place, std::nullopt, fleet.id);
+  const std::string place = navyProvinceName(controller.state(), province).toStdString();
+  return GameCommand::strike(province, navyPositive(chosen), kind, place, std::nullopt, fleet.id);
 }
 
 AttackView attackView(const GameController& controller, const Fleet& fleet) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   AttackView view;
   view.intro = QStringLiteral("ثلاث جولات من النيران. نسبة الغواصات في أسطولنا ") +
-               _navyWhole(FleetCommand::subShare(fleet) * 100) +
+               navyWhole(FleetCommand::subShare(fleet) * 100) +
                QStringLiteral("%: كلما زادت ضربنا أولاً وخسرنا أقل.");
-  const QString ours = _navyWhole(sim.naval().fleetPower(fleet));
+  const QString ours = navyWhole(sim.naval().fleetPower(fleet));
   for (const Fleet* enemy : sim.navy().targets(fleet)) {
     const QString strength = sim.intel().statsSecret(state.player, enemy->owner)
                                  ? QStringLiteral("قوته سرية")
-                                 : QStringLiteral("قوة ") + _navyWhole(sim.naval().fleetPower(*enemy));
+                                 : QStringLiteral("قوة ") + navyWhole(sim.naval().fleetPower(*enemy));
     view.rows.push_back({enemy->id,
                          QStringLiteral("أسطول ") + qtext(state.nameOf(enemy->owner)) + QStringLiteral(" قبالة ") +
-                             _navyProvince(state, enemy->base),
+                             navyProvinceName(state, enemy->base),
                          counted(enemy->total(), nouns::piece) + QStringLiteral(" · ") + strength +
                              QStringLiteral(" مقابل قوتنا ") + ours + QStringLiteral(" · ") +
-                             _navyWhole(_navyKm(state, fleet.base, enemy->base)) + QStringLiteral(" كم")});
+                             navyWhole(_navyKm(state, fleet.base, enemy->base)) + QStringLiteral(" كم")});
   }
   return view;
 }

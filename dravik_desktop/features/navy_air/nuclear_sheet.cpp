@@ -98,7 +98,7 @@ void _refusal(QWidget* context, const QString& text) {
 NuclearView nuclearView(const GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
-  NuclearSystem& nuclear = controller.sim().nuclear();
+  const NuclearSystem& nuclear = controller.sim().nuclear();
   const double np = own.nuclearProgress;
   const std::int64_t nw = own.warheads;
   NuclearView v;

@@ -62,7 +62,7 @@ QString _raidProvinceName(const GameState& state, int province) {
 
 }  // namespace
 
-RaidArmyRow _armyTile(const GameController& controller, const Army& army, const std::optional<StrikeAim>& place,
+RaidArmyRow raidArmyRow(const GameController& controller, const Army& army, const std::optional<StrikeAim>& place,
                       bool chosen) {
   const GameState& state = controller.state();
   RaidArmyRow row;
@@ -107,7 +107,7 @@ RaidView raidView(const GameController& controller, const RaidState& state) {
     view.kinds.push_back({k.kind, qtext(k.title), qtext(k.explanation), k.kind == state.kind});
   for (const Army& army : world.armies) {
     if (army.owner != world.player || army.count(UnitType::specialForces) <= 0) continue;
-    view.armies.push_back(_armyTile(controller, army, state.place, state.army == army.id));
+    view.armies.push_back(raidArmyRow(controller, army, state.place, state.army == army.id));
   }
   if (view.armies.empty())
     view.noArmy = QStringLiteral("لا يوجد جيش فيه قوات خاصة. صنّع \"فوج قوات خاصة\" من شاشة الجيش ثم أضفه لأحد جيوشك.");

@@ -56,7 +56,7 @@ struct RaidView {
   bool sendEnabled = false;
 };
 RaidView raidView(const GameController& controller, const RaidState& state);
-RaidArmyRow _armyTile(const GameController& controller, const Army& army, const std::optional<StrikeAim>& place,
+RaidArmyRow raidArmyRow(const GameController& controller, const Army& army, const std::optional<StrikeAim>& place,
                       bool chosen);
 
 /// How a raid's answer reads: succeeded, failed in the field, or never started.

@@ -100,7 +100,7 @@ unsigned int straitRuleColor(double rule) {
 
 std::vector<StraitCardView> straitsView(const GameController& controller) {
   const GameState& state = controller.state();
-  NavalSystem& naval = controller.sim().naval();
+  const NavalSystem& naval = controller.sim().naval();
   std::vector<const StraitDef*> straits;
   for (const StraitDef& s : state.atlasRef().straits) straits.push_back(&s);
   std::stable_sort(straits.begin(), straits.end(),
@@ -140,7 +140,7 @@ std::vector<StraitCardView> straitsView(const GameController& controller) {
 
 StraitRulesView straitRulesView(const GameController& controller, const StraitDef& strait) {
   const GameState& state = controller.state();
-  NavalSystem& naval = controller.sim().naval();
+  const NavalSystem& naval = controller.sim().naval();
   StraitRulesView view;
   view.title = QStringLiteral("قواعد المرور: ") + qtext(strait.nameAr);
   const std::int64_t* holder = state.straits.get(strait.id);

@@ -94,7 +94,7 @@ std::vector<StrikeAim> strikeAimsOf(const GameController& controller, int countr
   return places;
 }
 
-std::vector<int> _enemies(const GameController& controller) {
+std::vector<int> strikeTargetEnemies(const GameController& controller) {
   const GameState& state = controller.state();
   std::set<int> seen;
   std::vector<int> enemies;
@@ -119,7 +119,7 @@ std::vector<StrikeCountryRow> strikeCountryRows(const GameController& controller
   const GameState& state = controller.state();
   const bool offline = controller.session() == nullptr;
   std::vector<StrikeCountryRow> rows;
-  for (int country : _enemies(controller)) {
+  for (int country : strikeTargetEnemies(controller)) {
     const CountryDef& def = state.atlasRef().countries[static_cast<std::size_t>(country)];
     QString detail = QString::number(controller.sim().index.controlled(country).size()) +
                      QStringLiteral(" إقليم · عاصمتها ") + _strikeAr(_strikeProvinceDef(state, def.capitalProvince).nameAr);
@@ -133,7 +133,7 @@ std::vector<StrikeCountryRow> strikeCountryRows(const GameController& controller
 }
 
 StrikeSheetView strikeSheetView(const GameController& controller, std::optional<int> chosen, const QString& title) {
-  const std::vector<int> enemies = _enemies(controller);
+  const std::vector<int> enemies = strikeTargetEnemies(controller);
   StrikeSheetView view;
   view.country = chosen;
   if (!view.country && enemies.size() == 1) view.country = enemies.front();
@@ -170,7 +170,8 @@ StrikePlaceStep strikePlaceStep(const GameController& controller, int country, c
   return step;
 }
 
-double _distance(const GameController& controller, std::optional<std::int64_t> fromProvince, int province) {
+double strikeDistance(const GameController& controller, std::optional<std::int64_t> fromProvince,
+                      int province) {
   const GameState& state = controller.state();
   if (fromProvince) {
     if (!_strikeProvinceValid(state, *fromProvince) || !_strikeProvinceValid(state, province))
@@ -254,7 +255,7 @@ class StrikePlaceModel : public QAbstractListModel {
     std::optional<CityTileModel>& slot = tiles_.at(static_cast<std::size_t>(row));
     if (!slot) {
       const StrikeAim& a = aim(row);
-      slot = controller_ ? cityTileModel(*controller_, a, _distance(*controller_, fromProvince_, static_cast<int>(a.province)))
+      slot = controller_ ? cityTileModel(*controller_, a, strikeDistance(*controller_, fromProvince_, static_cast<int>(a.province)))
                          : CityTileModel{.aim = a, .title = a.name};
     }
     return *slot;

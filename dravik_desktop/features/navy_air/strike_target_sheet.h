@@ -33,7 +33,7 @@ class StrikePlaceModel;
 std::vector<StrikeAim> strikeAimsOf(const GameController& controller, int country);
 
 /// The player's enemies in its active wars that control a province, once each, by Arabic name.
-std::vector<int> _enemies(const GameController& controller);
+std::vector<int> strikeTargetEnemies(const GameController& controller);
 
 /// One row of the country step.
 struct StrikeCountryRow {
@@ -62,7 +62,8 @@ struct StrikePlaceStep {
 StrikePlaceStep strikePlaceStep(const GameController& controller, int country, const QString& search);
 
 /// Km from the launch province when given, else from the nearest province the player controls.
-double _distance(const GameController& controller, std::optional<std::int64_t> fromProvince, int province);
+double strikeDistance(const GameController& controller, std::optional<std::int64_t> fromProvince,
+                      int province);
 
 /// A small coloured label of a place row.
 struct Tag {

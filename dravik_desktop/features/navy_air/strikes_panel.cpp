@@ -104,7 +104,7 @@ void StrikesPanel::launchStrike() {
               if (!self || !self->controller_) return;
               self->state_.salvo = UnitMap();
               self->rebuild();
-              _report(self, *self->controller_, result, [self, place](StrikeFigures figures) {
+              reportStrike(self, *self->controller_, result, [self, place](StrikeFigures figures) {
                 if (self) self->showReport_(place.name, figures);
               });
             }));

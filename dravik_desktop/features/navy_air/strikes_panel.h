@@ -98,7 +98,7 @@ std::vector<int> strikeEnemies(const GameState& state);
 void settleStrikesState(const GameController& controller, StrikesState& state);
 /// What the console shows for `state` (settle it first).
 StrikesView strikesView(const GameController& controller, const StrikesState& state);
-StrikeSalvoRow _salvoRow(const GameController& controller, const StrikeAim& place, UnitType type, std::int64_t count);
+StrikeSalvoRow salvoRow(const GameController& controller, const StrikeAim& place, UnitType type, std::int64_t count);
 /// The count after one press of minus or plus, within 0 … the stock.
 std::int64_t salvoStepped(std::int64_t count, std::int64_t step, std::int64_t stock, bool plus);
 /// The weapons of the salvo that reach the place now, from their launch points.
@@ -133,7 +133,7 @@ struct StrikeFigures {
 };
 /// Polls the world up to 15 times, 150 ms apart on the UiClock, for the player's report of
 /// `result`'s text; `done` gets the figures unless `guard` is gone or hidden meanwhile.
-void _report(QWidget* guard, GameController& controller, const CommandResult& result,
+void reportStrike(QWidget* guard, GameController& controller, const CommandResult& result,
              std::function<void(StrikeFigures)> done);
 
 /// Embedded by its hosts, which call `rebuild` on every change of the game.

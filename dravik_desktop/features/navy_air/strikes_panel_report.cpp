@@ -73,7 +73,7 @@ void _look(const std::shared_ptr<Poll>& poll) {
 
 }  // namespace
 
-void _report(QWidget* guard, GameController& controller, const CommandResult& result,
+void reportStrike(QWidget* guard, GameController& controller, const CommandResult& result,
              std::function<void(StrikeFigures)> done) {
   const std::string msg = result.msg.value_or(std::string());
   if (!result.ok || msg.empty()) {

@@ -115,7 +115,7 @@ std::int64_t salvoStepped(std::int64_t count, std::int64_t step, std::int64_t st
   return plus ? std::min(stock, count + step) : std::max<std::int64_t>(0, count - step);
 }
 
-StrikeSalvoRow _salvoRow(const GameController& controller, const StrikeAim& place, UnitType type, std::int64_t count) {
+StrikeSalvoRow salvoRow(const GameController& controller, const StrikeAim& place, UnitType type, std::int64_t count) {
   const GameState& state = controller.state();
   const UnitDef& def = unitDef(type);
   const std::int64_t stock = _depot(state, type);
@@ -189,7 +189,7 @@ StrikesView strikesView(const GameController& controller, const StrikesState& st
     for (UnitType type : kStrikeTypes) {
       if (_depot(world, type) <= 0) continue;
       anyStock = true;
-      view.salvo.push_back(_salvoRow(controller, place, type, _salvoCount(state.salvo, type)));
+      view.salvo.push_back(salvoRow(controller, place, type, _salvoCount(state.salvo, type)));
     }
     if (!anyStock)
       view.noStock = QStringLiteral("لا تملك صواريخ أو مسيرات. صنّعها أو اشترها من تبويب \"الإنتاج والصفقات\".");

@@ -61,7 +61,7 @@ const AirWing* _wingOf(const GameState& state, std::int64_t id) {
 
 }  // namespace
 
-std::optional<RouteNote> _routeNote(const GameController& controller, int fromProvince, int toProvince) {
+std::optional<RouteNote> wingRouteNote(const GameController& controller, int fromProvince, int toProvince) {
   const GameState& state = controller.state();
   return routeNoteOf(state, controller.sim().airspace().route(state.player, fromProvince, toProvince));
 }
@@ -122,7 +122,7 @@ FormationWingView formationWingView(const GameController& controller, const AirW
   const int holder = _wingController(state, wing.base);
   if (holder != state.player)
     view.hosted = QStringLiteral("في مطارات ") + qtext(state.nameOf(holder)) + QStringLiteral(" (استضافة)");
-  if (aimed) view.route = _routeNote(controller, wing.base, *wing.target);
+  if (aimed) view.route = wingRouteNote(controller, wing.base, *wing.target);
   return view;
 }
 

@@ -34,7 +34,7 @@ struct RouteNote {
   bool amber = false;  // some crossing lacks permission
 };
 /// Nothing when the route crosses no foreign airspace.
-std::optional<RouteNote> _routeNote(const GameController& controller, int fromProvince, int toProvince);
+std::optional<RouteNote> wingRouteNote(const GameController& controller, int fromProvince, int toProvince);
 /// The line for crossings already worked out; nothing for none.
 std::optional<RouteNote> routeNoteOf(const GameState& state, const std::vector<AirCrossing>& crossings);
 

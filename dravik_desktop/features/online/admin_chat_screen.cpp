@@ -239,7 +239,7 @@ AdminChatScreen::AdminChatScreen(bool forumOnly, QWidget* parent)
   row->setContentsMargins(12, 8, 12, 12);
   row->setSpacing(8);
   PaidPost shape{.hint = qtext("اكتب للعالم باسمك من الإدارة"), .maxLength = kAdminPostMax};
-  field_ = _postField(shape, composer_);
+  field_ = paidPostField(shape, composer_);
   field_->setObjectName(QStringLiteral("admin-chat-field"));
   const int line = QFontMetrics(field_->font()).lineSpacing();
   const int chrome = 2 * static_cast<int>(field_->document()->documentMargin()) + 2 * field_->frameWidth();

@@ -40,14 +40,14 @@ constexpr int kFriendsColumnWidth = 560;
 
 }  // namespace
 
-QLabel* _fmText(const QString& text, double size, int weight, const QColor& colour, QWidget* parent) {
+QLabel* matchText(const QString& text, double size, int weight, const QColor& colour, QWidget* parent) {
   QLabel* label = plainLabel(text, size, weight, colour, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   return label;
 }
 
-QLineEdit* _fmField(const QString& name, const QString& hint, QWidget* parent) {
+QLineEdit* matchField(const QString& name, const QString& hint, QWidget* parent) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(name);
   field->setPlaceholderText(hint);
@@ -58,7 +58,7 @@ QLineEdit* _fmField(const QString& name, const QString& hint, QWidget* parent) {
   return field;
 }
 
-QWidget* _fmLabelled(const QString& label, Icon icon, QLineEdit* field, QWidget* parent) {
+QWidget* matchLabelled(const QString& label, Icon icon, QLineEdit* field, QWidget* parent) {
   auto* box = new QWidget(parent);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
@@ -66,7 +66,7 @@ QWidget* _fmLabelled(const QString& label, Icon icon, QLineEdit* field, QWidget*
   auto* head = new QHBoxLayout;
   head->setSpacing(6);
   head->addWidget(new IconView(icon, 18, argb(Kit::grey), box));
-  head->addWidget(_fmText(label, 13, 700, argb(Kit::grey), box), 1);
+  head->addWidget(matchText(label, 13, 700, argb(Kit::grey), box), 1);
   column->addLayout(head);
   field->setParent(box);
   column->addWidget(field);
@@ -84,7 +84,7 @@ class CountryPicker : public QWidget {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 0, 12, 12);
     column->setSpacing(8);
-    search_ = _fmField(QStringLiteral("friends-picker-search"), qtext("ابحث عن دولة"), this);
+    search_ = matchField(QStringLiteral("friends-picker-search"), qtext("ابحث عن دولة"), this);
     column->addWidget(search_);
     auto* scroll = new QScrollArea(this);
     makeClearScroll(scroll);
@@ -115,8 +115,8 @@ class CountryPicker : public QWidget {
         h->addWidget(new CountryFlag(r.id, 20, argb(Kit::grey), std::nullopt, row));
       auto* texts = new QVBoxLayout;
       texts->setSpacing(1);
-      texts->addWidget(_fmText(r.name, 14, 700, r.enabled ? QColor(Qt::white) : argb(Kit::grey), row));
-      if (!r.note.isEmpty()) texts->addWidget(_fmText(r.note, 11.5, 500, argb(Kit::grey), row));
+      texts->addWidget(matchText(r.name, 14, 700, r.enabled ? QColor(Qt::white) : argb(Kit::grey), row));
+      if (!r.note.isEmpty()) texts->addWidget(matchText(r.note, 11.5, 500, argb(Kit::grey), row));
       h->addLayout(texts, 1);
       row->seal();
       connect(row, &QAbstractButton::clicked, this, [this, id = r.id] { sheet_.close(QVariant(id)); });
@@ -158,7 +158,7 @@ FriendsMatchScreen::FriendsMatchScreen(GameAssetsPtr assets, ProfileService& pro
     if (PageStack* stack = PageStack::of(this)) stack->pop();
   });
   bar->addWidget(back);
-  auto* title = _fmText(qtext(FriendsText::title), 19, 900, Qt::white, this);
+  auto* title = matchText(qtext(FriendsText::title), 19, 900, Qt::white, this);
   title->setObjectName(QStringLiteral("friends-title"));
   bar->addWidget(title, 1);
   page->addLayout(bar);
@@ -175,9 +175,9 @@ FriendsMatchScreen::FriendsMatchScreen(GameAssetsPtr assets, ProfileService& pro
   rows->setContentsMargins(16, 8, 16, 24);
   rows->setSpacing(14);
   rows->addWidget(explain_());
-  name_ = _fmField(QStringLiteral("friends-name"), qtext("يظهر لصديقك في اللعبة"), column);
+  name_ = matchField(QStringLiteral("friends-name"), qtext("يظهر لصديقك في اللعبة"), column);
   name_->setMaxLength(kFriendsNameMax);
-  rows->addWidget(_fmLabelled(qtext("اسمك"), iconNamed("person"), name_, column));
+  rows->addWidget(matchLabelled(qtext("اسمك"), iconNamed("person"), name_, column));
   body_ = new QWidget(column);
   new QVBoxLayout(body_);
   rows->addWidget(body_);
@@ -429,7 +429,7 @@ void FriendsMatchScreen::rebuild_() {
       break;
   }
   if (!v.error.isEmpty()) {
-    auto* error = _fmText(v.error, 13, 700, argb(Kit::red), body_);
+    auto* error = matchText(v.error, 13, 700, argb(Kit::red), body_);
     error->setObjectName(QStringLiteral("friends-error"));
     column->addWidget(error);
   }

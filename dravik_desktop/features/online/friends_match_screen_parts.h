@@ -18,10 +18,10 @@ namespace dravik {
 
 inline constexpr unsigned int kFieldFill = 0xFF111C30;
 
-QLabel* _fmText(const QString& text, double size, int weight, const QColor& colour, QWidget* parent);
-QLineEdit* _fmField(const QString& name, const QString& hint, QWidget* parent);
+QLabel* matchText(const QString& text, double size, int weight, const QColor& colour, QWidget* parent);
+QLineEdit* matchField(const QString& name, const QString& hint, QWidget* parent);
 /// A field with its label above it.
-QWidget* _fmLabelled(const QString& label, Icon icon, QLineEdit* field, QWidget* parent);
+QWidget* matchLabelled(const QString& label, Icon icon, QLineEdit* field, QWidget* parent);
 
 /// A rounded box painted in a colour's wash with its edge.
 class Tinted : public QWidget {
@@ -58,8 +58,8 @@ class BigChoice : public QAbstractButton {
     row->addWidget(new IconView(iconNamed(icon), 40, colour, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(_fmText(title, 17, 900, Qt::white, this));
-    texts->addWidget(_fmText(subtitle, 12.5, 500, argb(Kit::grey), this));
+    texts->addWidget(matchText(title, 17, 900, Qt::white, this));
+    texts->addWidget(matchText(subtitle, 12.5, 500, argb(Kit::grey), this));
     row->addLayout(texts, 1);
     row->addWidget(new IconView(iconNamed("chevron_left"), 24, argb(Kit::grey), this));
     for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -25,7 +25,7 @@ QWidget* FriendsMatchScreen::explain_() {
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(_fmText(qtext("بدون سيرفر: موبايل واحد يستضيف"), 15, 900, Qt::white, inner));
+  column->addWidget(matchText(qtext("بدون سيرفر: موبايل واحد يستضيف"), 15, 900, Qt::white, inner));
   static const char* const kSteps[] = {
       "كونوا على نفس الواي فاي، أو شغّل نقطة الاتصال (Hotspot) وخلي صديقك يتصل فيها.",
       "واحد منكم يضغط \"استضافة مباراة\" ويختار دولته والسرعة والمدة.",
@@ -36,12 +36,12 @@ QWidget* FriendsMatchScreen::explain_() {
   for (const char* step : kSteps) {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    auto* disc = _fmText(QString::number(n++), 12, 900, QColor(0x0B, 0x12, 0x20), inner);
+    auto* disc = matchText(QString::number(n++), 12, 900, QColor(0x0B, 0x12, 0x20), inner);
     disc->setAlignment(Qt::AlignCenter);
     disc->setFixedSize(22, 22);
     disc->setStyleSheet(disc->styleSheet() + QStringLiteral(" background: #38bdf8; border-radius: 11px;"));
     row->addWidget(disc, 0, Qt::AlignTop);
-    row->addWidget(_fmText(qtext(step), 12.5, 500, QColor(0xE2, 0xE8, 0xF0), inner), 1);
+    row->addWidget(matchText(qtext(step), 12.5, 500, QColor(0xE2, 0xE8, 0xF0), inner), 1);
     column->addLayout(row);
   }
   auto* panel = new GlassPanel(inner, GlassPanel::Options{.color = QColor(255, 255, 255, 14)});
@@ -76,12 +76,12 @@ QWidget* FriendsMatchScreen::countryTile_(const FriendsMatchView& v) {
   row->addWidget(new IconView(iconNamed("flag"), 26, argb(Kit::amber), tile));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(_fmText(qtext("دولتك"), 12, 600, argb(Kit::grey), tile));
-  auto* name = _fmText(v.countryName, 17, 900, Qt::white, tile);
+  texts->addWidget(matchText(qtext("دولتك"), 12, 600, argb(Kit::grey), tile));
+  auto* name = matchText(v.countryName, 17, 900, Qt::white, tile);
   name->setObjectName(QStringLiteral("friends-country-name"));
   texts->addWidget(name);
   row->addLayout(texts, 1);
-  row->addWidget(_fmText(qtext("تغيير"), 14, 800, argb(Kit::amber), tile));
+  row->addWidget(matchText(qtext("تغيير"), 14, 800, argb(Kit::amber), tile));
   tile->seal();
   connect(tile, &QAbstractButton::clicked, this, [this] { openPicker_(); });
   auto* panel = new GlassPanel(tile, GlassPanel::Options{.padding = 0});
@@ -111,12 +111,12 @@ QWidget* FriendsMatchScreen::hostSetup_(const FriendsMatchView& v) {
     column->addLayout(row);
   };
   chipRow(kFriendsSpeeds, state_.speed, QStringLiteral("friends-speed-%1"));
-  auto* description = _fmText(v.speedDescription, 12, 500, argb(Kit::grey), box);
+  auto* description = matchText(v.speedDescription, 12, 500, argb(Kit::grey), box);
   description->setObjectName(QStringLiteral("friends-speed-text"));
   column->addWidget(description);
   column->addWidget(new SectionTitle(qtext("مدة المباراة"), iconNamed("timer"), nullptr, {}, box));
   chipRow(kFriendsLengths, state_.length, QStringLiteral("friends-length-%1"));
-  auto* estimate = _fmText(v.estimate, 13, 700, argb(Kit::sky), box);
+  auto* estimate = matchText(v.estimate, 13, 700, argb(Kit::sky), box);
   estimate->setObjectName(QStringLiteral("friends-estimate"));
   column->addWidget(estimate);
   auto* start = new PrimaryButton({.label = v.startLabel,
@@ -143,9 +143,9 @@ QWidget* FriendsMatchScreen::hostRunning_(const FriendsMatchView& v) {
   auto* inner = new QVBoxLayout(ready);
   inner->setContentsMargins(16, 14, 16, 14);
   inner->setSpacing(8);
-  inner->addWidget(_fmText(qtext("المباراة جاهزة! خلي صديقك يكتب هالعنوان:"), 14, 800, Qt::white, ready));
+  inner->addWidget(matchText(qtext("المباراة جاهزة! خلي صديقك يكتب هالعنوان:"), 14, 800, Qt::white, ready));
   if (v.box.noNetwork) {
-    auto* none = _fmText(qtext(FriendsText::noNetwork), 13, 700, argb(Kit::red), ready);
+    auto* none = matchText(qtext(FriendsText::noNetwork), 13, 700, argb(Kit::red), ready);
     none->setObjectName(QStringLiteral("friends-no-network"));
     inner->addWidget(none);
   } else {
@@ -154,7 +154,7 @@ QWidget* FriendsMatchScreen::hostRunning_(const FriendsMatchView& v) {
     auto* row = new QHBoxLayout(copy);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* address = _fmText(v.box.main, 26, 900, argb(Kit::amber), copy);
+    auto* address = matchText(v.box.main, 26, 900, argb(Kit::amber), copy);
     address->setObjectName(QStringLiteral("friends-address-text"));
     address->setWordWrap(false);
     row->addStretch(1);
@@ -168,13 +168,13 @@ QWidget* FriendsMatchScreen::hostRunning_(const FriendsMatchView& v) {
     });
     inner->addWidget(copy);
     if (!v.box.others.isEmpty()) {
-      auto* others = _fmText(v.box.others, 12, 500, argb(Kit::grey), ready);
+      auto* others = matchText(v.box.others, 12, 500, argb(Kit::grey), ready);
       others->setObjectName(QStringLiteral("friends-other-addresses"));
       others->setAlignment(Qt::AlignCenter);
       inner->addWidget(others);
     }
   }
-  inner->addWidget(_fmText(qtext("خلي الشاشة مفتوحة واللعبة شغالة: موبايلك هو السيرفر."), 12, 500, argb(Kit::grey), ready));
+  inner->addWidget(matchText(qtext("خلي الشاشة مفتوحة واللعبة شغالة: موبايلك هو السيرفر."), 12, 500, argb(Kit::grey), ready));
   column->addWidget(ready);
 
   matchAndPlay_(column, v, qtext("ادخل اللعبة"), box);
@@ -194,11 +194,11 @@ QWidget* FriendsMatchScreen::joinPanel_(const FriendsMatchView& v) {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  address_ = _fmField(QStringLiteral("friends-address-field"), qtext("مثال: ") + QStringLiteral("192.168.1.5:8080"), box);
+  address_ = matchField(QStringLiteral("friends-address-field"), qtext("مثال: ") + QStringLiteral("192.168.1.5:8080"), box);
   address_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
   address_->setText(addressText_);
   connect(address_, &QLineEdit::returnPressed, this, [this] { find(); });
-  column->addWidget(_fmLabelled(qtext("عنوان صديقك"), iconNamed("wifi"), address_, box));
+  column->addWidget(matchLabelled(qtext("عنوان صديقك"), iconNamed("wifi"), address_, box));
   auto* search = new GhostButton({.label = v.searchLabel,
                                   .action = v.searchEnabled ? std::function<void()>([this] { find(); }) : nullptr,
                                   .icon = iconNamed("search"),
@@ -247,14 +247,14 @@ QWidget* FriendsMatchScreen::matchCard_(const MatchCardView& card) {
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
   head->addWidget(new IconView(iconNamed("groups"), 20, argb(Kit::sky), inner));
-  auto* players = _fmText(card.players, 14, 900, Qt::white, inner);
+  auto* players = matchText(card.players, 14, 900, Qt::white, inner);
   players->setObjectName(QStringLiteral("friends-card-players"));
   head->addWidget(players, 1);
-  head->addWidget(_fmText(card.remaining, 12, 600, argb(Kit::grey), inner));
+  head->addWidget(matchText(card.remaining, 12, 600, argb(Kit::grey), inner));
   column->addLayout(head);
-  column->addWidget(_fmText(card.dayLine, 11.5, 500, argb(Kit::grey), inner));
+  column->addWidget(matchText(card.dayLine, 11.5, 500, argb(Kit::grey), inner));
   if (!card.empty.isEmpty()) {
-    auto* empty = _fmText(card.empty, 13, 600, QColor(0xE2, 0xE8, 0xF0), inner);
+    auto* empty = matchText(card.empty, 13, 600, QColor(0xE2, 0xE8, 0xF0), inner);
     empty->setObjectName(QStringLiteral("friends-card-empty"));
     column->addWidget(empty);
   }
@@ -267,10 +267,10 @@ QWidget* FriendsMatchScreen::matchCard_(const MatchCardView& card) {
     dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
                            .arg(argb(r.online ? Kit::green : Kit::grey).name()));
     row->addWidget(dot, 0, Qt::AlignVCenter);
-    auto* who = _fmText(r.who, 13, 600, Qt::white, inner);
+    auto* who = matchText(r.who, 13, 600, Qt::white, inner);
     who->setObjectName(QStringLiteral("friends-card-row-%1").arg(n++));
     row->addWidget(who, 1);
-    row->addWidget(_fmText(r.points, 13, 900, argb(Kit::amber), inner));
+    row->addWidget(matchText(r.points, 13, 900, argb(Kit::amber), inner));
     column->addLayout(row);
   }
   auto* panel = new GlassPanel(inner, GlassPanel::Options{.color = QColor(255, 255, 255, 14)});

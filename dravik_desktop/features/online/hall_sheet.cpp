@@ -76,7 +76,7 @@ std::vector<HallCardView> hallView(const json::array& rounds) {
   return cards;
 }
 
-QFuture<json::array> _load(std::optional<OnlineApi> api) {
+QFuture<json::array> loadHall(std::optional<OnlineApi> api) {
   if (!api) {
     try {
       api = OnlineApi::at(OnlinePrefs::load()->officialAddress());
@@ -96,7 +96,7 @@ HallSheet::HallSheet(std::optional<OnlineApi> api, QWidget* parent) : QWidget(pa
   frame->setContentsMargins(0, 0, 0, 0);
   show_();
   const QPointer<HallSheet> self(this);
-  whenDone(_load(std::move(api)), this, [self](QFuture<json::array> answer) {
+  whenDone(loadHall(std::move(api)), this, [self](QFuture<json::array> answer) {
     if (!self) return;
     try {
       self->cards_ = hallView(answer.result());

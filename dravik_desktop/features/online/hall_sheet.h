@@ -34,7 +34,7 @@ std::vector<HallCardView> hallView(const boost::json::array& rounds);
 
 /// Reads the hall from `api` (the official server when none): its "rounds", an empty list
 /// without them; a failure reaches the caller.
-QFuture<boost::json::array> _load(std::optional<OnlineApi> api = std::nullopt);
+QFuture<boost::json::array> loadHall(std::optional<OnlineApi> api = std::nullopt);
 
 /// The sheet's body: a spinner, then the failure hint, the empty hint or the cards.
 class HallSheet : public QWidget {

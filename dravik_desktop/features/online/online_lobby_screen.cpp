@@ -115,7 +115,7 @@ QWidget* _leaderRow(int position, const LeaderEntry& entry, QWidget* parent) {
 
 }  // namespace
 
-void _reveal(QWidget* context, const QString& countryAr, std::function<void()> closed) {
+void revealCountry(QWidget* context, const QString& countryAr, std::function<void()> closed) {
   auto* route = new DialogRoute(false, [closed](const QVariant&) {
     if (closed) closed();
   });
@@ -469,7 +469,7 @@ void OnlineLobbyScreen::joinRound() {
         self->round_ = joined.round;
         self->busy_ = false;
         self->rebuild_();
-        _reveal(self, joined.countryAr, [self, token = joined.token] {
+        revealCountry(self, joined.countryAr, [self, token = joined.token] {
           if (stillShown(self.data())) self->enterRound(token);
         });
       },

@@ -26,7 +26,7 @@ class OnlinePrefs;
 class ProfileService;
 
 /// The draw dialog after an open join; `closed` runs once it is closed.
-void _reveal(QWidget* context, const QString& countryAr, std::function<void()> closed);
+void revealCountry(QWidget* context, const QString& countryAr, std::function<void()> closed);
 
 class OnlineLobbyScreen : public OnlinePage {
   Q_OBJECT

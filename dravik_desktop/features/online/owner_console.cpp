@@ -251,9 +251,9 @@ void OwnerHomeScreen::loadHome(bool quiet) {
         failed);
   };
   part("owner-summary", [load](json::object r) { load->summary = std::move(r); });
-  part("owner-inbox", [load](json::object r) { load->threads = _ocList(r, "threads"); });
-  part("bloc-chats", [load](json::object r) { load->blocs = _ocList(r, "blocs"); });
-  part("owner-log", [load](json::object r) { load->log = _ocList(r, "list"); });
+  part("owner-inbox", [load](json::object r) { load->threads = consoleList(r, "threads"); });
+  part("bloc-chats", [load](json::object r) { load->blocs = consoleList(r, "blocs"); });
+  part("owner-log", [load](json::object r) { load->log = consoleList(r, "list"); });
 }
 
 void OwnerHomeScreen::act(const QString& path, const json::object& body, const QString& success) {
@@ -324,7 +324,7 @@ void OwnerHomeScreen::countryMenu(const OwnerCountryRow& row) {
     const std::string country = row.id.toStdString();
     switch (*picked) {
       case 0:
-        _askLetter(self, row.label, [self, country](std::optional<QString> text) {
+        askOwnerLetter(self, row.label, [self, country](std::optional<QString> text) {
           if (self && text)
             self->act(QStringLiteral("country-message"),
                        json::object{{"country", country}, {"text", text->toStdString()}}, qtext("وصلت الرسالة"));

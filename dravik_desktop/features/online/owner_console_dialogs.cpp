@@ -46,7 +46,8 @@ void _ocShow(QWidget* context, DialogRoute* route) {
 }  // namespace
 
 // The letter dialog: a non-empty trimmed text, or none.
-void _askLetter(QWidget* context, const QString& label, std::function<void(std::optional<QString>)> done) {
+void askOwnerLetter(QWidget* context, const QString& label,
+                    std::function<void(std::optional<QString>)> done) {
   auto answer = std::make_shared<std::optional<QString>>();
   auto* route = new DialogRoute(true, [answer, done](const QVariant&) { done(*answer); });
   route->setObjectName(QStringLiteral("owner-letter-dialog"));

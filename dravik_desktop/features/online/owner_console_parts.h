@@ -21,11 +21,11 @@ namespace dravik {
 inline constexpr unsigned int kOcAccent = Kit::amber;
 inline constexpr unsigned int kOcPale = 0xFFCBD5E1;
 
-QString _ocText(const json::object& o, std::string_view key);
-double _ocNumber(const json::object& o, std::string_view key);
-const json::array& _ocList(const json::object& o, std::string_view key);
+QString consoleText(const json::object& o, std::string_view key);
+double consoleNumber(const json::object& o, std::string_view key);
+const json::array& consoleList(const json::object& o, std::string_view key);
 
 // The letter dialog: a non-empty trimmed text, or none.
-void _askLetter(QWidget* context, const QString& label, std::function<void(std::optional<QString>)> done);
+void askOwnerLetter(QWidget* context, const QString& label, std::function<void(std::optional<QString>)> done);
 
 }  // namespace dravik

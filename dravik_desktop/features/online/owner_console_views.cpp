@@ -26,12 +26,12 @@ QString _ocWithPlayer(const QString& name, const QString& player) {
 
 }  // namespace
 
-QString _ocText(const json::object& o, std::string_view key) {
+QString consoleText(const json::object& o, std::string_view key) {
   const json::value* v = o.if_contains(key);
   return v && v->is_string() ? qtext(std::string_view(v->get_string())) : QString();
 }
 
-double _ocNumber(const json::object& o, std::string_view key) {
+double consoleNumber(const json::object& o, std::string_view key) {
   const json::value* v = o.if_contains(key);
   if (!v) return 0;
   if (v->is_int64()) return static_cast<double>(v->get_int64());
@@ -40,7 +40,7 @@ double _ocNumber(const json::object& o, std::string_view key) {
   return 0;
 }
 
-const json::array& _ocList(const json::object& o, std::string_view key) {
+const json::array& consoleList(const json::object& o, std::string_view key) {
   static const json::array none;
   const json::value* v = o.if_contains(key);
   return v && v->is_array() ? v->get_array() : none;
@@ -49,7 +49,7 @@ const json::array& _ocList(const json::object& o, std::string_view key) {
 // ---- What the console shows ----------------------------------------------------------------------
 
 QStringList ownerTabLabels(const std::optional<json::object>& summary) {
-  const auto unread = summary ? static_cast<std::int64_t>(_ocNumber(*summary, "unread")) : 0;
+  const auto unread = summary ? static_cast<std::int64_t>(consoleNumber(*summary, "unread")) : 0;
   return {unread >= 1 ? qtext("الرسائل (") + QString::number(unread) + QLatin1Char(')') : qtext("الرسائل"),
           qtext("التكتلات"), qtext("الدول"), qtext("السجل")};
 }
@@ -63,20 +63,20 @@ QString muteLeftLine(double hours) {
 
 std::vector<OwnerCountryRow> ownerCountries(const json::object& summary) {
   std::vector<OwnerCountryRow> rows;
-  const json::array& mutes = _ocList(summary, "mutes");
-  for (const json::value& c : _ocList(summary, "countries")) {
+  const json::array& mutes = consoleList(summary, "mutes");
+  for (const json::value& c : consoleList(summary, "countries")) {
     if (!c.is_object()) continue;
     OwnerCountryRow row;
-    row.id = _ocText(c.get_object(), "id");
-    row.ar = _ocText(c.get_object(), "ar");
-    row.player = _ocText(c.get_object(), "player");
+    row.id = consoleText(c.get_object(), "id");
+    row.ar = consoleText(c.get_object(), "ar");
+    row.player = consoleText(c.get_object(), "player");
     if (row.player.isEmpty()) continue;
     row.title = row.ar + qtext(" · ") + row.player;
     row.label = row.ar + qtext(" (") + row.player + QLatin1Char(')');
     for (const json::value& m : mutes) {
-      if (!m.is_object() || _ocText(m.get_object(), "id") != row.id) continue;
+      if (!m.is_object() || consoleText(m.get_object(), "id") != row.id) continue;
       row.muted = true;
-      row.muteLine = muteLeftLine(_ocNumber(m.get_object(), "hours"));
+      row.muteLine = muteLeftLine(consoleNumber(m.get_object(), "hours"));
       break;
     }
     rows.push_back(std::move(row));
@@ -121,19 +121,19 @@ QString bubbleTime(const QString& at) {
 
 OwnerThreadView ownerThreadView(const json::object& thread) {
   OwnerThreadView v;
-  v.id = _ocText(thread, "id");
-  const QString player = _ocText(thread, "player");
-  v.title = _ocWithPlayer(_ocText(thread, "ar"), player);
-  v.unread = static_cast<int>(_ocNumber(thread, "unread"));
+  v.id = consoleText(thread, "id");
+  const QString player = consoleText(thread, "player");
+  v.title = _ocWithPlayer(consoleText(thread, "ar"), player);
+  v.unread = static_cast<int>(consoleNumber(thread, "unread"));
   v.canReply = !player.isEmpty();
-  for (const json::value& l : _ocList(thread, "letters")) {
+  for (const json::value& l : consoleList(thread, "letters")) {
     if (!l.is_object()) continue;
     const json::object& letter = l.get_object();
     const json::value* fromPlayer = letter.if_contains("player");
     const bool theirs = fromPlayer && fromPlayer->is_bool() && fromPlayer->get_bool();
     v.letters.push_back({.title = theirs ? v.title : qtext("أنت"),
-                         .text = _ocText(letter, "text"),
-                         .at = _ocText(letter, "at"),
+                         .text = consoleText(letter, "text"),
+                         .at = consoleText(letter, "at"),
                          .own = !theirs});
   }
   if (!v.letters.empty()) v.lastText = v.letters.back().text;
@@ -150,18 +150,18 @@ std::vector<OwnerBlocView> ownerBlocs(const json::array& blocs) {
     if (!b.is_object()) continue;
     const json::object& bloc = b.get_object();
     OwnerBlocView v;
-    v.name = _ocText(bloc, "name");
-    const json::array& messages = _ocList(bloc, "messages");
-    const auto members = static_cast<long long>(_ocList(bloc, "members").size());
-    v.subtitle = qtext("القائد ") + _ocText(bloc, "leader") + qtext(" · ") + dravik::counted(members, nouns::member) +
+    v.name = consoleText(bloc, "name");
+    const json::array& messages = consoleList(bloc, "messages");
+    const auto members = static_cast<long long>(consoleList(bloc, "members").size());
+    v.subtitle = qtext("القائد ") + consoleText(bloc, "leader") + qtext(" · ") + dravik::counted(members, nouns::member) +
                  qtext(" · ") + dravik::counted(static_cast<long long>(messages.size()), kOcMessage);
     for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
       if (!it->is_object()) continue;
       const json::object& m = it->get_object();
-      v.messages.push_back({.title = _ocWithPlayer(_ocText(m, "country"), _ocText(m, "player")),
-                            .text = _ocText(m, "text"),
-                            .at = _ocText(m, "at"),
-                            .quote = _ocText(m, "reply")});
+      v.messages.push_back({.title = _ocWithPlayer(consoleText(m, "country"), consoleText(m, "player")),
+                            .text = consoleText(m, "text"),
+                            .at = consoleText(m, "at"),
+                            .quote = consoleText(m, "reply")});
     }
     counted.emplace_back(messages.size(), std::move(v));
   }
@@ -177,9 +177,9 @@ std::vector<OwnerBubbleView> ownerLog(const json::array& entries) {
     if (!e.is_object()) continue;
     const json::object& entry = e.get_object();
     const json::value* round = entry.if_contains("round");
-    const QString number = round && round->is_string() ? _ocText(entry, "round")
-                                                       : QString::number(static_cast<std::int64_t>(_ocNumber(entry, "round")));
-    out.push_back({.title = qtext("الجولة ") + number, .text = _ocText(entry, "what"), .at = _ocText(entry, "at")});
+    const QString number = round && round->is_string() ? consoleText(entry, "round")
+                                                       : QString::number(static_cast<std::int64_t>(consoleNumber(entry, "round")));
+    out.push_back({.title = qtext("الجولة ") + number, .text = consoleText(entry, "what"), .at = consoleText(entry, "at")});
   }
   return out;
 }

@@ -74,7 +74,7 @@ PostFormView postFormView(const PaidPost& post, std::int64_t gold) {
   return view;
 }
 
-QPlainTextEdit* _postField(const PaidPost& post, QWidget* parent) {
+QPlainTextEdit* paidPostField(const PaidPost& post, QWidget* parent) {
   auto* field = new QPlainTextEdit(parent);
   field->setObjectName(QStringLiteral("post-field"));
   field->setPlaceholderText(post.hint);
@@ -103,7 +103,8 @@ QPlainTextEdit* _postField(const PaidPost& post, QWidget* parent) {
   return field;
 }
 
-void _post(QWidget* context, GameController& controller, const PaidPost& post, std::function<void()> done) {
+void sendPaidPost(QWidget* context, GameController& controller, const PaidPost& post,
+                  std::function<void()> done) {
   auto finish = std::make_shared<std::function<void()>>(std::move(done));
   auto end = [finish] {
     if (*finish) std::exchange(*finish, {})();
@@ -144,7 +145,7 @@ void _post(QWidget* context, GameController& controller, const PaidPost& post, s
   title->setWordWrap(true);
   column->addWidget(title);
   column->addWidget(wrappedLabel(post.explanation, 12, 500, Kit::grey, QStringLiteral("post-explanation"), form));
-  QPlainTextEdit* field = _postField(post, form);
+  QPlainTextEdit* field = paidPostField(post, form);
   column->addWidget(field);
   QLabel* count = plainLabel(QStringLiteral("0/") + QString::number(post.maxLength), 11.5, 600, argb(Kit::grey), form);
   count->setObjectName(QStringLiteral("post-count"));
@@ -176,11 +177,11 @@ void _post(QWidget* context, GameController& controller, const PaidPost& post, s
 }
 
 void showCouncilComplaint(QWidget* context, GameController& controller, std::function<void()> done) {
-  _post(context, controller, councilComplaintPost(), std::move(done));
+  sendPaidPost(context, controller, councilComplaintPost(), std::move(done));
 }
 
 void showAnnounceDialog(QWidget* context, GameController& controller, std::function<void()> done) {
-  _post(context, controller, announcementPost(), std::move(done));
+  sendPaidPost(context, controller, announcementPost(), std::move(done));
 }
 
 void registerPaidPosts(Navigator& navigator) {

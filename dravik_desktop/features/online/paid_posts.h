@@ -42,11 +42,11 @@ struct PostFormView {
 PostFormView postFormView(const PaidPost& post, std::int64_t gold);
 
 /// The form's text field: what goes past the limit is cut off where it is typed.
-QPlainTextEdit* _postField(const PaidPost& post, QWidget* parent);
+QPlainTextEdit* paidPostField(const PaidPost& post, QWidget* parent);
 
 /// Opens the form of `post`; once it closes with a text the text goes to the server and its answer is
 /// toasted. Without a session nothing happens; a paid post in a round without gold only toasts why.
-void _post(QWidget* context, GameController& controller, const PaidPost& post, std::function<void()> done = {});
+void sendPaidPost(QWidget* context, GameController& controller, const PaidPost& post, std::function<void()> done = {});
 
 void showCouncilComplaint(QWidget* context, GameController& controller, std::function<void()> done = {});
 void showAnnounceDialog(QWidget* context, GameController& controller, std::function<void()> done = {});

@@ -119,7 +119,7 @@ void RecoveryCodeBox::paintEvent(QPaintEvent*) {
 
 // ---- The residence picker and the success dialogs ----------------------------------------------
 
-void _pickResidence(QWidget* context, std::shared_ptr<const WorldAtlas> atlas,
+void pickResidence(QWidget* context, std::shared_ptr<const WorldAtlas> atlas,
                     std::function<void(std::optional<QString>)> done) {
   if (!atlas) return done(std::nullopt);
   const SheetBuilder build = [atlas](SheetRoute& route) -> QWidget* {
@@ -369,7 +369,7 @@ void RegistrationScreen::residenceButton_(QVBoxLayout* column) {
   residence->setMinimumHeight(64);
   connect(residence, &QPushButton::clicked, this, [this] {
     QPointer<RegistrationScreen> self = this;
-    _pickResidence(this, atlas_, [self](std::optional<QString> id) {
+    pickResidence(this, atlas_, [self](std::optional<QString> id) {
       if (!self || !id) return;
       self->form_.residence = *id;
       self->residenceName_->setText(_residenceName(self->atlas_.get(), *id));

@@ -42,7 +42,7 @@ class RecoveryCodeBox : public QWidget {
 };
 
 /// The sheet of countries of residence; `done` gets the chosen id, or none.
-void _pickResidence(QWidget* context, std::shared_ptr<const WorldAtlas> atlas,
+void pickResidence(QWidget* context, std::shared_ptr<const WorldAtlas> atlas,
                     std::function<void(std::optional<QString>)> done);
 
 /// One success dialog, with the recovery card under its text when a code came; `closed` runs once it is

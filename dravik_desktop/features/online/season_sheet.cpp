@@ -463,7 +463,7 @@ QWidget* SeasonSheet::blocTable_(QWidget* body, QVBoxLayout* column) {
   blocColumn->addWidget(blocsTitle);
   blocColumn->addWidget(wrappedLabel(QStringLiteral("أقوى تكتل في نهاية الجولة يربح جائزة التكتلات. تُجمع نقاط أفضل ") +
                                          QString::number(seasonScoring::kBlocCounted) + QStringLiteral(" لاعبين في التكتل مع ") +
-                                         _seasonWhole(seasonScoring::kBlocPerMember) +
+                                         seasonWhole(seasonScoring::kBlocPerMember) +
                                          QStringLiteral(" نقطة لكل لاعب منهم، فلا يفوز تكتل بكثرة أعضائه وحدها."),
                                      12, 500, Kit::grey, QStringLiteral("season-blocs-explain"), blocTable));
   if (shown_.blocs.empty()) {

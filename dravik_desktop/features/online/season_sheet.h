@@ -90,7 +90,7 @@ struct SeasonView {
 };
 
 /// The sheet from the mirror world, the session (none offline) and the full board once read.
-SeasonView seasonView(Sim& sim, const OnlineSession* session,
+SeasonView seasonView(const Sim& sim, const OnlineSession* session,
                       const std::optional<std::vector<LeaderEntry>>& fullBoard);
 
 /// The invitation card's texts; none while there is nothing to show.

@@ -6,6 +6,6 @@
 namespace dravik {
 
 /// A score rounded to a whole number; 0 for one that is not finite.
-QString _seasonWhole(double x);
+QString seasonWhole(double x);
 
 }  // namespace dravik

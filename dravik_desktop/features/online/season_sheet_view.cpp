@@ -67,9 +67,9 @@ QString _siteLabel(const StrategicPoint& site) {
 }
 
 // The strategic sites, each with its daily points and holder.
-void _siteLines(SeasonView& view, Sim& sim, int player, bool hasCountry) {
+void _siteLines(SeasonView& view, const Sim& sim, int player, bool hasCountry) {
   const WorldAtlas& atlas = sim.atlas();
-  StrategicPoints& strategic = sim.strategic();
+  const StrategicPoints& strategic = sim.strategic();
   std::size_t held = 0;
   for (const StrategicPoint& site : strategic.points()) {
     const int holder = strategic.holder(site);
@@ -78,20 +78,20 @@ void _siteLines(SeasonView& view, Sim& sim, int player, bool hasCountry) {
     held += own;
     view.sites.push_back(
         {.text = _siteLabel(site) + QStringLiteral(" · ") +
-                 _seasonWhole(site.points) + QStringLiteral(" نقطة يومياً · ") +
+                 seasonWhole(site.points) + QStringLiteral(" نقطة يومياً · ") +
                  (known ? qtext(atlas.countries[static_cast<std::size_t>(holder)].nameAr) : QStringLiteral("لا أحد")),
          .own = own});
   }
   view.sitesTitle = QStringLiteral("المواقع الاستراتيجية (") + QString::number(held) + QStringLiteral(" بيدك)");
-  view.sitesNote = QStringLiteral("من يمسك مضيقاً (") + _seasonWhole(seasonScoring::kStraitPoints) +
-                   QStringLiteral(" نقطة) أو عاصمة تاريخية (") + _seasonWhole(seasonScoring::kCapitalPoints) +
-                   QStringLiteral(") أو منجماً نادراً (") + _seasonWhole(seasonScoring::kMinePoints) +
+  view.sitesNote = QStringLiteral("من يمسك مضيقاً (") + seasonWhole(seasonScoring::kStraitPoints) +
+                   QStringLiteral(" نقطة) أو عاصمة تاريخية (") + seasonWhole(seasonScoring::kCapitalPoints) +
+                   QStringLiteral(") أو منجماً نادراً (") + seasonWhole(seasonScoring::kMinePoints) +
                    QStringLiteral(") ينال نقاطها كل يوم حقيقي ما دام يمسكها. تظهر على الخريطة بنجمة ذهبية للعواصم "
                                   "وجوهرة بنفسجية للمناجم.");
 }
 
 // The ranking: the full board once read, else the session's; where the player stands in it, if there.
-std::optional<std::size_t> _rankRows(SeasonView& view, Sim& sim, const OnlineSession* session,
+std::optional<std::size_t> _rankRows(SeasonView& view, const Sim& sim, const OnlineSession* session,
                                      const std::optional<std::vector<LeaderEntry>>& fullBoard, bool hasCountry) {
   const WorldAtlas& atlas = sim.atlas();
   const std::optional<RoundInfo> round = session ? session->round() : std::nullopt;
@@ -125,7 +125,7 @@ std::optional<std::size_t> _rankRows(SeasonView& view, Sim& sim, const OnlineSes
 }
 
 // The blocs' standings.
-void _blocRows(SeasonView& view, Sim& sim, int player, bool hasCountry) {
+void _blocRows(SeasonView& view, const Sim& sim, int player, bool hasCountry) {
   const WorldAtlas& atlas = sim.atlas();
   const std::vector<BlocStanding> standings = BlocBoard(sim).standings();
   view.blocsTitle = QStringLiteral("ترتيب التكتلات (") + QString::number(standings.size()) + QStringLiteral(")");
@@ -154,11 +154,11 @@ void _blocRows(SeasonView& view, Sim& sim, int player, bool hasCountry) {
 
 }  // namespace
 
-QString _seasonWhole(double x) { return QString::number(std::isfinite(x) ? std::llround(x) : 0); }
+QString seasonWhole(double x) { return QString::number(std::isfinite(x) ? std::llround(x) : 0); }
 
 // ---- The view -----------------------------------------------------------------------------------
 
-SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optional<std::vector<LeaderEntry>>& fullBoard) {
+SeasonView seasonView(const Sim& sim, const OnlineSession* session, const std::optional<std::vector<LeaderEntry>>& fullBoard) {
   SeasonView view;
   const GameState& state = sim.state;
   const WorldAtlas& atlas = sim.atlas();
@@ -170,7 +170,7 @@ SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optiona
   } else {
     view.countryAr = QStringLiteral("أرض محايدة");
   }
-  SeasonSystem& season = sim.season();
+  const SeasonSystem& season = sim.season();
   const SeasonRecord* record = hasCountry ? season.of(player) : nullptr;
 
   double total = 0;
@@ -180,7 +180,7 @@ SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optiona
       const bool positive = !(line.points < 0);
       view.lines.push_back({.label = qtext(line.label),
                             .detail = qtext(line.detail),
-                            .points = (positive ? QStringLiteral("+") : QString()) + _seasonWhole(line.points),
+                            .points = (positive ? QStringLiteral("+") : QString()) + seasonWhole(line.points),
                             .positive = positive});
     }
   }
@@ -235,7 +235,7 @@ bool announceHasPrizes(const json::object& announcement) {
 
 std::vector<HowPointsLine> howPointsLines() {
   using namespace seasonScoring;
-  const auto n = [](double x) { return _seasonWhole(x); };
+  const auto n = [](double x) { return seasonWhole(x); };
   return {
       {"trending_up", QStringLiteral("كل 1% نمو في ناتجك المحلي منذ بدايتك: ") + n(kPerGrowthPercent) + QStringLiteral(" نقاط")},
       {"map", QStringLiteral("كل إقليم تكسبه: ") + n(kPerProvinceWon) + QStringLiteral(" نقطة (وتخسر ") +

@@ -63,7 +63,7 @@ void ArmySheetState::reinforceArmy(QWidget* sheet, GameController& controller, s
   const Army* army = controller.sim().index.armyById(armyId);
   if (!army) return;
   const GameState& state = controller.state();
-  if (army->seaTarget >= 0 || _sheetController(state, army->province) != state.player) {
+  if (army->seaTarget >= 0 || provinceController(state, army->province) != state.player) {
     showToast(sheet, QStringLiteral("التعزيز ممكن فقط والجيش داخل أراضينا. أعده إلى محافظة نسيطر عليها أولاً"), true);
     return;
   }

@@ -8,7 +8,7 @@
 
 namespace dravik {
 
-inline int _sheetController(const GameState& state, int p) {
+inline int provinceController(const GameState& state, int p) {
   if (p < 0 || static_cast<std::size_t>(p) >= state.provinces.size()) return -1;
   return state.provinces[static_cast<std::size_t>(p)].controller();
 }

@@ -141,7 +141,7 @@ QString _armyPosition(const GameState& state, const Army& army) {
 }
 
 /// The combined-arms balance, its colour and what the army lacks.
-ArmyBalanceView _armyBalance(MilitarySystem& military, const Army& army) {
+ArmyBalanceView _armyBalance(const MilitarySystem& military, const Army& army) {
   ArmyBalanceView out;
   const auto [balance, missing] = military.armsBalance(army);
   out.balance = balance;
@@ -161,7 +161,7 @@ ArmyBalanceView _armyBalance(MilitarySystem& military, const Army& army) {
 /// The orders the army can take where it stands; `ours` when it stands on our soil.
 std::vector<ArmyButtonView> _armyButtons(const GameController& controller, const Army& army, bool ours) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const bool atSea = army.seaTarget >= 0;
   const QString name = qtext(army.name);
   std::vector<ArmyButtonView> buttons;
@@ -211,7 +211,7 @@ std::vector<ArmyButtonView> _armyButtons(const GameController& controller, const
 
 ArmySheetView armySheetView(const GameController& controller, std::int64_t armyId) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   ArmySheetView view;
   const Army* found = sim.index.armyById(armyId);
   if (!found) {
@@ -228,7 +228,7 @@ ArmySheetView armySheetView(const GameController& controller, std::int64_t armyI
 
   view.position = _armyPosition(state, army);
 
-  MilitarySystem& military = sim.military();
+  const MilitarySystem& military = sim.military();
   view.power = Fmt::count(military.armyPower(army));
   view.soldiers = Fmt::count(static_cast<double>(army.soldiers()));
   view.organization = army.organization;
@@ -264,7 +264,7 @@ ArmySheetView armySheetView(const GameController& controller, std::int64_t armyI
                             .selected = army.stance == look.stance,
                             .command = GameCommand::armyOrder(army.id, look.order)});
 
-  const bool ours = _sheetController(state, army.province) == state.player;
+  const bool ours = provinceController(state, army.province) == state.player;
   view.reinforceable = !atSea && ours;
   view.offer = depotOffer(state);
 

@@ -204,7 +204,7 @@ PlanCard deployPlanCard(const GameController& controller, const Army& army, int 
 
 DeployWays deployWays(const GameController& controller, const Army& army, int destination) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int holder = _deployHolder(state, destination);
   DeployWays ways;
 

@@ -83,8 +83,8 @@ QVBoxLayout* _page(QWidget* owner, LivePage*& scroll, QWidget*& page, const char
 
 ForcesView forcesView(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  MilitarySystem& military = sim.military();
+  const Sim& sim = controller.sim();
+  const MilitarySystem& military = sim.military();
   const int player = state.player;
   const CountryState& own = state.countries[static_cast<std::size_t>(player)];
   const bool medieval = state.medieval();

@@ -89,7 +89,7 @@ QString unitEntriesLine(const UnitMap& units) {
 
 FormationsView formationsView(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const CountryState& own = state.countries[static_cast<std::size_t>(player)];
   FormationsView view;
@@ -132,7 +132,7 @@ FormationsView formationsView(const GameController& controller) {
     if (fleet.owner == player) view.fleets.push_back(fleet.id);
   view.fleetsTitle = QStringLiteral("الأساطيل (") + QString::number(view.fleets.size()) + QStringLiteral(")");
 
-  GeographySystem& geo = sim.geo();
+  const GeographySystem& geo = sim.geo();
   if (!geo.hasCoast(player)) {
     if (!view.fleets.empty()) {
       view.navyLine = QStringLiteral("خسرنا كل سواحلنا: أساطيلنا عالقة في الموانئ حتى نستعيد أرضاً ساحلية");

@@ -128,7 +128,7 @@ void _supplyHarms(const CountryState& c, const HarmList& add) {
 }
 
 /// Weak trade, with the way out that fits its cause: sanctions, a blockade, or too few agreements.
-void _tradeHarm(Sim& sim, int player, const CountryState& c, const HarmList& add) {
+void _tradeHarm(const Sim& sim, int player, const CountryState& c, const HarmList& add) {
   const GameState& state = sim.state;
   if (!(c.tradeEfficiency < 0.97)) return;
   const double p = (1 - std::clamp(c.tradeEfficiency, 0.0, 1.0)) * 0.05;
@@ -154,7 +154,7 @@ void _tradeHarm(Sim& sim, int player, const CountryState& c, const HarmList& add
 }
 
 /// War exhaustion, inflation, low stability and an empty treasury with the debt at its limit.
-void _stateHarms(Sim& sim, int player, const CountryState& c, const HarmList& add) {
+void _stateHarms(const Sim& sim, int player, const CountryState& c, const HarmList& add) {
   // 5. War exhaustion.
   if (c.exhaustion > 15)
     add("local_fire_department",
@@ -227,7 +227,7 @@ void _costHarms(const CountryState& c, const HarmList& add) {
 }  // namespace
 
 std::vector<Harm> harmsFor(const GameController& controller) {
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const GameState& state = sim.state;
   std::vector<Harm> out;
   if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return out;

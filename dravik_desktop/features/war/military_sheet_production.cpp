@@ -157,10 +157,10 @@ namespace {
 /// The national arms industry: its level, and the programme that raises it while none runs.
 ArmsIndustryView _armsIndustryView(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const CountryState& own = _own(controller);
-  GeographySystem& geo = sim.geo();
+  const GeographySystem& geo = sim.geo();
   const int level = geo.armsLevel(player);
   ArmsIndustryView industry;
   industry.level = QStringLiteral("الصناعة العسكرية الوطنية: المستوى ") + QString::number(level) + QStringLiteral(" من 3");
@@ -182,7 +182,7 @@ ArmsIndustryView _armsIndustryView(const GameController& controller) {
 /// The training batches, then the production orders.
 std::vector<QueueRowView> _productionQueue(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const CountryState& own = _own(controller);
   const bool online = controller.session() != nullptr;
@@ -219,11 +219,11 @@ std::vector<QueueRowView> _productionQueue(const GameController& controller) {
 /// Who can still be recruited, and at what cost.
 QString _recruitLine(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const CountryState& own = _own(controller);
   const bool medieval = state.medieval();
-  MilitarySystem& military = sim.military();
+  const MilitarySystem& military = sim.military();
   const QString cost = medieval ? Fmt::money(unitDef(UnitType::infantry).cost) : QStringLiteral("10 آلاف $");
   if (military.manpowerByMoney(player))
     return QStringLiteral("التجنيد بلا حد سكاني: يحدّه المال فقط · التكلفة ") + cost +
@@ -237,7 +237,7 @@ QString _recruitLine(const GameController& controller) {
 
 ProductionView productionView(const GameController& controller, ArmyBranch chosen) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const bool medieval = state.medieval();
   ProductionView view;
@@ -406,7 +406,7 @@ void MilitarySheetProduction::addRecruits_(QVBoxLayout* column, QWidget* page) {
   auto* custom = new GhostButton({.label = QStringLiteral("عدد آخر"),
                                   .action =
                                       [self] {
-                                        if (self && self->controller_) _trainCustom(self, *self->controller_);
+                                        if (self && self->controller_) trainCustom(self, *self->controller_);
                                       },
                                   .icon = iconNamed("edit"),
                                   .color = argb(Kit::amber),

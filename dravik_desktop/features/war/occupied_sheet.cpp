@@ -64,7 +64,7 @@ EraCardButton* _card(QWidget* context, GameController& controller, int province,
 
 OccupiedView occupiedView(const GameController& controller) {
   const GameState& state = controller.state();
-  WarSystem& wars = controller.sim().war();
+  const WarSystem& wars = controller.sim().war();
   const int player = state.player;
   OccupiedView view;
   for (int p : wars.heldFromOthers(player)) {

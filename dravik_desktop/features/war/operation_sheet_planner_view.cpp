@@ -199,7 +199,7 @@ std::vector<DoctrineCardView> _doctrineCards(const op_planner::PlannerState& pla
 /// The target's line: its holder, its air defence and its defenders, as far as we may know them.
 QString _targetLine(const GameController& controller, int target) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const int holder = state.provinces[static_cast<std::size_t>(target)].controller();
   const auto [levelWord, levelShare] = sim.strikes().defenseLevel(target);
@@ -220,7 +220,7 @@ std::vector<ArmyTileView> _armyTiles(const GameController& controller, const op_
                                      int target) {
   using op_planner::Planner;
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const WorldAtlas& atlas = state.atlasRef();
   std::vector<ArmyTileView> tiles;
   const std::vector<const Army*> armies = Planner::myArmies(controller, plan);
@@ -293,7 +293,7 @@ std::vector<ForceTileView> _fleetTiles(const GameController& controller, const o
 std::vector<MissileRowView> _missileRows(const GameController& controller, const op_planner::PlannerState& plan,
                                          int target) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   std::vector<MissileRowView> rows;
   const CountryState& own = state.countries[static_cast<std::size_t>(player)];
@@ -320,7 +320,7 @@ std::vector<MissileRowView> _missileRows(const GameController& controller, const
 /// The engine's running estimate of the plan; in an online round the odds stay secret.
 EstimateBarView _estimateBar(const GameController& controller, const op_planner::PlannerState& plan, int target) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const DoctrineDef& chosen = doctrineDef(plan.chosenDoctrine);
   const OpEstimate estimate = sim.ops().estimate(player, target, plan.chosenDoctrine, plan.pickedArmies,

@@ -64,9 +64,9 @@ SwitchRow* flagSwitch(SwitchRowOptions options, std::function<void(bool)> send, 
 }
 
 ProvisionsView provisionsView(const GameController& controller, const Army& army) {
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const GameSettings& settings = controller.state().settings;
-  SupplySystem& supply = sim.supply();
+  const SupplySystem& supply = sim.supply();
   ProvisionsView view;
   view.abroad = supply.abroad(army);
   view.autoOn = army.autoSupply;

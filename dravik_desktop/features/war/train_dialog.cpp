@@ -66,10 +66,10 @@ TrainDialogState TrainDialogState::make(double perSoldier, double freeManpower, 
 
 TrainDialogState TrainDialogState::of(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   const CountryState& own = state.countries[static_cast<std::size_t>(player)];
-  MilitarySystem& military = sim.military();
+  const MilitarySystem& military = sim.military();
   return make(unitDef(UnitType::infantry).cost, military.manpowerCap(own) - military.soldiersInService(player),
               own.treasury, sim.economy().countryEffect(player, "training"), military.manpowerByMoney(player));
 }
@@ -206,7 +206,7 @@ void TrainDialog::show_() {
   }
 }
 
-void _trainCustom(QWidget* context, GameController& controller) {
+void trainCustom(QWidget* context, GameController& controller) {
   const QPointer<GameController> target(&controller);
   const QPointer<QWidget> caller(context);
   auto* route = new DialogRoute(true, whenShown(context, [target, caller](const QVariant& value) {

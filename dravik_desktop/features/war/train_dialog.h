@@ -78,6 +78,6 @@ class TrainDialog : public QWidget {
 };
 
 /// Opens the dialog; a count above 0 while `context` is still shown is sent as "train".
-void _trainCustom(QWidget* context, GameController& controller);
+void trainCustom(QWidget* context, GameController& controller);
 
 }  // namespace dravik

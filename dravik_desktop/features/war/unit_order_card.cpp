@@ -67,8 +67,8 @@ QString unitFigure(double value) {
 
 UnitOrderCardView unitOrderCardView(const GameController& controller, UnitType type) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  MilitarySystem& military = sim.military();
+  const Sim& sim = controller.sim();
+  const MilitarySystem& military = sim.military();
   const int player = state.player;
   const CountryState& own = state.countries[static_cast<std::size_t>(player)];
   const UnitDef& def = unitDef(type);
@@ -140,7 +140,7 @@ std::optional<std::int64_t> UnitOrderCardState::typed(const QString& text) {
 
 std::vector<ArmsOfferView> armsOffers(const GameController& controller, UnitType type, std::int64_t count) {
   const GameState& state = controller.state();
-  MilitarySystem& military = controller.sim().military();
+  const MilitarySystem& military = controller.sim().military();
   const int player = state.player;
   std::vector<int> sellers = military.armsSellers(player, type);
   if (sellers.size() > kShownSellers) sellers.resize(kShownSellers);

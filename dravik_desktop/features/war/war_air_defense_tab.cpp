@@ -128,7 +128,7 @@ namespace {
 /// A defence layer: a row for each weapon type in it, with its total and what can be made or deployed.
 DefenseLayerView _defenseLayer(const GameController& controller, const char* key, const char* title, const char* icon,
                                unsigned int color, const char* desc, std::initializer_list<LayerRow> rows) {
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const GameState& state = controller.state();
   const CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
   DefenseLayerView l{.key = QString::fromUtf8(key), .title = QString::fromUtf8(title), .icon = iconNamed(icon),
@@ -151,7 +151,7 @@ DefenseLayerView _defenseLayer(const GameController& controller, const char* key
 }
 
 /// The sites, the most populous province first.
-std::vector<DefenseSiteView> _defenseSites(const GameState& state, Sim& sim, int player) {
+std::vector<DefenseSiteView> _defenseSites(const GameState& state, const Sim& sim, int player) {
   std::vector<DefenseSiteView> sites;
   for (const Army* site : sim.defense().sites(player)) {
     DefenseSiteView s{.army = site->id, .province = site->province, .name = _adPlace(state, site->province), .units = {}};
@@ -173,7 +173,7 @@ std::vector<DefenseSiteView> _defenseSites(const GameState& state, Sim& sim, int
 
 AirDefenseView airDefenseView(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   AirDefenseView view;
 

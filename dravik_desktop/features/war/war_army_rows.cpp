@@ -70,7 +70,7 @@ QWidget* answerContext(QWidget* view) {
 
 ArmyRowView armyRowView(const GameController& controller, const Army& army, std::optional<int> capital) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   ArmyRowView view;
   view.army = army.id;
   view.name = qtext(army.name);

@@ -222,7 +222,7 @@ void WarLandTabCommand::addBanner_(QVBoxLayout* column, QWidget* page) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
     line->addWidget(new IconView(iconNamed("warning"), 22, argb(Kit::red), banner));
-    line->addWidget(_landLine(view_.banner, 14, 800, 0xFFFCA5A5, QStringLiteral("war-banner-text"), banner), 1);
+    line->addWidget(landLine(view_.banner, 14, 800, 0xFFFCA5A5, QStringLiteral("war-banner-text"), banner), 1);
     auto* wars = new GhostButton({.label = QStringLiteral("الحروب"),
                                   .action = [self] {
                                     if (self) switchWarRoomTab(self, kWarTabWars);
@@ -325,7 +325,7 @@ void WarLandTabCommand::addStances_(QVBoxLayout* column, QWidget* page) {
     stances->addWidget(button, 1);
   }
   column->addLayout(stances);
-  column->addWidget(_landLine(QStringLiteral("الدفاعي: +20% في الدفاع و-15% في الهجوم. الهجومي: +15% في الهجوم و-10% في الدفاع."),
+  column->addWidget(landLine(QStringLiteral("الدفاعي: +20% في الدفاع و-15% في الهجوم. الهجومي: +15% في الهجوم و-10% في الدفاع."),
                               12, 500, Kit::grey, QStringLiteral("stance-note"), page));
 }
 
@@ -357,8 +357,8 @@ void WarLandTabCommand::addSites_(QVBoxLayout* column, QWidget* page) {
     line->addWidget(new IconView(iconNamed("radar"), 22, argb(Kit::sky), sites));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(_landLine(view_.sitesLine, 13.5, 800, 0xFFFFFFFF, QStringLiteral("sites-text"), sites));
-    texts->addWidget(_landLine(QStringLiteral("بطاريات بلا جنود تحمي أجواءنا: تُدار من تبويب «الدفاع الجوي» ولا تتحرك مع أوامر "
+    texts->addWidget(landLine(view_.sitesLine, 13.5, 800, 0xFFFFFFFF, QStringLiteral("sites-text"), sites));
+    texts->addWidget(landLine(QStringLiteral("بطاريات بلا جنود تحمي أجواءنا: تُدار من تبويب «الدفاع الجوي» ولا تتحرك مع أوامر "
                                               "الجيوش"),
                                11.5, 500, Kit::grey, QString(), sites));
     line->addLayout(texts, 1);
@@ -396,7 +396,7 @@ void WarLandTabCommand::pickOnMap(std::optional<std::int64_t> province, double z
 
 void WarLandTabCommand::guard() {
   if (!controller_) return;
-  Sim& sim = controller_->sim();
+  const Sim& sim = controller_->sim();
   const int player = controller_->state().player;
   const int borders = static_cast<int>(sim.command().borders(player).size());
   const int armies = static_cast<int>(sim.command().commandable(player).size());

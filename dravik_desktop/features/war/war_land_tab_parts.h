@@ -13,11 +13,11 @@
 
 namespace dravik {
 
-inline bool _landValid(const GameState& state, std::int64_t p) {
+inline bool landProvinceValid(const GameState& state, std::int64_t p) {
   return p >= 0 && static_cast<std::size_t>(p) < state.provinces.size();
 }
 
-inline QWidget* _landLine(const QString& text, double size, int weight, unsigned int color,
+inline QWidget* landLine(const QString& text, double size, int weight, unsigned int color,
                           const QString& name, QWidget* parent) {
   return wrappedLabel(text, size, weight, color, name, parent);
 }

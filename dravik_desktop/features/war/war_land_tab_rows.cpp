@@ -82,7 +82,7 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
             texts->addWidget(new LineText(qtext(army->name), 14.5, 800, Qt::white, row));
-            const QString place = _landValid(state, army->province)
+            const QString place = landProvinceValid(state, army->province)
                                       ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(army->province)].nameAr)
                                       : qtext(state.nameOf(-1));
             texts->addWidget(new LineText(place + QStringLiteral(" · ") +
@@ -164,7 +164,7 @@ SupplyOrders::SupplyOrders(GameController& controller, const std::vector<const A
   }
   column->addLayout(head);
   // 1200 moves its armies by land and sea only.
-  column->addWidget(_landLine(isMedieval() ? QStringLiteral("الجيوش داخل أرضنا تتموّن وحدها. وكل جيش في الخارج يحمل مؤونة "
+  column->addWidget(landLine(isMedieval() ? QStringLiteral("الجيوش داخل أرضنا تتموّن وحدها. وكل جيش في الخارج يحمل مؤونة "
                                                             "محدودة من الغذاء والذخيرة: إن نفدت يضعف ويقاتل بنصف قوته ثم "
                                                             "ينهار. ما ينقص المخزون يُشترى من السوق، والنقل بحراً يكلف أكثر.")
                                            : QStringLiteral("الجيوش داخل أرضنا تتموّن وحدها. وكل جيش في الخارج يحمل مؤونة محدودة من الغذاء "

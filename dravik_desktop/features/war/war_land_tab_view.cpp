@@ -56,7 +56,7 @@ constexpr int kShownAlerts = 3;
 constexpr std::size_t kShownBorders = 5;
 
 int _landController(const GameState& state, std::int64_t p) {
-  return _landValid(state, p) ? state.provinces[static_cast<std::size_t>(p)].controller() : -1;
+  return landProvinceValid(state, p) ? state.provinces[static_cast<std::size_t>(p)].controller() : -1;
 }
 
 bool _landStarving(const Army& army) {
@@ -117,7 +117,7 @@ SupplyBoxView supplyBoxView(const GameController& controller, const std::vector<
 
 LandTabView landTabView(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   LandTabView view;
 
   view.enemies = landTabEnemies(state);

@@ -66,7 +66,7 @@ QString _livePlural(UnitType type) {
 
 QString _percent(double share) { return QString::number(std::lround(100 * share)) + QStringLiteral("%"); }
 
-LiveRowView _armyRow(const GameState& state, Sim& sim, const Army& a) {
+LiveRowView _armyRow(const GameState& state, const Sim& sim, const Army& a) {
   LiveRowView row;
   const QString id = QString::number(a.id);
   row.key = QStringLiteral("live-army-") + id;
@@ -219,7 +219,7 @@ QWidget* _operationCard(GameController& controller, const MilitaryOperation& op,
 
 // ---- The view model -----------------------------------------------------------------------------
 
-double Live::daysToArrive(Sim& sim, const Army& army) {
+double Live::daysToArrive(const Sim& sim, const Army& army) {
   if (army.seaTarget >= 0) return army.seaDaysLeft;
   double days = std::clamp(army.legDays - army.moveProgress, 0.0, kLegCap);
   for (std::size_t i = 1; i < army.path.size(); ++i) days += sim.military().legDays(army, army.path[i]);
@@ -266,7 +266,7 @@ std::vector<LiveRowView> _liveMissionRows(const GameState& state, int player) {
 }
 
 /// Our intelligence operations under way.
-std::vector<LiveRowView> _liveIntelRows(const GameState& state, Sim& sim, int player) {
+std::vector<LiveRowView> _liveIntelRows(const GameState& state, const Sim& sim, int player) {
   std::vector<LiveRowView> rows;
   // The catalogue of the world's own era, whatever the thread was last set to.
   ScopedEra era(state.era);
@@ -341,7 +341,7 @@ std::vector<LiveRowView> _liveStrikeRows(const GameState& state, int player) {
 
 LiveTabView liveTabView(const GameController& controller) {
   const GameState& state = controller.state();
-  Sim& sim = controller.sim();
+  const Sim& sim = controller.sim();
   const int player = state.player;
   LiveTabView view;
 

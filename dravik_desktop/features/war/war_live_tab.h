@@ -75,7 +75,7 @@ class Live : public QWidget {
 
   /// Days until the army arrives: what is left of a crossing, else of the leg being walked
   /// (0 … 99) plus every further leg of the path.
-  static double daysToArrive(Sim& sim, const Army& army);
+  static double daysToArrive(const Sim& sim, const Army& army);
 
  private:
   QWidget* build_();

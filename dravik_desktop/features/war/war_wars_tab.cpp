@@ -121,7 +121,7 @@ class PeaceBody : public QWidget {
     }
     for (int p : setup_.annexable) {
       const bool ticked = std::find(draft_.annex.begin(), draft_.annex.end(), p) != draft_.annex.end();
-      auto* row = new CheckRow({.title = _provinceName(state, p),
+      auto* row = new CheckRow({.title = warProvinceName(state, p),
                                 .subtitle = Fmt::people(state.provinces[static_cast<std::size_t>(p)].population),
                                 .checked = ticked,
                                 .onChanged = [self, p](bool on) {

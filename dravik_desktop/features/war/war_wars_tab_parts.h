@@ -12,7 +12,7 @@
 
 namespace dravik {
 
-inline QString _provinceName(const GameState& state, int province) {
+inline QString warProvinceName(const GameState& state, int province) {
   const auto& provinces = state.atlasRef().provinces;
   if (province < 0 || static_cast<std::size_t>(province) >= provinces.size()) return qtext(state.nameOf(-1));
   return qtext(provinces[static_cast<std::size_t>(province)].nameAr);

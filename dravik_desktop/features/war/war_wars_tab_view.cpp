@@ -92,7 +92,7 @@ WarsTabView warsTabView(const GameState& state) {
 
 WarCardView warCardView(const GameController& controller, const War& war) {
   const GameState& state = controller.state();
-  WarSystem& wars = controller.sim().war();
+  const WarSystem& wars = controller.sim().war();
   const int player = state.player;
   const bool attacking = war.onAttackerSide(player);
   const std::vector<std::int64_t>& ours = war.alliesOf(player);
@@ -165,7 +165,7 @@ std::vector<JointTargetRow> jointTargetRows(const GameState& state, const std::v
     const ProvinceState& site = state.provinces[static_cast<std::size_t>(p)];
     const bool capital = state.atlasRef().provinces[static_cast<std::size_t>(p)].capital;
     rows.push_back({.province = p,
-                    .title = _provinceName(state, p) + QStringLiteral(" — ") + qtext(state.nameOf(site.controller())),
+                    .title = warProvinceName(state, p) + QStringLiteral(" — ") + qtext(state.nameOf(site.controller())),
                     .subtitle = capital ? QStringLiteral("عاصمة!") : Fmt::people(site.population)});
   }
   return rows;

@@ -49,32 +49,32 @@ std::chrono::milliseconds _until(UtcTime at) {
 
 }  // namespace
 
-void _log(const std::string& line) { qWarning().noquote() << QString::fromStdString("link: " + line); }
+void logSession(const std::string& line) { qWarning().noquote() << QString::fromStdString("link: " + line); }
 
-void _answer(QPromise<CommandResult>& promise, const CommandResult& result) {
+void settleCommand(QPromise<CommandResult>& promise, const CommandResult& result) {
   promise.addResult(result);
   promise.finish();
 }
 
-std::optional<QString> _text(const json::object& m, std::string_view key) {
+std::optional<QString> messageText(const json::object& m, std::string_view key) {
   const json::value* v = m.if_contains(key);
   if (!v || !v->is_string()) return std::nullopt;
   return QString::fromUtf8(v->get_string().data(), static_cast<qsizetype>(v->get_string().size()));
 }
 
-std::optional<std::int64_t> _number(const json::object& m, std::string_view key) {
+std::optional<std::int64_t> messageNumber(const json::object& m, std::string_view key) {
   const json::value* v = m.if_contains(key);
   if (!v || !isJsonNumber(*v)) return std::nullopt;
   return jsonInt(*v);
 }
 
-std::optional<bool> _flag(const json::object& m, std::string_view key) {
+std::optional<bool> messageFlag(const json::object& m, std::string_view key) {
   const json::value* v = m.if_contains(key);
   if (!v || !v->is_bool()) return std::nullopt;
   return v->get_bool();
 }
 
-std::vector<QString> _texts(const json::array& list) {
+std::vector<QString> messageTexts(const json::array& list) {
   std::vector<QString> out;
   for (const json::value& v : list)
     if (v.is_string()) out.push_back(QString::fromUtf8(v.get_string().data(), static_cast<qsizetype>(v.get_string().size())));
@@ -103,7 +103,7 @@ void OnlineSession::_makeTimers() {
   openTimer_ = clock.createTimer();
   openTimer_->onTimeout = [this] {
     if (!attempt_) return;
-    _log("the connection was not made within 10 s");
+    logSession("the connection was not made within 10 s");
     _openFailed(attempt_);
   };
   reconnectTimer_ = clock.createTimer();
@@ -137,7 +137,7 @@ QFuture<GameState> OnlineSession::connect() {
   QFuture<GameState> future = connectWaiter_->promise.future();
   connectWaiter_->timer = UiClock::current().createTimer();
   connectWaiter_->timer->onTimeout = [this] {
-    _log("no world arrived within 40 s");
+    logSession("no world arrived within 40 s");
     _failConnect(lastError_.value_or(QString::fromUtf8(kNoWorldText)));
   };
   connectWaiter_->timer->start(kFirstStateLimitMs);
@@ -172,7 +172,7 @@ void OnlineSession::open() {
     if (s == attempt_) {
       _openFailed(s);
     } else if (s == socket_) {
-      _log("the socket failed: " + s->errorString().toStdString());
+      logSession("the socket failed: " + s->errorString().toStdString());
       _onDone();
     }
   });
@@ -236,7 +236,7 @@ void OnlineSession::_opened(QWebSocket* s) {
 void OnlineSession::_ping() {
   if (!socket_) return;
   if (awaitingPong_) {
-    _log("no answer to the ping within 25 s; the socket is ended");
+    logSession("no answer to the ping within 25 s; the socket is ended");
     QWebSocket* s = socket_;
     s->abort();
     if (socket_ == s) _onDone();
@@ -266,7 +266,7 @@ void OnlineSession::_dropSocket(bool quietly) {
 
 void OnlineSession::_onDone() {
   if (socket_ && socket_->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
-    _log("a message over 16 MiB ended the socket");
+    logSession("a message over 16 MiB ended the socket");
   _dropSocket(false);
   _completeWake();
   _failPending(kDroppedText);
@@ -347,7 +347,9 @@ QFuture<CommandResult> OnlineSession::_request(json::object message) {
   auto timer = UiClock::current().createTimer();
   UiTimer* raw = timer.get();
   auto go = [this, promise, message = std::move(message)]() mutable {
-    _requestNow(std::move(message)).then(this, [promise](const CommandResult& r) { _answer(*promise, r); });
+    _requestNow(std::move(message)).then(this, [promise](const CommandResult& r) {
+      settleCommand(*promise, r);
+    });
   };
   raw->onTimeout = [this, raw] {
     auto it = std::find_if(afterWake_.begin(), afterWake_.end(), [raw](const auto& w) { return w.first.get() == raw; });
@@ -376,7 +378,7 @@ QFuture<CommandResult> OnlineSession::_requestNow(json::object message) {
     std::unique_ptr<Pending> late = std::move(it->second);
     pending_.erase(it);
     _retire(std::move(late->timer));
-    _answer(late->promise, _failed(kLateText));
+    settleCommand(late->promise, _failed(kLateText));
   };
   waiting->timer->start(kReplyLimitMs);
   pending_.emplace(id, std::move(waiting));
@@ -389,7 +391,7 @@ void OnlineSession::_failPending(const QString& why) {
   pending_.clear();
   for (auto& [id, waiting] : failing) {
     waiting->timer->stop();
-    _answer(waiting->promise, CommandResult::fail(why.toStdString()));
+    settleCommand(waiting->promise, CommandResult::fail(why.toStdString()));
   }
 }
 
@@ -460,10 +462,10 @@ std::chrono::milliseconds OnlineSession::remaining() const {
 std::optional<ClosingNotice> OnlineSession::closingNotice() const {
   if (!gate_) return std::nullopt;
   ClosingNotice notice;
-  notice.code = _text(*gate_, "code").value_or(QString());
-  notice.msg = _text(*gate_, "msg").value_or(QString());
+  notice.code = messageText(*gate_, "code").value_or(QString());
+  notice.msg = messageText(*gate_, "msg").value_or(QString());
   if (const json::value* until = gate_->if_contains("until"); until && !until->is_null())
-    notice.until = until->is_string() ? *_text(*gate_, "until") : QString::fromStdString(json::serialize(*until));
+    notice.until = until->is_string() ? *messageText(*gate_, "until") : QString::fromStdString(json::serialize(*until));
   return notice;
 }
 
@@ -472,10 +474,10 @@ std::optional<std::vector<RoundResult>> OnlineSession::results() const {
   std::vector<RoundResult> out;
   for (const json::object& row : *results_) {
     RoundResult r;
-    r.place = static_cast<int>(_number(row, "place").value_or(0));
-    r.name = _text(row, "name").value_or(QString());
-    r.countryAr = _text(row, "countryAr").value_or(QString());
-    r.title = _text(row, "title").value_or(QString());
+    r.place = static_cast<int>(messageNumber(row, "place").value_or(0));
+    r.name = messageText(row, "name").value_or(QString());
+    r.countryAr = messageText(row, "countryAr").value_or(QString());
+    r.title = messageText(row, "title").value_or(QString());
     if (const json::value* s = row.if_contains("score"); s && isJsonNumber(*s)) r.score = jsonReal(*s);
     out.push_back(std::move(r));
   }

@@ -45,7 +45,7 @@ void OnlineSession::_onText(const QString& text) {
     if (!v.is_object()) throw std::runtime_error("not an object");
     message = std::move(v.get_object());
   } catch (const std::exception&) {
-    _log("a text frame that is not a JSON object was dropped");
+    logSession("a text frame that is not a JSON object was dropped");
     return;
   }
   const json::value* op = message.if_contains("op");
@@ -59,7 +59,7 @@ void OnlineSession::_onText(const QString& text) {
     else if (name == "roundOver") _onRoundOver(message);
     else if (name == "error") _onError(message);
   } catch (const BadMessage& e) {
-    _log("a \"" + name + "\" message was dropped: " + e.what());
+    logSession("a \"" + name + "\" message was dropped: " + e.what());
   }
 }
 
@@ -90,7 +90,7 @@ void OnlineSession::_drainDecodes() {
     Decode::Out out = std::move(*d->out);
     if (closed_ || !socket_ || d->link != linkSerial_) continue;
     if (!out.message) {
-      _log("a state frame could not be decoded: " + out.error);
+      logSession("a state frame could not be decoded: " + out.error);
       continue;
     }
     _onFrame(std::move(*out.message));
@@ -103,7 +103,7 @@ void OnlineSession::_onFrame(json::object message) {
   try {
     assembled = assembler_->add(std::move(message));
   } catch (const std::exception& e) {
-    _log(std::string("a state message was dropped: ") + e.what());
+    logSession(std::string("a state message was dropped: ") + e.what());
   }
   if (assembler_->gap()) {
     const qint64 now = UiClock::current().nowMs();
@@ -135,7 +135,7 @@ void OnlineSession::_onFrame(json::object message) {
         notices.push_back(std::move(notice));
       }
   } catch (const std::exception& e) {
-    _log(std::string("an assembled state could not be read: ") + e.what());
+    logSession(std::string("an assembled state could not be read: ") + e.what());
     return;
   }
   round_ = std::move(info);
@@ -166,14 +166,14 @@ void OnlineSession::_onWelcome(const json::object& m) {
   std::optional<bool> supporter;
   std::optional<QString> name;
   if (const json::value* p = m.if_contains("profile"); p && p->is_object()) {
-    gold = _number(p->get_object(), "gold");
-    supporter = _flag(p->get_object(), "supporter");
-    name = _text(p->get_object(), "name");
+    gold = messageNumber(p->get_object(), "gold");
+    supporter = messageFlag(p->get_object(), "supporter");
+    name = messageText(p->get_object(), "name");
   }
   std::optional<std::vector<QString>> roles;
   if (const json::value* t = m.if_contains("team"); t && t->is_object()) {
     roles.emplace();
-    if (const json::value* r = t->get_object().if_contains("roles"); r && r->is_array()) *roles = _texts(r->get_array());
+    if (const json::value* r = t->get_object().if_contains("roles"); r && r->is_array()) *roles = messageTexts(r->get_array());
   }
 
   round_ = std::move(info);
@@ -190,19 +190,19 @@ void OnlineSession::_onResult(const json::object& m) {
   const json::value* idValue = m.if_contains("id");
   if (!idValue || !isJsonNumber(*idValue)) throw BadMessage("its \"id\" is not a number");
   const std::int64_t id = jsonInt(*idValue);
-  if (const std::optional<std::int64_t> gold = _number(m, "gold")) _linkGold(*gold);
+  if (const std::optional<std::int64_t> gold = messageNumber(m, "gold")) _linkGold(*gold);
   auto it = pending_.find(id);
   if (it == pending_.end()) return;
   std::unique_ptr<Pending> waiting = std::move(it->second);
   pending_.erase(it);
-  const std::optional<QString> msg = _text(m, "msg");
+  const std::optional<QString> msg = messageText(m, "msg");
   CommandResult result;
-  if (_flag(m, "ok").value_or(false))
+  if (messageFlag(m, "ok").value_or(false))
     result = CommandResult::done(msg.value_or(QString()).toStdString());
   else
     result = CommandResult::fail(msg ? msg->toStdString() : std::string(kRefusedCommandText));
   _retire(std::move(waiting->timer));
-  _answer(waiting->promise, result);
+  settleCommand(waiting->promise, result);
 }
 
 void OnlineSession::_onWallet(const json::object& m) {
@@ -211,9 +211,11 @@ void OnlineSession::_onWallet(const json::object& m) {
   const std::int64_t gold = goldValue ? jsonInt(*goldValue) : 0;
   if (gold > gold_) sfx(Sfx::coin);
   if (goldValue) _linkGold(gold);
-  if (const std::optional<bool> supporter = _flag(m, "supporter")) supporter_ = *supporter;
-  if (const json::value* r = m.if_contains("roles"); r && r->is_array()) roles_ = _texts(r->get_array());
-  if (const std::optional<QString> msg = _text(m, "msg"); msg && controller_) controller_->guideNotice(*msg);
+  if (const std::optional<bool> supporter = messageFlag(m, "supporter")) supporter_ = *supporter;
+  if (const json::value* r = m.if_contains("roles"); r && r->is_array())
+    roles_ = messageTexts(r->get_array());
+  if (const std::optional<QString> msg = messageText(m, "msg"); msg && controller_)
+    controller_->guideNotice(*msg);
 }
 
 void OnlineSession::_onRoundOver(const json::object& m) {
@@ -230,12 +232,12 @@ void OnlineSession::_onRoundOver(const json::object& m) {
 }
 
 void OnlineSession::_onError(const json::object& m) {
-  lastError_ = _text(m, "msg");
-  const std::optional<QString> code = _text(m, "code");
+  lastError_ = messageText(m, "msg");
+  const std::optional<QString> code = messageText(m, "code");
   if (!code) return;
   const bool forGood = *code == u"rejoin" || *code == u"version" || *code == u"update" || *code == u"maintenance";
   if (!forGood) return;
-  _log("the server refused the link for good (" + code->toStdString() + ")");
+  logSession("the server refused the link for good (" + code->toStdString() + ")");
   closed_ = true;
   reconnectTimer_->stop();
   sleepTimer_->stop();

@@ -29,12 +29,12 @@ struct BadMessage : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void _log(const std::string& line);
-void _answer(QPromise<CommandResult>& promise, const CommandResult& result);
-std::optional<QString> _text(const json::object& m, std::string_view key);
-std::optional<std::int64_t> _number(const json::object& m, std::string_view key);
-std::optional<bool> _flag(const json::object& m, std::string_view key);
-std::vector<QString> _texts(const json::array& list);
+void logSession(const std::string& line);
+void settleCommand(QPromise<CommandResult>& promise, const CommandResult& result);
+std::optional<QString> messageText(const json::object& m, std::string_view key);
+std::optional<std::int64_t> messageNumber(const json::object& m, std::string_view key);
+std::optional<bool> messageFlag(const json::object& m, std::string_view key);
+std::vector<QString> messageTexts(const json::array& list);
 
 struct OnlineSession::Pending {
   QPromise<CommandResult> promise;

@@ -156,7 +156,7 @@ TEST_F(CountryActionsTest, SendingAnArmyByHowManyWeHave) {
   {
     SCOPED_TRACE("none");
     open(world());
-    _sendArmy(page, *controller, kThem);
+    sendArmyToCountry(page, *controller, kThem);
     EXPECT_EQ(toast(), QStringLiteral("ليس لدينا جيوش: جنّد جيشاً من قسم الجيش أولاً"));
     EXPECT_TRUE(navigator.requests.empty());
   }
@@ -168,7 +168,7 @@ TEST_F(CountryActionsTest, SendingAnArmyByHowManyWeHave) {
     const std::int64_t id = s.armies.back().id;
     s.armies.push_back(armyOf(s, kThem, province::arvWest, 9));  // not ours
     open(std::move(s));
-    _sendArmy(page, *controller, kThem);
+    sendArmyToCountry(page, *controller, kThem);
     EXPECT_EQ(navigator.last<ShowDeploySheet>().army, id);
     EXPECT_EQ(navigator.last<ShowDeploySheet>().dest, anchor);
     EXPECT_TRUE(app.findChildren<SheetRoute*>().isEmpty());
@@ -186,7 +186,7 @@ TEST_F(CountryActionsTest, SendingAnArmyByHowManyWeHave) {
     EXPECT_EQ(rows[0].line, QStringLiteral("1,500 قطعة · في ") +
                                 qtext(controller->state().atlasRef().provinces[province::arvCapital].nameAr));
     const std::size_t asked = navigator.requests.size();
-    _sendArmy(page, *controller, kThem);
+    sendArmyToCountry(page, *controller, kThem);
     runFrame();
     EXPECT_EQ(navigator.requests.size(), asked);
     auto* pick = findByName<QAbstractButton>(app.findChild<QWidget*>(QStringLiteral("army-pick-sheet")),
@@ -205,7 +205,7 @@ TEST_F(CountryActionsTest, SpyingPicksAnOperationConfirmsAndSendsIt) {
   s.countries[kUs].treasury = 1e6;
   open(std::move(s));
   const std::size_t before = controller->state().intelOps.size();
-  _spy(page, *controller, kThem);
+  spyOn(page, *controller, kThem);
   runFrame();
   QWidget* sheet = app.findChild<QWidget*>(QStringLiteral("spy-sheet"));
   ASSERT_NE(sheet, nullptr);
@@ -224,7 +224,7 @@ TEST_F(CountryActionsTest, SpyingPicksAnOperationConfirmsAndSendsIt) {
 TEST_F(CountryActionsTest, ShowingOnTheMapOpensItAtTheAnchorAndFramesTheCountry) {
   open(world());
   const int anchor = countryAnchor(controller->state(), kThem);
-  _showOnMap(page, *controller, kThem);
+  showCountryOnMap(page, *controller, kThem);
   EXPECT_EQ(navigator.last<OpenMap>().province, anchor);
   EXPECT_EQ(controller->selectedProvince(), anchor);
 }

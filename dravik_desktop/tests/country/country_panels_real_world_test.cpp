@@ -129,7 +129,7 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
     EXPECT_EQ(toast(), QStringLiteral("فُرضت العقوبات"));
     ASSERT_NE(c.state().sanctions.get(brazil), nullptr);
     EXPECT_TRUE(std::ranges::count(*c.state().sanctions.get(brazil), egypt) == 1);
-    EXPECT_TRUE(_relationText(c, brazil).contains(QStringLiteral("نفرض عليها عقوبات")));
+    EXPECT_TRUE(relationText(c, brazil).contains(QStringLiteral("نفرض عليها عقوبات")));
     pressLabel(brazil, QStringLiteral("رفع العقوبات"));
     EXPECT_EQ(toast(), QStringLiteral("رُفعت العقوبات"));
     const std::vector<std::int64_t>* by = c.state().sanctions.get(brazil);

@@ -365,7 +365,7 @@ TEST_F(CountrySheetTest, TheRelationText) {
     k.setup(s);
     s.invalidateTreaties();
     open(std::move(s));
-    EXPECT_EQ(_relationText(*controller, kThem), QString::fromUtf8(k.text)) << k.what;
+    EXPECT_EQ(relationText(*controller, kThem), QString::fromUtf8(k.text)) << k.what;
     EXPECT_EQ(view().relation->war, controller->state().atWar(kUs, kThem)) << k.what;
   }
 }
@@ -377,9 +377,9 @@ TEST_F(CountrySheetTest, WarshipsCountTheEraTypesOnly) {
   s.countries[kThem].depot.insertOrAssign(UnitType::carrier, 1);
   s.countries[kThem].depot.insertOrAssign(UnitType::tankGen3, 50);
   open(std::move(s));
-  EXPECT_EQ(_ships(controller->sim(), kThem), 6);
+  EXPECT_EQ(shipCount(controller->simForTests(), kThem), 6);
   controller->stateForTests().era = Era::medieval;
-  EXPECT_EQ(_ships(controller->sim(), kThem), 2) << "no submarines or carriers in 1200";
+  EXPECT_EQ(shipCount(controller->simForTests(), kThem), 2) << "no submarines or carriers in 1200";
 }
 
 TEST_F(CountrySheetTest, DiplomacyAtWarOffersOnlyWhatWarAllows) {

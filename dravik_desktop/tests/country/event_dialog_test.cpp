@@ -98,7 +98,7 @@ TEST_F(EventDialogTest, TextsAreFilledForTheAnsweringCountryAndItsContext) {
                              .province = province::balEast,
                              .neighbor = country::kestria,
                              .city = "مدينة الاختبار"};
-  const std::optional<EventDialogView> view = eventDialogView(c.sim(), pending);
+  const std::optional<EventDialogView> view = eventDialogView(c.simForTests(), pending);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->category.label, QStringLiteral("كارثة طبيعية"));
   EXPECT_EQ(view->title, QStringLiteral("زلزال في ") + QString::fromStdString(atlas.provinces[province::balEast].nameAr));
@@ -115,9 +115,9 @@ TEST_F(EventDialogTest, TextsAreFilledForTheAnsweringCountryAndItsContext) {
   EXPECT_EQ(view->choices[1].label, QStringLiteral("انتظار"));
   EXPECT_TRUE(view->choices[1].effects.empty());
 
-  EXPECT_FALSE(eventDialogView(c.sim(), {.eventId = "retired", .country = country::arvand}));
+  EXPECT_FALSE(eventDialogView(c.simForTests(), {.eventId = "retired", .country = country::arvand}));
   // A card without choices can still be closed: it is acknowledged.
-  const std::optional<EventDialogView> notice = eventDialogView(c.sim(), {.eventId = "notice"});
+  const std::optional<EventDialogView> notice = eventDialogView(c.simForTests(), {.eventId = "notice"});
   ASSERT_TRUE(notice);
   ASSERT_EQ(notice->choices.size(), 1u);
   EXPECT_EQ(notice->choices[0].label, QStringLiteral("حسناً"));

@@ -133,7 +133,7 @@ TEST_F(FeedSheetsRealWorldTest, EgyptAfterTwoMonths) {
         NoticeKind::construction, "اكتمل البناء في العاصمة",
         {.province = s.atlasRef().countries[static_cast<std::size_t>(s.player)].capitalProvince});
     notice.country = s.player;
-    c.sim().notices.push_back(std::move(notice));
+    c.simForTests().notices.push_back(std::move(notice));
     c.setSpeed(4);
     clock.advance(GameController::kDayMs[4]);
     c.pause();

@@ -156,7 +156,7 @@ TEST_F(GovernmentPanelsRealWorldTest, EgyptEnactsALawCarriesAReformDelegatesAndR
   EXPECT_EQ(toast(), std::make_pair(QStringLiteral("تولّى الوزراء المهمة"), false));
   EXPECT_EQ(own().delegated, std::vector<std::string>{"economy"});
   do {
-    controller->sim().tick();
+    controller->simForTests().tick();
   } while (s.day % 3 != 0);
   controller->refresh();
   runFrame();

@@ -139,14 +139,14 @@ TEST_F(LettersMarkersTest, KeptThreadLeavesOutTheClearedLettersAndClearingMarksT
   EXPECT_EQ(clearedUpTo(*c, b), 6);
 
   QSignalSpy changed(c.get(), &GameController::changed);
-  EXPECT_TRUE(_clearMarkers(*c, b));
+  EXPECT_TRUE(clearLetterMarkers(*c, b));
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(c->state().stat("mclr_1"), 9);  // the player's own last letter
   EXPECT_EQ(c->state().stat("ms_1"), 9);
   EXPECT_TRUE(keptThread(*c, b).empty());
 
   const GameState before = c->state();
-  EXPECT_FALSE(_clearMarkers(*c, country::sundar));  // never wrote
+  EXPECT_FALSE(clearLetterMarkers(*c, country::sundar));  // never wrote
   EXPECT_EQ(c->state().stats.size(), before.stats.size());
   EXPECT_EQ(changed.count(), 1);
 }

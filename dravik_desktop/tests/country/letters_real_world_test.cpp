@@ -155,7 +155,7 @@ TEST_F(LettersRealWorldTest, EgyptReadsClearsAndWritesLetters) {
   };
   const int before = badge();
 
-  c.sim().messages().aiWrites(saudi, player, "نقترح تعاوناً في الطاقة والموانئ بين بلدينا");
+  c.simForTests().messages().aiWrites(saudi, player, "نقترح تعاوناً في الطاقة والموانئ بين بلدينا");
   c.refresh();
   dock.rebuild();
   EXPECT_EQ(badge(), before + 1);
@@ -199,7 +199,7 @@ TEST_F(LettersRealWorldTest, EgyptReadsClearsAndWritesLetters) {
   closeSheets();
 
   // Offline the administration's rule refuses.
-  const CommandResult refused = c.sim().commands().apply(player, GameCommand::toOwner("مرحباً"));
+  const CommandResult refused = c.simForTests().commands().apply(player, GameCommand::toOwner("مرحباً"));
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.msg.value_or(""), "مراسلة الإدارة في اللعب أونلاين فقط");
 
@@ -216,7 +216,7 @@ TEST_F(LettersRealWorldTest, FranceIn1200PicksItsKingdoms) {
   EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](const PickerRowView& r) { return r.subtitle.startsWith(QLatin1Char(' ')); }));
 
   const int england = *c.state().atlasRef().indexOf(std::string_view("ENG"));
-  c.sim().messages().aiWrites(england, c.state().player, "نرسل إليكم رسولنا بالسلام");
+  c.simForTests().messages().aiWrites(england, c.state().player, "نرسل إليكم رسولنا بالسلام");
   c.refresh();
   navigate(page, &c, ShowLetters{});
   settle();

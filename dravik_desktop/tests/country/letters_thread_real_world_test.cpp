@@ -126,7 +126,7 @@ TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
   EXPECT_NE(findByName(forum, QStringLiteral("bubble-quote-") + QString::number(reply.id)), nullptr);
 
   // A noisy sender muted from its bubble leaves the list.
-  c.sim().messages().aiPost(libya, "ليبيا ترفض أي مؤتمر لا تحضره");
+  c.simForTests().messages().aiPost(libya, "ليبيا ترفض أي مؤتمر لا تحضره");
   ownerPost(s, "Admin Lina: الموسم الجديد يبدأ غداً، التفاصيل: https://dravik.example/season");
   c.refresh();
   settle();
@@ -170,7 +170,7 @@ TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
   // The hall, read only for a country that holds no seat.
   s.council.elected.erase(egypt);
   std::erase(s.council.permanent, egypt);
-  c.sim().messages().sendCouncil(static_cast<int>(s.council.members().front()), "نبحث القرار غداً");
+  c.simForTests().messages().sendCouncil(static_cast<int>(s.council.members().front()), "نبحث القرار غداً");
   Thread* hall = open(c, kHallConversation);
   ASSERT_NE(hall, nullptr);
   EXPECT_FALSE(findByName(hall, QStringLiteral("letter-text"))->isVisible());
@@ -188,8 +188,8 @@ TEST_F(LettersThreadRealWorldTest, FranceIn1200ShowsItsConversationsInBrown) {
   GameController& c = playMedieval();
   GameState& s = c.stateForTests();
   const int england = *s.atlasRef().indexOf(std::string_view("ENG"));
-  c.sim().messages().aiWrites(england, s.player, "نرسل إليكم رسولنا بالسلام");
-  c.sim().messages().aiPost(england, "مملكة إنجلترا تطالب بأراضيها في الجنوب");
+  c.simForTests().messages().aiWrites(england, s.player, "نرسل إليكم رسولنا بالسلام");
+  c.simForTests().messages().aiPost(england, "مملكة إنجلترا تطالب بأراضيها في الجنوب");
   ownerPost(s, "تبدأ الجولة الجديدة مع شروق الشمس");
   const std::string bloc = blocOf(s, england);
   c.refresh();

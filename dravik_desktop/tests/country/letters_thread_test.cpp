@@ -311,7 +311,7 @@ TEST_F(LettersThreadTest, ForumSenderNamesTheRefugeeThePlayerAndTheSupporter) {
     GameController& c = t.online ? online(std::move(s), session) : open(std::move(s));
     const QString name = threadName(c.state(), b);
     EXPECT_EQ(forumSender(c, b), (t.refugee ? QStringLiteral("لاجئ سياسي - ") : QString()) + name + t.after);
-    EXPECT_EQ(_supporter(c, b), t.supporter);
+    EXPECT_EQ(letterSupporter(c, b), t.supporter);
     // The sender line of a forum post carries the supporter's mark.
     const BubbleView v = bubbleView(c, threadPost(3, b, kWorldChannel), true, true);
     EXPECT_EQ(v.sender, forumSender(c, b) + (t.supporter ? QStringLiteral(" · داعم ذهبي") : QString()));
@@ -354,7 +354,7 @@ TEST_F(LettersThreadTest, BubblesQuoteTheAnsweredPostAndSplitOwnerPosts) {
   };
   for (const QuoteCase& t : quotes) {
     SCOPED_TRACE(t.name);
-    EXPECT_EQ(_quote(c, t.message), t.quote);
+    EXPECT_EQ(letterQuote(c, t.message), t.quote);
   }
 
   struct BubbleCase {

@@ -291,19 +291,19 @@ TEST_F(ProvinceSheetTest, ArmiesReadByOwnerAndWar) {
 
 TEST_F(ProvinceSheetTest, TheDailyBalanceListsOutputsPowerInputsAndPoints) {
   BuildingDef def{.description = "وصف المنشأة"};
-  EXPECT_EQ(_outputText(def, 3), QStringLiteral("وصف المنشأة"));
+  EXPECT_EQ(buildingOutputText(def, 3), QStringLiteral("وصف المنشأة"));
   def.outputs.insertOrAssign(Good::oil, 2);
   def.power = 50;
   def.inputs.insertOrAssign(Good::copper, 0.5);
   const QString oil = qtext(goodDef(Good::oil).name), copper = qtext(goodDef(Good::copper).name);
-  EXPECT_EQ(_outputText(def, 3), QStringLiteral("+6 آلاف برميل ") + oil + QStringLiteral(" · +150 م.و · -1.5 طن ") + copper +
+  EXPECT_EQ(buildingOutputText(def, 3), QStringLiteral("+6 آلاف برميل ") + oil + QStringLiteral(" · +150 م.و · -1.5 طن ") + copper +
                                      QStringLiteral(" يومياً"));
   BuildingDef arms{.productionPoints = 1.25};
-  EXPECT_EQ(_outputText(arms, 2), QStringLiteral("إنتاج عسكري 2.5/يوم يومياً"));
+  EXPECT_EQ(buildingOutputText(arms, 2), QStringLiteral("إنتاج عسكري 2.5/يوم يومياً"));
   arms.productionPoints = 1.5;
-  EXPECT_EQ(_outputText(arms, 2), QStringLiteral("إنتاج عسكري 3/يوم يومياً"));
+  EXPECT_EQ(buildingOutputText(arms, 2), QStringLiteral("إنتاج عسكري 3/يوم يومياً"));
   BuildingDef user{.description = "يستهلك فقط", .power = -40};
-  EXPECT_EQ(_outputText(user, 1), QStringLiteral("يستهلك فقط"));
+  EXPECT_EQ(buildingOutputText(user, 1), QStringLiteral("يستهلك فقط"));
 }
 
 TEST_F(ProvinceSheetTest, TheUpgradePreviewComparesTheLevels) {
@@ -502,7 +502,7 @@ TEST_F(ProvinceSheetTest, TheMenuHasAChipPerCategoryAndTheStatusLine) {
   ASSERT_EQ(view.chips.size(), 8u);
   for (const BuildChipView& chip : view.chips) EXPECT_EQ(chip.selected, chip.category == Cat::military);
   EXPECT_EQ(view.chips[0].label, QStringLiteral("الكهرباء"));
-  BuildCommands& build = controller->sim().build();
+  BuildCommands& build = controller->simForTests().build();
   EXPECT_EQ(view.status, QStringLiteral("الخزينة ") + Fmt::money(1234.5) + QStringLiteral(" · مشاريع ") +
                              QString::number(build.busy(own())) + u'/' + QString::number(build.constructionCapacity(own())) +
                              QStringLiteral(" (البنية التحتية خارج الحد)"));

@@ -65,7 +65,7 @@ TEST_F(BlocManagerRealWorldTest, EgyptRunsItsOwnBlocFromFoundingToDissolving) {
   const int player = s().player;
   s().countries[static_cast<std::size_t>(player)].influence = 200;
   s().countries[static_cast<std::size_t>(player)].treasury = 50'000;
-  CommandExecutor& executor = c.sim().commands();
+  CommandExecutor& executor = c.simForTests().commands();
   ASSERT_TRUE(executor.apply(player, GameCommand::createBloc("حلف النيل", "political", 0xFF2E7D32)).ok);
   const std::string id = s().blocs.back().id;
 
@@ -200,7 +200,8 @@ TEST_F(BlocManagerRealWorldTest, AManagerLeftOpenOnABlocItsMembersDissolved) {
   EXPECT_NE(manager()->findChild<QWidget*>(QStringLiteral("bloc-tab-members")), nullptr);
   EXPECT_EQ(manager()->findChild<QWidget*>(QStringLiteral("bloc-tab-treasury")), nullptr);
   for (std::int64_t m : members)
-    ASSERT_TRUE(c.sim().commands().apply(static_cast<int>(m), GameCommand::leaveBloc("sahel_alliance")).ok);
+    ASSERT_TRUE(
+        c.simForTests().commands().apply(static_cast<int>(m), GameCommand::leaveBloc("sahel_alliance")).ok);
   EXPECT_EQ(bloc("sahel_alliance"), nullptr);
   c.refresh();
   settle();

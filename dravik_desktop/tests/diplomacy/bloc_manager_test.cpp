@@ -685,7 +685,7 @@ TEST_F(BlocManagerTest, DonationAndSupportMoveMoneyWithinTheDailyCap) {
   EXPECT_DOUBLE_EQ(bloc("b")->treasury, 3'000'000 - 1'500 + 250);
 
   // The whole cap paid to the player: nothing left today, and the texts say 0.
-  ASSERT_EQ(controller->sim().blocAffairs().support(country::arvand, controller->stateForTests().blocs[0], country::arvand, "", 1'000'000),
+  ASSERT_EQ(controller->simForTests().blocAffairs().support(country::arvand, controller->stateForTests().blocs[0], country::arvand, "", 1'000'000),
             std::nullopt);
   controller->refresh();
   settle();

@@ -90,7 +90,7 @@ TEST_F(CoalitionSheetTest, ThePickerListsFreeArmiesStrongestFirstWithTheirReason
   EXPECT_EQ(rows[0].army, strong);
   EXPECT_EQ(rows[1].army, busy);
   EXPECT_EQ(rows[2].army, weak);
-  MilitarySystem& military = controller->sim().military();
+  MilitarySystem& military = controller->simForTests().military();
   EXPECT_EQ(rows[0].title, QStringLiteral("القوي · قوة ") + Fmt::count(military.armyPower(armyOf(strong))));
   EXPECT_TRUE(rows[0].checked);
   EXPECT_TRUE(rows[0].subtitle.contains(QStringLiteral(" · برّاً ")));
@@ -253,7 +253,7 @@ TEST_F(CoalitionSheetTest, TheJoinSheetInsideTheWar) {
   open(std::move(s));
 
   const CoalitionOperation& record = controller->state().coalitionOps.back();
-  MilitarySystem& military = controller->sim().military();
+  MilitarySystem& military = controller->simForTests().military();
   const JoinSheetView view = joinSheetView(*controller, record, {mine});
   const QString baltora = QString::fromStdString(controller->state().nameOf(country::baltora));
   // The attack day has passed: the difference is shown as it is.

@@ -48,7 +48,7 @@ class CouncilSheetRealWorldTest : public test::RealWorldPanelTest {
   void serve() {
     ASSERT_FALSE(link.waiting.empty());
     const GameCommand command = link.sent.at(link.sent.size() - link.waiting.size());
-    link.answer(controller->sim().commands().apply(controller->state().player, command));
+    link.answer(controller->simForTests().commands().apply(controller->state().player, command));
     controller->refresh(true);
     runFrame();
     runDeferredDeletes();
@@ -102,7 +102,7 @@ TEST_F(CouncilSheetRealWorldTest, TheUnitedStatesTablesSanctionsOnAnAttackerAndV
   runDeferredDeletes();
   press(QStringLiteral("council-pending-") + QString::number(other) + QStringLiteral("-no"));
   runFrame();
-  EXPECT_EQ(c.sim().council()._byId(other)->votes.valueOr(usa, 0), -1);
+  EXPECT_EQ(c.simForTests().council()._byId(other)->votes.valueOr(usa, 0), -1);
   EXPECT_EQ(councilVotesWaiting(c), 0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(CouncilSheetRealWorldTest, OnlineSanctionsAreJudgedAtOnceAndALiftGoesToTh
   ASSERT_EQ(lift.state, "pending");
   EXPECT_EQ(lift.votes.valueOr(usa, 0), 1);  // the proposer's own yes
   // Russia, the target, has no say; China votes no through the engine.
-  c.sim().commands().apply(chn, GameCommand::councilVote(lift.id, -1));
+  c.simForTests().commands().apply(chn, GameCommand::councilVote(lift.id, -1));
   c.refresh(true);
   const CouncilView v = councilView(c);
   const auto card = std::find_if(v.pending.begin(), v.pending.end(), [&](const PendingCardView& p) { return p.id == lift.id; });

@@ -284,8 +284,8 @@ TEST_F(CouncilSheetTest, TheProposalSectionByRoleAndGame) {
   const std::vector<T> offline = {T::ceasefire, T::sanctions, T::armsEmbargo, T::condemnation, T::peacekeeping,
                                   T::humanitarian};
   const std::vector<T> onlineTypes = {T::sanctions, T::armsEmbargo, T::condemnation, T::humanitarian, T::fine};
-  EXPECT_EQ(_proposable(false), offline);
-  EXPECT_EQ(_proposable(true), onlineTypes);
+  EXPECT_EQ(proposableResolutions(false), offline);
+  EXPECT_EQ(proposableResolutions(true), onlineTypes);
 
   open(councilWorld(false));
   EXPECT_FALSE(view().proposal);

@@ -56,7 +56,7 @@ class CourtSheetTest : public test::GuidanceTest {
         if (o != c) state.setRelation(c, o, 10);
     }
     open(std::move(state));
-    controller->sim().index.rebuild();
+    controller->simForTests().index.rebuild();
     return controller->stateForTests();
   }
   GameState& world() { return controller->stateForTests(); }

@@ -131,7 +131,7 @@ TEST_F(DiplomacyPanelsRealWorldTest, AComputersProposalsAreAnsweredFromTheirCard
   const std::vector<int> pact = partners(TreatyType::nonAggression);
   ASSERT_GE(pact.size(), 2u);
   const int from = pact.front();
-  c.sim().diplomacy().proposeTo("عرض", from, "عرض عدم اعتداء", player, ProposalType::treaty,
+  c.simForTests().diplomacy().proposeTo("عرض", from, "عرض عدم اعتداء", player, ProposalType::treaty,
                                 json::object{{"type", "nonAggression"}, {"years", 5}, {"terms", json::object{}}});
   ASSERT_EQ(s.proposals.back().from, from);
   auto* card = new ProposalCard(c, s.proposals.back(), page);
@@ -145,7 +145,7 @@ TEST_F(DiplomacyPanelsRealWorldTest, AComputersProposalsAreAnsweredFromTheirCard
 
   // A sum asked of a computer proposer is judged at once: paid and signed, or refused.
   const int payer = pact[1];
-  c.sim().diplomacy().proposeTo("عرض", payer, "عرض عدم اعتداء", player, ProposalType::treaty,
+  c.simForTests().diplomacy().proposeTo("عرض", payer, "عرض عدم اعتداء", player, ProposalType::treaty,
                                 json::object{{"type", "nonAggression"}, {"years", 5}, {"terms", json::object{}}});
   const std::int64_t id = s.proposals.back().id;
   card = new ProposalCard(c, s.proposals.back(), page);

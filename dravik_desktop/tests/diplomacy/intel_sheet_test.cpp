@@ -129,7 +129,7 @@ TEST_F(IntelSheetTest, TheTilesAndTheRunningOperations) {
   EXPECT_TRUE(none.ops.empty());
   const QRegularExpression oneDecimal(QStringLiteral("^-?\\d+\\.\\d$"));
   for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(oneDecimal.match(none.tiles[i].value).hasMatch()) << none.tiles[i].value.toStdString();
-  IntelSystem& intel = controller->sim().intel();
+  IntelSystem& intel = controller->simForTests().intel();
   EXPECT_EQ(none.tiles[0].value, QString::number(intel.intelPower(country::arvand), 'f', 1));
   EXPECT_EQ(none.tiles[1].value, QString::number(intel.counterPower(country::arvand), 'f', 1));
   EXPECT_EQ(none.tiles[2].value, QString::number(intel.cyberPower(country::arvand), 'f', 1));

@@ -58,7 +58,7 @@ TEST(PlainNumberTest, WholeFromAHundredElseOneOrTwoDecimalsTrimmed) {
     const char* text;
   } cases[] = {{0.5, "0.5"},  {99.96, "100"}, {12.50, "12.5"}, {5.00, "5"},     {123.4, "123"},
                {0.123, "0.12"}, {10, "10"},   {99.94, "99.9"}, {2500.6, "2501"}, {80, "80"}};
-  for (const auto& k : cases) EXPECT_EQ(_plainNumber(k.x), QString::fromLatin1(k.text)) << k.x;
+  for (const auto& k : cases) EXPECT_EQ(proposalNumber(k.x), QString::fromLatin1(k.text)) << k.x;
 }
 
 class ProposalCardTest : public test::GuidanceTest {

@@ -52,7 +52,7 @@ class UnionsSheetTest : public test::GuidanceTest {
   GameController& start(GameState s) {
     const bool online = s.settings.online;
     open(std::move(s));
-    controller->sim().unions().daily();
+    controller->simForTests().unions().daily();
     if (online) controller->setSession(&session);
     controller->refresh();
     return *controller;
@@ -139,7 +139,7 @@ TEST_F(UnionsSheetTest, ThePriceLineShowsTodaysPriceTheRatioAndTheUnionsTarget) 
 
 TEST_F(UnionsSheetTest, ChipsShowEachMembersShareAndAVoteOnlyWhenRecorded) {
   start(unionsWorld());
-  ASSERT_FALSE(controller->sim().unions().vote(country::baltora, Good::oil, 1.8));
+  ASSERT_FALSE(controller->simForTests().unions().vote(country::baltora, Good::oil, 1.8));
   controller->refresh();
   const UnionCardView oil = unionsView(*controller).front();
   ASSERT_EQ(oil.chips.size(), 3u);
@@ -211,7 +211,7 @@ TEST_F(UnionsSheetTest, TheSliderRunsFromHalfToThreeTimesTheBaseInFiftySteps) {
 TEST_F(UnionsSheetTest, TheDraftSurvivesNotificationsStaysOnRefusalAndGoesOnSuccess) {
   start(unionsWorld());
   setRatio(Good::oil, 1);
-  ASSERT_FALSE(controller->sim().unions().vote(country::arvand, Good::oil, 2));
+  ASSERT_FALSE(controller->simForTests().unions().vote(country::arvand, Good::oil, 2));
   controller->refresh();
   UnionsSheet* sheet = openSheet();
   EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(), QStringLiteral("صوتك: 200% من السعر الأساسي"))
@@ -250,7 +250,7 @@ TEST_F(UnionsSheetTest, AUnionThatDisappearsLosesItsCardAtTheNextRebuild) {
   openSheet();
   ASSERT_TRUE(has(QStringLiteral("union-gas")));
   controller->stateForTests().countries[country::sundar].produced[enumIndex(Good::gas)] = 0;
-  controller->sim().unions().daily();
+  controller->simForTests().unions().daily();
   controller->refresh();
   runFrame();
   EXPECT_FALSE(has(QStringLiteral("union-gas")));

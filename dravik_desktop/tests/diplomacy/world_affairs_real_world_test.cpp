@@ -58,7 +58,7 @@ class WorldAffairsRealWorldTest : public test::RealWorldPanelTest {
   }
   int idx(const char* id) { return *controller->state().atlasRef().indexOf(std::string_view(id)); }
   GameState& s() { return controller->stateForTests(); }
-  Sim& sim() { return controller->sim(); }
+  Sim& sim() { return controller->simForTests(); }
   /// Plays the round server: applies the oldest command the session holds and answers with the result.
   CommandResult serve() {
     EXPECT_FALSE(link.waiting.empty());

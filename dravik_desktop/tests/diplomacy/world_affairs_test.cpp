@@ -197,7 +197,7 @@ TEST_F(WorldAffairsTest, GrievancesGiveOneCardEachWithTheEnginesClaim) {
   EXPECT_EQ(none.filingTitle, QStringLiteral("ارفع قضية (0)"));
   EXPECT_TRUE(none.filings.empty());
 
-  CourtSystem& court = controller->sim().court();
+  CourtSystem& court = controller->simForTests().court();
   court.grievance(country::arvand, country::baltora, "breach", "نقضت بلطورة معاهدة عدم اعتداء معنا من طرف واحد");
   court.grievance(country::arvand, country::baltora, "attack", "هاجمتنا بعد انتهاء معاهدة بيننا بقليل");
   court.grievance(country::arvand, country::kestria, "breach", "نقضت كستريا معاهدة دفاع معنا من طرف واحد");

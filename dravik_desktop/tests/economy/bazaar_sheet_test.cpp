@@ -66,7 +66,7 @@ class BazaarTest : public test::GuidanceTest {
   }
 
   GameState& s() { return controller->stateForTests(); }
-  BazaarSystem& bazaar() { return controller->sim().bazaar(); }
+  BazaarSystem& bazaar() { return controller->simForTests().bazaar(); }
   double ref(const std::string& key) { return bazaar().refPrice(key); }
 
   /// An offer of `seller` at `ratio` of the reference price, listed `ago` days before today; a copy,
@@ -129,7 +129,7 @@ TEST_F(BazaarTest, TheSheetOpensOnItsMarketsTabAndOnlyTheMaterialsBazaarHasLands
     ASSERT_EQ(tabs.size(), k.tabs.size());
     for (std::size_t i = 0; i < tabs.size(); ++i) EXPECT_EQ(tabs[i].key, QLatin1String(k.tabs[i]));
     EXPECT_EQ(tabs[0].label, QStringLiteral("اشترِ"));
-    EXPECT_EQ(_browse(*controller, k.arms, BazaarSheetKind::all).kinds.empty(), k.arms);
+    EXPECT_EQ(bazaarBrowseView(*controller, k.arms, BazaarSheetKind::all).kinds.empty(), k.arms);
   }
 }
 
@@ -149,19 +149,19 @@ TEST_F(BazaarTest, OwnOffersAreCountedAndListedOnlyInTheirMarketAndNeverBrowsed)
   EXPECT_EQ(bazaarTabs(*controller, false)[2].label, QStringLiteral("عروضي (2)"));
   EXPECT_EQ(bazaarTabs(*controller, true)[2].label, QStringLiteral("عروضي (1)"));
   EXPECT_EQ(bazaarTabs(*controller, false)[3].label, QStringLiteral("الأراضي (1)"));
-  EXPECT_EQ(ids(_mine(*controller, false).offers), (std::vector<std::int64_t>{oil, steel}));
-  EXPECT_EQ(ids(_mine(*controller, true).offers), (std::vector<std::int64_t>{tanks}));
-  EXPECT_EQ(ids(_browse(*controller, false, BazaarSheetKind::all).offers), (std::vector<std::int64_t>{theirs}));
-  EXPECT_TRUE(_browse(*controller, true, BazaarSheetKind::all).offers.empty());
+  EXPECT_EQ(ids(bazaarMineView(*controller, false).offers), (std::vector<std::int64_t>{oil, steel}));
+  EXPECT_EQ(ids(bazaarMineView(*controller, true).offers), (std::vector<std::int64_t>{tanks}));
+  EXPECT_EQ(ids(bazaarBrowseView(*controller, false, BazaarSheetKind::all).offers), (std::vector<std::int64_t>{theirs}));
+  EXPECT_TRUE(bazaarBrowseView(*controller, true, BazaarSheetKind::all).offers.empty());
 
-  const OfferTileView mine = _mine(*controller, false).offers.front();
+  const OfferTileView mine = bazaarMineView(*controller, false).offers.front();
   EXPECT_EQ(mine.left, QStringLiteral("ينتهي بعد 29 يوماً"));
   EXPECT_EQ(mine.actionLabel, QStringLiteral("ألغِ العرض"));
   EXPECT_EQ(mine.cancel, GameCommand::cancelOffer(oil));
 
   s().offers.clear();
-  EXPECT_EQ(_mine(*controller, true).empty, QStringLiteral("ليس لديك عروض سلاح. اعرض ما في مستودعاتك من تبويب «بِع»"));
-  EXPECT_EQ(_mine(*controller, false).empty, QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»"));
+  EXPECT_EQ(bazaarMineView(*controller, true).empty, QStringLiteral("ليس لديك عروض سلاح. اعرض ما في مستودعاتك من تبويب «بِع»"));
+  EXPECT_EQ(bazaarMineView(*controller, false).empty, QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»"));
 }
 
 TEST_F(BazaarTest, BrowseListsTheBestBargainFirstKeepingTiesInTheWorldsOrder) {
@@ -169,7 +169,7 @@ TEST_F(BazaarTest, BrowseListsTheBestBargainFirstKeepingTiesInTheWorldsOrder) {
   const std::int64_t evenA = offer(country::kestria, goodKey(Good::iron), 10, 1.0).id;
   const std::int64_t cheap = offer(country::kestria, goodKey(Good::steel), 10, 0.9).id;
   const std::int64_t evenB = offer(country::baltora, goodKey(Good::fish), 10, 1.0).id;
-  EXPECT_EQ(ids(_browse(*controller, false, BazaarSheetKind::all).offers), (std::vector<std::int64_t>{cheap, evenA, evenB, dear}));
+  EXPECT_EQ(ids(bazaarBrowseView(*controller, false, BazaarSheetKind::all).offers), (std::vector<std::int64_t>{cheap, evenA, evenB, dear}));
 }
 
 TEST_F(BazaarTest, AKindChipKeepsOnlyItsGoods) {
@@ -178,7 +178,7 @@ TEST_F(BazaarTest, AKindChipKeepsOnlyItsGoods) {
     const std::int64_t id = offer(country::baltora, goodKey(g), 10, 1).id;
     if (g == Good::food || g == Good::fish || g == Good::fertilizer || g == Good::phosphate) food.push_back(id);
   }
-  const BrowseView view = _browse(*controller, false, BazaarSheetKind::food);
+  const BrowseView view = bazaarBrowseView(*controller, false, BazaarSheetKind::food);
   EXPECT_EQ(ids(view.offers), food);
   ASSERT_EQ(view.kinds.size(), 5u);
   EXPECT_EQ(view.kinds[3].label, QStringLiteral("غذاء"));
@@ -186,7 +186,7 @@ TEST_F(BazaarTest, AKindChipKeepsOnlyItsGoods) {
   EXPECT_FALSE(view.kinds[0].selected);
 
   s().offers.clear();
-  const BrowseView none = _browse(*controller, false, BazaarSheetKind::all);
+  const BrowseView none = bazaarBrowseView(*controller, false, BazaarSheetKind::all);
   EXPECT_TRUE(none.offers.empty());
   EXPECT_EQ(none.empty, QStringLiteral("لا عروض في هذا القسم الآن. عد لاحقاً أو اعرض بضاعتك أنت"));
 }
@@ -202,15 +202,15 @@ TEST_F(BazaarTest, EveryGoodFallsUnderOneKindAndEveryWeaponUnderWeapons) {
                            : isFood                           ? BazaarSheetKind::food
                            : def.category == GoodCategory::raw ? BazaarSheetKind::metals
                                                               : BazaarSheetKind::industry;
-    EXPECT_EQ(_kindOf(bazaar(), goodKey(good)), expected);
+    EXPECT_EQ(bazaarKindOf(bazaar(), goodKey(good)), expected);
   }
   // Named examples, so a catalogue change that moved them would show here.
-  EXPECT_EQ(_kindOf(bazaar(), goodKey(Good::iron)), BazaarSheetKind::metals);
-  EXPECT_EQ(_kindOf(bazaar(), goodKey(Good::steel)), BazaarSheetKind::industry);
-  EXPECT_EQ(_kindOf(bazaar(), unitKey(UnitType::tankGen3)), BazaarSheetKind::weapons);
-  EXPECT_EQ(_kindOf(bazaar(), "u:nothing"), BazaarSheetKind::weapons);
-  EXPECT_EQ(_itemIcon(bazaar(), "x:nothing"), iconNamed("inventory_2"));
-  EXPECT_EQ(_itemIcon(bazaar(), unitKey(UnitType::tankGen3)), unitIcon(UnitType::tankGen3));
+  EXPECT_EQ(bazaarKindOf(bazaar(), goodKey(Good::iron)), BazaarSheetKind::metals);
+  EXPECT_EQ(bazaarKindOf(bazaar(), goodKey(Good::steel)), BazaarSheetKind::industry);
+  EXPECT_EQ(bazaarKindOf(bazaar(), unitKey(UnitType::tankGen3)), BazaarSheetKind::weapons);
+  EXPECT_EQ(bazaarKindOf(bazaar(), "u:nothing"), BazaarSheetKind::weapons);
+  EXPECT_EQ(bazaarItemIcon(bazaar(), "x:nothing"), iconNamed("inventory_2"));
+  EXPECT_EQ(bazaarItemIcon(bazaar(), unitKey(UnitType::tankGen3)), unitIcon(UnitType::tankGen3));
 }
 
 // ---- The offer tile -------------------------------------------------------------------------------
@@ -331,8 +331,8 @@ TEST_F(BazaarTest, OnlyStocksWorthOfferingAreItemsTheMostValuableFirst) {
   stockWorth(Good::iron, 200);
   stockWorth(Good::copper, 500);
   stockWorth(Good::gold, 0.9);
-  EXPECT_EQ(_items(*controller, false), (std::vector<std::string>{goodKey(Good::copper), goodKey(Good::iron)}));
-  EXPECT_TRUE(_items(*controller, true).empty());
+  EXPECT_EQ(bazaarItems(*controller, false), (std::vector<std::string>{goodKey(Good::copper), goodKey(Good::iron)}));
+  EXPECT_TRUE(bazaarItems(*controller, true).empty());
 
   own().stock.fill(0);
   const SellFormView empty = sellFormView(*controller, false, {});
@@ -367,11 +367,11 @@ TEST_F(BazaarTest, InfantrySpaceUnitsAndUnitsOfTheirOwnBuildingsAreNeverListed) 
   own().depot.insertOrAssign(UnitType::spySatellite, 3);
   own().depot.insertOrAssign(UnitType::icbm, 2);
   own().depot.insertOrAssign(UnitType::apc, 0);
-  EXPECT_TRUE(_items(*controller, true).empty());
+  EXPECT_TRUE(bazaarItems(*controller, true).empty());
   own().depot.insertOrAssign(UnitType::apc, 4);
   own().depot.insertOrAssign(UnitType::fighterGen4, 1);
   const bool fighterFirst = unitDef(UnitType::fighterGen4).cost > 4 * unitDef(UnitType::apc).cost;
-  const std::vector<std::string> items = _items(*controller, true);
+  const std::vector<std::string> items = bazaarItems(*controller, true);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0], fighterFirst ? unitKey(UnitType::fighterGen4) : unitKey(UnitType::apc));
 }
@@ -424,7 +424,7 @@ TEST_F(BazaarTest, SixOffersOfEitherKindBlockTheFormInBothMarkets) {
 TEST_F(BazaarTest, TheFormKeepsItsChoiceOnlyWhileTheItemIsStillOffered) {
   stockWorth(Good::copper, 500);
   stockWorth(Good::iron, 200);
-  const std::vector<std::string> items = _items(*controller, false);
+  const std::vector<std::string> items = bazaarItems(*controller, false);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(sellFormView(*controller, false, {.key = items[1]}).key, items[1]);
   EXPECT_EQ(sellFormView(*controller, false, {.key = goodKey(Good::gold)}).key, items[0]);
@@ -475,9 +475,9 @@ TEST(AmountDialog, PuttingAnAmountRewritesTheFieldUnlessItWasTyped) {
     EXPECT_EQ(state.put(k.put), QLatin1String(k.field));
     EXPECT_EQ(state.put(k.put, true), std::nullopt);
   }
-  EXPECT_EQ(_plain(true, 3.99), QStringLiteral("3"));
-  EXPECT_EQ(_plain(false, 100), QStringLiteral("100"));
-  EXPECT_EQ(_plain(false, 2.5), QStringLiteral("2.50"));
+  EXPECT_EQ(bazaarAmount(true, 3.99), QStringLiteral("3"));
+  EXPECT_EQ(bazaarAmount(false, 100), QStringLiteral("100"));
+  EXPECT_EQ(bazaarAmount(false, 2.5), QStringLiteral("2.50"));
   AmountDialogState empty("g:oil", 0, 1);
   EXPECT_EQ(empty.position(), 0);
   EXPECT_FALSE(empty.confirmable());
@@ -565,7 +565,7 @@ TEST_F(BazaarTest, TheSheetBuysThroughTheAmountDialogAndListsFromItsSellTab) {
   ASSERT_FALSE(s().offers.empty());
   EXPECT_DOUBLE_EQ(s().offers.front().quantity, 25);
 
-  const std::string first = _items(*controller, false).front();
+  const std::string first = bazaarItems(*controller, false).front();
   const double held = bazaar().available(s().player, first);
   findByName<QAbstractButton>(goods, QStringLiteral("bazaar-tab-sell"))->click();
   runFrame();

@@ -212,8 +212,8 @@ TEST(BuildingBenefits, PercentsAndNumbersAreRoundedAsPlayersRead) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.x);
-    EXPECT_EQ(_pct(k.x), QString::fromUtf8(k.pct));
-    EXPECT_EQ(_n(k.x), QString::fromUtf8(k.n));
+    EXPECT_EQ(buildingPercent(k.x), QString::fromUtf8(k.pct));
+    EXPECT_EQ(buildingNumber(k.x), QString::fromUtf8(k.n));
   }
   // An effect of 0.25 a level at level 2, and a whole 1.5 doubled.
   const BuildingDef row = rowWith([](BuildingDef& r) {
@@ -370,7 +370,7 @@ TEST_F(BuildingInfoTest, TheSheetShowsEachLineWithItsSignAndTheNavigatorPassesTh
     double taxShare;
     std::function<std::vector<BenefitLine>()> expected;
   };
-  Sim& sim = controller->sim();
+  Sim& sim = controller->simForTests();
   const int player = controller->state().player;
   const Case cases[] = {
       {"prices passed in", prices, 0.15, [&] { return buildingBenefits(row, 2, prices, 0.15); }},

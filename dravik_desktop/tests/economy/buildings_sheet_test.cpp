@@ -169,7 +169,7 @@ TEST_F(BuildingsTest, ChipsFollowTheEraAndTheCapacityOfEachCategory) {
     EXPECT_EQ(chips.front().label, QStringLiteral("الكل"));
     EXPECT_FALSE(chips.front().selected);
     EXPECT_EQ(chips.size(), era.energy ? 9u : 8u);
-    FacilitySystem& facilities = controller->sim().facilities();
+    FacilitySystem& facilities = controller->simForTests().facilities();
     const int player = controller->state().player;
     std::vector<Cat> categories;
     for (std::size_t i = 1; i < chips.size(); ++i) {
@@ -241,7 +241,7 @@ TEST_F(BuildingsTest, TheQueueShowsTheNationalFiguresAndProjectsByDaysLeft) {
   plan(province::arvWest, B::coalPlant, 3, 2, 8);
   plan(province::arvNorth, B::highways, 1, 5);
   const OursTabView view = state().oursTab();
-  BuildCommands& build = controller->sim().build();
+  BuildCommands& build = controller->simForTests().build();
   EXPECT_EQ(view.queueTitle, QStringLiteral("قيد الإنشاء (") + QString::number(build.busy(own())) +
                                  QStringLiteral(" من ") + QString::number(build.constructionCapacity(own())) + u')');
   ASSERT_EQ(view.projects.size(), 3u);

@@ -59,7 +59,7 @@ QString categoryName(Cat category) {
 
 class CapacityTest : public test::GuidanceTest {
  protected:
-  FacilitySystem& facilities() { return controller->sim().facilities(); }
+  FacilitySystem& facilities() { return controller->simForTests().facilities(); }
   int player() { return controller->state().player; }
   std::vector<QAbstractButton*> expandButtons(QWidget* root) {
     std::vector<QAbstractButton*> out;

@@ -141,7 +141,7 @@ TEST_F(CapacityRealWorldTest, TheInformationSheetOpensForEveryBuildingOfBothEras
   for (const Campaign& era : eras) {
     SCOPED_TRACE(era.what);
     play(loaded(era.load()), era.player, era.scenario);
-    EconomySystem& economy = controller->sim().economy();
+    EconomySystem& economy = controller->simForTests().economy();
     const PriceLookup prices = [&economy](Good g) { return economy.price(g); };
     const double taxShare = economy.taxShare(controller->state().player);
     int opened = 0;

@@ -131,7 +131,7 @@ class GoodSheetTest : public test::GuidanceTest {
     c.militaryFuel = f.militaryFuel;
   }
   double unitPrice(Good good) {
-    EconomySystem& e = controller->sim().economy();
+    EconomySystem& e = controller->simForTests().economy();
     return e.price(good) * e.buyMarkupFor(world().player);
   }
   /// A treasury that buys exactly `units` of the good.
@@ -374,7 +374,7 @@ TEST_F(GoodSheetTest, ThreeContractsOnThisGoodDisableSigningAndOnOtherGoodsTheEn
   EXPECT_TRUE(v.signEnabled);
   EXPECT_TRUE(v.contracts.empty());
   const std::string before = saved();
-  const CommandResult result = controller->sim().commands().apply(world().player, v.sign);
+  const CommandResult result = controller->simForTests().commands().apply(world().player, v.sign);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.msg, "لديك 3 عقود آجلة جارية، انتظر انتهاء أحدها");
   EXPECT_EQ(saved(), before);

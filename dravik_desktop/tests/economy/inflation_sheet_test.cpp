@@ -62,7 +62,7 @@ class InflationSheetTest : public test::GuidanceTest {
     own().treasury = 1e9;
     own().inflation = 0.05;
   }
-  InflationSystem& rules() { return controller->sim().inflation(); }
+  InflationSystem& rules() { return controller->simForTests().inflation(); }
   InflationSheetView view() { return inflationSheetView(*controller); }
   int player() { return controller->state().player; }
   template <class T = QWidget>
@@ -103,7 +103,7 @@ TEST_F(InflationSheetTest, TheNoteNamesTheResistanceOnlyWhenThereIsOne) {
   ASSERT_EQ(rules().resistance(player()), 0);
   EXPECT_EQ(view().note, plain);
   own().tempModifiers.push_back({"inflationResist", 0.2, controller->state().day + 30, "اختبار"});
-  controller->sim().recomputeModifiers(own());
+  controller->simForTests().recomputeModifiers(own());
   ASSERT_DOUBLE_EQ(rules().resistance(player()), 0.2);
   EXPECT_EQ(view().note, plain + inQ(" مقاومة التضخم لدينا 20% تخفض أثر كل الأسباب."));
 }
@@ -142,7 +142,7 @@ TEST_F(InflationSheetTest, TheMeasuresFollowTheEnginesLimits) {
     EXPECT_EQ(view().absorb.status, inQ("استخدمته اليوم ") + QString::number(i) + inQ(" من 3"));
     EXPECT_EQ(view().absorb.enabled, i < 3) << i;
   }
-  controller->stateForTests().day += controller->sim().season()._realDays(24);
+  controller->stateForTests().day += controller->simForTests().season()._realDays(24);
   EXPECT_EQ(view().absorb.status, inQ("استخدمته اليوم 0 من 3"));
   EXPECT_TRUE(view().absorb.enabled);
 
@@ -157,7 +157,7 @@ TEST_F(InflationSheetTest, TheSheetsRowsAndButtonsOpenTheirSheetsAndSendTheMeasu
   own().shortage[enumIndex(Good::fuel)] = 0.5;
   own().powerRatio = 0.5;
   own().tempModifiers.push_back({"inflation", -0.01, controller->state().day + 30, "اختبار"});
-  controller->sim().recomputeModifiers(own());
+  controller->simForTests().recomputeModifiers(own());
   auto* sheet = new InflationSheet(*controller, page);
   sheet->resize(480, 900);
   sheet->show();

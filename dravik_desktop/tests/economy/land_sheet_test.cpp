@@ -50,11 +50,11 @@ class LandSheetTest : public test::GuidanceTest {
       c.treasury = 50'000;
     }
     open(std::move(state));
-    controller->sim().index.rebuild();
+    controller->simForTests().index.rebuild();
   }
 
   GameState& s() { return controller->stateForTests(); }
-  LandSystem& lands() { return controller->sim().lands(); }
+  LandSystem& lands() { return controller->simForTests().lands(); }
   QString place(int p) { return qtext(s().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr); }
   QString time(double days) { return durations::playTime(s().settings, days); }
 

@@ -42,7 +42,7 @@ class MarketRealWorldTest : public test::RealWorldCommandTest {
  protected:
   void openMarket() {
     GameController& c = *controller;
-    showGameSheet(page, [&c](SheetRoute&) -> QWidget* { return _marketFrame(c); }, 0.9);
+    showGameSheet(page, [&c](SheetRoute&) -> QWidget* { return marketFrame(c); }, 0.9);
     settle();
   }
 };
@@ -51,7 +51,7 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   GameController& c = play("EGY");
   const int me = s().player;
   mine().treasury = 50'000;
-  EconomySystem& economy = c.sim().economy();
+  EconomySystem& economy = c.simForTests().economy();
 
   // ---- A week of food, bought at world price with the markup.
   const std::size_t food = enumIndex(Good::food);

@@ -45,7 +45,7 @@ class MarketsRealWorldTest : public test::RealWorldPanelTest {
   CountryState& mine() { return country(s().player); }
   int index(const char* id) { return *s().atlasRef().indexOf(std::string_view(id)); }
   std::string saved() { return boost::json::serialize(s().toJson()); }
-  LandSystem& lands() { return controller->sim().lands(); }
+  LandSystem& lands() { return controller->simForTests().lands(); }
   QWidget* shown(const QString& name) {
     test::runDeferredDeletes();
     for (QWidget* w : app.findChildren<QWidget*>(name))
@@ -66,7 +66,7 @@ class MarketsRealWorldTest : public test::RealWorldPanelTest {
   void expectRefused(const GameCommand& command) {
     SCOPED_TRACE(command.t);
     const std::string before = saved();
-    const CommandResult result = controller->sim().commands().apply(s().player, command);
+    const CommandResult result = controller->simForTests().commands().apply(s().player, command);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.msg.has_value());
     EXPECT_EQ(saved(), before);
@@ -79,7 +79,7 @@ TEST_F(MarketsRealWorldTest, EgyptListsBuysAndWithdrawsInTheBazaar) {
   mine().treasury = 50'000;
   mine().stock[enumIndex(Good::oil)] = std::max(mine().stock[enumIndex(Good::oil)], 400.0);
   const int seller = index("SAU");
-  BazaarSystem& bazaar = c.sim().bazaar();
+  BazaarSystem& bazaar = c.simForTests().bazaar();
   const std::string copper = "g:copper";
   country(seller).stock[enumIndex(Good::copper)] = 500;
   ASSERT_EQ(bazaar.list(seller, copper, 100, bazaar.refPrice(copper)), std::nullopt);

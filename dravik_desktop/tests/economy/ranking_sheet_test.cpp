@@ -29,7 +29,7 @@ class RankingSheetTest : public test::GuidanceTest {
       c.score = 900.4 - 100.0 * static_cast<double>(i);
     }
   }
-  ScoreSystem& score() { return controller->sim().score(); }
+  ScoreSystem& score() { return controller->simForTests().score(); }
 
   test::FakeOnlineSession session;
 };

@@ -96,7 +96,7 @@ TEST_F(ResearchWondersRealWorldTest, EgyptStartsAndStopsAResearch) {
   ASSERT_EQ(own().research.size(), 1u);
   EXPECT_EQ(own().research[0].branch, TechBranch::economy);
   // A day later the open sheet shows the points gathered.
-  controller->sim().tick();
+  controller->simForTests().tick();
   controller->refresh();
   settle();
   ASSERT_GT(own().research[0].points, 0);
@@ -124,7 +124,7 @@ TEST_F(ResearchWondersRealWorldTest, EgyptRacesForAWonderAndStopsItForHalfItsCos
   for (const char* id : {"USA", "CHN"}) {
     const int c = country(id);
     s.countries[static_cast<std::size_t>(c)].treasury = def.cost * 2;
-    ASSERT_EQ(controller->sim().wonders().start(c, WonderType::space), std::nullopt) << id;
+    ASSERT_EQ(controller->simForTests().wonders().start(c, WonderType::space), std::nullopt) << id;
   }
   s.wonders.projects[0].p = s.wonders.projects[0].n * 0.4;
   const double before = own().treasury;

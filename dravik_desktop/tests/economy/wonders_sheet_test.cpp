@@ -204,7 +204,7 @@ TEST_F(WondersSheetTest, RaceRowsColourEachRacerAndRoundItsShareDown) {
     unsigned int color;
     QString tail;
   };
-  WonderSystem& wonders = controller->sim().wonders();
+  WonderSystem& wonders = controller->simForTests().wonders();
   const Row expected[] = {
       {kRival, countryName(kRival), Kit::violet, QStringLiteral("99% · ") + Fmt::days(4 / wonders.speed(kRival))},
       {kUs, countryName(kUs) + QStringLiteral(" (أنت)"), Kit::sky, QStringLiteral("50% · متوقف")},

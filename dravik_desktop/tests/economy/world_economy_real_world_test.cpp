@@ -49,7 +49,7 @@ class WorldEconomyRealWorldTest : public test::RealWorldCommandTest {
 TEST_F(WorldEconomyRealWorldTest, EgyptAnswersAnOilShockFreezesPricesAndAbsorbsLiquidity) {
   GameController& c = play("EGY");
   mine().treasury = 500'000;
-  const Crisis crisis = c.sim().crisis().start(CrisisKind::oilShock);
+  const Crisis crisis = c.simForTests().crisis().start(CrisisKind::oilShock);
   c.refresh();
   settle();
 

@@ -74,7 +74,7 @@ TEST(CrisisChips, ModifiersThenApprovalStabilityAndReputationEachWithItsSignAndC
        {{weQ("سرعة الأبحاث +5%"), true}, {weQ("رضا +5"), true}, {weQ("استقرار +4"), true}, {weQ("سمعة -3"), false}}},
       {"zero changes give no chip", {}, 0, 0, 0, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(_chips(c.modifiers, c.approval, c.reputation, c.stability), c.chips) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(crisisChips(c.modifiers, c.approval, c.reputation, c.stability), c.chips) << c.name;
 }
 
 TEST(CrisisAnswer, NoAnswerNoneAKnownAndAnUnknownOption) {
@@ -91,7 +91,7 @@ TEST(CrisisAnswer, NoAnswerNoneAKnownAndAnUnknownOption) {
       {3, qtext(weOption(CrisisKind::oilShock, "reserves").name)},
       {4, weQ("gone")},
   };
-  for (const auto& c : cases) EXPECT_EQ(_answerName(crisis, c.country), c.name) << c.country;
+  for (const auto& c : cases) EXPECT_EQ(crisisAnswerName(crisis, c.country), c.name) << c.country;
 }
 
 TEST(PriceShift, NormalWithinOnePercentRedAndGreenBeyondFive) {
@@ -126,7 +126,7 @@ class WorldEconomyTest : public test::GuidanceTest {
     own().traded = {};
   }
   GameState& s() { return controller->stateForTests(); }
-  CrisisSystem& crises() { return controller->sim().crisis(); }
+  CrisisSystem& crises() { return controller->simForTests().crisis(); }
   void setPrice(Good good, double x) { s().market.prices[enumIndex(good)] = goodDef(good).price * (1 + x); }
   /// A crisis of `kind` ending `end` days from today, stored and returned.
   Crisis& add(CrisisKind kind, std::int64_t end, double severity = 1) {
@@ -350,7 +350,8 @@ TEST_F(WorldEconomyTest, OptionTilesCarryTheirCostGoldIncomeAndTheEnginesBlocker
     const CrisisOption& option = weOption(c.kind, c.option);
     const OptionTileView view = optionTileView(*controller, c.kind == CrisisKind::oilShock ? oil : crash, option);
     std::vector<CrisisChip> chips = c.head;
-    for (CrisisChip& chip : _chips(option.modifiers, option.approval, option.reputation, option.stability))
+    for (CrisisChip& chip :
+         crisisChips(option.modifiers, option.approval, option.reputation, option.stability))
       chips.push_back(chip);
     EXPECT_EQ(view.chips, chips) << c.name;
     EXPECT_EQ(view.button, weQ(c.button)) << c.name;

@@ -68,7 +68,7 @@ class ControllerTest : public testing::Test {
   static void queue(GameController& c, NoticeKind kind, const std::string& text, NoticeOptions options = {}) {
     SimNotice notice(kind, text, std::move(options));
     notice.country = c.state().player;
-    c.sim().notices.push_back(std::move(notice));
+    c.simForTests().notices.push_back(std::move(notice));
   }
 
   /// The sounds played since the last call, without the recorder's "play" suffix.

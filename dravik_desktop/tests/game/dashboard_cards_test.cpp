@@ -125,7 +125,7 @@ TEST_F(DashboardCardsTest, TheMonthCardShowsItsSparklineFromThreeMonths) {
     GameState s = world();
     own(s).history.assign(months, snap(4, 1000, 100, 50, 100));
     GameController& c = open(std::move(s));
-    QWidget* card = show(_MonthCard(c, page));
+    QWidget* card = show(monthCard(c, page));
     EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("month-sparkline")) != nullptr, months == 3) << months;
     findByName<QAbstractButton>(card, QStringLiteral("card-action"))->click();
     EXPECT_EQ(navigator.requests.back().name, ShowRankingSheet::name);
@@ -141,7 +141,7 @@ TEST_F(DashboardCardsTest, QuickActionsFollowWarAndPeaceAndLeadToTheirPanels) {
     const std::vector<QuickAction> actions = quickActions(c);
     ASSERT_EQ(actions.size(), 8u);
     EXPECT_EQ(actions[6].label, atWar ? QStringLiteral("الضربات") : QStringLiteral("القوانين"));
-    QWidget* grid = show(_QuickActions(c, page));
+    QWidget* grid = show(quickActionsCard(c, page));
     QTest::mouseClick(findByName(grid, QStringLiteral("quick-6")), Qt::LeftButton, {}, QPoint(10, 10));
     if (atWar)
       EXPECT_EQ(navigator.last<ShowMilitarySheet>().tab, 3);
@@ -186,7 +186,7 @@ TEST_F(DashboardCardsTest, TheRoundCardPlacesThePlayerByCountryAndOpensSeasonAnd
     link.info = RoundInfo{.id = 7, .board = k.rows, .ng = k.noGold};
     link.up = false;
     c.setSession(&link);
-    QWidget* card = show(_RoundCard(c, page));
+    QWidget* card = show(roundCard(c, page));
     const QString line1 = findByName<LineText>(card, QStringLiteral("round-line1"))->text();
     EXPECT_EQ(line1, QStringLiteral("الجولة 7") + k.line1End);
     EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("round-offline")), nullptr);
@@ -220,7 +220,7 @@ TEST_F(DashboardCardsTest, AWarsScoreIsSeenFromThePlayersSide) {
     GameState s = world();
     war(s, k.attacker, k.score);
     GameController& c = open(std::move(s));
-    QWidget* card = show(_WarsCard(c, page));
+    QWidget* card = show(warsCard(c, page));
     EXPECT_DOUBLE_EQ(findByName<MeterBar>(card, QStringLiteral("war-0-meter"))->value(), k.meter);
     QLabel* figure = findByName<QLabel>(card, QStringLiteral("war-0-score"));
     EXPECT_EQ(figure->text(), k.figure);
@@ -234,7 +234,7 @@ TEST_F(DashboardCardsTest, AWarsScoreIsSeenFromThePlayersSide) {
 TEST_F(DashboardCardsTest, TheArmiesCardListsFiveAndKnowsTheSea) {
   GameState empty = world();
   GameController& none = open(std::move(empty));
-  QWidget* card = show(_ArmiesCard(none, page));
+  QWidget* card = show(armiesCard(none, page));
   EXPECT_EQ(title(card), QStringLiteral("جيوشنا (0)"));
   EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("armies-empty")), nullptr);
   EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("armies-bases")), nullptr);
@@ -248,7 +248,7 @@ TEST_F(DashboardCardsTest, TheArmiesCardListsFiveAndKnowsTheSea) {
   s.armies[first].seaTarget = 4;
   s.armies[first + 1].path = {province::arvNorth, province::arvWest};
   GameController& c = open(std::move(s));
-  card = show(_ArmiesCard(c, page));
+  card = show(armiesCard(c, page));
   EXPECT_EQ(title(card), QStringLiteral("جيوشنا (6)"));
   EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("army-4")), nullptr);
   EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("army-5")), nullptr);
@@ -283,7 +283,7 @@ TEST_F(DashboardCardsTest, TheInboxCountsProposalsAndUnreadLetters) {
     s.messages.push_back(letter(5, country::kestria, s.player, "قديمة"));  // already seen
     s.stats.insertOrAssign("ms_" + std::to_string(country::kestria), 5);
     GameController& c = open(std::move(s));
-    QWidget* card = show(_InboxCard(c, page));
+    QWidget* card = show(inboxCard(c, page));
     EXPECT_EQ(title(card), k.title);
     auto* action = findByName<TextButton>(card, QStringLiteral("card-action"));
     EXPECT_EQ(action->label(), k.action);
@@ -307,7 +307,7 @@ TEST_F(DashboardCardsTest, TheForumLeavesMutedSendersOut) {
   s.messages.push_back(letter(3, s.player, kWorldChannel, "مني"));
   s.stats.insertOrAssign("mute_" + std::to_string(country::kestria), 1);
   GameController& c = open(std::move(s));
-  QWidget* card = show(_WorldChatCard(c, page));
+  QWidget* card = show(worldChatCard(c, page));
   EXPECT_EQ(findByName<LineText>(card, QStringLiteral("forum-post-0-from"))->text(), QStringLiteral("أنت: "));
   EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("forum-post-1-text"))->text(), QStringLiteral("أولى"));
   EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("forum-post-2")), nullptr);
@@ -322,7 +322,7 @@ TEST_F(DashboardCardsTest, NewsIsBoldFromTwoAndBreakingFromThree) {
   s.addNews(NewsItem(1, NewsKind{}, "مهم", NewsOptions{.importance = 2}));
   s.addNews(NewsItem(1, NewsKind{}, "كبير", NewsOptions{.importance = 3}));
   GameController& c = open(std::move(s));
-  QWidget* card = show(_NewsCard(c, page));
+  QWidget* card = show(newsCard(c, page));
   const struct {
     const char* name;
     QString text;
@@ -344,7 +344,7 @@ TEST_F(DashboardCardsTest, NewsIsBoldFromTwoAndBreakingFromThree) {
 
 TEST_F(DashboardCardsTest, TheProjectsCardShowsTheQueueAndItsProgress) {
   GameController& idle = open(world());
-  QWidget* card = show(_ProjectsCard(idle, page));
+  QWidget* card = show(projectsCard(idle, page));
   EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("projects-empty"))->text(),
             QStringLiteral("لا مشاريع جارية. اضغط \"مشروع جديد\" لتبني مصنعاً أو محطة أو مزرعة."));
   findByName<QAbstractButton>(card, QStringLiteral("card-action"))->click();
@@ -358,7 +358,7 @@ TEST_F(DashboardCardsTest, TheProjectsCardShowsTheQueueAndItsProgress) {
   for (const auto& k : cases)
     own(s).construction.push_back(ConstructionProject{.province = province::arvCapital, .days = k.days, .totalDays = k.total});
   GameController& c = open(std::move(s));
-  card = show(_ProjectsCard(c, page));
+  card = show(projectsCard(c, page));
   for (int i = 0; i < 4; ++i) {
     auto* meter = findByName(card, QStringLiteral("project-") + QString::number(i))->findChild<MeterBar*>();
     ASSERT_NE(meter, nullptr);
@@ -375,7 +375,7 @@ TEST_F(DashboardCardsTest, TheNationCardLeadsToRankingDossierAndItsFigures) {
   GameState s = world();
   own(s).approval = 49.6;
   GameController& c = open(std::move(s));
-  QWidget* card = show(_NationCard(c, page));
+  QWidget* card = show(nationCard(c, page));
   EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("nation-rank"))->text(),
             QStringLiteral("#") + QString::number(c.state().countries[static_cast<std::size_t>(c.state().player)].rank));
   QTest::mouseClick(findByName(card, QStringLiteral("nation-emblem")), Qt::LeftButton, {}, QPoint(20, 20));
@@ -405,7 +405,7 @@ TEST_F(DashboardCardsTest, TheNationTilesShowTheirLinesUncut) {
     own(s).lastDayBalance = 20.3;
     own(s).gdp = 25'200;
     GameController& c = open(std::move(s));
-    QWidget* card = _NationCard(c, page);
+    QWidget* card = nationCard(c, page);
     for (int width : {360, 400, 440, 480}) {
       card->resize(width, card->heightForWidth(width) > 0 ? card->heightForWidth(width) : 800);
       card->show();
@@ -431,7 +431,7 @@ TEST_F(DashboardCardsTest, AlertTilesTakeTheirLevelsColour) {
     a.title = QStringLiteral("الخزينة فارغة");
     a.text = QStringLiteral("اقترض أو ارفع الضرائب");
     a.actionLabel = QStringLiteral("أصلح");
-    auto* tile = dynamic_cast<TapCard*>(show(_AlertTile(c, a, QStringLiteral("tile"), page)));
+    auto* tile = dynamic_cast<TapCard*>(show(alertTile(c, a, QStringLiteral("tile"), page)));
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->fill(), withAlpha(colour, 0.13));
     EXPECT_EQ(tile->border(), withAlpha(colour, 0.5));
@@ -452,7 +452,7 @@ TEST_F(DashboardCardsTest, TheNationCardWearsItsTierAndCountryColours) {
     GameState s = world();
     own(s).rank = t.rank;
     GameController& c = open(std::move(s));
-    auto* card = dynamic_cast<TapCard*>(show(_NationCard(c, page)));
+    auto* card = dynamic_cast<TapCard*>(show(nationCard(c, page)));
     ASSERT_NE(card, nullptr);
     auto* emblem = dynamic_cast<TapCard*>(findByName(card, QStringLiteral("nation-emblem")));
     ASSERT_NE(emblem, nullptr);
@@ -534,7 +534,7 @@ TEST_F(DashboardCardsTest, TheOperationsCardCountsWhatThePlayerCanSee) {
   s.setKnows(s.player, country::baltora, 31);
   s.setKnows(s.player, country::kestria, 30);
   GameController& c = open(std::move(s));
-  QWidget* card = show(_OpsCard(c, page));
+  QWidget* card = show(opsCard(c, page));
   EXPECT_EQ(title(card), QStringLiteral("العمليات العسكرية (2)"));
   EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("op-1")), nullptr);
   EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("op-2")), nullptr);

@@ -29,7 +29,7 @@ TEST_F(DashboardRealWorldTest, AWeekOfEgyptFillsEveryCardAndThreeGoals) {
   profile.setTutorialDone();
   controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "EGY", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
-  for (int day = 0; day < 7; ++day) controller->sim().tick();
+  for (int day = 0; day < 7; ++day) controller->simForTests().tick();
   controller->refresh(true);
 
   std::set<const GoalKind*> kinds;
@@ -46,8 +46,8 @@ TEST_F(DashboardRealWorldTest, AWeekOfEgyptFillsEveryCardAndThreeGoals) {
   auto* dashboard = new Dashboard(*controller, page);
   row->addWidget(dashboard, 3);
   auto* side = new QVBoxLayout;
-  side->addWidget(_GoalsCard(*controller, page));
-  side->addWidget(_InboxCard(*controller, page));
+  side->addWidget(goalsCard(*controller, page));
+  side->addWidget(inboxCard(*controller, page));
   side->addStretch(1);
   row->addLayout(side, 2);
   page->show();

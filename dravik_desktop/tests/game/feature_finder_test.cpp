@@ -359,7 +359,7 @@ TEST_F(FeatureFinderTest, NormFoldsOnlyWhatItShould) {
       // Tatweel, superscript alef, hamza on waw and yeh, digits and outer spaces stay.
       {QStringLiteral(" ـ ٰ ؤ ئ 6 "), QStringLiteral(" ـ ٰ ؤ ئ 6 ")},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(_norm(in), out) << in.toStdString();
+  for (const auto& [in, out] : cases) EXPECT_EQ(finderNormalized(in), out) << in.toStdString();
 }
 
 TEST_F(FeatureFinderTest, QueryScores) {

@@ -49,7 +49,7 @@ class GoalsTest : public test::GuidanceTest {
     c.setOwnStat(key(0, "_t"), 140);
   }
   QWidget* card(GameController& c) {
-    QWidget* w = _GoalsCard(c, page);
+    QWidget* w = goalsCard(c, page);
     w->resize(440, 600);
     w->show();
     runFrame();

@@ -29,7 +29,7 @@ TEST_F(GuidanceRealWorldTest, AWeekOfEgyptKeepsTheListsInOrderAndThePageReadable
   profile.setTutorialDone();
   controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "EGY", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
-  for (int day = 0; day < 7; ++day) controller->sim().tick();
+  for (int day = 0; day < 7; ++day) controller->simForTests().tick();
   controller->refresh(true);
 
   const std::vector<Advice> advice = adviseFor(*controller);

@@ -42,7 +42,7 @@ void blockade(GameController& c) {
   Fleet f(5, country::baltora, province::balNorth, FleetMission::blockade, {{UnitType::frigate, 3}});
   f.targetCountry = s.player;
   s.fleets.push_back(f);
-  c.sim().naval().daily();
+  c.simForTests().naval().daily();
 }
 
 struct Expected {

@@ -167,22 +167,22 @@ TEST_F(LiveViewsTest, ANewDayIsInTheStripOnScreenBeforeTheEventLoopTurns) {
 TEST_F(LiveViewsTest, TheExplanationLeavesOutTheOnlineFiguresWithoutALengthOfDay) {
   GameController& c = open(fixtureState());
   const QString date = findByName<LineText>(new TimeStrip(c, page), QStringLiteral("time-date"))->text();
-  EXPECT_EQ(_explainText(c, 0), QStringLiteral("تاريخ العالم الآن: ") + date +
+  EXPECT_EQ(pauseExplanation(c, 0), QStringLiteral("تاريخ العالم الآن: ") + date +
                                     QStringLiteral(".\nفي الحملة تتحكم أنت بسرعة الوقت من أزرار الإيقاف والتسريع."));
   c.setSession(&session);
   session.left = 3h;
   const QString tail = QStringLiteral(
       "العداد يبين متى يبدأ اليوم التالي، وفيه يُحسب الدخل والبناء والتدريب والمعارك.\n"
       "تنتهي الجولة بعد 3 ساعات.");
-  EXPECT_EQ(_explainText(c, 0), QStringLiteral("تاريخ العالم الآن: ") + date + QStringLiteral(".\n\n") + tail);
+  EXPECT_EQ(pauseExplanation(c, 0), QStringLiteral("تاريخ العالم الآن: ") + date + QStringLiteral(".\n\n") + tail);
   EXPECT_EQ(
-      _explainText(c, 10),
+      pauseExplanation(c, 10),
       QStringLiteral("تاريخ العالم الآن: ") + date + QStringLiteral(".\n\nكل 10 دقائق") +
           QStringLiteral(" حقيقية = يوم كامل في اللعبة، للجميع وفي نفس اللحظة، والعالم يستمر حتى وأنت خارج "
                          "اللعبة.\n\nساعة حقيقية = 6 أيام في اللعبة، ويوم حقيقي ≈ 5 أشهر.\n\n") +
           tail);
 
-  ASSERT_TRUE(_explain(page, c, 10));
+  ASSERT_TRUE(explainPause(page, c, 10));
   runFrame();
   DialogRoute* dialog = app.findChild<DialogRoute*>();
   ASSERT_NE(dialog, nullptr);

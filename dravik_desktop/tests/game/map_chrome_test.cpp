@@ -302,7 +302,7 @@ TEST_F(MapChromeTest, TheLayerPickerMarksTheModeAndSetsTheTapped) {
 
   start(fixtureState());
   const int version = controller->mapVersion();
-  QPointer<SheetRoute> sheet = _pickMode(page, *controller);
+  QPointer<SheetRoute> sheet = pickMapMode(page, *controller);
   ASSERT_TRUE(sheet);
   runFrame();
   EXPECT_DOUBLE_EQ(sheet->heightFraction(), 0.5);

@@ -151,7 +151,7 @@ class MapOverlayTest : public ControllerTest {
   static constexpr double kUnlabelled = 24 + 2;
   /// The same for an own army's badge with this number.
   static double labelled(const char* text) {
-    return std::max(_label(QString::fromUtf8(text)).size.width() + 22, 30.0) + 2;
+    return std::max(labelSprite(QString::fromUtf8(text)).size.width() + 22, 30.0) + 2;
   }
 
   MapCamera camera;
@@ -799,7 +799,7 @@ TEST(MapOverlayPartsTest, AMarchWithinTheDayFollowsSupply) {
     a.legDays = c.legDays;
     a.moveProgress = c.marched;
     a.supply = c.supply;
-    const QPointF p = _marchPoint(a, from, to, c.f);
+    const QPointF p = marchPoint(a, from, to, c.f);
     const QPointF expected = from + (to - from) * c.along;
     EXPECT_NEAR(p.x(), expected.x(), 1e-9);
     EXPECT_NEAR(p.y(), expected.y(), 1e-9);
@@ -816,7 +816,7 @@ TEST(MapOverlayPartsTest, DepositColours) {
       {"timber", 0xFF4ADE80},  {"fish", 0xFF67E8F9},
       {"bauxite", 0xFFFFFFFF}, {"", 0xFFFFFFFF},
   };
-  for (const auto& [key, colour] : cases) EXPECT_EQ(_depositColor(key).rgba(), colour) << key;
+  for (const auto& [key, colour] : cases) EXPECT_EQ(depositColour(key).rgba(), colour) << key;
 }
 
 // A line from x = 10 along y = 10, read back pixel by pixel.
@@ -840,16 +840,17 @@ TEST(MapOverlayPartsTest, DashesRunAndSlideTowardsTheStart) {
                         {0.1, 4, true}, {0.1, 8, false}, {0.1, 14, true}, {0.1, 23, false}, {0.5, 4, true}};
   for (const Case& c : cases) {
     const QImage image =
-        dashes([&](QPainter& p) { _dashed(p, QPointF(10, 10), QPointF(100, 10), white, c.t); });
+        dashes([&](QPainter& p) { drawDashedLine(p, QPointF(10, 10), QPointF(100, 10), white, c.t); });
     EXPECT_EQ(image.pixelColor(10 + c.x, 10) == Qt::white, c.drawn) << "t " << c.t << " x " << c.x;
   }
-  const QImage none = dashes([&](QPainter& p) { _dashed(p, QPointF(10, 10), QPointF(10.9, 10), white, 0); });
+  const QImage none =
+      dashes([&](QPainter& p) { drawDashedLine(p, QPointF(10, 10), QPointF(10.9, 10), white, 0); });
   EXPECT_EQ(none.pixelColor(10, 10), QColor(Qt::black));
 
   // Still dashes of 6 with gaps of 4 along a path.
   QPainterPath path(QPointF(10, 10));
   path.lineTo(100, 10);
-  const QImage still = dashes([&](QPainter& p) { _dashed2(p, path, white); });
+  const QImage still = dashes([&](QPainter& p) { drawDashedPath(p, path, white); });
   for (const auto& [x, drawn] : {std::pair{3, true}, std::pair{8, false}, std::pair{13, true},
                                  std::pair{17, false}, std::pair{83, true}}) {
     EXPECT_EQ(still.pixelColor(10 + x, 10) == Qt::white, drawn) << "x " << x;

@@ -74,7 +74,7 @@ TEST_F(OpsRoomTest, AgoInRealOrGameTime) {
       {0, false, 0, "0 يوماً في اللعبة"},
   };
   for (const Case& k : cases)
-    EXPECT_EQ(_ago(k.days, k.online, k.minutes), QString::fromUtf8(k.text)) << k.days << " " << k.online;
+    EXPECT_EQ(agoText(k.days, k.online, k.minutes), QString::fromUtf8(k.text)) << k.days << " " << k.online;
 }
 
 TEST_F(OpsRoomTest, SnapshotKeepsThePreviousVisitAndWritesTheNewOne) {
@@ -256,7 +256,7 @@ TEST_F(OpsRoomTest, TipsFixedOnesFirstThenAdviceElseAllClear) {
         if (want.size() < 3) want.push_back(a.title + QStringLiteral(": ") + a.text);
       const bool allClear = want.empty();
       if (allClear) want.push_back(QStringLiteral("كل شيء على ما يرام: استمر في البناء والتحالفات"));
-      const std::vector<OpsTip> tips = _tips(c);
+      const std::vector<OpsTip> tips = opsTips(c);
       std::vector<QString> texts;
       for (std::size_t i = 0; i < tips.size(); ++i) {
         texts.push_back(tips[i].text);
@@ -271,15 +271,15 @@ TEST_F(OpsRoomTest, TipsFixedOnesFirstThenAdviceElseAllClear) {
   GameState calm = quiet();
   GameController& q = open(std::move(calm));
   ASSERT_TRUE(adviseFor(q).empty());
-  ASSERT_EQ(_tips(q).size(), 1u);
-  EXPECT_EQ(_tips(q).front().color, kGreen);
+  ASSERT_EQ(opsTips(q).size(), 1u);
+  EXPECT_EQ(opsTips(q).front().color, kGreen);
 
   // Online, 60 real minutes a game day: the runway in real hours.
   GameState s = quiet();
   deficit(s);
   GameController& c = online(std::move(s), 60);
-  ASSERT_FALSE(_tips(c).empty());
-  EXPECT_EQ(_tips(c).front().text, runway.arg(QStringLiteral("10 ساعات حقيقية")));
+  ASSERT_FALSE(opsTips(c).empty());
+  EXPECT_EQ(opsTips(c).front().text, runway.arg(QStringLiteral("10 ساعات حقيقية")));
 }
 
 TEST_F(OpsRoomTest, SheetShowsTheReportAndTakesTheSnapshot) {

@@ -38,7 +38,7 @@ class SideMenuRealWorldTest : public test::GameScreenTest {
     profile.setTutorialDone();
     controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, player, scenario, 7),
                                                   SaveService(dir.path() + QStringLiteral("/saves")));
-    for (int day = 0; day < 3; ++day) controller->sim().tick();
+    for (int day = 0; day < 3; ++day) controller->simForTests().tick();
     controller->refresh(true);
     screen = new GameScreen(*controller, [this] { return now; });
     app.pages().push(screen);

@@ -20,7 +20,7 @@ TEST_F(TopBarRealWorldTest, AWeekOfEgyptFillsBothRowsInOrder) {
   ScenarioBuilder builder(assets->atlas, assets->catalog);
   controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "EGY", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
-  for (int day = 0; day < 7; ++day) controller->sim().tick();
+  for (int day = 0; day < 7; ++day) controller->simForTests().tick();
 
   std::vector<QString> figures;
   for (const HudFigure& c : figureChips(*controller)) figures.push_back(c.name);

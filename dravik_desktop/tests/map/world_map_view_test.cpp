@@ -447,9 +447,9 @@ TEST_F(MapPainterTest, CountryNameSizes) {
   }
   // Sizes round half away from zero: 8.5 is drawn at 9.
   const QColor white(Qt::white);
-  EXPECT_EQ(&_text(QStringLiteral("أرفاند"), white, 8.5), &_text(QStringLiteral("أرفاند"), white, 9));
-  EXPECT_NE(&_text(QStringLiteral("أرفاند"), white, 8.4), &_text(QStringLiteral("أرفاند"), white, 9));
-  const MapText& t = _text(QStringLiteral("أرفاند"), white, 12, 800, 2);
+  EXPECT_EQ(&mapText(QStringLiteral("أرفاند"), white, 8.5), &mapText(QStringLiteral("أرفاند"), white, 9));
+  EXPECT_NE(&mapText(QStringLiteral("أرفاند"), white, 8.4), &mapText(QStringLiteral("أرفاند"), white, 9));
+  const MapText& t = mapText(QStringLiteral("أرفاند"), white, 12, 800, 2);
   EXPECT_EQ(t.image.devicePixelRatio(), 2);
   EXPECT_GT(t.textSize.width(), 0);
   EXPECT_GE(t.image.width(), int((t.textSize.width() + 2 * t.textOrigin.x()) * 2));

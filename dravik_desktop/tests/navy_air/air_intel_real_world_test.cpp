@@ -90,8 +90,8 @@ TEST_F(AirIntelRealWorldTest, IndiaCommandsItsAirForce) {
   EXPECT_TRUE(findByName<ChoiceChip>(&app, w + QStringLiteral("-superiority"))->selected());
 
   // At war with Pakistan: a raid on one of its cities from the first wing that reaches one.
-  const CommandResult declared =
-      controller->sim().commands().apply(india, GameCommand::declare(pakistan, WarGoalType::annexProvinces));
+  const CommandResult declared = controller->simForTests().commands().apply(
+      india, GameCommand::declare(pakistan, WarGoalType::annexProvinces));
   ASSERT_TRUE(declared.ok) << declared.msg.value_or("");
   controller->refresh();
   const std::vector<StrikeAim> aims = strikeAimsOf(*controller, pakistan);
@@ -168,7 +168,7 @@ TEST_F(AirIntelRealWorldTest, IndiaCommandsItsAirForce) {
   EXPECT_EQ(flight.arrivalDay, today + days);
   EXPECT_TRUE(wingCardView(*controller, flight).title.startsWith(QStringLiteral("في الجو إلى حاملات أسطول ")));
 
-  for (int d = 0; d < days; ++d) controller->sim().tick();
+  for (int d = 0; d < days; ++d) controller->simForTests().tick();
   const auto fleet = std::find_if(state.fleets.begin(), state.fleets.end(), [fleetId](const Fleet& f) { return f.id == fleetId; });
   ASSERT_NE(fleet, state.fleets.end());
   EXPECT_EQ(fleet->aircraft.valueOr(type, 0), aboard + 2);
@@ -180,7 +180,7 @@ TEST_F(AirIntelRealWorldTest, AKingdomOf1200SeesItsOperationsInMedievalNames) {
   const int england = controller->state().atlasRef().indexById.at("ENG");
   controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)].treasury = 1e6;
   const CommandResult launched =
-      controller->sim().commands().apply(controller->state().player, GameCommand::intel(england, IntelOpType::network));
+      controller->simForTests().commands().apply(controller->state().player, GameCommand::intel(england, IntelOpType::network));
   ASSERT_TRUE(launched.ok) << launched.msg.value_or("");
   const IntelView view = intelView(*controller);
   ASSERT_EQ(view.ops.size(), 1u);

@@ -32,8 +32,8 @@ using test::findByName;
 class BasesRealWorldTest : public test::RealWorldPanelTest {
  protected:
   CommandResult apply(int country, const GameCommand& command) {
-    CommandResult r = controller->sim().commands().apply(country, command);
-    controller->sim().index.rebuild();
+    CommandResult r = controller->simForTests().commands().apply(country, command);
+    controller->simForTests().index.rebuild();
     return r;
   }
   const ForeignBase* base(std::int64_t id) const {
@@ -46,7 +46,7 @@ class BasesRealWorldTest : public test::RealWorldPanelTest {
 TEST_F(BasesRealWorldTest, AnAirBaseInPolandIsBuiltFilledAndStrikesAndAGuestBaseIsClosed) {
   GameController& c = play("USA");
   GameState& s = c.stateForTests();
-  Sim& sim = c.sim();
+  Sim& sim = c.simForTests();
   const WorldAtlas& atlas = sim.atlas();
   const int usa = s.player;
   const int poland = atlas.indexOf("POL").value();

@@ -308,7 +308,7 @@ TEST_F(BasesSheetTest, SendArmyOffersArmiesAshoreAndElsewhereAndOpensThePlanner)
 
   // With every army gone there is nothing to send.
   controller->stateForTests().armies.clear();
-  controller->sim().index.rebuild();
+  controller->simForTests().index.rebuild();
   controller->refresh();
   runFrame();
   button(QStringLiteral("bases-home-0-send"))->click();

@@ -83,7 +83,7 @@ TEST_F(FleetCardTest, BlockadeChipsFollowWarsAndBlockades) {
     GameState s = world();
     k.setup(s);
     open(std::move(s));
-    controller->sim().naval().daily();
+    controller->simForTests().naval().daily();
     const ForcesFleetView view = forcesFleetView(*controller, ours());
     std::vector<QString> labels;
     for (const FleetChipView& chip : view.chips) labels.push_back(chip.label);
@@ -185,7 +185,7 @@ TEST_F(FleetCardTest, BlockadeAndBreakChipsSendTheirMissions) {
                         UnitMap{{UnitType::destroyer, 20}});
   s.fleets.back().targetCountry = country::mirel;
   open(std::move(s));
-  controller->sim().naval().daily();
+  controller->simForTests().naval().daily();
   goOnline();
   card();
 

@@ -342,7 +342,7 @@ TEST_F(NavyPanelTest, TheSailConfirmationWarnsOnlyOfAnEnemyCoast) {
     if (k.war) startWar(s, country::arvand, country::baltora);
     const Fleet f = navyFleet(s, country::arvand, province::arvCape, {{UnitType::frigate, 1000}});
     open(std::move(s));
-    FleetCommand& navy = controller->sim().navy();
+    FleetCommand& navy = controller->simForTests().navy();
     const double days = navy.sailDaysTo(f, province::balNorth);
     const double km = controller->state().atlasRef().distanceKm(province::arvCape, province::balNorth);
     const ConfirmAsk ask = sailConfirmAsk(*controller, f, province::balNorth);

@@ -109,12 +109,12 @@ TEST_F(NavyRealWorldTest, IndiaCommandsItsCarrierFleet) {
   const double left = fleet(id)->sailLeft;
   ASSERT_GT(left, 0);
   EXPECT_TRUE(fleetCardView(*controller, *fleet(id)).place.startsWith(QStringLiteral("يبحر من ")));
-  controller->sim().tick();
+  controller->simForTests().tick();
   controller->refresh();
   if (fleet(id)->sailTo >= 0) {
     EXPECT_LT(fleet(id)->sailLeft, left) << "the days count down";
   }
-  for (int d = 0; d < 60 && fleet(id)->sailTo >= 0; ++d) controller->sim().tick();
+  for (int d = 0; d < 60 && fleet(id)->sailTo >= 0; ++d) controller->simForTests().tick();
   controller->refresh();
   ASSERT_LT(fleet(id)->sailTo, 0) << "the fleet arrives";
   EXPECT_EQ(fleet(id)->base, to);
@@ -139,8 +139,8 @@ TEST_F(NavyRealWorldTest, IndiaCommandsItsCarrierFleet) {
   EXPECT_EQ(fleet(id)->total(), ships);
 
   // At war with Pakistan: a strike on its coast, then an attack on its fleet.
-  const CommandResult declared =
-      controller->sim().commands().apply(india, GameCommand::declare(pakistan, WarGoalType::annexProvinces));
+  const CommandResult declared = controller->simForTests().commands().apply(
+      india, GameCommand::declare(pakistan, WarGoalType::annexProvinces));
   ASSERT_TRUE(declared.ok) << declared.msg.value_or("");
   controller->refresh();
   std::int64_t enemy = -1;

@@ -30,8 +30,8 @@ using test::findByName;
 class StrikePanelsRealWorldTest : public test::RealWorldPanelTest {
  protected:
   CommandResult apply(const GameCommand& command) {
-    CommandResult r = controller->sim().commands().apply(controller->state().player, command);
-    controller->sim().index.rebuild();
+    CommandResult r = controller->simForTests().commands().apply(controller->state().player, command);
+    controller->simForTests().index.rebuild();
     return r;
   }
   DialogRoute* openDialog() {
@@ -93,7 +93,7 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
     }
   ASSERT_TRUE(army);
   army->add(UnitType::specialForces, 6);
-  controller->sim().index.rebuild();
+  controller->simForTests().index.rebuild();
   const std::int64_t armyId = army->id;
   const std::optional<std::string> verdict = controller->sim().raids().canRaid(*army, static_cast<int>(city.province));
   showRaidSheet(page, *controller);
@@ -124,7 +124,7 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
   settle();
 
   // India's nuclear strike scars the province and the selection card remembers it.
-  controller->sim().nuclear().arm(india, 3);
+  controller->simForTests().nuclear().arm(india, 3);
   showNuclearSheet(page, *controller);
   settle();
   shoot(QStringLiteral("nuclear-sheet"));

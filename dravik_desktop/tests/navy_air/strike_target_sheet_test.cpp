@@ -133,7 +133,8 @@ TEST_F(StrikeTargetTest, EnemiesOnceEachWithLandByName) {
   War& over = startWar(s, country::arvand, country::mirel);
   over.active = false;
   open(std::move(s));
-  EXPECT_EQ(_enemies(*controller), (std::vector<int>{country::baltora, country::sundar, country::kestria}));
+  EXPECT_EQ(strikeTargetEnemies(*controller),
+            (std::vector<int>{country::baltora, country::sundar, country::kestria}));
 }
 
 TEST_F(StrikeTargetTest, NoEnemyShowsTheHintAndMirelAloneCountsAsNone) {
@@ -281,13 +282,13 @@ TEST_F(StrikeTargetTest, PlaceRowsDistanceDefenceAndOccupation) {
   const StrikeAim capital = strikeAimsOf(*controller, country::kestria).front();
 
   // Without a launch province from our nearest land; with one from there.
-  const double fromLand = _distance(*controller, std::nullopt, province::kesCapital);
+  const double fromLand = strikeDistance(*controller, std::nullopt, province::kesCapital);
   double nearest = std::numeric_limits<double>::infinity();
   for (int p = 0; p < static_cast<int>(state.provinces.size()); ++p)
     if (state.provinces[static_cast<std::size_t>(p)].controller() == country::arvand)
       nearest = std::min(nearest, state.atlasRef().distanceKm(p, province::kesCapital));
   EXPECT_DOUBLE_EQ(fromLand, nearest);
-  EXPECT_DOUBLE_EQ(_distance(*controller, province::balNorth, province::kesCapital),
+  EXPECT_DOUBLE_EQ(strikeDistance(*controller, province::balNorth, province::kesCapital),
                    state.atlasRef().distanceKm(province::balNorth, province::kesCapital));
 
   const CityTileModel tile = cityTileModel(*controller, capital, 1234.4);
@@ -323,13 +324,13 @@ TEST_F(StrikeTargetTest, NoLandOfOursMeansOutOfRange) {
   for (ProvinceState& p : s.provinces)
     if (p.owner == country::arvand) p.occupier = country::baltora;
   open(std::move(s));
-  EXPECT_TRUE(std::isinf(_distance(*controller, std::nullopt, province::kesCapital)));
+  EXPECT_TRUE(std::isinf(strikeDistance(*controller, std::nullopt, province::kesCapital)));
   pick();
   const auto* model = places()->model();
   ASSERT_EQ(model->rowCount(), 2);
   for (int row = 0; row < 2; ++row) {
     const StrikeAim aim = strikeAimsOf(*controller, country::kestria)[static_cast<std::size_t>(row)];
-    EXPECT_EQ(cityTileModel(*controller, aim, _distance(*controller, std::nullopt, static_cast<int>(aim.province)))
+    EXPECT_EQ(cityTileModel(*controller, aim, strikeDistance(*controller, std::nullopt, static_cast<int>(aim.province)))
                   .tags[0]
                   .text,
               QStringLiteral("خارج المدى"));

@@ -171,13 +171,13 @@ TEST_F(StrikesPanelTest, AWeaponOutOfRangeIsDimmedLockedAndLeftOutOfTheLaunch) {
   openPanel(std::move(s));
   ASSERT_FALSE(controller->sim().strikes().inRange(country::arvand, province::kesCapital, UnitType::mediumRangeBallistic));
   panel->choosePlace(kestriaCapital());
-  const StrikeSalvoRow row = _salvoRow(*controller, kestriaCapital(), UnitType::mediumRangeBallistic, 15);
+  const StrikeSalvoRow row = salvoRow(*controller, kestriaCapital(), UnitType::mediumRangeBallistic, 15);
   EXPECT_FALSE(row.inRange);
   EXPECT_EQ(row.line, QStringLiteral("الهدف خارج مدى هذا السلاح"));
   EXPECT_EQ(row.maximum, 0);
   EXPECT_EQ(row.dialogTitle, QStringLiteral("كم ") + QString::fromStdString(unitDef(UnitType::mediumRangeBallistic).name) +
                                  QStringLiteral("؟"));
-  const StrikeSalvoRow cruise = _salvoRow(*controller, kestriaCapital(), UnitType::cruiseMissile, 0);
+  const StrikeSalvoRow cruise = salvoRow(*controller, kestriaCapital(), UnitType::cruiseMissile, 0);
   EXPECT_EQ(cruise.line, QStringLiteral("المدى ") + Fmt::count(unitDef(UnitType::cruiseMissile).range) +
                              QStringLiteral(" كم · متوفر 10"));
   EXPECT_EQ(cruise.maximum, 10);
@@ -296,7 +296,7 @@ TEST_F(StrikesPanelTest, TheReportPollsForTheWorldThenSettlesForTheSentence) {
   auto keep = [&got](StrikeFigures f) { got.push_back(std::move(f)); };
 
   // Online the answer comes before the world that carries its report.
-  _report(panel, *controller, CommandResult::done("أُطلق 5 واعتُرض 1"), keep);
+  reportStrike(panel, *controller, CommandResult::done("أُطلق 5 واعتُرض 1"), keep);
   EXPECT_TRUE(got.empty());
   clock.advance(StrikesPanel::kPollMs * 3);
   controller->stateForTests().strikeReports.push_back(
@@ -309,7 +309,7 @@ TEST_F(StrikesPanelTest, TheReportPollsForTheWorldThenSettlesForTheSentence) {
 
   // Never found: the 15th look gives up without figures of its own.
   got.clear();
-  _report(panel, *controller, CommandResult::done("لم يظهر أبداً"), keep);
+  reportStrike(panel, *controller, CommandResult::done("لم يظهر أبداً"), keep);
   clock.advance(StrikesPanel::kPollMs * (StrikesPanel::kPolls - 1) - 1);
   EXPECT_TRUE(got.empty());
   clock.advance(1);
@@ -327,7 +327,7 @@ TEST_F(StrikesPanelTest, TheReportPollsForTheWorldThenSettlesForTheSentence) {
                           Failed{CommandResult{.ok = false}, QStringLiteral("لم تنطلق الضربة")},
                           Failed{CommandResult::done(), QStringLiteral("لم تنطلق الضربة")}}) {
     got.clear();
-    _report(panel, *controller, f.result, keep);
+    reportStrike(panel, *controller, f.result, keep);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_FALSE(got[0].ok);
     EXPECT_EQ(got[0].text, f.text);

@@ -47,7 +47,7 @@ class WingCardTest : public test::ForcesCardTest {
   }
   void start(GameState s) {
     open(std::move(s));
-    controller->sim().index.rebuild();
+    controller->simForTests().index.rebuild();
   }
   WingCard* card() {
     auto* c = new WingCard(*controller, ours(), page);
@@ -169,7 +169,7 @@ TEST_F(WingCardTest, PickingARaidTarget) {
   // A target of another country whose route crosses a third one, and one the route reaches directly.
   const GameState& state = controller->state();
   const WorldAtlas& atlas = state.atlasRef();
-  AirspaceSystem& airspace = controller->sim().airspace();
+  AirspaceSystem& airspace = controller->simForTests().airspace();
   int crossingTarget = -1;
   int directTarget = -1;
   for (const ProvinceDef& p : atlas.provinces) {

@@ -137,7 +137,7 @@ TEST_F(HallSheetTest, ADeadServerFailsAndTheOfficialOneIsAskedByDefault) {
 TEST_F(HallSheetTest, TheReadHasTenSecondsToConnectAndFifteenForTheAnswer) {
   test::LimitClock clock;
   test::FakeHttpServer fake(QByteArray{});  // takes the request, never answers
-  const QFuture<json::array> read = _load(OnlineApi::at(fake.address()));
+  const QFuture<json::array> read = loadHall(OnlineApi::at(fake.address()));
   EXPECT_EQ(clock.nextDueIn(), OnlineApi::kHallConnectMs);
   ASSERT_TRUE(waitUntil([&] { return clock.nextDueIn() == OnlineApi::kHeadMs && fake.requests().size() == 1; }));
   clock.advance(OnlineApi::kHeadMs - 1);

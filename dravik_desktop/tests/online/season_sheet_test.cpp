@@ -78,7 +78,7 @@ class SeasonSheetTest : public test::GuidanceTest {
     return out;
   }
   SeasonView view(const std::optional<std::vector<LeaderEntry>>& full = std::nullopt) {
-    return seasonView(controller->sim(), controller->session(), full);
+    return seasonView(controller->simForTests(), controller->session(), full);
   }
   SeasonSheet* sheet() { return app.findChild<SeasonSheet*>(QStringLiteral("season")); }
 
@@ -196,7 +196,7 @@ TEST_F(SeasonSheetTest, ProtectionLineEligibilityAndScoreLines) {
 }
 
 TEST_F(SeasonSheetTest, SitesNameTheirHolderAndMarkThePlayersOwn) {
-  StrategicPoints& strategic = controller->sim().strategic();
+  StrategicPoints& strategic = controller->simForTests().strategic();
   const std::vector<StrategicPoint>& sites = strategic.points();
   ASSERT_FALSE(sites.empty());
   // Nobody holds the first strait; the player holds the first province site.

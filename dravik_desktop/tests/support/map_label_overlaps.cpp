@@ -10,7 +10,7 @@ std::vector<std::pair<QString, QRectF>> drawnNames(const std::vector<MapLabel>& 
   std::vector<std::pair<QString, QRectF>> drawn;
   for (const MapLabel& l : labels) {
     if (l.text.isEmpty()) continue;
-    const QSizeF size = _text(l.text, l.colour, l.size, l.weight).textSize;
+    const QSizeF size = mapText(l.text, l.colour, l.size, l.weight).textSize;
     const double top = l.topEdge ? l.at.y() : l.at.y() - size.height() / 2;
     drawn.emplace_back(l.text, QRectF(l.at.x() - size.width() / 2, top, size.width(), size.height()));
   }

@@ -41,7 +41,7 @@ class RealWorldCommandTest : public RealWorldPanelTest {
   void expectRefused(const GameCommand& command, const QString& text) {
     SCOPED_TRACE(command.t);
     const std::string before = saved();
-    const CommandResult result = controller->sim().commands().apply(s().player, command);
+    const CommandResult result = controller->simForTests().commands().apply(s().player, command);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(qtext(result.msg.value_or("")), text);
     EXPECT_EQ(saved(), before);

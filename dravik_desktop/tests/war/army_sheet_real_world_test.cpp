@@ -152,14 +152,14 @@ TEST_F(ArmySheetRealWorldTest, AnArmyAbroadIsResuppliedAtTheTreasurysCost) {
   usa().stock[enumIndex(Good::food)] = 0;
   usa().stock[enumIndex(Good::fuel)] = 0;
   usa().stock[enumIndex(Good::munitions)] = 0;
-  controller->sim().index.rebuildArmies();
+  controller->simForTests().index.rebuildArmies();
   controller->refresh();
   ASSERT_TRUE(controller->sim().supply().abroad(*army(id)));
 
   openSheet(id);
   const QString convoy = findByName<QLabel>(&app, QStringLiteral("provisions-convoy"))->text();
   EXPECT_TRUE(convoy.contains(QStringLiteral(" · براً عبر أرض صديقة · تكلفة إضافية "))) << convoy.toStdString();
-  SupplySystem& supply = controller->sim().supply();
+  SupplySystem& supply = controller->simForTests().supply();
   const double bill =
       controller->sim().deploy().supplyBill(s.player, supply.needFor(*army(id), supply.period() - 4));
   ASSERT_GT(bill, 0);

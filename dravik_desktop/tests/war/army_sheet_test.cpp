@@ -530,7 +530,7 @@ TEST_F(ArmySheetTest, AnArmyThatGoesLeavesTheHint) {
   openSheet(other);
   EXPECT_EQ(titleShown(), QStringLiteral("الثاني"));
   // Merged into the other army from elsewhere: the next notification shows the hint.
-  ASSERT_TRUE(controller->sim().commands().apply(country::arvand, GameCommand::merge(id, other)).ok);
+  ASSERT_TRUE(controller->simForTests().commands().apply(country::arvand, GameCommand::merge(id, other)).ok);
   controller->refresh();
   settle();
   EXPECT_EQ(titleShown(), QStringLiteral("التشكيل"));

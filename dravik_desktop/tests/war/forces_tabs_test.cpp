@@ -93,7 +93,7 @@ TEST_F(ForcesTabsTest, SoldiersAgainstTheLimitAndTheMeter) {
   own(s).population = 5e7;  // the fixture's countries have no people of their own
   own(s).depot.insertOrAssign(UnitType::infantry, 30'000);
   ForcesView v = forces(std::move(s));
-  MilitarySystem& military = controller->sim().military();
+  MilitarySystem& military = controller->simForTests().military();
   const double soldiers = military.soldiersInService(controller->state().player);
   const double cap = military.manpowerCap(own());
   ASSERT_GT(cap, 0);

@@ -50,7 +50,7 @@ class FormationsTabTest : public test::GuidanceTest {
  protected:
   Formations* openTab(GameState s) {
     open(std::move(s));
-    controller->sim().index.rebuild();
+    controller->simForTests().index.rebuild();
     auto* tab = new Formations(*controller, page);
     tab->resize(460, 900);
     tab->show();
@@ -141,7 +141,7 @@ TEST_F(FormationsTabTest, WhatTheTabLists) {
     GameState s = fixtureState();
     k.setup(s);
     open(std::move(s));
-    controller->sim().index.rebuild();
+    controller->simForTests().index.rebuild();
     const FormationsView view = formationsView(*controller);
     EXPECT_EQ(view.armiesTitle, QString::fromUtf8(k.armiesTitle)) << k.what;
     EXPECT_EQ(view.sites, k.sites) << k.what;
@@ -354,7 +354,7 @@ TEST_F(FormationsTabTest, WhereTheNewArmyForms) {
     own(s).depot.insertOrAssign(U::infantry, 100);
     k.setup(s);
     open(std::move(s));
-    controller->sim().index.rebuild();
+    controller->simForTests().index.rebuild();
     EXPECT_EQ(formingProvince(*controller), k.province) << k.what;
   }
 }
@@ -384,7 +384,7 @@ TEST_F(FormationsTabTest, FormingSendsTheCommandOrRefusesWithoutLand) {
   currentToast()->remove();
   for (ProvinceState& p : controller->stateForTests().provinces)
     if (p.owner == 0) p.owner = country::baltora;
-  controller->sim().index.rebuild();
+  controller->simForTests().index.rebuild();
   formArmy(page, *controller, UnitMap{{U::infantry, 10}});
   EXPECT_EQ(toast(), QStringLiteral("يجب تشكيل الجيش في أرض نسيطر عليها"));
   EXPECT_TRUE(currentToast()->error());
@@ -397,7 +397,7 @@ TEST_F(FormationsTabTest, AnArmyOfBatteriesBecomesASite) {
   own(s).depot.insertOrAssign(U::shortRangeAirDefense, 3);
   own(s).depot.insertOrAssign(U::infantry, 20);
   open(std::move(s));
-  controller->sim().index.rebuild();
+  controller->simForTests().index.rebuild();
   formArmy(page, *controller, UnitMap{{U::shortRangeAirDefense, 3}});
   EXPECT_EQ(toast(), QStringLiteral("تشكّلت موقع دفاع جوي بارسان"));
   const Army& made = controller->state().armies.back();
@@ -485,7 +485,7 @@ TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
   EXPECT_TRUE(button(QStringLiteral("formation-army-") + QString::number(formed.id)));
 
   const int venezuela = atlas.indexById.at("VEN");
-  const CommandResult declared = controller->sim().commands().apply(usa, GameCommand::declare(venezuela, WarGoalType::annexProvinces));
+  const CommandResult declared = controller->simForTests().commands().apply(usa, GameCommand::declare(venezuela, WarGoalType::annexProvinces));
   ASSERT_TRUE(declared.ok) << declared.msg.value_or("");
   controller->refresh();
   const QString enemy = qtext(state.nameOf(venezuela));
@@ -574,7 +574,7 @@ TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
     field.buildings.push_back({.type = BuildingType::airBase, .level = 50, .condition = 1});
     break;
   }
-  controller->sim().index.rebuild();
+  controller->simForTests().index.rebuild();
   std::int64_t mover = -1;
   std::vector<AirfieldRowView> fields;
   for (const AirWing& w : state.airWings)

@@ -288,7 +288,7 @@ TEST_F(MilitarySheetTest, RecruitmentLineAndPresets) {
   own(s).treasury = 1e5;
   own(s).population = 5e7;  // the fixture's countries have nobody to recruit
   openSheet(std::move(s), kMilitaryTabProduction);
-  MilitarySystem& military = controller->sim().military();
+  MilitarySystem& military = controller->simForTests().military();
   const double free = std::max(0.0, military.manpowerCap(own()) - military.soldiersInService(controller->state().player));
   EXPECT_EQ(view().recruitLine, QStringLiteral("المتاح للتجنيد: ") + Fmt::people(free) +
                                     QStringLiteral(" · التكلفة 10 آلاف $ للجندي · 60 يوماً"));

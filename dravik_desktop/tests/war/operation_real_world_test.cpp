@@ -59,7 +59,7 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   const WorldAtlas& atlas = state.atlasRef();
   const int india = state.player;
   const int pakistan = atlas.indexById.at("PAK");
-  const CommandResult declared = c.sim().commands().apply(india, GameCommand::declare(pakistan, WarGoalType::annexProvinces));
+  const CommandResult declared = c.simForTests().commands().apply(india, GameCommand::declare(pakistan, WarGoalType::annexProvinces));
   ASSERT_TRUE(declared.ok) << declared.msg.value_or("");
   c.refresh(true);
 

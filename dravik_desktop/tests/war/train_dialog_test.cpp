@@ -179,7 +179,7 @@ TEST_F(TrainDialogTest, TheCustomFlowSendsTrainOnlyForACount) {
   panel->show();
   controller->setSession(&session);
 
-  _trainCustom(panel, *controller);
+  trainCustom(panel, *controller);
   runFrame();
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("train-title"))->text(), QStringLiteral("تدريب عدد تختاره"));
   const TrainDialogState figures = TrainDialogState::of(*controller);
@@ -189,7 +189,7 @@ TEST_F(TrainDialogTest, TheCustomFlowSendsTrainOnlyForACount) {
   test::runDeferredDeletes();
   EXPECT_TRUE(session.sent.empty()) << "a cancel sends nothing";
 
-  _trainCustom(panel, *controller);
+  trainCustom(panel, *controller);
   runFrame();
   auto* field = findByName<QLineEdit>(&app, QStringLiteral("train-amount"));
   field->selectAll();
@@ -205,7 +205,7 @@ TEST_F(TrainDialogTest, TheCustomFlowSendsTrainOnlyForACount) {
   EXPECT_EQ(currentToast()->text(), QStringLiteral("بدأ تدريب 3,000 جندي"));
 
   // A panel gone while the dialog waits gets nothing sent.
-  _trainCustom(panel, *controller);
+  trainCustom(panel, *controller);
   runFrame();
   panel->hide();
   button(QStringLiteral("train-go"))->click();

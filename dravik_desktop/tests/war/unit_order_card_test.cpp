@@ -142,7 +142,7 @@ TEST_F(UnitOrderCardTest, WhyAUnitCannotBeMadeAtHome) {
     orderSkill(own(s), k.tech, k.arms);
     if (k.factory) s.provinces[province::arvCapital].buildings.push_back({.type = BuildingType::armorFactory, .level = 3, .condition = 1});
     UnitOrderCard* card = openCard(std::move(s), type);
-    military = &controller->sim().military();
+    military = &controller->simForTests().military();
     const int player = controller->state().player;
     ASSERT_FALSE(military->facilityBlocker(player, type)) << "the tank needs no building of its own";
     const UnitOrderCardView& v = card->view();

@@ -317,7 +317,7 @@ TEST_F(WarLandTabTest, SendAnywhereStopsQuietlyWhenTheArmyWentDuringThePicker) {
   runFrame();
   QAbstractButton* pick = button(QStringLiteral("army-pick-") + QString::number(id));
   controller->stateForTests().armies.clear();
-  controller->sim().index.rebuild();
+  controller->simForTests().index.rebuild();
   pick->click();
   runFrame();
   EXPECT_TRUE(navigator.requests.empty());

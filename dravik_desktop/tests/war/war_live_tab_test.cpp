@@ -255,7 +255,7 @@ TEST_F(WarLiveTabTest, ArmyRows) {
 TEST_F(WarLiveTabTest, TheArrivalEstimate) {
   GameState s = fixtureState();
   open(std::move(s));
-  Sim& sim = controller->sim();
+  Sim& sim = controller->simForTests();
   Army army(1, country::arvand, "جيش", province::arvWest, UnitMap{{UnitType::infantry, 10}});
   const double next = sim.military().legDays(army, province::arvNorth);
   ASSERT_GT(next, 0);

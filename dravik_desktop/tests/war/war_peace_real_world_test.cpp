@@ -56,9 +56,9 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   const WorldAtlas& atlas = state.atlasRef();
   const int usa = state.player;
   const int mexico = atlas.indexById.at("MEX");
-  const CommandResult declared = c.sim().commands().apply(usa, GameCommand::declare(mexico, WarGoalType::annexProvinces));
+  const CommandResult declared = c.simForTests().commands().apply(usa, GameCommand::declare(mexico, WarGoalType::annexProvinces));
   ASSERT_TRUE(declared.ok) << declared.msg.value_or("");
-  c.sim().index.rebuild();
+  c.simForTests().index.rebuild();
   const std::int64_t warId = state.wars.back().id;
   ASSERT_TRUE(warOf(warId)->involves(mexico));
   auto held = [&] { return c.sim().war().occupiedBy(*warOf(warId), {usa}); };
@@ -73,8 +73,8 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   ASSERT_TRUE(strongest);
   strongest->province = front.front();
   strongest->path.clear();
-  c.sim().index.rebuild();
-  for (int day = 0; day < 200 && held().empty(); ++day) c.sim().tick();
+  c.simForTests().index.rebuild();
+  for (int day = 0; day < 200 && held().empty(); ++day) c.simForTests().tick();
   ASSERT_FALSE(held().empty());
   ASSERT_TRUE(warOf(warId)->active);
 
@@ -92,7 +92,7 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   far.name = "حرب الجنوب";
   far.startDay = state.day;
   const std::int64_t farId = far.id;
-  c.sim().index.rebuild();
+  c.simForTests().index.rebuild();
 
   showWarRoom(page, c, WarTab::wars, std::nullopt);
   runFrame();

@@ -37,8 +37,8 @@ class WarRoomRealWorldTest : public test::ControllerTest {
   void TearDown() override { controller.reset(); }
 
   CommandResult apply(const GameCommand& command) {
-    CommandResult r = controller->sim().commands().apply(controller->state().player, command);
-    controller->sim().index.rebuild();
+    CommandResult r = controller->simForTests().commands().apply(controller->state().player, command);
+    controller->simForTests().index.rebuild();
     return r;
   }
   const Army* army(std::int64_t id) { return controller->sim().index.armyById(id); }
@@ -233,16 +233,16 @@ TEST_F(WarRoomRealWorldTest, UsaAirDefenceLiveOperationsAndABattleReport) {
       break;
     }
   ASSERT_TRUE(theirs);
-  Army* ours = controller->sim().index.armyById(fieldArmies(*controller).front()->id);
+  Army* ours = controller->simForTests().index.armyById(fieldArmies(*controller).front()->id);
   ours->province = theirs->province;
   ours->path.clear();
-  controller->sim().index.rebuild();
+  controller->simForTests().index.rebuild();
   const auto foughtByUs = [&state, usa] {
     for (const BattleRecord& b : state.battleLog)
       if (b.attacker == usa || b.defender == usa) return true;
     return false;
   };
-  for (int day = 0; day < 60 && !foughtByUs(); ++day) controller->sim().tick();
+  for (int day = 0; day < 60 && !foughtByUs(); ++day) controller->simForTests().tick();
   ASSERT_TRUE(foughtByUs()) << "no battle in 60 days";
   live = liveTabView(*controller);
   ASSERT_FALSE(live.battles.empty());

@@ -32,7 +32,7 @@ void _translateScale(QPainter& painter, QPointF offset, double scale) {
 
 }  // namespace
 
-const EraColours& _era() {
+const EraColours& eraColours() {
   static const EraColours modern{0xFF0B2236, 0xFF040B14, 0xFF0A2238, 0x664FA3D1, 0x8869B7DB, 1.0,
                                  0x40FFFFFF, 0xCC0B1220, 0x55E2E8F0, 0xE6F8FAFC, 0xB3E2E8F0, 0xFFF8FAFC,
                                  0xFFF59E0B, 0xCCF1F5F9, 0xFFFDE68A};
@@ -169,7 +169,7 @@ void MapPainter::paint(QPainter& painter, QSizeF size) {
     cache_.picture = selectionOnly ? reselect(*cache_.picture, lod, selected) : buildBase(lod, bucket, selected);
     if (selectionOnly) {
       repaintParts(cache_.snapshot, *cache_.picture, cache_.snapshotRect.topLeft(),
-                    cache_.snapshotScale * _ratio(pixelRatio_), countriesBoxes(cache_.selectedCountry, selected, lod));
+                    cache_.snapshotScale * clampedPixelRatio(pixelRatio_), countriesBoxes(cache_.selectedCountry, selected, lod));
     } else {
       cache_.dropSnapshot();
     }
@@ -202,7 +202,7 @@ void MapPainter::paintSea(QPainter& painter, QSizeF size) const {
   if (pixels.isEmpty()) return;
   const bool medieval = isMedieval();
   if (cache_.sea.size() != pixels || cache_.sea.devicePixelRatio() != dpr || cache_.seaMedieval != medieval) {
-    const EraColours& era = _era();
+    const EraColours& era = eraColours();
     QImage sea(pixels, QImage::Format_ARGB32_Premultiplied);
     sea.setDevicePixelRatio(dpr);
     QPainter p(&sea);
@@ -246,7 +246,7 @@ void MapPainter::paintGrid(QPainter& painter) const {
 }
 
 std::shared_ptr<const MapPicture> MapPainter::buildBase(int lod, int bucket, int selectedCountry) const {
-  const EraColours& era = _era();
+  const EraColours& era = eraColours();
   const double zb = std::pow(2.0, bucket + 0.5);
   const double px = 1 / (camera_.fitScale() * zb);
   auto picture = std::make_shared<MapPicture>();

@@ -194,7 +194,7 @@ class MapPainter {
 };
 
 /// The cached text: one right-to-left line, its size rounded, with a blurred shadow.
-const MapText& _text(const QString& text, const QColor& colour, double size, int weight = 800,
+const MapText& mapText(const QString& text, const QColor& colour, double size, int weight = 800,
                      double pixelRatio = 1);
 
 class OverlayPainter {

@@ -344,7 +344,7 @@ void WorldMapView::_clearPressed() {
 
 QRectF WorldMapView::markTag() const {
   if (markName_.isEmpty() || !camera_) return {};
-  const MapText& text = _text(markName_, Qt::white, kTagTextSize, 800, _tagRatio());
+  const MapText& text = mapText(markName_, Qt::white, kTagTextSize, 800, _tagRatio());
   const QSizeF size = text.textSize + QSizeF(2 * kTagPadding.x(), 2 * kTagPadding.y());
   QRectF box(camera_->toScreen(markAt_) - QPointF(size.width() / 2, size.height() / 2), size);
   // A label point off screen (a country reaching past the edge) still shows its name, at the nearest edge.
@@ -400,7 +400,7 @@ void WorldMapView::_paintPressed(QPainter& painter) const {
   // The name of what was tapped, on a dark tag over its own label.
   const QRectF tag = markTag();
   if (tag.isEmpty()) return;
-  const MapText& text = _text(markName_, Qt::white, kTagTextSize, 800, _tagRatio());
+  const MapText& text = mapText(markName_, Qt::white, kTagTextSize, 800, _tagRatio());
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setPen(QPen(QColor(255, 215, 120), 1.5));

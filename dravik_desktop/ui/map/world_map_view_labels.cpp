@@ -124,7 +124,7 @@ QRectF _labelBox(const MapLabel& label, QSizeF text) {
 }
 
 void _drawText(QPainter& painter, const MapLabel& label, double ratio) {
-  const MapText& t = _text(label.text, label.colour, label.size, label.weight, ratio);
+  const MapText& t = mapText(label.text, label.colour, label.size, label.weight, ratio);
   const double left = label.at.x() - t.textSize.width() / 2;
   const double top = label.topEdge ? label.at.y() : label.at.y() - t.textSize.height() / 2;
   painter.drawImage(QPointF(left - t.textOrigin.x(), top - t.textOrigin.y()), t.image);
@@ -133,7 +133,7 @@ void _drawText(QPainter& painter, const MapLabel& label, double ratio) {
 }  // namespace
 
 std::vector<MapLabel> MapPainter::labelCandidates() const {
-  const EraColours& era = _era();
+  const EraColours& era = eraColours();
   const double scale = camera_.scale();
   const double z = camera_.zoom();
   const QRectF v = camera_.visibleWorld();
@@ -182,7 +182,7 @@ std::vector<MapLabel> MapPainter::labelCandidates() const {
 
 // The provinces' names, where a province is wide enough on screen.
 void MapPainter::provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
-  const EraColours& era = _era();
+  const EraColours& era = eraColours();
   const double scale = camera_.scale();
   const std::vector<QRectF>& bounds = geometry_.bounds();
   for (const ProvinceDef& p : atlas_.provinces) {
@@ -205,7 +205,7 @@ void MapPainter::provinceCandidates(std::vector<MapLabel>& out, const QRectF& sh
 
 // The cities' dots, the capitals and the largest first by the zoom, with their names once close enough.
 void MapPainter::cityCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
-  const EraColours& era = _era();
+  const EraColours& era = eraColours();
   const bool medieval = isMedieval();
   const double z = camera_.zoom();
   const double threshold = medieval ? (z > 8 ? 10'000 : z > 4 ? 40'000 : 120'000)
@@ -236,13 +236,13 @@ void MapPainter::cityCandidates(std::vector<MapLabel>& out, const QRectF& shown)
 
 std::vector<MapLabel> MapPainter::placedLabels() const {
   std::vector<MapLabel> out = labelCandidates();
-  const double ratio = _ratio(pixelRatio_);
+  const double ratio = clampedPixelRatio(pixelRatio_);
   std::vector<LabelCandidate> candidates;
   candidates.reserve(out.size());
   for (const MapLabel& label : out) {
     LabelCandidate c{.rank = label.rank, .places = {}};
     if (!label.text.isEmpty()) {
-      const QSizeF full = _text(label.text, label.colour, label.size, label.weight, ratio).textSize;
+      const QSizeF full = mapText(label.text, label.colour, label.size, label.weight, ratio).textSize;
       for (double size : _labelSizes(label)) c.places.push_back(_labelBox(label, full * (size / label.size)));
     }
     candidates.push_back(std::move(c));
@@ -261,18 +261,18 @@ std::vector<MapLabel> MapPainter::placedLabels() const {
 }
 
 std::vector<QRectF> MapPainter::nameBoxes(const std::vector<MapLabel>& labels) const {
-  const double ratio = _ratio(pixelRatio_);
+  const double ratio = clampedPixelRatio(pixelRatio_);
   std::vector<QRectF> out;
   for (const MapLabel& label : labels) {
     if (label.text.isEmpty()) continue;
-    const MapText& text = _text(label.text, label.colour, label.size, label.weight, ratio);
+    const MapText& text = mapText(label.text, label.colour, label.size, label.weight, ratio);
     out.push_back(_labelBox(label, text.textSize));
   }
   return out;
 }
 
 void MapPainter::paintLabels(QPainter& painter) const {
-  const double ratio = _ratio(pixelRatio_);
+  const double ratio = clampedPixelRatio(pixelRatio_);
   const std::vector<MapLabel> labels = placedLabels();
   cache_.names = nameBoxes(labels);
   painter.save();
@@ -288,7 +288,8 @@ void MapPainter::paintLabels(QPainter& painter) const {
   painter.restore();
 }
 
-const MapText& _text(const QString& text, const QColor& colour, double size, int weight, double pixelRatio) {
+const MapText& mapText(const QString& text, const QColor& colour, double size, int weight,
+                       double pixelRatio) {
   static std::unordered_map<QString, MapText> cache;
   const int rounded = static_cast<int>(std::lround(size));
   const QString key = text + QLatin1Char('|') + QString::number(rounded) + QLatin1Char('|') +

@@ -13,10 +13,10 @@ struct EraColours {
   unsigned int inner, borderDark, borderLight, label, provinceLabel, dot, capitalDot, cityName, capitalName;
 };
 
-const EraColours& _era();
+const EraColours& eraColours();
 
 constexpr double kSmallestCountrySize = 8.5;
 
-inline double _ratio(double pixelRatio) { return std::clamp(pixelRatio, 1.0, 2.5); }
+inline double clampedPixelRatio(double pixelRatio) { return std::clamp(pixelRatio, 1.0, 2.5); }
 
 }  // namespace dravik

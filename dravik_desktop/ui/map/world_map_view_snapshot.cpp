@@ -62,7 +62,7 @@ bool MapPainter::paintSnapshot(QPainter& painter, QSizeF size) {
 }
 
 void MapPainter::takeSnapshot(bool opening) {
-  const double r = _ratio(pixelRatio_);
+  const double r = clampedPixelRatio(pixelRatio_);
   const double scale = camera_.scale();
   const QRectF v = camera_.visibleWorld();
   const QRectF grown =
@@ -88,7 +88,7 @@ void MapPainter::drawMoreSnapshot(std::size_t lines) {
   {
     // In the picture's order, each item once: the image ends as one drawn in a single go.
     QPainter p(&cache_.snapshot);
-    const double factor = cache_.snapshotScale * _ratio(pixelRatio_);
+    const double factor = cache_.snapshotScale * clampedPixelRatio(pixelRatio_);
     p.scale(factor, factor);
     p.translate(-cache_.snapshotRect.topLeft());
     picture.replay(p, cache_.snapshotRect, from, to);
@@ -113,7 +113,7 @@ void MapPainter::refreshBackdrop() {
 
 void MapPainter::takeBackdrop() {
   // The whole world at the fitted scale from the coarse level, for moving frames only.
-  const double r = _ratio(pixelRatio_);
+  const double r = clampedPixelRatio(pixelRatio_);
   const double scale = std::min(camera_.fitScale() * r, kMaxSnapshotSide / std::max(atlas_.width, 1.0));
   const int w = static_cast<int>(std::ceil(atlas_.width * scale));
   const int h = static_cast<int>(std::ceil(atlas_.height * scale));

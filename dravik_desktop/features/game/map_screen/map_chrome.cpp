@@ -83,7 +83,7 @@ std::vector<SideButton> sideButtons(const GameController& controller, std::funct
   out.push_back({.key = QStringLiteral("map-layers"),
                  .label = QStringLiteral("طبقات الخريطة"),
                  .icon = iconNamed("layers"),
-                 .action = [](QWidget* context, GameController& c) { _pickMode(context, c); }});
+                 .action = [](QWidget* context, GameController& c) { pickMapMode(context, c); }});
   if (state.atWarAny(state.player))
     out.push_back({.key = QStringLiteral("map-war"),
                    .label = QStringLiteral("غرفة الحرب"),
@@ -205,7 +205,7 @@ void SideButtons::rebuild() {
 
 // ---- the layer picker --------------------------------------------------------------------------
 
-SheetRoute* _pickMode(QWidget* context, GameController& controller) {
+SheetRoute* pickMapMode(QWidget* context, GameController& controller) {
   const QPointer<GameController> target(&controller);
   return showGameSheet(
       context,

@@ -98,7 +98,7 @@ class SideButtons : public QWidget {
 };
 
 /// The layer picker: a sheet of the eight map modes at half the window; a tap sets the mode and closes it.
-SheetRoute* _pickMode(QWidget* context, GameController& controller);
+SheetRoute* pickMapMode(QWidget* context, GameController& controller);
 
 /// The newest notices as toast tiles, each tile kept with its notice across rebuilds.
 class GameToasts : public QWidget {
