@@ -238,7 +238,7 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   };
   std::mutex flushMutex;
   std::map<std::int64_t, Flush> flushes;
-  server->onFlushStart = [&](std::int64_t seq) {
+  server->broadcast().onFlushStart = [&](std::int64_t seq) {
     std::lock_guard lock(flushMutex);
     flushes[seq] = Flush{monoNs(), cpuSeconds()};
   };
@@ -277,7 +277,7 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   std::vector<std::pair<std::int64_t, double>> daySeqCpu;  // seq, cpu seconds to the last delivery
   for (auto _ : st) {
     for (int d = 0; d < kDays; ++d) {
-      const std::int64_t before = onStrand([&] { return server->worldSeq; });
+      const std::int64_t before = onStrand([&] { return server->broadcast().worldSeq; });
       micros->fetch_add(dayLength.count());
       std::optional<std::string> line;
       std::int64_t seq = 0;

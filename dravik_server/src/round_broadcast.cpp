@@ -23,7 +23,7 @@
 #include "online/public_world.h"
 #include "online/state_message.h"
 #include "player_registry.h"
-#include "server.h"
+#include "round_broadcast.h"
 #include "session.h"
 #include "world_cut.h"
 
@@ -43,8 +43,8 @@ constexpr auto kCacheAge = seconds(10);
 constexpr std::size_t kMinesPerJob = 8;
 
 // The deltas as the wd frames write them.
-DravikServer::PatchTexts _textsOf(const json::array& patches) {
-  DravikServer::PatchTexts out;
+RoundBroadcast::PatchTexts _textsOf(const json::array& patches) {
+  RoundBroadcast::PatchTexts out;
   out.reserve(patches.size());
   for (const json::value& p : patches) out.push_back(writeJson(p));
   return out;
@@ -61,7 +61,19 @@ json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object
 
 }  // namespace
 
-DravikServer::Snapshot DravikServer::_snapshot() {
+RoundBroadcast::RoundBroadcast(Wiring wiring) : w_(std::move(wiring)) {}
+
+RoundBroadcast::~RoundBroadcast() = default;
+
+void RoundBroadcast::startWorkers() {
+  // Half the machine, the other half for the links and the round.
+  zippers_ = std::make_unique<WorkerPool>(broadcastWorkerCount());
+  _warmBroadcastMemory();
+}
+
+void RoundBroadcast::stopWorkers() { zippers_.reset(); }
+
+RoundBroadcast::Snapshot RoundBroadcast::snapshot() {
   SameProvinces same;
   std::shared_ptr<const json::object> full = _cutFull(&same);
   const std::int64_t seq = ++worldSeq;
@@ -72,7 +84,7 @@ DravikServer::Snapshot DravikServer::_snapshot() {
   return {std::move(pub), seq, std::move(full)};
 }
 
-void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
+void RoundBroadcast::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
                               PatchTexts patches) {
   // A flush's world is cut on a worker: a greeting may have taken a newer snapshot meanwhile.
   if (from && seq > worldSeq - kDeltasKept) {
@@ -85,23 +97,23 @@ void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from
   }
 }
 
-std::shared_ptr<const json::object> DravikServer::_cutFull(SameProvinces* same) {
+std::shared_ptr<const json::object> RoundBroadcast::_cutFull(SameProvinces* same) {
   // The memo's last tree may be held by nothing else: freed off the strand.
   std::shared_ptr<const void> before = tableMemo_.tree;
   std::shared_ptr<const json::object> full =
-      cutFullState(fullMemory_, zippers_.get(), round_->state(), &tableMemo_, same);
+      cutFullState(fullMemory_, zippers_.get(), w_.round->state(), &tableMemo_, same);
   _dropOffStrand(std::move(before));
   return full;
 }
 
-void DravikServer::_dropOffStrand(std::shared_ptr<const void> held) {
+void RoundBroadcast::_dropOffStrand(std::shared_ptr<const void> held) {
   // The mines' index is freed node by node, and a tree's buffer the pool does
   // not keep is unmapped: on the strand's thread that held the round and the
   // links' writes for milliseconds.
   if (zippers_ && held) zippers_->run([held = std::move(held)]() mutable { held.reset(); });
 }
 
-void DravikServer::_warmBroadcastMemory() {
+void RoundBroadcast::_warmBroadcastMemory() {
   // A flush holds two full states at once (the last snapshot's and its own)
   // and a greeting one public world. A buffer's first tree spills into the
   // heap and its second one grows it, page by page: done here twice, the
@@ -114,11 +126,11 @@ void DravikServer::_warmBroadcastMemory() {
     }
   } catch (const std::exception& e) {
     // Only the first flushes are slower for it; a flush logs what fails in it.
-    _log(std::string("broadcast warm-up failed: ") + e.what());
+    w_.log(std::string("broadcast warm-up failed: ") + e.what());
   }
 }
 
-void DravikServer::_dropCachedWorld() {
+void RoundBroadcast::_dropCachedWorld() {
   // A cached world no greeting may take any more holds a whole state for
   // nothing, and the buffer its public world was cut in waits for the next
   // whole world, which may not come for hours. What the heap keeps free from
@@ -133,7 +145,7 @@ void DravikServer::_dropCachedWorld() {
   });
 }
 
-void DravikServer::_cacheWorld(WorldCache cache) {
+void RoundBroadcast::_cacheWorld(WorldCache cache) {
   if (worldCache) _dropOffStrand(std::move(worldCache->full));
   worldCache = std::move(cache);
 }
@@ -143,14 +155,14 @@ namespace {
 // The kept patches from snapshot from to snapshot to, oldest first, in place;
 // held gets the lists they lie in. The limit counts snapshots that changed
 // the world, whether their change travels as one delta or two.
-std::optional<std::vector<std::string_view>> _chainOf(const DravikServer::KeptDeltas& deltas, std::int64_t from, std::int64_t to,
-                                                      std::vector<std::shared_ptr<const DravikServer::PatchTexts>>* held = nullptr) {
+std::optional<std::vector<std::string_view>> _chainOf(const RoundBroadcast::KeptDeltas& deltas, std::int64_t from, std::int64_t to,
+                                                      std::vector<std::shared_ptr<const RoundBroadcast::PatchTexts>>* held = nullptr) {
   std::vector<std::string_view> out;
   std::size_t changes = 0;
   for (std::int64_t p = to; p != from;) {
     auto it = deltas.find(p);
     if (it == deltas.end() || changes >= kChainLimit) return std::nullopt;
-    const DravikServer::PatchTexts& patches = *it->second.second;
+    const RoundBroadcast::PatchTexts& patches = *it->second.second;
     if (!patches.empty()) {
       ++changes;
       if (held) held->push_back(it->second.second);
@@ -164,7 +176,7 @@ std::optional<std::vector<std::string_view>> _chainOf(const DravikServer::KeptDe
 
 }  // namespace
 
-std::optional<json::array> DravikServer::_chain(std::int64_t from, std::int64_t to) const {
+std::optional<json::array> RoundBroadcast::chain(std::int64_t from, std::int64_t to) const {
   const std::optional<std::vector<std::string_view>> chain = _chainOf(deltas, from, to);
   if (!chain) return std::nullopt;
   json::array out;
@@ -173,8 +185,8 @@ std::optional<json::array> DravikServer::_chain(std::int64_t from, std::int64_t 
   return out;
 }
 
-void DravikServer::_broadcast(std::optional<std::set<std::string>> only) {
-  if (sessions.empty()) return;
+void RoundBroadcast::request(std::optional<std::set<std::string>> only) {
+  if (w_.sessions.empty()) return;
   if (!only) {
     broadcastTargets.reset();
   } else if (broadcastTargets) {
@@ -182,12 +194,12 @@ void DravikServer::_broadcast(std::optional<std::set<std::string>> only) {
   }
   if (broadcastScheduled) return;
   broadcastScheduled = true;
-  _after(kDebounce, [this] {
+  w_.after(kDebounce, [this] {
     if (flushing_) {
       flushQueued_ = true;
       return;
     }
-    _flush();
+    flush();
   });
 }
 
@@ -195,7 +207,7 @@ void DravikServer::_broadcast(std::optional<std::set<std::string>> only) {
 // public world and write every account's mine, and compress the frames once
 // the strand has planned them from the world's delta. Each account is served
 // on the strand as soon as its mine and the frames are both done.
-struct DravikServer::FlushJob {
+struct RoundBroadcast::FlushJob {
   struct Mine {
     std::string token;
     int country = 0;
@@ -233,51 +245,51 @@ struct DravikServer::FlushJob {
   std::size_t waiting = 0;  // strand steps still to come: one per mine, one for the frames
 };
 
-void DravikServer::_flushDone() {
+void RoundBroadcast::_flushDone() {
   flushing_ = false;
-  if (worldCache && clock_() - worldCache->at >= kCacheAge) _dropCachedWorld();
+  if (worldCache && w_.clock() - worldCache->at >= kCacheAge) _dropCachedWorld();
   if (flushQueued_) {
     flushQueued_ = false;
-    _flush();
+    flush();
   }
 }
 
-void DravikServer::_flush() {
+void RoundBroadcast::flush() {
   flushing_ = true;
   broadcastScheduled = false;
   const std::optional<std::set<std::string>> targets = std::move(broadcastTargets);
   broadcastTargets = std::set<std::string>{};
   try {
     std::set<std::string> kept;
-    for (const auto& [token, list] : sessions) {
+    for (const auto& [token, list] : w_.sessions) {
       if (list.empty() || (targets && !targets->contains(token))) continue;
-      const PlayerRecord* a = players_->byToken(token);
-      if (a && _countryOf(*a)) kept.insert(token);
+      const PlayerRecord* a = w_.players->byToken(token);
+      if (a && w_.countryOf(*a)) kept.insert(token);
     }
     // The map's order is not the accounts': the registry's order keeps flushes repeatable.
     auto job = std::make_shared<FlushJob>();
-    for (const auto& a : players_->all())
-      if (kept.contains(a->token)) job->mines.push_back({a->token, *_countryOf(*a), {}, nullptr, false});
+    for (const auto& a : w_.players->all())
+      if (kept.contains(a->token)) job->mines.push_back({a->token, *w_.countryOf(*a), {}, nullptr, false});
     if (job->mines.empty()) return _flushDone();
     if (onFlushStart) onFlushStart(worldSeq + 1);  // the snapshot below takes this number
     // The summary first: reading the standings fills cached figures the snapshot then holds.
-    job->info = _info();
-    historyMarks.take(round_->state());  // first: toJson then reads the histories warm
+    job->info = w_.info();
+    historyMarks.take(w_.round->state());  // first: toJson then reads the histories warm
     job->historyMarks = historyMarks.marks();
     job->snap.full = _cutFull(&job->same);
     job->snap.seq = ++worldSeq;
     job->base = lastState;
     ++flushes;
-    for (FlushJob::Mine& m : job->mines) m.notices = _takeNotices(noticeQueues, m.token);
+    for (FlushJob::Mine& m : job->mines) m.notices = _takeNotices(w_.noticeQueues, m.token);
     job->waiting = job->mines.size() + 1;
     _flushWork(job);
   } catch (const std::exception& e) {
-    _log(std::string("broadcast failed: ") + e.what());
+    w_.log(std::string("broadcast failed: ") + e.what());
     _flushDone();
   }
 }
 
-void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
+void RoundBroadcast::_flushWork(const std::shared_ptr<FlushJob>& job) {
   // No network, no workers: the caller's thread is the strand and does it all in turn.
   if (!zippers_) return _flushInTurn(job);
   const json::object* base = job->base ? job->base->first.get() : nullptr;
@@ -288,16 +300,16 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
       // Written here, and the delta's tree freed here, off the strand.
       PatchTexts patches =
           base ? _textsOf(worldDelta(zippers_.get(), *base, *job->snap.full, &job->same)) : PatchTexts();
-      post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
+      w_.post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
     } catch (const std::exception& e) {
-      post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
+      w_.post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
     }
   });
 
   zippers_->run([this, job] { _flushMines(job); });
 }
 
-void DravikServer::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
+void RoundBroadcast::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
   const json::object* base = job->base ? job->base->first.get() : nullptr;
   std::optional<PatchTexts> patches;
   std::optional<std::string> failure;
@@ -333,7 +345,7 @@ void DravikServer::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
 // The mines: the index once, then a few mines per job until none is left.
 // A job takes its mines and queues the next, so the frames' compression,
 // queued meanwhile, does not wait for every mine.
-void DravikServer::_flushMines(const std::shared_ptr<FlushJob>& job) {
+void RoundBroadcast::_flushMines(const std::shared_ptr<FlushJob>& job) {
   std::optional<std::string> failure;
   try {
     // The index and the letters every mine shares, on the workers the cut and frames leave free.
@@ -344,7 +356,7 @@ void DravikServer::_flushMines(const std::shared_ptr<FlushJob>& job) {
     failure = e.what();
   }
   if (failure) {
-    post([this, job, failure] {
+    w_.post([this, job, failure] {
       for (std::size_t i = 0; i < job->mines.size(); ++i) _flushMine(job, i, nullptr, failure);
     });
     return;
@@ -365,7 +377,7 @@ void DravikServer::_flushMines(const std::shared_ptr<FlushJob>& job) {
         written[k].why = e.what();
       }
     }
-    post([this, job, from, written = std::move(written)]() mutable {
+    w_.post([this, job, from, written = std::move(written)]() mutable {
       for (std::size_t k = 0; k < written.size(); ++k)
         _flushMine(job, from + k, std::move(written[k].text), std::move(written[k].why));
     });
@@ -374,7 +386,7 @@ void DravikServer::_flushMines(const std::shared_ptr<FlushJob>& job) {
   for (std::size_t w = 0; w < zippers_->size(); ++w) zippers_->run([writeMine] { (*writeMine)(); });
 }
 
-void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts patches) {
+void RoundBroadcast::_flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts patches) {
   try {
     _keepWorld(job->snap.seq, job->base ? std::optional<std::int64_t>(job->base->second) : std::nullopt, job->snap.full,
                std::move(patches));
@@ -397,12 +409,12 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts 
   _packFrames(job);
 }
 
-void DravikServer::_planFrames(FlushJob& job) {
+void RoundBroadcast::_planFrames(FlushJob& job) {
   // What to write: one delta frame per starting point, the whole world at most once.
   job.roundJson = job.info.toJson();
   for (const FlushJob::Mine& m : job.mines) {
-    auto it = sessions.find(m.token);
-    if (it == sessions.end()) continue;
+    auto it = w_.sessions.find(m.token);
+    if (it == w_.sessions.end()) continue;
     for (const _Session* s : it->second) {
       if (s->lastSeq && *s->lastSeq >= job.snap.seq) continue;  // served a newer snapshot meanwhile
       bool usesDelta = false;
@@ -432,7 +444,7 @@ void DravikServer::_planFrames(FlushJob& job) {
 
 // The texts are written off the strand: the patches they read are held by
 // the plan, the state the world is cut from by the job.
-std::string DravikServer::_frameText(const FlushJob& job, std::size_t i, const RunJobs& run) {
+std::string RoundBroadcast::_frameText(const FlushJob& job, std::size_t i, const RunJobs& run) {
   const FlushJob::Planned& frame = job.planned[i];
   if (static_cast<int>(i) == job.worldSlot) {
     const std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *job.snap.full);
@@ -443,7 +455,7 @@ std::string DravikServer::_frameText(const FlushJob& job, std::size_t i, const R
 
 // The frames are packed on the workers, a big one in pieces on several at
 // once, and handed back together once the last is done.
-void DravikServer::_packFrames(const std::shared_ptr<FlushJob>& job) {
+void RoundBroadcast::_packFrames(const std::shared_ptr<FlushJob>& job) {
   struct Frames {
     std::mutex lock;
     std::size_t left = 0;
@@ -462,7 +474,7 @@ void DravikServer::_packFrames(const std::shared_ptr<FlushJob>& job) {
       if (failure && !frames->failure) frames->failure = std::move(failure);
       last = --frames->left == 0;
     }
-    if (last) post([this, job, frames] { _flushFrames(job, frames->failure); });
+    if (last) w_.post([this, job, frames] { _flushFrames(job, frames->failure); });
   };
   for (std::size_t i = 0; i < frameCount; ++i) {
     zippers_->runNext([this, job, packed, i] {
@@ -479,31 +491,31 @@ void DravikServer::_packFrames(const std::shared_ptr<FlushJob>& job) {
   }
 }
 
-void DravikServer::_flushFrames(const std::shared_ptr<FlushJob>& job, std::optional<std::string> failure) {
+void RoundBroadcast::_flushFrames(const std::shared_ptr<FlushJob>& job, std::optional<std::string> failure) {
   if (failure) {
-    _log("broadcast failed: " + *failure);
+    w_.log("broadcast failed: " + *failure);
     job->failed = true;
   } else {
     job->framesReady = true;
     if (job->worldSlot >= 0)
-      _cacheWorld(WorldCache{clock_(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)], job->snap.full});
+      _cacheWorld(WorldCache{w_.clock(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)], job->snap.full});
   }
   for (std::size_t i = 0; i < job->mines.size(); ++i)
     if (job->mines[i].ready) _flushSendTo(*job, i);
   _flushStep(*job);
 }
 
-void DravikServer::_flushMine(const std::shared_ptr<FlushJob>& job, std::size_t i, std::shared_ptr<const std::string> text,
+void RoundBroadcast::_flushMine(const std::shared_ptr<FlushJob>& job, std::size_t i, std::shared_ptr<const std::string> text,
                               std::optional<std::string> failure) {
   FlushJob::Mine& m = job->mines[i];
-  if (failure) _log("broadcast failed: " + *failure);
+  if (failure) w_.log("broadcast failed: " + *failure);
   m.text = std::move(text);
   m.ready = true;
   if (job->framesReady || job->failed) _flushSendTo(*job, i);
   _flushStep(*job);
 }
 
-void DravikServer::_flushStep(FlushJob& job) {
+void RoundBroadcast::_flushStep(FlushJob& job) {
   if (--job.waiting != 0) return;
   // The index points into the full state: it goes first (a pair drops its
   // second member first), then the state's memory is handed out again.
@@ -512,15 +524,15 @@ void DravikServer::_flushStep(FlushJob& job) {
   _flushDone();
 }
 
-void DravikServer::_flushSendTo(FlushJob& job, std::size_t i) {
+void RoundBroadcast::_flushSendTo(FlushJob& job, std::size_t i) {
   FlushJob::Mine& m = job.mines[i];
   const std::int64_t seq = job.snap.seq;
   try {
     std::vector<std::pair<_Session*, std::shared_ptr<const std::string>>> sends;
-    auto it = sessions.find(m.token);
-    PlayerRecord* account = players_->byToken(m.token);
-    const std::optional<int> country = account ? _countryOf(*account) : std::nullopt;
-    if (!job.failed && m.text && it != sessions.end() && country == m.country) {
+    auto it = w_.sessions.find(m.token);
+    PlayerRecord* account = w_.players->byToken(m.token);
+    const std::optional<int> country = account ? w_.countryOf(*account) : std::nullopt;
+    if (!job.failed && m.text && it != w_.sessions.end() && country == m.country) {
       // Sessions opened or served since the snapshot may already hold this state or a newer one.
       for (_Session* s : it->second) {
         if (s->lastSeq && *s->lastSeq >= seq) continue;
@@ -536,7 +548,7 @@ void DravikServer::_flushSendTo(FlushJob& job, std::size_t i) {
     if (sends.empty()) {
       // The notices wait for a session that takes them, ahead of any queued since.
       if (!m.notices.empty()) {
-        auto& queue = noticeQueues[m.token];
+        auto& queue = w_.noticeQueues[m.token];
         for (auto n = m.notices.rbegin(); n != m.notices.rend(); ++n) queue.push_front(std::move(n->as_object()));
       }
     } else {
@@ -546,21 +558,21 @@ void DravikServer::_flushSendTo(FlushJob& job, std::size_t i) {
       }
     }
   } catch (const std::exception& e) {
-    _log(std::string("broadcast failed: ") + e.what());
+    w_.log(std::string("broadcast failed: ") + e.what());
   }
   m.notices.clear();
   m.text.reset();
 }
 
-void DravikServer::_sendStateTo(_Session& session) {
+void RoundBroadcast::sendStateTo(_Session& session) {
   if (!session.account) return;
-  const std::optional<int> country = _countryOf(*session.account);
+  const std::optional<int> country = w_.countryOf(*session.account);
   if (!country) return;
-  json::array notices = _takeNotices(noticeQueues, session.account->token);
-  const UtcTime now = clock_();
+  json::array notices = _takeNotices(w_.noticeQueues, session.account->token);
+  const UtcTime now = w_.clock();
   if (!worldCache || now - worldCache->at >= kCacheAge) {
-    const RoundInfo info = _info();
-    Snapshot snap = _snapshot();
+    const RoundInfo info = w_.info();
+    Snapshot snap = snapshot();
     auto bytes = std::make_shared<const std::string>(encodeWorldMessage(*snap.pub, info, snap.seq));
     _cacheWorld(WorldCache{now, snap.seq, std::move(bytes), snap.full});
   }

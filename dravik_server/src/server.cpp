@@ -157,6 +157,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   _wireOwnerConsole();
   _wireAdministration();
   _wireRoundAdmin();
+  _wireBroadcast();
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();
@@ -167,7 +168,7 @@ DravikServer::~DravikServer() {
   // The fleet's work calls out and posts back: it ends before what it uses.
   if (nodes) nodes->shutDown();
   // Compression jobs post back into the server: their threads end first.
-  zippers_.reset();
+  broadcast_->stopWorkers();
   // Outbound calls and hashing call back into the server and the credentials:
   // their threads end first.
   http_.reset();

@@ -45,14 +45,13 @@
 #include "missions.h"
 #include "model/ordered_map.h"
 #include "player_routes.h"
-#include "online/history_marks.h"
-#include "online/private_parts.h"
 #include "online/utc_time.h"
 #include "owner_actions.h"
 #include "owner_console.h"
 #include "owner_messages.h"
 #include "owner_overview.h"
 #include "request_log.h"
+#include "round_broadcast.h"
 #include "round_finish.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
@@ -63,8 +62,6 @@
 #include "secure_random.h"
 #include "server_clock.h"
 #include "transfers_view.h"
-#include "tree_memory.h"
-#include "world_cut.h"
 #include "server_config.h"
 #include "server_log.h"
 #include "teams.h"
@@ -224,31 +221,15 @@ class DravikServer {
   RoundMissions& roundMissions() { return *missions_; }
 
   // ---- world broadcast ------------------------------------------------------------------------
-  struct Snapshot {
-    std::shared_ptr<const json::object> pub;
-    std::int64_t seq = 0;
-    std::shared_ptr<const json::object> full;
-  };
-  struct WorldCache {
-    UtcTime at{};
-    std::int64_t seq = 0;
-    std::shared_ptr<const std::string> bytes;
-    std::shared_ptr<const json::object> full;  // the state the frame was cut from
-  };
+  RoundBroadcast& broadcast() { return *broadcast_; }
   /// Asks for a broadcast to these tokens, or to everyone; returns at once.
-  void _broadcast(std::optional<std::set<std::string>> only = std::nullopt);
-  void _flush();
-  /// The whole world and the session's private part, at once.
-  void _sendStateTo(_Session& session);
-  Snapshot _snapshot();
-  /// The deltas from snapshot from to snapshot to, oldest first; none past what is kept.
-  std::optional<json::array> _chain(std::int64_t from, std::int64_t to) const;
+  void _broadcast(std::optional<std::set<std::string>> only = std::nullopt) {
+    broadcast_->request(std::move(only));
+  }
   /// Runs the work on the strand after the delay; without the network it waits for runLater().
   void _after(std::chrono::milliseconds delay, std::function<void()> work);
   /// Runs the delayed work queued while the network is not running (tests).
   void runLater();
-  /// No broadcast is scheduled, running or waiting for the one running.
-  bool broadcastIdle() const { return !broadcastScheduled && !flushing_ && !flushQueued_; }
 
   // ---- owner actions on players --------------------------------------------------------------
   OwnerActions& ownerActions() { return *ownerActions_; }
@@ -381,68 +362,9 @@ class DravikServer {
   std::string adminChatTail;  // the owner key's last 4 characters
   json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
-  std::int64_t worldSeq = 0;
-  // The last snapshot's full state: the next snapshot's delta starts from its public world.
-  std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> lastState;
-  // seq to (from, the deltas from its world to seq's, applied in turn; none when unchanged),
-  // shared with the flushes that write them into frames on the workers. Kept
-  // as their JSON texts: as trees the forty of them held six times the memory.
-  using PatchTexts = std::vector<std::string>;
-  using KeptDeltas = std::map<std::int64_t, std::pair<std::int64_t, std::shared_ptr<const PatchTexts>>>;
-  KeptDeltas deltas;
-  std::optional<WorldCache> worldCache;
-  // The full states' memory and the public worlds', kept from flush to flush;
-  // apart, each buffer settles at the size of one kind of tree. A flush builds
-  // its state while the last one is held: one buffer free is enough. A public
-  // world is cut only for a whole world, whose buffer goes with the cached one.
-  TreeMemory fullMemory_;
-  TreeMemory worldMemory_;
-  TableMemo tableMemo_;  // the country tables and provinces of the last full state cut, on the strand
-  MineMemo mineMemo;  // the mines' texts from the last flush, for the next
-  HistoryMarks historyMarks;  // taken with each flush's full state, on the strand
-  std::optional<std::set<std::string>> broadcastTargets = std::set<std::string>{};  // none: everyone
-  bool broadcastScheduled = false;
-  std::int64_t flushes = 0;  // flushes that sent a snapshot
-  /// Called on the strand as a flush takes its snapshot (the broadcast bench times from here).
-  std::function<void(std::int64_t seq)> onFlushStart;
 
  private:
-  struct FlushJob;  // one flush on its way, shared with the workers that write its frames and mines
-  /// Writes and compresses the job's frames and mines on the workers, or here without them.
-  void _flushWork(const std::shared_ptr<FlushJob>& job);
-  void _flushInTurn(const std::shared_ptr<FlushJob>& job);
-  /// On a worker: the mines' index, then the mines, a few per job.
-  void _flushMines(const std::shared_ptr<FlushJob>& job);
-  /// On the strand: keeps the flush's world and its deltas, then plans and compresses the frames.
-  void _flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts patches);
-  /// One delta frame per starting point the sessions hold, the whole world at most once.
-  void _planFrames(FlushJob& job);
-  /// Planned frame i's text; the whole world is cut here, off the strand.
-  std::string _frameText(const FlushJob& job, std::size_t i, const RunJobs& run);
-  void _packFrames(const std::shared_ptr<FlushJob>& job);
-  /// Keeps a snapshot's world and its deltas from the one before (from), unless newer ones came meanwhile.
-  void _keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
-                  PatchTexts patches);
-  /// On the strand: the frames are done (or failed); accounts whose mines are done are served.
-  void _flushFrames(const std::shared_ptr<FlushJob>& job, std::optional<std::string> failure);
-  /// On the strand: one account's mine is done (or failed); served when the frames are too.
-  void _flushMine(const std::shared_ptr<FlushJob>& job, std::size_t i, std::shared_ptr<const std::string> text,
-                  std::optional<std::string> failure);
-  void _flushSendTo(FlushJob& job, std::size_t i);
-  void _flushStep(FlushJob& job);
-  /// Drops a reference on a broadcast worker, where freeing the last one costs the strand nothing.
-  void _dropOffStrand(std::shared_ptr<const void> held);
-  /// The round's full state, its tables' unchanged cells taken from the last one cut.
-  std::shared_ptr<const json::object> _cutFull(SameProvinces* same = nullptr);
-  void _cacheWorld(WorldCache cache);
-  /// Sizes the broadcast's tree buffers on the round as it is, before the first players come.
-  void _warmBroadcastMemory();
-  void _dropCachedWorld();
-  void _flushDone();
-  bool flushing_ = false;
-  bool flushQueued_ = false;
   std::vector<std::function<void()>> later_;
-  std::unique_ptr<WorkerPool> zippers_;
   struct Net;
   void _readServiceFiles();
   // The objects the constructor builds, each with its wiring.
@@ -454,6 +376,7 @@ class DravikServer {
   void _wireOwnerConsole();
   void _wireAdministration();
   void _wireRoundAdmin();
+  void _wireBroadcast();
   void _commitAwaiting();
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
@@ -516,6 +439,7 @@ class DravikServer {
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
+  std::unique_ptr<RoundBroadcast> broadcast_;
   std::unique_ptr<RoundEnd> roundEnd_;
   std::unique_ptr<HallOfFame> hallOfFame_;
   std::unique_ptr<SettingsCopy> settingsCopy_;

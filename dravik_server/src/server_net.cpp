@@ -272,9 +272,7 @@ void DravikServer::NetDeleter::operator()(Net* net) const { delete net; }
 
 void DravikServer::start() {
   open();
-  // The broadcast's workers: half the machine, the other half for the links and the round.
-  zippers_ = std::make_unique<WorkerPool>(broadcastWorkerCount());
-  _warmBroadcastMemory();
+  broadcast_->startWorkers();
   net_.reset(new Net(*this));
   Net& net = *net_;
   // The fleet timer runs before the bind, as the start's order has it.

@@ -306,4 +306,13 @@ void DravikServer::_wireRoundAdmin() {
       }});
 }
 
+// The broadcast, given the sessions, their notices and the accounts it sends to.
+void DravikServer::_wireBroadcast() {
+  broadcast_ = std::make_unique<RoundBroadcast>(RoundBroadcast::Wiring{
+      round_, players_, sessions, noticeQueues, clock_, log_,
+      [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _info(); },
+      [this](std::function<void()> work) { post(std::move(work)); },
+      [this](std::chrono::milliseconds delay, std::function<void()> work) { _after(delay, std::move(work)); }});
+}
+
 }  // namespace dravik

@@ -157,7 +157,7 @@ void _Session::_hello(const json::object& message) {
     welcome["team"] = json::object{{"roles", std::move(roles)}};
   }
   _send(welcome);
-  server._sendStateTo(*this);
+  server.broadcast().sendStateTo(*this);
 }
 
 void _Session::_cmd(const json::object& message) {
@@ -191,7 +191,7 @@ void _Session::_full() {
   if (lastFullAt && now - *lastFullAt < seconds(5)) return;
   lastFullAt = now;
   lastSeq.reset();
-  server._sendStateTo(*this);
+  server.broadcast().sendStateTo(*this);
 }
 
 void _Session::add(std::string text) { socket->sendText(std::move(text)); }

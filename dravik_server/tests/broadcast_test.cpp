@@ -71,10 +71,10 @@ const Kinds kDeltaMine = {{"wd", true}, {"mine", false}};
 TEST(Broadcast, NoSessionNoSnapshot) {
   Cast t;
   t.server()._broadcast();
-  EXPECT_FALSE(t.server().broadcastScheduled);
+  EXPECT_FALSE(t.server().broadcast().broadcastScheduled);
   t.server().runLater();
-  EXPECT_EQ(t.server().worldSeq, 0);
-  EXPECT_FALSE(t.server().lastState);
+  EXPECT_EQ(t.server().broadcast().worldSeq, 0);
+  EXPECT_FALSE(t.server().broadcast().lastState);
 }
 
 TEST(Broadcast, RequestsWithinTheDebounceFlushOnceToTheUnion) {
@@ -82,11 +82,11 @@ TEST(Broadcast, RequestsWithinTheDebounceFlushOnceToTheUnion) {
   auto sa = t.online(*t.a, false);
   auto sb = t.online(*t.b, false);
   auto sc = t.online(*t.c, false);
-  const std::int64_t flushes = t.server().flushes;
+  const std::int64_t flushes = t.server().broadcast().flushes;
   t.server()._broadcast(std::set<std::string>{t.a->token});
   t.server()._broadcast(std::set<std::string>{t.b->token});
   t.server().runLater();
-  EXPECT_EQ(t.server().flushes, flushes + 1);
+  EXPECT_EQ(t.server().broadcast().flushes, flushes + 1);
   EXPECT_EQ(kinds(*sa->link), kWorldMine);
   EXPECT_EQ(kinds(*sb->link), kWorldMine);
   EXPECT_TRUE(sc->link->frames.empty());
@@ -96,7 +96,7 @@ TEST(Broadcast, RequestsWithinTheDebounceFlushOnceToTheUnion) {
   t.server()._broadcast();
   t.server()._broadcast(std::set<std::string>{t.a->token});
   t.server().runLater();
-  EXPECT_EQ(t.server().flushes, flushes + 2);
+  EXPECT_EQ(t.server().broadcast().flushes, flushes + 2);
   for (TestSession* s : {sa.get(), sb.get(), sc.get()}) EXPECT_EQ(kinds(*s->link), kWorldMine);
 }
 
@@ -124,7 +124,7 @@ TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
   t.server().round().state().honours.insertOrAssign(kArvand, {"king_oil"});
   t.server()._broadcast(std::set<std::string>{t.b->token});
   t.server().runLater();
-  ASSERT_EQ(t.server().deltas.at(t.server().worldSeq).second->size(), 2u);
+  ASSERT_EQ(t.server().broadcast().deltas.at(t.server().broadcast().worldSeq).second->size(), 2u);
   // An unchanged world in between gives a step without a delta.
   t.server()._broadcast(std::set<std::string>{t.b->token});
   t.server().runLater();
@@ -135,7 +135,7 @@ TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
   const json::object& wd = frames[0];
   EXPECT_EQ(wd.at("op"), "wd");
   EXPECT_EQ(wd.at("from"), from);
-  EXPECT_EQ(wd.at("seq"), t.server().worldSeq);
+  EXPECT_EQ(wd.at("seq"), t.server().broadcast().worldSeq);
   EXPECT_EQ(wd.at("p").as_array().size(), 8u);  // five days, the honour's two and this one; the quiet step adds none
   // Applied in order they rebuild the world the server holds, with the private part.
   assembler.add(wd);
@@ -144,7 +144,7 @@ TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
   const json::object full = t.server().round().state().toJson();
   json::object expected = publicWorld(full);
   EXPECT_EQ(state->at("state").as_object().at("player"), kArvand);
-  const json::object kept = publicWorld(*t.server().lastState->first);
+  const json::object kept = publicWorld(*t.server().broadcast().lastState->first);
   EXPECT_EQ(writeJson(kept.at("countries")), writeJson(expected.at("countries")));
   const auto keys = [](const json::object& world) {
     std::string out;
@@ -195,15 +195,15 @@ TEST(Broadcast, ClientsWithoutDeltasGetWorldsAndTheWorldFrameIsBuiltOnce) {
   EXPECT_EQ(sa->link->frames[0].data, sb->link->frames[0].data);
   // The two sessions of one player get the same private part.
   EXPECT_EQ(sa->link->frames[1].data, sa2->link->frames[1].data);
-  EXPECT_EQ(t.server().worldCache->seq, t.server().worldSeq);
+  EXPECT_EQ(t.server().broadcast().worldCache->seq, t.server().broadcast().worldSeq);
 }
 
 TEST(Broadcast, CachedFrameGoesWithThePrivatePartOfItsOwnSnapshot) {
   Cast t;
   auto sa = t.online(*t.a, false);
   t.dayAndBroadcast();
-  const std::int64_t seq = t.server().worldSeq;
-  const json::object thenFull = *t.server().worldCache->full;
+  const std::int64_t seq = t.server().broadcast().worldSeq;
+  const json::object thenFull = *t.server().broadcast().worldCache->full;
   // The world moves on; a greeting 5 s later reuses the frame with its own moment's private part.
   t.server().round().state().countries[kBaltora].treasury += 12345;
   t.fx.clock.advance(5s);
@@ -214,7 +214,7 @@ TEST(Broadcast, CachedFrameGoesWithThePrivatePartOfItsOwnSnapshot) {
   EXPECT_EQ(frames[1].at("seq"), seq);
   EXPECT_EQ(frames[2].at("seq"), seq);
   EXPECT_EQ(frames[2].at("mine"), privatePart(thenFull, kBaltora));
-  EXPECT_EQ(t.server().worldSeq, seq);  // no new snapshot
+  EXPECT_EQ(t.server().broadcast().worldSeq, seq);  // no new snapshot
   // After 10 s a greeting takes a new one.
   t.fx.clock.advance(5s);
   TestSession later(t.server());
@@ -232,11 +232,11 @@ TEST(Broadcast, AFlushLetsGoOfACachedWorldTooOldToServe) {
   for (const Case c : {Case{5s, true}, Case{10s, false}, Case{60s, false}}) {
     Cast t;
     auto sa = t.online(*t.a, true);  // the greeting caches a world; the flushes write deltas only
-    ASSERT_TRUE(t.server().worldCache);
+    ASSERT_TRUE(t.server().broadcast().worldCache);
     t.fx.clock.advance(c.age);
     t.dayAndBroadcast();
     EXPECT_EQ(kinds(*sa->link), kDeltaMine) << c.age.count();
-    EXPECT_EQ(t.server().worldCache.has_value(), c.kept) << c.age.count();
+    EXPECT_EQ(t.server().broadcast().worldCache.has_value(), c.kept) << c.age.count();
   }
 }
 
@@ -249,13 +249,13 @@ TEST(Broadcast, SessionAlreadyAtTheFlushSequenceIsSkipped) {
   s._broadcast();
   s.noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "المؤجل"}, {"p", nullptr}});
   // As if a greeting served this session a newer snapshot while the flush waited for its workers.
-  sa->session->lastSeq = s.worldSeq + 1;
+  sa->session->lastSeq = s.broadcast().worldSeq + 1;
   s.runLater();
   EXPECT_TRUE(sa->link->frames.empty());
   EXPECT_EQ(kinds(*sb->link), kDeltaMine);
   // The notice taken for the skipped mine waits, ahead of one queued since, for the next mine.
   s.noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "اللاحق"}, {"p", nullptr}});
-  sa->session->lastSeq = s.worldSeq;
+  sa->session->lastSeq = s.broadcast().worldSeq;
   t.dayAndBroadcast();
   const auto frames = sa->take();
   ASSERT_EQ(frames.size(), 2u);
@@ -284,15 +284,15 @@ TEST(Broadcast, ChainWalksBackOverQuietStepsAndStopsAtWhatIsKept) {
   Cast t;
   auto sa = t.online(*t.a, true);
   DravikServer& s = t.server();
-  const std::int64_t first = s.worldSeq;
+  const std::int64_t first = s.broadcast().worldSeq;
   for (int i = 0; i < 3; ++i) t.dayAndBroadcast();
-  s._snapshot();  // nothing changed: a step without a patch
-  EXPECT_TRUE(s.deltas.at(s.worldSeq).second->empty());
-  EXPECT_EQ(s._chain(first, s.worldSeq)->size(), 3u);
-  EXPECT_EQ(s._chain(s.worldSeq, s.worldSeq)->size(), 0u);
-  for (int i = 0; i < 45; ++i) s._snapshot();
-  EXPECT_FALSE(s._chain(first, s.worldSeq));
-  EXPECT_EQ(s.deltas.size(), 40u);
+  s.broadcast().snapshot();  // nothing changed: a step without a patch
+  EXPECT_TRUE(s.broadcast().deltas.at(s.broadcast().worldSeq).second->empty());
+  EXPECT_EQ(s.broadcast().chain(first, s.broadcast().worldSeq)->size(), 3u);
+  EXPECT_EQ(s.broadcast().chain(s.broadcast().worldSeq, s.broadcast().worldSeq)->size(), 0u);
+  for (int i = 0; i < 45; ++i) s.broadcast().snapshot();
+  EXPECT_FALSE(s.broadcast().chain(first, s.broadcast().worldSeq));
+  EXPECT_EQ(s.broadcast().deltas.size(), 40u);
 }
 
 }  // namespace DRAVIK_UNITY_ID

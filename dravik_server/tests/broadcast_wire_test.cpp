@@ -72,7 +72,7 @@ class WireCheck {
 
   // Records the snapshot the last step took, if it took one; a step takes one at most.
   void note() {
-    const std::int64_t seq = server().worldSeq;
+    const std::int64_t seq = server().broadcast().worldSeq;
     if (written.contains(seq)) return;
     ASSERT_TRUE(written.empty() || written.rbegin()->first == seq - 1) << seq;
     json::object full = server().round().state().toJson();
@@ -228,7 +228,7 @@ TEST_F(BroadcastWire, EveryFrameOverFourMonthsOfWorld2026IsTheOneWrittenFromTheS
     }
     w.checkFrames();
     if (::testing::Test::HasFatalFailure()) return;
-    w.forgetBefore(w.server().worldSeq);
+    w.forgetBefore(w.server().broadcast().worldSeq);
   }
   EXPECT_GT(w.deltas, 350);
   EXPECT_GT(w.worlds, 120);

@@ -254,11 +254,11 @@ TEST(LivePlay, EveryLinkOfEveryAccountGetsItsOwnMineAfterItsFrame) {
     DravikServer& s = live.server();
     for (const Player& p : players) s.round().state().countries[static_cast<std::size_t>(p.country)].treasury += 7;
     s._broadcast();
-    return s.worldSeq + 1;
+    return s.broadcast().worldSeq + 1;
   });
   live.settle();
   const json::object full = live.onStrand([&] { return live.server().round().state().toJson(); });
-  ASSERT_EQ(live.onStrand([&] { return live.server().worldSeq; }), seq);
+  ASSERT_EQ(live.onStrand([&] { return live.server().broadcast().worldSeq; }), seq);
   for (const Player& p : players) {
     SCOPED_TRACE(p.token);
     std::optional<std::string> text;
@@ -343,12 +343,12 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
       const json::object full = s.round().state().toJson();
       auto cut = [&](int player) {
         StateAssembler reference;
-        reference.add(decodeStateMessage(encodeWorldMessage(publicWorld(full), s._info(), s.worldSeq)));
+        reference.add(decodeStateMessage(encodeWorldMessage(publicWorld(full), s._info(), s.broadcast().worldSeq)));
         const json::object* state =
-            reference.add(parseJson(encodeMineMessage(privatePart(full, player), {}, s.worldSeq)).as_object());
+            reference.add(parseJson(encodeMineMessage(privatePart(full, player), {}, s.broadcast().worldSeq)).as_object());
         return state ? writeJson(state->at("state")) : std::string();
       };
-      return Expected{s.worldSeq, cut(countryA), cut(countryB)};
+      return Expected{s.broadcast().worldSeq, cut(countryA), cut(countryB)};
     });
     ASSERT_TRUE(catchUp(a, assembledA, expected.seq, stateA));
     ASSERT_TRUE(catchUp(b, assembledB, expected.seq, stateB));

@@ -62,7 +62,7 @@ class LiveServer {
   /// Waits until no broadcast is pending (bounded).
   void settle() {
     for (int i = 0; i < 300; ++i) {
-      if (onStrand([&] { return server_->broadcastIdle(); })) return;
+      if (onStrand([&] { return server_->broadcast().idle(); })) return;
       std::this_thread::sleep_for(20ms);
     }
     throw std::runtime_error("the broadcast did not settle");

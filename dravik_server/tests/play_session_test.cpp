@@ -436,15 +436,15 @@ TEST(PlayCommands, RefusedCommandNeitherBroadcastsNorDirties) {
   auto s = p.online(a);
   p.server().waitForSaves();
   const bool wasDirty = p.server().dirty();
-  const std::int64_t seq = p.server().worldSeq;
+  const std::int64_t seq = p.server().broadcast().worldSeq;
   const json::object r = p.cmd(*s, 3, GameCommand{"no-such-command", {}});
   EXPECT_EQ(r.at("op"), "result");
   EXPECT_EQ(r.at("id"), 3);
   EXPECT_EQ(r.at("ok"), false);
   EXPECT_EQ(p.server().dirty(), wasDirty);
-  EXPECT_FALSE(p.server().broadcastScheduled);
+  EXPECT_FALSE(p.server().broadcast().broadcastScheduled);
   p.server().runLater();
-  EXPECT_EQ(p.server().worldSeq, seq);
+  EXPECT_EQ(p.server().broadcast().worldSeq, seq);
   EXPECT_TRUE(s->take().empty());
 }
 
