@@ -127,10 +127,10 @@ void AffairsRoutes::_cleanRound(const HttpRequest& request, HttpReply reply, Rep
                          "الآن وحدها، والتحالفات يبنيها اللاعبون",
                          {.importance = 3}));
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.log("owner cleaned the running round: no blocs, treaties or wars");
-  w_.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/round/clean");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/round/clean");
 }
 
 void AffairsRoutes::_warsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -165,12 +165,12 @@ void AffairsRoutes::_makePeace(const HttpRequest& request, HttpReply reply, Repl
                          "إدارة اللعبة تنهي " + name + " بسلام أبيض وتعيد الأراضي المحتلة لأصحابها",
                          {.countries = std::move(sides), .importance = 3}));
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.routeNotices();
   w_.broadcast();
   w_.log("owner ended " + name + " with a white peace (" + std::to_string(returned) + " provinces returned)");
-  w_.answerWhenWritten(since, std::move(reply), done,
+  w_.answers.answerWhenWritten(since, std::move(reply), done,
                      json::object{{"ok", true}, {"name", name}, {"returned", returned}},
                      "the owner's /admin/war/peace");
 }
@@ -179,7 +179,7 @@ void AffairsRoutes::_oneBloc(const HttpRequest&, HttpReply reply, ReplyTo done) 
   GameState& world = w_.round->state();
   ScopedEra era(world.era);
   const std::vector<OneBlocExit> exits = w_.round->sim->diplomacy().keepOneBloc();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   if (!exits.empty()) {
     w_.markChanged();
     w_.save();
@@ -193,7 +193,7 @@ void AffairsRoutes::_oneBloc(const HttpRequest&, HttpReply reply, ReplyTo done) 
     for (const std::string& bloc : e.left) left.emplace_back(bloc);
     players.push_back(json::object{{"country", world.nameOf(e.country)}, {"left", std::move(left)}});
   }
-  w_.answerWhenWritten(since, std::move(reply), done,
+  w_.answers.answerWhenWritten(since, std::move(reply), done,
                      json::object{{"ok", true}, {"players", std::move(players)}},
                      "the owner's /admin/blocs/one");
 }
@@ -238,13 +238,13 @@ void AffairsRoutes::_dissolveCouncil(const HttpRequest& request, HttpReply reply
   w_.round->sim->council().dissolve(static_cast<int>(days));
   const std::int64_t election = world.council.nextElection;
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.routeNotices();
   w_.broadcast();
   w_.log("owner dissolved the council; elections in " + _hoursFigure(hours) + "h (day " +
        std::to_string(election) + ")");
-  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"electionDay", election}},
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"electionDay", election}},
                      "the owner's /admin/council/dissolve");
 }
 
@@ -276,11 +276,11 @@ void AffairsRoutes::_setOwnerTruce(const HttpRequest& request, HttpReply reply, 
     w_.actions.ownerAct("إلغاء الإيقاف الإجباري للحرب");
   }
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.routeNotices();
   w_.broadcast();
-  w_.answerWhenWritten(since, std::move(reply), done,
+  w_.answers.answerWhenWritten(since, std::move(reply), done,
                      json::object{{"ok", true}, {"ownerTruce", w_.views.ownerTruce()}},
                      "the owner's /admin/owner-truce");
 }
@@ -289,13 +289,13 @@ void AffairsRoutes::_liftAllSanctions(const HttpRequest&, HttpReply reply, Reply
   ScopedEra era(w_.round->state().era);
   const int freed = w_.round->sim->council().liftAllSanctions();
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.routeNotices();
   w_.broadcast();
   w_.log("owner lifted every sanction (" + std::to_string(freed) + " countries)");
   w_.actions.ownerAct("رفع كل العقوبات عن كل الدول (" + std::to_string(freed) + " دولة)");
-  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"freed", freed}},
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"freed", freed}},
                      "the owner's /admin/sanctions/lift-all");
 }
 

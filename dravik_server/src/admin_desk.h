@@ -15,6 +15,7 @@
 #include "model/json_fwd.h"
 #include "net/route_table.h"
 #include "round_settings.h"
+#include "route_answers.h"
 #include "server_clock.h"
 #include "server_log.h"
 
@@ -41,11 +42,8 @@ struct AdminDesk {
   MoneyTransfers& transfers;
   std::set<std::string>& guardians;  // the guardians' atlas ids
   std::filesystem::path guardiansFile;
-  /// Failed writes since the start.
-  std::function<std::uint64_t()> failedWrites;
-  /// Answers out once the writes queued so far have run, or 503 when one
-  /// failed since the count given; logged as the text.
-  std::function<void(std::uint64_t, HttpReply, ReplyTo, json::value, std::string)> answerWhenWritten;
+  /// The caller's address, the guard and the answers that wait for the writes.
+  const RouteAnswers& answers;
   std::function<void()> markChanged;
   /// Queues a save of the round and the accounts.
   std::function<void()> save;

@@ -140,12 +140,12 @@ void InterventionRoutes::_armNukes(const HttpRequest& request, HttpReply reply, 
   if (warheads < 1 || warheads > kMostWarheads) return replyError(reply, done, kWarheads, 400);
   w_.round->sim->nuclear().arm(*country, warheads);
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.log("owner gave " + _countryId(*w_.atlas, *country) + " " + std::to_string(warheads) +
        " nuclear warheads and ICBMs");
   w_.actions.ownerAct("سلاح نووي لـ" + world.nameOf(*country) + ": " + std::to_string(warheads) + " رأس");
-  w_.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/nukes");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/nukes");
 }
 
 void InterventionRoutes::_liftNukes(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -156,14 +156,14 @@ void InterventionRoutes::_liftNukes(const HttpRequest& request, HttpReply reply,
   if (auto refused = w_.round->sim->council().liftNuclear(*country))
     return replyError(reply, done, *refused, 409);
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.routeNotices();
   w_.broadcast();
   w_.log("owner lifted the nuclear sanctions on " + _countryId(*w_.atlas, *country) +
        " and cancelled its program");
   w_.actions.ownerAct("رفع عقوبات النووي عن " + world.nameOf(*country) + " وإلغاء برنامجها");
-  w_.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/nukes/lift");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/nukes/lift");
 }
 
 // ---- output boosts -------------------------------------------------------------------------
@@ -180,14 +180,14 @@ void InterventionRoutes::_boostOutput(const HttpRequest& request, HttpReply repl
   if (auto refused = OwnerBoost::set(*w_.round->sim, *country, key, days, pct))
     return replyError(reply, done, *refused, 400);
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.log("owner boosted " + _countryId(*w_.atlas, *country) + " " + key + " by " + _logFigure(pct) + "% for " +
        (hours > 0 ? _logFigure(hours) + " h" : std::string("the round")));
   w_.actions.ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key) + ": " +
             (pct > 0 ? "+" : "") + std::to_string(_nearestWhole(pct)) + "% " +
             (hours > 0 ? "لمدة " + hoursAr(hours) : std::string("حتى نهاية الجولة")));
-  w_.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/boost");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/boost");
 }
 
 void InterventionRoutes::_endBoost(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -199,11 +199,11 @@ void InterventionRoutes::_endBoost(const HttpRequest& request, HttpReply reply, 
   ScopedEra era(world.era);
   if (!OwnerBoost::remove(*w_.round->sim, *country, key)) return replyError(reply, done, kNoBoost, 404);
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.log("owner ended the " + _countryId(*w_.atlas, *country) + " " + key + " boost");
   w_.actions.ownerAct("إيقاف دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key));
-  w_.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/boost/remove");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/boost/remove");
 }
 
 // ---- protection ----------------------------------------------------------------------------
@@ -223,11 +223,11 @@ void InterventionRoutes::_setProtection(const HttpRequest& request, HttpReply re
          : std::string("رفعت إدارة اللعبة حماية البداية عن كل الدول: صار إعلان الحرب ممكناً");
   for (PlayerRecord* a : w_.humans()) w_.tell(*a, text);
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.log(on ? "owner restored newcomer protection for everyone (" + std::to_string(_nearestWhole(hours)) + " h)"
           : std::string("owner lifted newcomer protection from everyone"));
-  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
                      "the owner's /admin/protection");
 }
 
@@ -255,7 +255,7 @@ void InterventionRoutes::_shieldCountry(const HttpRequest& request, HttpReply re
   w_.markChanged();
   w_.routeNotices();
   w_.broadcast();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   if (days > 0) {
     w_.log("owner protected " + name + " for " + _logFigure(days) + " real days");
@@ -264,7 +264,7 @@ void InterventionRoutes::_shieldCountry(const HttpRequest& request, HttpReply re
     w_.log("owner lifted the protection of " + name);
     w_.actions.ownerAct("رفع الحماية الخاصة عن " + name);
   }
-  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
                      "the owner's /admin/protect-country");
 }
 
@@ -354,7 +354,7 @@ void InterventionRoutes::_giveWelcome(const HttpRequest& request, HttpReply repl
   json::object out{{"ok", true}, {"given", std::move(givenList)}, {"queued", std::move(queuedList)}};
   for (auto& [k, v] : w_.views.welcome()) out[k] = std::move(v);
   // Behind the owner's log line queued above.
-  w_.answerWhenWritten(w_.failedWrites(), std::move(reply), done, std::move(out), "the owner's welcome gift");
+  w_.answers.answerWhenWritten(w_.answers.failedWrites(), std::move(reply), done, std::move(out), "the owner's welcome gift");
 }
 
 // ---- press posts and court cases -----------------------------------------------------------
@@ -408,11 +408,11 @@ void InterventionRoutes::_undoTransfer(const HttpRequest& request, HttpReply rep
   if (auto refused = w_.transfers.reverse(index, day)) return replyError(reply, done, *refused, 400);
   // Money moved between two treasuries: saved at once and shown to both sides.
   w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.save();
   w_.routeNotices();
   w_.broadcast();
-  w_.answerWhenWritten(since, std::move(reply), done, w_.transfers.list(),
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.transfers.list(),
                      "the owner's /admin/transfers/reverse");
 }
 

@@ -103,22 +103,22 @@ void RoundAdminRoutes::_saveSettings() {
 void RoundAdminRoutes::_roundStart(const HttpRequest&, HttpReply reply, ReplyTo done) {
   if (!w_.round->registration) return replyError(reply, done, "الجولة بدأت بالفعل", 409);
   if (w_.registered().empty()) return replyError(reply, done, "لا يوجد مسجلون", 409);
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.startRound();
   w_.broadcast();
-  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}}, "the owner's round start");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}}, "the owner's round start");
 }
 
 void RoundAdminRoutes::_roundUpdate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   if (auto refused = w_.updateRound(readBodyMap(request.body))) return replyError(reply, done, *refused, 400);
   w_.broadcast();
-  w_.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round change");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round change");
 }
 
 void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = readBodyMap(request.body);
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   // The settings are kept even when a check below refuses.
   w_.settings.apply(_arWithout(body, {"mode", "pace"}));
   _saveSettings();
@@ -150,20 +150,20 @@ void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply,
     }
   }
   w_.log("owner created round " + std::to_string(w_.round->id));
-  w_.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round creation");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round creation");
 }
 
 void RoundAdminRoutes::_roundEnd(const HttpRequest&, HttpReply reply, ReplyTo done) {
   if (w_.round->registration) return replyError(reply, done, "الجولة لم تبدأ بعد", 409);
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.finishRound();
-  w_.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round end");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round end");
 }
 
 void RoundAdminRoutes::_roundFinishNow(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.finishRound();
-  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"round", w_.round->id}},
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"round", w_.round->id}},
                        "the owner's round finish");
 }
 
@@ -172,7 +172,7 @@ void RoundAdminRoutes::_settingsView(const HttpRequest&, HttpReply reply, ReplyT
 }
 
 void RoundAdminRoutes::_changeSettings(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   // Neither the mode nor the pace changes here: they belong to the next round.
   w_.settings.apply(_arWithout(readBodyMap(request.body), {"mode", "pace"}));
   _saveSettings();
@@ -180,7 +180,7 @@ void RoundAdminRoutes::_changeSettings(const HttpRequest& request, HttpReply rep
   w_.markChanged();
   const json::object now = w_.settings.toJson();
   w_.log("settings changed: " + writeJson(now));
-  w_.answerWhenWritten(since, std::move(reply), done, now, "the owner's settings");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, now, "the owner's settings");
 }
 
 // ---- records -----------------------------------------------------------------------------
@@ -251,12 +251,12 @@ void RoundAdminRoutes::_actOnPlayer(const HttpRequest& request, HttpReply reply,
   const json::object body = readBodyMap(request.body);
   // The line names the account and its country as they were before the action.
   const std::optional<std::string> line = w_.actionAr(body);
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   if (auto refused = w_.playerAction(body)) return replyError(reply, done, *refused, 400);
   if (line) w_.ownerAct(*line);
   json::object out{{"ok", true}};
   for (auto& [key, value] : w_.adminPlayers.playersJson()) out[key] = std::move(value);
-  w_.answerWhenWritten(since, std::move(reply), done, std::move(out), "an owner's action on a player");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(out), "an owner's action on a player");
 }
 
 void RoundAdminRoutes::_buildsView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -284,11 +284,11 @@ void RoundAdminRoutes::_giveGold(const HttpRequest& request, HttpReply reply, Re
     if (a->name == name) account = a.get();
   if (!account || amount == 0) return replyError(reply, done, "not found", 404);
   const std::int64_t step = std::clamp(amount, -kAdminGoldCeiling, kAdminGoldCeiling);
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   account->gold = std::clamp(account->gold + step, std::int64_t{0}, kAdminGoldCeiling);
   w_.players->save();
   w_.pushWallet(*account, "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة");
-  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"gold", account->gold}},
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"gold", account->gold}},
                        "the owner's gold to " + account->name);
 }
 
@@ -299,23 +299,23 @@ void RoundAdminRoutes::_sendNotice(const HttpRequest& request, HttpReply reply, 
     return replyError(reply, done, "اكتب الرسالة (حتى 400 حرف)", 400);
   if (_arIsTrue(body, "everyone")) {
     const int inGame = _arIsTrue(body, "inGame") ? w_.broadcastMessage(text, false) : 0;
-    auto later = w_.replyLater(std::move(reply), done);
+    auto later = w_.answers.later(std::move(reply), done);
     w_.pushEveryone(text, [this, text, inGame, later](int players, int phones) {
-      const std::uint64_t since = w_.failedWrites();
+      const std::uint64_t since = w_.answers.failedWrites();
       w_.recordNotice(text, inGame < 1 ? "everyone" : "everyone+round", players, phones);
       w_.ownerAct("إشعار للجميع: " + text);
-      w_.giveWhenWritten(
+      w_.answers.giveWhenWritten(
           since, later, json::object{{"ok", true}, {"sent", players}, {"phones", phones}, {"inGame", inGame}},
           "the owner's notice to everyone");
     });
     return;
   }
   const bool phone = _arIsTrue(body, "phone");
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   const int sent = w_.broadcastMessage(text, phone);
   w_.recordNotice(text, phone ? "round+phone" : "round", sent, std::nullopt);
   w_.ownerAct("إشعار للجولة: " + text);
-  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"sent", sent}},
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"sent", sent}},
                        "the owner's notice to the round");
 }
 

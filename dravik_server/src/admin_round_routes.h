@@ -21,6 +21,7 @@
 #include "net/route_table.h"
 #include "online/utc_time.h"
 #include "round_settings.h"
+#include "route_answers.h"
 #include "save_queue.h"
 #include "server_clock.h"
 #include "server_config.h"
@@ -42,9 +43,6 @@ struct WorldAtlas;
 
 class RoundAdminRoutes {
  public:
-  /// A reply given later, through the server's guard, so a failure still answers.
-  using GiveLater = std::function<void(const json::value&, int)>;
-
   /// What the round's administration uses of the round server.
   struct Wiring {
     const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
@@ -66,16 +64,8 @@ class RoundAdminRoutes {
 
     // ---- the strand, replies and writes ----
     std::function<void(std::function<void()>)> post;
-    /// Runs the continuation; a failure in it becomes the 400 reply.
-    std::function<void(const ReplyTo&, const std::function<void()>&)> guard;
-    std::function<GiveLater(HttpReply, ReplyTo)> replyLater;
-    /// Failed writes since the start (see answerWhenWritten).
-    std::function<std::uint64_t()> failedWrites;
-    /// Answers out once the writes queued so far have run; 503 when one failed since since.
-    std::function<void(std::uint64_t since, HttpReply, ReplyTo, json::value out, std::string what)>
-        answerWhenWritten;
-    /// The same through a reply given later.
-    std::function<void(std::uint64_t since, GiveLater, json::value out, std::string what)> giveWhenWritten;
+    /// The caller's address, the guard and the answers that wait for the writes.
+    const RouteAnswers& answers;
     /// Writes the text to the file atomically behind every write queued so far.
     std::function<void(std::filesystem::path, std::string text, std::string what)> writeQueued;
     /// Queues one save of the round as it is now.

@@ -73,7 +73,7 @@ void RoundAdminRoutes::_setPushKey(const HttpRequest& request, HttpReply reply, 
   } catch (const PushFormatError& e) {
     return replyError(reply, done, e.what(), 400);
   }
-  auto later = w_.replyLater(std::move(reply), done);
+  auto later = w_.answers.later(std::move(reply), done);
   // The proof asks the token service: off the strand.
   w_.http.run([this, sender, text, later, done] {
     std::optional<std::string> failure;
@@ -83,7 +83,7 @@ void RoundAdminRoutes::_setPushKey(const HttpRequest& request, HttpReply reply, 
       failure = e.what();
     }
     w_.post([this, sender, text, later, done, failure] {
-      w_.guard(done, [&] {
+      w_.answers.guard(done, [&] {
         if (failure)
           return later(json::object{{"error", "رفضت جوجل هذا المفتاح أو تعذر الاتصال بها: " + *failure}},
                        400);
@@ -132,7 +132,7 @@ void RoundAdminRoutes::_testPush(const HttpRequest& request, HttpReply reply, Re
   const auto devices = w_.alerts.devices.find(account->token);
   if (devices == w_.alerts.devices.end() || devices->second.empty())
     return replyError(reply, done, "هذا اللاعب لم يفتح نسخة تدعم الإشعارات الفورية بعد", 409);
-  auto later = w_.replyLater(std::move(reply), done);
+  auto later = w_.answers.later(std::move(reply), done);
   ++w_.alerts.pushesRunning;
   w_.http.run([this, sender = w_.alerts.sender, list = devices->second, later] {
     int sent = 0;
@@ -162,10 +162,10 @@ void RoundAdminRoutes::_roundReset(const HttpRequest& request, HttpReply reply, 
   const std::optional<UtcTime> at =
       start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
   if (at && !(*at > w_.clock())) return replyError(reply, done, "اختر موعداً في المستقبل", 400);
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   w_.resetRound(at);
   w_.broadcast();
-  w_.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round reset");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round reset");
 }
 
 void RoundAdminRoutes::_maintenanceSwitch(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -174,9 +174,9 @@ void RoundAdminRoutes::_maintenanceSwitch(const HttpRequest& request, HttpReply 
   const bool closedRound = bodyBool(body, "closed");
   const std::int64_t minutes = bodyInt(body, "minutes", 10);
   const std::string message = bodyText(body, "message");
-  const std::uint64_t since = w_.failedWrites();
+  const std::uint64_t since = w_.answers.failedWrites();
   setMaintenance(on, closedRound, message, minutes);
-  w_.answerWhenWritten(since, std::move(reply), done,
+  w_.answers.answerWhenWritten(since, std::move(reply), done,
                        json::object{{"maintenance", w_.maintenanceJson()}, {"minBuild", w_.minBuild}},
                        "the owner's maintenance");
 }

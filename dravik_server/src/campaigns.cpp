@@ -208,7 +208,7 @@ void OwnerCampaigns::_give(const HttpRequest& request, HttpReply reply, ReplyTo 
   for (const auto& [type, n] : units)
     entries += (entries.empty() ? "" : " ") + std::string(toName(type)) + "=" + std::to_string(n);
   w_.log("owner (finish) armed " + _campaignCode(*round.sim, *c) + ": " + entries);
-  w_.answerWhenWritten(since, std::move(reply), done,
+  w_.answers.answerWhenWritten(since, std::move(reply), done,
                        json::object{{"ok", true}, {"msg", text}, {"country", tool.country(*c)}},
                        "the owner's /admin/finish/give");
 }
@@ -247,7 +247,7 @@ void OwnerCampaigns::_attack(const HttpRequest& request, HttpReply reply, ReplyT
   save();
   w_.log("owner (finish) attack " + _campaignCode(sim, *by) + " → " + _campaignCode(sim, *at) + ": " +
          std::to_string(targets) + " provinces, supply " + (supply ? "true" : "false"));
-  w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"campaign", shown}},
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"campaign", shown}},
                        "the owner's /admin/finish/attack");
 }
 
@@ -264,10 +264,10 @@ void OwnerCampaigns::_stop(const HttpRequest& request, HttpReply reply, ReplyTo 
     it->setStatus("stopped");
     it->note(round.state().day, kCampaignStoppedNote);
     const json::object shown = view(*it);
-    const std::uint64_t since = w_.failedWrites();
+    const std::uint64_t since = w_.answers.failedWrites();
     save();
     w_.log("owner (finish) stopped attack " + std::to_string(id));
-    return w_.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"campaign", shown}},
+    return w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"campaign", shown}},
                                 "the owner's /admin/finish/stop");
   }
   replyJson(reply, done, json::object{{"ok", true}, {"campaign", view(*it)}});

@@ -16,6 +16,7 @@
 #include "campaign_runner.h"
 #include "game_round.h"
 #include "net/route_table.h"
+#include "route_answers.h"
 #include "save_queue.h"
 #include "server_clock.h"
 #include "server_log.h"
@@ -41,11 +42,8 @@ class OwnerCampaigns {
     /// Marks the world changed, broadcasts it and queues its save; the failed
     /// writes counted before that save, for answerWhenWritten.
     std::function<std::uint64_t()> keepWorld;
-    /// Failed writes since the start.
-    std::function<std::uint64_t()> failedWrites;
-    /// Answers out once the writes queued so far have run, or 503 when one
-    /// failed since the count given; logged as the text.
-    std::function<void(std::uint64_t, HttpReply, ReplyTo, json::value, std::string)> answerWhenWritten;
+    /// The caller's address, the guard and the answers that wait for the writes.
+    const RouteAnswers& answers;
   };
 
   explicit OwnerCampaigns(Wiring wiring);

@@ -13,6 +13,7 @@
 
 #include "game_round.h"
 #include "net/route_table.h"
+#include "route_answers.h"
 #include "save_queue.h"
 
 namespace dravik {
@@ -33,11 +34,8 @@ class OwnerConsole {
     OwnerMessages& messages;
     SaveQueue& saves;
     std::filesystem::path logFile;  // the owner log
-    /// Failed writes since the start.
-    std::function<std::uint64_t()> failedWrites;
-    /// Answers out once the writes queued so far have run, or 503 when one
-    /// failed since the count given; logged as the text.
-    std::function<void(std::uint64_t, HttpReply, ReplyTo, json::value, std::string)> answerWhenWritten;
+    /// The caller's address, the guard and the answers that wait for the writes.
+    const RouteAnswers& answers;
   };
 
   explicit OwnerConsole(Wiring wiring);

@@ -136,6 +136,14 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   // The clear token is hashed here and dropped; only its stored form is kept.
   adminTokenHash_ = storedSecret(config_.adminToken);
   scrub(config_.adminToken);
+  answers_ = RouteAnswers{
+      [this](const HttpRequest& request) { return _clientIp(request); },
+      [this](const ReplyTo& done, const std::function<void()>& work) { _guard(done, work); },
+      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
+      [this] { return _failedWrites(); },
+      [this](std::uint64_t since, RouteAnswers::Give give, json::value out, std::string what) {
+        _giveWhenWritten(since, std::move(give), std::move(out), std::move(what));
+      }};
   campaigns_ = std::make_unique<OwnerCampaigns>(OwnerCampaigns::Wiring{
       round_, clock_, log_, saves_, failedSaves_, dataFile("finish.json"), [this] { return _humans(); },
       [this] { _routeNotices(); },
@@ -146,10 +154,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         _save();
         return since;
       },
-      [this] { return _failedWrites(); },
-      [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
-        _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
-      }});
+      answers_});
   _wireAccounts();
   _wirePlayerRoutes();
   _wireRoundEnd();

@@ -435,6 +435,8 @@ class DravikServer {
     void operator()(Net* net) const;
   };
   std::unique_ptr<Net, NetDeleter> net_;
+  // Made before the objects below, which keep a reference to it.
+  RouteAnswers answers_;
   std::unique_ptr<OwnerCampaigns> campaigns_;
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;

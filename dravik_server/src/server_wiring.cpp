@@ -67,17 +67,9 @@ void DravikServer::_wireAccounts() {
 
 // The player's routes and the recovery, on the accounts' objects made before them.
 void DravikServer::_wirePlayerRoutes() {
-  const RouteAnswers answers{
-      [this](const HttpRequest& request) { return _clientIp(request); },
-      [this](const ReplyTo& done, const std::function<void()>& work) { _guard(done, work); },
-      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
-      [this] { return _failedWrites(); },
-      [this](std::uint64_t since, RouteAnswers::Give give, json::value out, std::string what) {
-        _giveWhenWritten(since, std::move(give), std::move(out), std::move(what));
-      }};
   playerRoutes_ = std::make_unique<PlayerRoutes>(PlayerRoutes::Wiring{
       round_, players_, atlas_, *seating_, *teams_, *missions_, *credentials_, storeSettings,
-      dataFile("store.json"), minBuild, pcMinBuild, clock_, log_, answers,
+      dataFile("store.json"), minBuild, pcMinBuild, clock_, log_, answers_,
       [this](const PlayerRecord& account) { return _leads(account); },
       [this](const PlayerRecord& account) { return _assists(account); },
       [this](const PlayerRecord& account) { return _countryOf(account); },
@@ -94,7 +86,7 @@ void DravikServer::_wirePlayerRoutes() {
       },
       [this] { return records_->adminChat(); }, [this] { markChanged(); }, [this] { _broadcast(); }});
   recovery_ = std::make_unique<AccountRecovery>(AccountRecovery::Wiring{
-      players_, *seating_, dataFile("recoveries.json"), clock_, log_, answers,
+      players_, *seating_, dataFile("recoveries.json"), clock_, log_, answers_,
       [this](std::size_t length) { return _newCode(length); }, [this] { return _info().toJson(); },
       [this](const json::object& body, std::function<void(std::optional<std::string>)> done) {
         records_->registeredElsewhere(body, std::move(done));
@@ -134,10 +126,7 @@ void DravikServer::_wireOwnerConsole() {
       [this](std::function<void()> work) { post(std::move(work)); }});
   ownerConsole_ = std::make_unique<OwnerConsole>(OwnerConsole::Wiring{
       round_, atlas_, *seating_, *ownerActions_, *ownerMessages_, saves_, dataFile("owner-actions.json"),
-      [this] { return _failedWrites(); },
-      [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
-        _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
-      }});
+      answers_});
   guardianCountries_ = std::make_unique<GuardianCountries>(GuardianCountries::Wiring{round_, guardians, log_});
   affairsViews_ = std::make_unique<AffairsViews>(AffairsViews::Wiring{
       round_, atlas_, [this] { return _humans(); },
@@ -158,11 +147,7 @@ void DravikServer::_wireOwnerConsole() {
       [this](std::int64_t id) { return roundEnd_->historyOf(id); }});
   const AdminDesk desk{round_, atlas_, settings_, *seating_, clock_, log_, *ownerActions_, *ownerOverview_,
                        *affairsViews_, *moneyTransfers_, guardians, dataFile("guardians.json"),
-                       [this] { return _failedWrites(); },
-                       [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
-                         _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out),
-                                            std::move(what));
-                       },
+                       answers_,
                        [this] { markChanged(); }, [this] { _save(); }, [this] { _routeNotices(); },
                        [this] { _broadcast(); }, [this] { return _humans(); }, [this] { return _registered(); },
                        [this] { return teams_->assistants(); },
@@ -182,7 +167,7 @@ void DravikServer::_wireAdministration() {
              std::function<void(KeyCheck, std::size_t)> done) {
         _sameKey(address, presented, std::move(stored), std::move(done));
       },
-      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
+      answers_,
       [this] { return _isHub(); }, [this] { return closed(); }, [this] { return _capacity(); },
       [this] { return _registered(); }, [this](std::size_t length) { return _newCode(length); },
       [this](const std::string& token) { return online(token); },
@@ -250,8 +235,7 @@ void DravikServer::_wireFleet() {
       [this] { return onStrand(); }, [this] { return _isHub(); },
       [this] { return records_->registryState("", ""); }});
   fleetRoutes_ = std::make_unique<FleetRoutes>(FleetRoutes::Wiring{
-      nodes, *http_, config_.publicUrl, log_, [this](std::function<void()> work) { post(std::move(work)); },
-      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
+      nodes, *http_, config_.publicUrl, log_, [this](std::function<void()> work) { post(std::move(work)); }, answers_,
       [this](const std::string& id, std::function<void(std::optional<std::string>)> done) {
         settingsCopy_->to(id, std::move(done));
       }});
@@ -264,15 +248,7 @@ void DravikServer::_wireRoundAdmin() {
       nodes, *http_, *alerts_, *adminPlayers_,
       // the strand, replies and writes
       [this](std::function<void()> work) { post(std::move(work)); },
-      [this](const ReplyTo& done, const std::function<void()>& work) { _guard(done, work); },
-      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
-      [this] { return _failedWrites(); },
-      [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
-        _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
-      },
-      [this](std::uint64_t since, RoundAdminRoutes::GiveLater give, json::value out, std::string what) {
-        _giveWhenWritten(since, std::move(give), std::move(out), std::move(what));
-      },
+      answers_,
       [this](std::filesystem::path file, std::string text, std::string what) {
         _writeQueued(std::move(file), std::move(text), std::move(what));
       },

@@ -26,6 +26,7 @@
 #include "net/route_table.h"
 #include "request_text.h"
 #include "round_settings.h"
+#include "route_answers.h"
 #include "secure_random.h"
 #include "server_clock.h"
 #include "server_config.h"
@@ -48,9 +49,6 @@ struct WorldAtlas;
 
 class SharedRecords {
  public:
-  /// A reply given later, through the server's guard, so a failure still answers.
-  using GiveLater = std::function<void(const json::value&, int)>;
-
   /// What the shared records use of the round server.
   struct Wiring {
     const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
@@ -77,7 +75,8 @@ class SharedRecords {
     std::function<void(const std::string& address, const std::string& presented,
                        std::vector<std::string> stored, std::function<void(KeyCheck, std::size_t)> done)>
         sameKey;
-    std::function<GiveLater(HttpReply, ReplyTo)> replyLater;
+    /// The replies given later, through the server's guard.
+    const RouteAnswers& answers;
     /// This server is the main server of a fleet.
     std::function<bool()> isHub;
     /// The round is closed for maintenance.

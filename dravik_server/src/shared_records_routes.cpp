@@ -99,7 +99,7 @@ void SharedRecords::_addBan(const HttpRequest& request, HttpReply reply, ReplyTo
   const std::string node = bodyText(body, "node", "main");
   const std::string token = bodyText(body, "token");
   const std::string reason = trimmedText(bodyText(body, "reason"));
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   _banDevice(node.empty() ? "main" : node, token, reason, [this, give](std::optional<std::string> refusal) {
     if (refusal) return give(json::object{{"error", *refusal}}, 400);
     give(_srBanCount(w_.bans), 200);
@@ -113,7 +113,7 @@ void SharedRecords::_removeBan(const HttpRequest& request, HttpReply reply, Repl
     if (_srText(entry.get_object().if_contains("at")) != at) rest.push_back(entry);
   if (rest.size() == w_.bans.size()) return replyError(reply, done, "الحظر غير موجود", 404);
   _setBans(std::move(rest));
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   shareBans(std::nullopt, [this, give] {
     w_.log("owner lifted a device ban");
     give(_srBanCount(w_.bans), 200);
@@ -147,7 +147,7 @@ void SharedRecords::_badWordsView(const HttpRequest&, HttpReply reply, ReplyTo d
 
 void SharedRecords::_changeBadWords(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   _setBadWords(readBodyMap(request.body));
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   shareBadWords(std::nullopt, [this, give] {
     w_.log("owner set the foul-word lists (" + std::to_string(w_.chatFilter->added.size()) + " added, " +
            std::to_string(w_.chatFilter->allowed.size()) + " allowed)");
@@ -177,7 +177,7 @@ void SharedRecords::_adminKeysView(const HttpRequest&, HttpReply reply, ReplyTo 
 
 void SharedRecords::_newOwnerKey(const HttpRequest&, HttpReply reply, ReplyTo done) {
   auto clear = std::make_shared<std::string>(w_.random.code(kSrKeyLength));
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   w_.hashers.run([this, clear, give] {
     auto stored = std::make_shared<std::string>(hashSecret(*clear));
     w_.post([this, clear, stored, give] {
@@ -202,7 +202,7 @@ void SharedRecords::_addAdminCode(const HttpRequest& request, HttpReply reply, R
     if (_srField(entry.get_object(), "name") == name)
       return replyError(reply, done, "هذا الاسم موجود: احذفه أولاً لتصنع له رمزاً جديداً", 409);
   auto clear = std::make_shared<std::string>(w_.random.code(kSrKeyLength));
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   w_.hashers.run([this, clear, give, name] {
     auto stored = std::make_shared<std::string>(hashSecret(*clear));
     w_.post([this, clear, stored, give, name] {
@@ -230,7 +230,7 @@ void SharedRecords::_removeAdminCode(const HttpRequest& request, HttpReply reply
     stored.push_back(_srField(entry.get_object(), "key"));
     shown.push_back(_srShownKey(stored.back(), _srField(entry.get_object(), "tail")));
   }
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   // A code is named by its clear text or by the form the page shows.
   w_.hashers.run([this, given, stored, shown, give] {
     auto matched = std::make_shared<std::set<std::string>>();
@@ -261,7 +261,7 @@ void SharedRecords::_removeAdminCode(const HttpRequest& request, HttpReply reply
 
 void SharedRecords::_replaceAdminKeys(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = readBodyMap(request.body);
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   _adminList(body, [this, give](std::optional<AdminKeys> keys) {
     if (!keys) return give(json::object{{"error", "bad request"}}, 400);
     w_.adminChatKey = std::move(keys->key);

@@ -50,7 +50,7 @@ void FleetRoutes::addRoutes(RouteTable& routes) {
 }
 
 void FleetRoutes::_fleetView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   w_.nodes->whenMainIp([this, give] {
     // One probe per ready node, all at once; the view waits for every one.
     auto views = std::make_shared<std::vector<json::object>>();
@@ -103,7 +103,7 @@ void FleetRoutes::_linkCloudflare(const HttpRequest& request, HttpReply reply, R
   const json::object body = readBodyMap(request.body);
   const std::string token = _frTrim(bodyText(body, "token"));
   const std::string domain = _frLower(_frTrim(bodyText(body, "domain")));
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   w_.nodes->saveCloudflare(token, domain, [this, give, domain](std::optional<std::string> refusal) {
     if (refusal) return give(json::object{{"error", *refusal}}, 400);
     w_.log("owner linked Cloudflare for " + domain);
@@ -146,7 +146,7 @@ void FleetRoutes::_addNodeRound(const HttpRequest& request, HttpReply reply, Rep
     return replyError(reply, done, "مود غير معروف", 400);
   const std::string machine = bodyText(body, "machine", "main");
   const std::string name = _frTrim(bodyText(body, "name"));
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   w_.nodes->whenMainIp([this, give, machine, name, mode] {
     const auto [record, refusal] = w_.nodes->addRound(machine, name, mode);
     if (refusal) return give(json::object{{"error", *refusal}}, 400);
@@ -160,7 +160,7 @@ void FleetRoutes::_syncStores(const HttpRequest&, HttpReply reply, ReplyTo done)
   for (const NodeRecord& r : w_.nodes->records())
     if (r.status == "ready") targets->emplace_back(r.id, r.name);
   auto results = std::make_shared<json::object>();
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   auto step = [this, targets, results, give](const auto& self, std::size_t i) -> void {
     if (i >= targets->size()) {
       const bool ok =
@@ -185,7 +185,7 @@ void FleetRoutes::_removeNode(const HttpRequest& request, HttpReply reply, Reply
   NodeRecord* record = w_.nodes->byId(bodyText(readBodyMap(request.body), "id"));
   if (!record) return replyError(reply, done, kFrNoNode, 404);
   const std::string domain = record->domain;
-  auto give = w_.replyLater(std::move(reply), done);
+  auto give = w_.answers.later(std::move(reply), done);
   w_.nodes->remove(*record, [this, give, domain] {
     w_.log("owner removed server " + domain);
     give(json::object{{"ok", true}}, 200);

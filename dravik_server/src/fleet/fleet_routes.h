@@ -13,6 +13,7 @@
 #include "fleet/node_manager.h"
 #include "model/json_fwd.h"
 #include "net/route_table.h"
+#include "route_answers.h"
 #include "server_log.h"
 
 namespace dravik {
@@ -21,9 +22,6 @@ class HttpClient;
 
 class FleetRoutes {
  public:
-  /// A reply given later, through the server's guard, so a failure still answers.
-  using GiveLater = std::function<void(const json::value&, int)>;
-
   /// What the fleet routes use of the round server.
   struct Wiring {
     const std::unique_ptr<NodeManager>& nodes;
@@ -31,7 +29,8 @@ class FleetRoutes {
     const std::string& publicUrl;
     ServerLog& log;
     std::function<void(std::function<void()>)> post;  // runs work on the strand
-    std::function<GiveLater(HttpReply, ReplyTo)> replyLater;
+    /// The replies given later, through the server's guard.
+    const RouteAnswers& answers;
     /// Copies the shared settings to the node; done gets none or the error, on the strand.
     std::function<void(const std::string&, std::function<void(std::optional<std::string>)>)> copySettings;
   };
