@@ -163,6 +163,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   _wireAdministration();
   _wireRoundAdmin();
   _wireBroadcast();
+  _wireSessions();
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

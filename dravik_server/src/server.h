@@ -58,6 +58,7 @@
 #include "route_answers.h"
 #include "save_queue.h"
 #include "seating.h"
+#include "session.h"
 #include "shared_records.h"
 #include "secure_random.h"
 #include "server_clock.h"
@@ -377,6 +378,7 @@ class DravikServer {
   void _wireAdministration();
   void _wireRoundAdmin();
   void _wireBroadcast();
+  void _wireSessions();
   void _commitAwaiting();
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
@@ -442,6 +444,7 @@ class DravikServer {
   std::unique_ptr<PlayerAlerts> alerts_;
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<RoundBroadcast> broadcast_;
+  std::unique_ptr<SessionDesk> sessionDesk_;
   std::unique_ptr<RoundEnd> roundEnd_;
   std::unique_ptr<HallOfFame> hallOfFame_;
   std::unique_ptr<SettingsCopy> settingsCopy_;

@@ -173,7 +173,7 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
 }
 
 std::shared_ptr<WsLink> DravikServer::Net::_keepLink(beast::tcp_stream stream, const std::string& peer) {
-  auto link = std::make_shared<WsLink>(server, round, std::move(stream), counts, peer);
+  auto link = std::make_shared<WsLink>(*server.sessionDesk_, round, std::move(stream), counts, peer);
   std::lock_guard lock(linksMutex);
   std::erase_if(links, [](const std::weak_ptr<WsLink>& l) { return l.expired(); });
   links.push_back(link);

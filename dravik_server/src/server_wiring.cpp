@@ -291,4 +291,16 @@ void DravikServer::_wireBroadcast() {
       [this](std::chrono::milliseconds delay, std::function<void()> work) { _after(delay, std::move(work)); }});
 }
 
+void DravikServer::_wireSessions() {
+  sessionDesk_ = std::make_unique<SessionDesk>(SessionDesk{
+      round_, players_, seating_, roundEnd_, commands_, broadcast_, atlas_, clock_, log_, minBuild, pcMinBuild,
+      maintenance, [this] { return inMaintenance(); }, [this] { return maintenanceText(); },
+      [this](const PlayerRecord& account) { return _countryOf(account); },
+      [this](const PlayerRecord& account) { return _assists(account); }, [this] { return _info(); },
+      [this](_Session& session, PlayerRecord& account) { _attach(session, account); },
+      [this](_Session& session) { _detach(session); },
+      [this](const PlayerRecord& account, const std::string& address) { _sawIp(account, address); },
+      [this] { return onStrand(); }});
+}
+
 }  // namespace dravik

@@ -45,11 +45,11 @@ std::size_t _frameUnits(std::string_view s) {
 
 }  // namespace
 
-_Session::_Session(DravikServer& server, std::shared_ptr<SessionLink> socket, std::string address)
-    : server(server), socket(std::move(socket)), address(std::move(address)) {}
+_Session::_Session(const SessionDesk& desk, std::shared_ptr<SessionLink> socket, std::string address)
+    : desk(desk), socket(std::move(socket)), address(std::move(address)) {}
 
 void _Session::onFrame(std::string_view data, bool binary) {
-  DRAVIK_ON_STRAND(server);
+  DRAVIK_ON_STRAND(desk);
   if (binary) return;
   if (data.size() > kMaxFrame && _frameUnits(data) > kMaxFrame) return;
   try {
@@ -58,18 +58,18 @@ void _Session::onFrame(std::string_view data, bool binary) {
     _onMessage(v.get_object());
   } catch (const std::exception& e) {
     _send(json::object{{"op", "error"}, {"msg", "رسالة غير صالحة"}});
-    server._log(std::string("bad message: ") + e.what());
+    desk.log(std::string("bad message: ") + e.what());
   }
 }
 
 void _Session::onHelloDeadline() {
-  DRAVIK_ON_STRAND(server);
+  DRAVIK_ON_STRAND(desk);
   if (!account) socket->close(4001, "hello required");
 }
 
 void _Session::onEnd() {
-  DRAVIK_ON_STRAND(server);
-  server._detach(*this);
+  DRAVIK_ON_STRAND(desk);
+  desk.detach(*this);
 }
 
 void _Session::_onMessage(const json::object& message) {
@@ -104,67 +104,67 @@ void _Session::_hello(const json::object& message) {
     _send(error);
     socket->close(code, reason);
   };
-  PlayerRecord* found = server.players().byToken(token);
-  if (found && server.finished() && found->round == server.round().id) {
+  PlayerRecord* found = desk.players->byToken(token);
+  if (found && desk.round && desk.round->finished && found->round == desk.round->id) {
     // A player of the ended round is told it ended, as the finish told those online, not to join it again.
-    if (std::optional<json::object> over = server.roundEnd().roundOverJson()) _send(*over);
+    if (std::optional<json::object> over = desk.roundEnd->roundOverJson()) _send(*over);
     socket->close(std::nullopt, "");
     return;
   }
-  if (!found || !server._countryOf(*found)) {
+  if (!found || !desk.countryOf(*found)) {
     refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "انضم إلى الجولة الحالية من جديد"}}, 4003, "rejoin");
     return;
   }
-  const std::int64_t minimum = platform == "windows" ? server.pcMinBuild : server.minBuild;
+  const std::int64_t minimum = platform == "windows" ? desk.pcMinBuild : desk.minBuild;
   const bool versionOk = version && isJsonNumber(*version) && jsonReal(*version) == 3;
   if (!versionOk || build < minimum) {
     refuse({{"op", "error"}, {"code", versionOk ? "update" : "version"}, {"msg", "يجب تحديث اللعبة إلى آخر إصدار للعب"}},
            4004, "version");
     return;
   }
-  if (server.inMaintenance()) {
-    const json::value* until = server.maintenance.if_contains("until");
+  if (desk.inMaintenance()) {
+    const json::value* until = desk.maintenance.if_contains("until");
     refuse({{"op", "error"},
             {"code", "maintenance"},
-            {"msg", server.maintenanceText()},
+            {"msg", desk.maintenanceText()},
             {"until", until ? *until : json::value(nullptr)}},
            4005, "maintenance");
     return;
   }
-  if (found->ban || server.seating().banOf(found->device, found->ph)) {
+  if (found->ban || desk.seating->banOf(found->device, found->ph)) {
     refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "هذا الحساب محظور من إدارة اللعبة"}}, 4003, "banned");
     return;
   }
-  if (server.seating().held(*found)) {
+  if (desk.seating->held(*found)) {
     refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة"}}, 4003,
            "suspended");
     return;
   }
   // A link speaks for one account at a time: greeting as another moves it.
-  if (account && account != found) server._detach(*this);
+  if (account && account != found) desk.detach(*this);
   account = found;
   wantsDeltas = deltas == 1;
-  server._sawIp(*found, address);
-  server._attach(*this, *found);
+  desk.sawIp(*found, address);
+  desk.attach(*this, *found);
   socket->greeted();
   json::object welcome{{"op", "welcome"},
-                       {"country", server.atlas().countries[static_cast<std::size_t>(*server._countryOf(*found))].id},
+                       {"country", desk.atlas->countries[static_cast<std::size_t>(*desk.countryOf(*found))].id},
                        {"profile", found->profileJson()},
-                       {"round", server._info().toJson()}};
-  if (server._assists(*found)) {
+                       {"round", desk.info().toJson()}};
+  if (desk.assists(*found)) {
     json::array roles;
     for (const auto& r : found->tRoles) roles.push_back(json::value(r));
     welcome["team"] = json::object{{"roles", std::move(roles)}};
   }
   _send(welcome);
-  server.broadcast().sendStateTo(*this);
+  desk.broadcast->sendStateTo(*this);
 }
 
 void _Session::_cmd(const json::object& message) {
   const std::int64_t id = _frameInt(message, "id", 0);
   const json::value* cmd = message.if_contains("cmd");
   if (!cmd || !cmd->is_object()) throw JsonFormatError("cmd", "not an object");
-  const UtcTime now = server.now();
+  const UtcTime now = desk.clock();
   while (!commandTimes.empty() && now - commandTimes.front() > seconds(10)) commandTimes.pop_front();
   if (commandTimes.size() >= kCommandsPerWindow) {
     _send(json::object{{"op", "result"}, {"id", id}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}});
@@ -172,7 +172,7 @@ void _Session::_cmd(const json::object& message) {
   }
   commandTimes.push_back(now);
   account->seen = now;
-  server.commands().command(*this, id, cmd->get_object());
+  desk.commands->command(*this, id, cmd->get_object());
 }
 
 void _Session::_use(const json::object& message) {
@@ -183,15 +183,15 @@ void _Session::_use(const json::object& message) {
   if (text && !text->is_null() && !text->is_string()) throw JsonFormatError("text", "not a text");
   std::optional<std::string> given;
   if (text && text->is_string()) given = std::string(text->get_string());
-  server.commands().use(*this, id, item, given);
+  desk.commands->use(*this, id, item, given);
 }
 
 void _Session::_full() {
-  const UtcTime now = server.now();
+  const UtcTime now = desk.clock();
   if (lastFullAt && now - *lastFullAt < seconds(5)) return;
   lastFullAt = now;
   lastSeq.reset();
-  server.broadcast().sendStateTo(*this);
+  desk.broadcast->sendStateTo(*this);
 }
 
 void _Session::add(std::string text) { socket->sendText(std::move(text)); }
@@ -209,7 +209,7 @@ void _Session::_send(const json::object& message) { add(writeJson(message)); }
 // ---- the server's side of sessions -------------------------------------------------------------
 
 std::shared_ptr<_Session> DravikServer::_openSession(std::shared_ptr<SessionLink> socket, std::string address) {
-  return std::make_shared<_Session>(*this, std::move(socket), std::move(address));
+  return std::make_shared<_Session>(*sessionDesk_, std::move(socket), std::move(address));
 }
 
 void DravikServer::_attach(_Session& session, PlayerRecord& account) {

@@ -1,10 +1,11 @@
 #pragma once
 // One player's WebSocket link as the round sees it. The network layer owns
 // the socket and implements SessionLink; every _Session method runs on the
-// round's strand.
+// round's strand, and reaches the round server only through its SessionDesk.
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,11 +13,57 @@
 
 #include "model/json_fwd.h"
 #include "online/utc_time.h"
+#include "server_clock.h"
+
+#include <boost/json/object.hpp>
 
 namespace dravik {
 
-class DravikServer;
+class CommandDesk;
+class PlayerRegistry;
+class RoundBroadcast;
+class RoundEnd;
+class RoundSeating;
+class ServerLog;
+class _Session;
+struct GameRound;
 struct PlayerRecord;
+struct RoundInfo;
+struct WorldAtlas;
+
+/// What the sessions use of the round server: one for all of them, read and
+/// called on the round's strand.
+struct SessionDesk {
+  const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
+  const std::unique_ptr<PlayerRegistry>& players;
+  const std::unique_ptr<RoundSeating>& seating;  // bans and suspensions
+  const std::unique_ptr<RoundEnd>& roundEnd;
+  const std::unique_ptr<CommandDesk>& commands;
+  const std::unique_ptr<RoundBroadcast>& broadcast;
+  const std::shared_ptr<const WorldAtlas>& atlas;  // the round's era's map; a new round may replace it
+  ServerClock clock;
+  ServerLog& log;
+  const std::int64_t& minBuild;  // the least build a phone may play with, as the owner set it
+  const std::int64_t& pcMinBuild;  // the same for the Windows client
+  const json::object& maintenance;  // the owner's maintenance settings ("until" is told to the refused)
+  std::function<bool()> inMaintenance;
+  std::function<std::string()> maintenanceText;
+  /// The country the account acts for in the current round.
+  std::function<std::optional<int>(const PlayerRecord&)> countryOf;
+  /// The account helps a leader of the current round.
+  std::function<bool(const PlayerRecord&)> assists;
+  /// The round's summary a welcome carries.
+  std::function<RoundInfo()> info;
+  /// Lists the session under its account, once greeted.
+  std::function<void(_Session&, PlayerRecord&)> attach;
+  /// Takes the session off every list it is on.
+  std::function<void(_Session&)> detach;
+  /// Keeps the address an account was seen from.
+  std::function<void(const PlayerRecord&, const std::string&)> sawIp;
+  /// Whether the caller runs on the round's strand (checked in debug builds).
+  std::function<bool()> strandCheck;
+  bool onStrand() const { return strandCheck(); }
+};
 
 /// The socket side of a session. Safe to call from any thread; a send on a
 /// closing or closed link is dropped.
@@ -43,7 +90,7 @@ class _Session {
   static constexpr std::size_t kMaxFrame = 65536;  // UTF-16 code units, as the client counts
   static constexpr std::size_t kCommandsPerWindow = 40;
 
-  _Session(DravikServer& server, std::shared_ptr<SessionLink> socket, std::string address);
+  _Session(const SessionDesk& desk, std::shared_ptr<SessionLink> socket, std::string address);
 
   /// One frame from the client: binary and over-long frames are ignored; a
   /// frame that is not a JSON object, or whose handling fails, is answered
@@ -67,7 +114,7 @@ class _Session {
   void addState(std::shared_ptr<const std::string> state, std::shared_ptr<const std::string> mine);
   void _send(const json::object& message);
 
-  DravikServer& server;
+  const SessionDesk& desk;
   std::shared_ptr<SessionLink> socket;
   const std::string address;
   PlayerRecord* account = nullptr;

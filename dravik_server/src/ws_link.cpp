@@ -2,7 +2,7 @@
 
 #include "engine/sim.h"
 #include "rules/era.h"
-#include "server.h"
+#include "game_round.h"
 
 namespace dravik {
 
@@ -92,7 +92,7 @@ asio::awaitable<void> WsLink::run(http::request<http::string_body> request, std:
     _stopWaiting();
     co_return;
   }
-  session_ = server_._openSession(self, std::move(address));
+  session_ = std::make_shared<_Session>(desk_, self, std::move(address));
 
   hello_.expires_after(kHelloDeadline);
   hello_.async_wait([self](boost::system::error_code waitError) {
@@ -111,7 +111,7 @@ asio::awaitable<void> WsLink::run(http::request<http::string_body> request, std:
     std::string data = beast::buffers_to_string(buffer.data());
     const bool binary = !ws_.got_text();
     asio::post(round_, [self, data = std::move(data), binary] {
-      ScopedEra era(self->server_.round().state().era);
+      ScopedEra era(self->desk_.round->state().era);
       self->session_->onFrame(data, binary);
     });
   }

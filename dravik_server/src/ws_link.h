@@ -28,9 +28,9 @@ namespace dravik {
 // go: a broadcast's mine leaves in the same write as its state frame.
 class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
  public:
-  WsLink(DravikServer& server, RoundStrand round, boost::beast::tcp_stream stream, AddressCounts& counts,
+  WsLink(const SessionDesk& desk, RoundStrand round, boost::beast::tcp_stream stream, AddressCounts& counts,
          std::string peer)
-      : server_(server),
+      : desk_(desk),
         round_(std::move(round)),
         ws_(std::move(stream)),
         hello_(ws_.get_executor()),
@@ -77,7 +77,7 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   // The frames on their way are out, or the link failed.
   void _written(boost::system::error_code ec);
 
-  DravikServer& server_;
+  const SessionDesk& desk_;
   RoundStrand round_;
   boost::beast::websocket::stream<LinkStream> ws_;
   boost::asio::steady_timer hello_;
