@@ -1937,10 +1937,14 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   SimNotice notice(NoticeKind::info, text, {});
   notice.country = c->state().player;
   c->simForTests().notices.push_back(std::move(notice));
+  const std::int64_t dayBefore = c->state().day;
   c->setSpeed(4);
+  // Looked for in the day's log, not among the toasts: a day that brings four notices of its own
+  // pushes this one, the day's first, out of the column before the walk sees it.
   ASSERT_TRUE(ProgramDriver::waitFor([&] {
-    return std::any_of(c->toasts().begin(), c->toasts().end(), [&](const NoticePtr& n) { return n->text == text; });
-  })) << "speed " << c->speed() << ", stopped by " << (c->pauseCause() ? c->pauseCause()->text.toStdString() : "");
+    return std::any_of(c->alertLog().begin(), c->alertLog().end(), [&](const AlertEntry& e) { return e.notice->text == text; });
+  })) << "speed " << c->speed() << ", stopped by " << (c->pauseCause() ? c->pauseCause()->text.toStdString() : "")
+       << ", days passed " << c->state().day - dayBefore;
   // A day more at 4x, with the notice on screen.
   const std::int64_t noticeDay = c->state().day;
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return c->state().day > noticeDay; }));
