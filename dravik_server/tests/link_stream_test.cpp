@@ -54,6 +54,10 @@ class FramingServer {
     acceptor_.listen();
     acceptor_.async_accept(asio::make_strand(ioc_), [this, stalled](boost::system::error_code ec, tcp::socket socket) {
       if (ec) return;
+      // A fixed send buffer: grown by the kernel while a quick client drains it, it
+      // could take even the longest frame in one go, and the rest would go untested.
+      boost::system::error_code sized;
+      socket.set_option(asio::socket_base::send_buffer_size(1 << 18), sized);
       ws_ = std::make_unique<websocket::stream<LinkStream>>(beast::tcp_stream(std::move(socket)), stalled);
       ws_->async_accept([this](boost::system::error_code aec) {
         if (aec) return;
