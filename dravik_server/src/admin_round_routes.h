@@ -37,7 +37,7 @@ class HttpClient;
 class NodeManager;
 class PlayerAlerts;
 class PlayerRegistry;
-class _Session;
+class Session;
 struct PlayerRecord;
 struct WorldAtlas;
 
@@ -53,7 +53,7 @@ class RoundAdminRoutes {
     SaveQueue& saves;
     ServerClock clock;
     ServerLog& log;
-    std::unordered_map<std::string, std::vector<_Session*>>& sessions;  // by token
+    std::unordered_map<std::string, std::vector<Session*>>& sessions;  // by token
     json::object& maintenance;
     std::int64_t& minBuild;
     std::int64_t& pcMinBuild;

@@ -56,7 +56,7 @@ void RoundAdminRoutes::setMaintenance(bool on, bool closedRound, const std::stri
                                                      {"msg", w_.maintenanceText()},
                                                      {"until", until ? *until : json::value(nullptr)}});
     for (auto& [token, list] : w_.sessions) {
-      for (_Session* s : list) {
+      for (Session* s : list) {
         s->add(frame);
         s->socket->close(4005, "maintenance");
       }

@@ -68,7 +68,7 @@ std::vector<std::string> CommandDesk::tokensOf(int country) const {
 
 // ---- commands ----------------------------------------------------------------------------------
 
-void CommandDesk::command(_Session& session, std::int64_t id, const json::object& cmd) {
+void CommandDesk::command(Session& session, std::int64_t id, const json::object& cmd) {
   DRAVIK_ON_STRAND(*this);
   PlayerRecord& account = *session.account;
   const std::optional<int> country = w_.countryOf(account);
@@ -76,7 +76,7 @@ void CommandDesk::command(_Session& session, std::int64_t id, const json::object
   // Read whole before anything runs: a malformed command is a bad message.
   const GameCommand command = GameCommand::fromJson(cmd);
   auto reply = [&](bool ok, const std::optional<std::string>& msg) {
-    session._send(json::object{
+    session.send(json::object{
         {"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg ? json::value(*msg) : json::value(nullptr)}});
   };
   if (!w_.leads(account) && w_.assists(account)) {
@@ -115,12 +115,12 @@ std::function<void(bool)> CommandDesk::_paidWhenWritten(std::string name, Answer
   };
 }
 
-void CommandDesk::use(_Session& session, std::int64_t id, const std::string& item,
+void CommandDesk::use(Session& session, std::int64_t id, const std::string& item,
                         const std::optional<std::string>& text) {
   DRAVIK_ON_STRAND(*this);
   PlayerRecord& account = *session.account;
   auto reply = [&](bool ok, const std::string& msg) {
-    session._send(json::object{{"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg}, {"gold", account.gold}});
+    session.send(json::object{{"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg}, {"gold", account.gold}});
   };
   const StoreItem* row = storeItem(item);
   const std::optional<int> country = w_.countryOf(account);

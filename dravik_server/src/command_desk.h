@@ -25,7 +25,7 @@
 namespace dravik {
 
 class PlayerRegistry;
-class _Session;
+class Session;
 struct PlayerRecord;
 
 class CommandDesk {
@@ -63,8 +63,8 @@ class CommandDesk {
 
   explicit CommandDesk(Wiring wiring);
 
-  void command(_Session& session, std::int64_t id, const json::object& cmd);
-  void use(_Session& session, std::int64_t id, const std::string& item,
+  void command(Session& session, std::int64_t id, const json::object& cmd);
+  void use(Session& session, std::int64_t id, const std::string& item,
            const std::optional<std::string>& text);
 
   bool noGold() const;

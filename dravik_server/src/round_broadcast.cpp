@@ -415,7 +415,7 @@ void RoundBroadcast::_planFrames(FlushJob& job) {
   for (const FlushJob::Mine& m : job.mines) {
     auto it = w_.sessions.find(m.token);
     if (it == w_.sessions.end()) continue;
-    for (const _Session* s : it->second) {
+    for (const Session* s : it->second) {
       if (s->lastSeq && *s->lastSeq >= job.snap.seq) continue;  // served a newer snapshot meanwhile
       bool usesDelta = false;
       if (s->wantsDeltas && s->lastSeq) {
@@ -528,13 +528,13 @@ void RoundBroadcast::_flushSendTo(FlushJob& job, std::size_t i) {
   FlushJob::Mine& m = job.mines[i];
   const std::int64_t seq = job.snap.seq;
   try {
-    std::vector<std::pair<_Session*, std::shared_ptr<const std::string>>> sends;
+    std::vector<std::pair<Session*, std::shared_ptr<const std::string>>> sends;
     auto it = w_.sessions.find(m.token);
     PlayerRecord* account = w_.players->byToken(m.token);
     const std::optional<int> country = account ? w_.countryOf(*account) : std::nullopt;
     if (!job.failed && m.text && it != w_.sessions.end() && country == m.country) {
       // Sessions opened or served since the snapshot may already hold this state or a newer one.
-      for (_Session* s : it->second) {
+      for (Session* s : it->second) {
         if (s->lastSeq && *s->lastSeq >= seq) continue;
         std::shared_ptr<const std::string> frame;
         if (s->wantsDeltas && s->lastSeq) {
@@ -564,7 +564,7 @@ void RoundBroadcast::_flushSendTo(FlushJob& job, std::size_t i) {
   m.text.reset();
 }
 
-void RoundBroadcast::sendStateTo(_Session& session) {
+void RoundBroadcast::sendStateTo(Session& session) {
   if (!session.account) return;
   const std::optional<int> country = w_.countryOf(*session.account);
   if (!country) return;

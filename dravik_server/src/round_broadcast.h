@@ -35,7 +35,7 @@ namespace dravik {
 
 class PlayerRegistry;
 class WorkerPool;
-class _Session;
+class Session;
 struct PlayerRecord;
 struct RoundInfo;
 
@@ -45,7 +45,7 @@ class RoundBroadcast {
   struct Wiring {
     const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
     const std::unique_ptr<PlayerRegistry>& players;
-    std::unordered_map<std::string, std::vector<_Session*>>& sessions;  // the open sessions by token
+    std::unordered_map<std::string, std::vector<Session*>>& sessions;  // the open sessions by token
     std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;  // by token, until a state takes them
     ServerClock clock;
     ServerLog& log;
@@ -85,7 +85,7 @@ class RoundBroadcast {
   void request(std::optional<std::set<std::string>> only = std::nullopt);
   void flush();
   /// The whole world and the session's private part, at once.
-  void sendStateTo(_Session& session);
+  void sendStateTo(Session& session);
   Snapshot snapshot();
   /// The deltas from snapshot from to snapshot to, oldest first; none past what is kept.
   std::optional<json::array> chain(std::int64_t from, std::int64_t to) const;

@@ -293,8 +293,8 @@ void RoundEnd::_closeForRoundOver(const json::array& results, const json::array&
   if (!blocs.empty()) over["blocs"] = blocs;
   const std::string text = writeJson(over);
   for (auto& [token, list] : w_.sessions) {
-    const std::vector<_Session*> open = list;
-    for (_Session* s : open) {
+    const std::vector<Session*> open = list;
+    for (Session* s : open) {
       s->add(text);
       s->socket->close(std::nullopt, "");
     }

@@ -31,7 +31,7 @@ namespace dravik {
 
 class PlayerRegistry;
 struct PlayerRecord;
-class _Session;
+class Session;
 struct WorldAtlas;
 
 class RoundEnd {
@@ -51,7 +51,7 @@ class RoundEnd {
     std::atomic<std::uint64_t>& failedSaves;  // counts a failed write of the winners
     std::filesystem::path winnersFile;
     std::filesystem::path historyFile;
-    std::unordered_map<std::string, std::vector<_Session*>>& sessions;
+    std::unordered_map<std::string, std::vector<Session*>>& sessions;
     std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;
     std::function<Standings()> standings;
     /// The accounts that assist the country's leader in the current round.

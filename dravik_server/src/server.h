@@ -80,7 +80,7 @@ class PlayerRegistry;
 class PushSender;
 class WorkerPool;
 struct RoundInfo;
-class _Session;
+class Session;
 struct EventCatalog;
 struct PlayerRecord;
 struct WorldAtlas;
@@ -323,13 +323,13 @@ class DravikServer {
   HallOfFame& hallOfFame() { return *hallOfFame_; }
   /// Whether this server is the main server of a fleet.
   bool _isHub() const;
-  void _attach(_Session& session, PlayerRecord& account);
-  void _detach(_Session& session);
+  void _attach(Session& session, PlayerRecord& account);
+  void _detach(Session& session);
   void _sawIp(const PlayerRecord& account, const std::string& address);
   void _pushWallet(PlayerRecord& account, const std::string& message);
   /// A new session on an upgraded socket, started by the network layer on the
   /// link's own thread: it touches nothing of the round.
-  std::shared_ptr<_Session> _openSession(std::shared_ptr<class SessionLink> socket, std::string address);
+  std::shared_ptr<Session> _openSession(std::shared_ptr<class SessionLink> socket, std::string address);
   bool online(const std::string& token) const;
 
   // ---- administrators' forum, shared records and the registry -------------------------------
@@ -346,7 +346,7 @@ class DravikServer {
   AutoRounds& autoRounds() { return *autoRounds_; }
 
   // ---- state other parts of the server read and change ---------------------------------------
-  std::unordered_map<std::string, std::vector<_Session*>> sessions;
+  std::unordered_map<std::string, std::vector<Session*>> sessions;
   std::unordered_map<std::string, std::deque<json::object>> noticeQueues;
   std::unordered_map<std::string, std::vector<std::string>> addresses;
   std::set<std::string> linkedPairs;  // "low_high" country indexes of linked accounts

@@ -368,7 +368,7 @@ void DravikServer::stop() {
     // after it, an orderly stop has the world and the accounts as they are.
     queued.set_value(_save());
     for (auto& [token, list] : sessions)
-      for (_Session* s : list) s->socket->close(static_cast<int>(websocket::close_code::going_away), "");
+      for (Session* s : list) s->socket->close(static_cast<int>(websocket::close_code::going_away), "");
   });
   queued.get_future().get().wait();
   // The listener, then every open connection with the loop.

@@ -336,7 +336,7 @@ void DravikServer::_resetRound([[maybe_unused]] std::optional<UtcTime> start) {
   const std::string rejoin =
       writeJson(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "بدأت جولة جديدة: سجّل فيها من قائمة الجولات"}});
   for (auto& [token, list] : sessions) {
-    for (_Session* s : list) {
+    for (Session* s : list) {
       s->add(rejoin);
       s->socket->close(std::nullopt, "");
     }

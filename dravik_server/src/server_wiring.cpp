@@ -297,8 +297,8 @@ void DravikServer::_wireSessions() {
       maintenance, [this] { return inMaintenance(); }, [this] { return maintenanceText(); },
       [this](const PlayerRecord& account) { return _countryOf(account); },
       [this](const PlayerRecord& account) { return _assists(account); }, [this] { return _info(); },
-      [this](_Session& session, PlayerRecord& account) { _attach(session, account); },
-      [this](_Session& session) { _detach(session); },
+      [this](Session& session, PlayerRecord& account) { _attach(session, account); },
+      [this](Session& session) { _detach(session); },
       [this](const PlayerRecord& account, const std::string& address) { _sawIp(account, address); },
       [this] { return onStrand(); }});
 }

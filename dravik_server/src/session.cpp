@@ -45,10 +45,10 @@ std::size_t _frameUnits(std::string_view s) {
 
 }  // namespace
 
-_Session::_Session(const SessionDesk& desk, std::shared_ptr<SessionLink> socket, std::string address)
+Session::Session(const SessionDesk& desk, std::shared_ptr<SessionLink> socket, std::string address)
     : desk(desk), socket(std::move(socket)), address(std::move(address)) {}
 
-void _Session::onFrame(std::string_view data, bool binary) {
+void Session::onFrame(std::string_view data, bool binary) {
   DRAVIK_ON_STRAND(desk);
   if (binary) return;
   if (data.size() > kMaxFrame && _frameUnits(data) > kMaxFrame) return;
@@ -57,27 +57,27 @@ void _Session::onFrame(std::string_view data, bool binary) {
     if (!v.is_object()) throw JsonFormatError("", "not a JSON object");
     _onMessage(v.get_object());
   } catch (const std::exception& e) {
-    _send(json::object{{"op", "error"}, {"msg", "رسالة غير صالحة"}});
+    send(json::object{{"op", "error"}, {"msg", "رسالة غير صالحة"}});
     desk.log(std::string("bad message: ") + e.what());
   }
 }
 
-void _Session::onHelloDeadline() {
+void Session::onHelloDeadline() {
   DRAVIK_ON_STRAND(desk);
   if (!account) socket->close(4001, "hello required");
 }
 
-void _Session::onEnd() {
+void Session::onEnd() {
   DRAVIK_ON_STRAND(desk);
   desk.detach(*this);
 }
 
-void _Session::_onMessage(const json::object& message) {
+void Session::_onMessage(const json::object& message) {
   const json::value* op = message.if_contains("op");
   if (!op || !op->is_string()) return;
   const std::string_view name = op->get_string();
   if (name == "ping") {
-    _send(json::object{{"op", "pong"}});
+    send(json::object{{"op", "pong"}});
   } else if (name == "hello") {
     _hello(message);
   } else if (!account) {
@@ -91,7 +91,7 @@ void _Session::_onMessage(const json::object& message) {
   }
 }
 
-void _Session::_hello(const json::object& message) {
+void Session::_hello(const json::object& message) {
   // Every key is read before anything is decided, so a malformed greeting changes nothing.
   const std::string token = _frameText(message, "token");
   const std::string platform = _frameText(message, "p");
@@ -101,13 +101,13 @@ void _Session::_hello(const json::object& message) {
   const std::int64_t deltas = _frameInt(message, "dz", 0);
 
   auto refuse = [&](json::object error, int code, const char* reason) {
-    _send(error);
+    send(error);
     socket->close(code, reason);
   };
   PlayerRecord* found = desk.players->byToken(token);
   if (found && desk.round && desk.round->finished && found->round == desk.round->id) {
     // A player of the ended round is told it ended, as the finish told those online, not to join it again.
-    if (std::optional<json::object> over = desk.roundEnd->roundOverJson()) _send(*over);
+    if (std::optional<json::object> over = desk.roundEnd->roundOverJson()) send(*over);
     socket->close(std::nullopt, "");
     return;
   }
@@ -156,18 +156,18 @@ void _Session::_hello(const json::object& message) {
     for (const auto& r : found->tRoles) roles.push_back(json::value(r));
     welcome["team"] = json::object{{"roles", std::move(roles)}};
   }
-  _send(welcome);
+  send(welcome);
   desk.broadcast->sendStateTo(*this);
 }
 
-void _Session::_cmd(const json::object& message) {
+void Session::_cmd(const json::object& message) {
   const std::int64_t id = _frameInt(message, "id", 0);
   const json::value* cmd = message.if_contains("cmd");
   if (!cmd || !cmd->is_object()) throw JsonFormatError("cmd", "not an object");
   const UtcTime now = desk.clock();
   while (!commandTimes.empty() && now - commandTimes.front() > seconds(10)) commandTimes.pop_front();
   if (commandTimes.size() >= kCommandsPerWindow) {
-    _send(json::object{{"op", "result"}, {"id", id}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}});
+    send(json::object{{"op", "result"}, {"id", id}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}});
     return;
   }
   commandTimes.push_back(now);
@@ -175,7 +175,7 @@ void _Session::_cmd(const json::object& message) {
   desk.commands->command(*this, id, cmd->get_object());
 }
 
-void _Session::_use(const json::object& message) {
+void Session::_use(const json::object& message) {
   const std::int64_t id = _frameInt(message, "id", 0);
   const std::string item = _frameText(message, "item");
   (void)_frameInt(message, "t", 0);  // no item takes a target; it must still be a number
@@ -186,7 +186,7 @@ void _Session::_use(const json::object& message) {
   desk.commands->use(*this, id, item, given);
 }
 
-void _Session::_full() {
+void Session::_full() {
   const UtcTime now = desk.clock();
   if (lastFullAt && now - *lastFullAt < seconds(5)) return;
   lastFullAt = now;
@@ -194,25 +194,25 @@ void _Session::_full() {
   desk.broadcast->sendStateTo(*this);
 }
 
-void _Session::add(std::string text) { socket->sendText(std::move(text)); }
+void Session::add(std::string text) { socket->sendText(std::move(text)); }
 
-void _Session::addShared(std::shared_ptr<const std::string> bytes, bool binary) {
+void Session::addShared(std::shared_ptr<const std::string> bytes, bool binary) {
   socket->sendShared(std::move(bytes), binary);
 }
 
-void _Session::addState(std::shared_ptr<const std::string> state, std::shared_ptr<const std::string> mine) {
+void Session::addState(std::shared_ptr<const std::string> state, std::shared_ptr<const std::string> mine) {
   socket->sendState(std::move(state), std::move(mine));
 }
 
-void _Session::_send(const json::object& message) { add(writeJson(message)); }
+void Session::send(const json::object& message) { add(writeJson(message)); }
 
 // ---- the server's side of sessions -------------------------------------------------------------
 
-std::shared_ptr<_Session> DravikServer::_openSession(std::shared_ptr<SessionLink> socket, std::string address) {
-  return std::make_shared<_Session>(*sessionDesk_, std::move(socket), std::move(address));
+std::shared_ptr<Session> DravikServer::_openSession(std::shared_ptr<SessionLink> socket, std::string address) {
+  return std::make_shared<Session>(*sessionDesk_, std::move(socket), std::move(address));
 }
 
-void DravikServer::_attach(_Session& session, PlayerRecord& account) {
+void DravikServer::_attach(Session& session, PlayerRecord& account) {
   auto& list = sessions[account.token];
   if (std::find(list.begin(), list.end(), &session) == list.end()) list.push_back(&session);
   account.seen = clock_();
@@ -239,7 +239,7 @@ void DravikServer::_attach(_Session& session, PlayerRecord& account) {
   }
 }
 
-void DravikServer::_detach(_Session& session) {
+void DravikServer::_detach(Session& session) {
   // Wherever it is listed: a list left holding a gone session would send into freed memory.
   for (auto& [token, list] : sessions) std::erase(list, &session);
   if (!session.account) return;
@@ -258,8 +258,8 @@ void DravikServer::_pushWallet(PlayerRecord& account, const std::string& message
   if (it == sessions.end()) return;
   const std::string text =
       writeJson(json::object{{"op", "wallet"}, {"gold", account.gold}, {"supporter", account.sup}, {"msg", message}});
-  const std::vector<_Session*> open = it->second;
-  for (_Session* s : open) s->add(text);
+  const std::vector<Session*> open = it->second;
+  for (Session* s : open) s->add(text);
 }
 
 }  // namespace dravik

@@ -1,6 +1,6 @@
 #pragma once
 // One player's WebSocket link as the round sees it. The network layer owns
-// the socket and implements SessionLink; every _Session method runs on the
+// the socket and implements SessionLink; every Session method runs on the
 // round's strand, and reaches the round server only through its SessionDesk.
 
 #include <cstdint>
@@ -25,7 +25,7 @@ class RoundBroadcast;
 class RoundEnd;
 class RoundSeating;
 class ServerLog;
-class _Session;
+class Session;
 struct GameRound;
 struct PlayerRecord;
 struct RoundInfo;
@@ -55,9 +55,9 @@ struct SessionDesk {
   /// The round's summary a welcome carries.
   std::function<RoundInfo()> info;
   /// Lists the session under its account, once greeted.
-  std::function<void(_Session&, PlayerRecord&)> attach;
+  std::function<void(Session&, PlayerRecord&)> attach;
   /// Takes the session off every list it is on.
-  std::function<void(_Session&)> detach;
+  std::function<void(Session&)> detach;
   /// Keeps the address an account was seen from.
   std::function<void(const PlayerRecord&, const std::string&)> sawIp;
   /// Whether the caller runs on the round's strand (checked in debug builds).
@@ -85,12 +85,12 @@ class SessionLink {
   virtual void greeted() {}
 };
 
-class _Session {
+class Session {
  public:
   static constexpr std::size_t kMaxFrame = 65536;  // UTF-16 code units, as the client counts
   static constexpr std::size_t kCommandsPerWindow = 40;
 
-  _Session(const SessionDesk& desk, std::shared_ptr<SessionLink> socket, std::string address);
+  Session(const SessionDesk& desk, std::shared_ptr<SessionLink> socket, std::string address);
 
   /// One frame from the client: binary and over-long frames are ignored; a
   /// frame that is not a JSON object, or whose handling fails, is answered
@@ -101,18 +101,12 @@ class _Session {
   /// The link ended or failed.
   void onEnd();
 
-  void _hello(const json::object& message);
-  void _cmd(const json::object& message);
-  void _use(const json::object& message);
-  void _full();
-
-  void _onMessage(const json::object& message);
   void add(std::string text);
   /// A binary frame shared with other sessions.
   void addShared(std::shared_ptr<const std::string> bytes, bool binary);
   /// A broadcast's state frame and its mine, which follows it.
   void addState(std::shared_ptr<const std::string> state, std::shared_ptr<const std::string> mine);
-  void _send(const json::object& message);
+  void send(const json::object& message);
 
   const SessionDesk& desk;
   std::shared_ptr<SessionLink> socket;
@@ -122,6 +116,13 @@ class _Session {
   bool wantsDeltas = false;
   std::optional<std::int64_t> lastSeq;
   std::optional<UtcTime> lastFullAt;
+
+ private:
+  void _onMessage(const json::object& message);
+  void _hello(const json::object& message);
+  void _cmd(const json::object& message);
+  void _use(const json::object& message);
+  void _full();
 };
 
 }  // namespace dravik

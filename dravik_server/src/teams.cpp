@@ -215,8 +215,8 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
                                                       {"supporter", m->sup},
                                                       {"roles", textsToJson(roles)},
                                                       {"msg", "غيّر صاحب الدولة صلاحياتك: " + names}});
-      const std::vector<_Session*> open = it->second;
-      for (_Session* s : open) s->add(text);
+      const std::vector<Session*> open = it->second;
+      for (Session* s : open) s->add(text);
     }
   } else if (action == "remove") {
     if (!inTeam()) return "ليس عضواً في فريقك";
@@ -357,10 +357,10 @@ std::optional<std::string> RoundTeams::handoverBlocker(const PlayerRecord& leade
 void RoundTeams::sendAway(const std::string& token, const std::string& message, const std::string& reason) {
   const auto it = w_.sessions.find(token);
   if (it == w_.sessions.end()) return;
-  const std::vector<_Session*> open = std::move(it->second);
+  const std::vector<Session*> open = std::move(it->second);
   w_.sessions.erase(it);
   const std::string text = writeJson(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", message}});
-  for (_Session* s : open) {
+  for (Session* s : open) {
     s->add(text);
     s->socket->close(4003, reason);
     // Out of the table, the link no longer speaks for the account (which may be erased next).

@@ -29,7 +29,7 @@ namespace dravik {
 class PlayerAlerts;
 class PlayerRegistry;
 class RoundSeating;
-class _Session;
+class Session;
 struct PlayerRecord;
 struct WorldAtlas;
 
@@ -44,7 +44,7 @@ class RoundTeams {
     RoundSeating& seating;
     PlayerAlerts& alerts;
     // The open links and the queued notices, by token.
-    std::unordered_map<std::string, std::vector<_Session*>>& sessions;
+    std::unordered_map<std::string, std::vector<Session*>>& sessions;
     std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;
     ServerClock clock;
     ServerLog& log;

@@ -92,7 +92,7 @@ asio::awaitable<void> WsLink::run(http::request<http::string_body> request, std:
     _stopWaiting();
     co_return;
   }
-  session_ = std::make_shared<_Session>(desk_, self, std::move(address));
+  session_ = std::make_shared<Session>(desk_, self, std::move(address));
 
   hello_.expires_after(kHelloDeadline);
   hello_.async_wait([self](boost::system::error_code waitError) {

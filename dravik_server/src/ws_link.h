@@ -81,7 +81,7 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   RoundStrand round_;
   boost::beast::websocket::stream<LinkStream> ws_;
   boost::asio::steady_timer hello_;
-  std::shared_ptr<_Session> session_;
+  std::shared_ptr<Session> session_;
   AddressCounts& counts_;
   const std::string peer_;
   std::shared_ptr<AddressCounts::Waiting> waiting_;

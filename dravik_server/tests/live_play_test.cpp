@@ -195,7 +195,7 @@ TEST(LivePlay, ALinkTooFarBehindIsClosedAndTheClientComesBackToAWholeState) {
     live.onStrand([&] {
       const auto queue = [&](std::size_t count, std::size_t bytes) {
         auto text = std::make_shared<const std::string>(bytes, 'x');
-        for (_Session* s : live.server().sessions[token])
+        for (Session* s : live.server().sessions[token])
           for (std::size_t i = 0; i < count; ++i) s->addShared(text, false);
       };
       if (c.ahead > 0) queue(1, c.ahead);

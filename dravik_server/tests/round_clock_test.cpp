@@ -137,7 +137,7 @@ TEST(RoundClock, PresenceCountsRecentAndConnectedPlayersAsHuman) {
     PlayerRecord& helper = server.players().create("dev-helper", "مساعد", f.clock.now());
     helper.aRnd = server.round().id;
     helper.aOf = kKestria;
-    const std::shared_ptr<_Session> session = server._openSession(std::make_shared<RecordingLink>(), "");
+    const std::shared_ptr<Session> session = server._openSession(std::make_shared<RecordingLink>(), "");
     if (c.connected) {
       session->account = &a;
       server.sessions[a.token].push_back(session.get());

@@ -69,7 +69,7 @@ struct TestSession {
   /// Every frame so far decoded (binary ones unpacked), then forgotten.
   std::vector<json::object> take();
   std::shared_ptr<RecordingLink> link;
-  std::shared_ptr<_Session> session;
+  std::shared_ptr<Session> session;
 };
 
 class ServerFixture {
