@@ -15,15 +15,10 @@
 
 #include "http_types.h"
 #include "net/address_counts.h"
+#include "net/round_strand.h"
 #include "server.h"
 
 namespace dravik {
-
-using RoundStrand = boost::asio::strand<boost::asio::io_context::executor_type>;
-
-// A connection waits this long for its next request's header, the first one
-// or one after a kept-alive answer; a link as long for the answer to its close.
-inline constexpr auto kIdleDeadline = std::chrono::seconds(5);
 
 class WsLink;
 

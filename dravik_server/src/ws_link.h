@@ -18,7 +18,7 @@
 
 #include "net/address_counts.h"
 #include "net/link_stream.h"
-#include "server_net.h"
+#include "net/round_strand.h"
 #include "session.h"
 
 namespace dravik {
