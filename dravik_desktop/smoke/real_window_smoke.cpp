@@ -1939,21 +1939,42 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   c->simForTests().notices.push_back(std::move(notice));
   const std::int64_t dayBefore = c->state().day;
   c->setSpeed(4);
+  // Some notices stop the clock whatever the switches say (an election won, a research done): the
+  // walk starts it again, as a player would, and notes what stopped it.
+  std::vector<std::string> stops;
+  auto playing = [&](const std::function<bool()>& done) {
+    return ProgramDriver::waitFor([&] {
+      if (c->speed() == 0) {
+        stops.push_back(c->pauseCause() ? c->pauseCause()->text.toStdString() : "no cause");
+        c->setSpeed(4);
+      }
+      return done();
+    });
+  };
+  auto stoppedBy = [&] {
+    std::string out;
+    for (const std::string& s : stops) out += (out.empty() ? "" : "; ") + s;
+    return out;
+  };
   // Looked for in the day's log, not among the toasts: a day that brings four notices of its own
   // pushes this one, the day's first, out of the column before the walk sees it.
-  ASSERT_TRUE(ProgramDriver::waitFor([&] {
+  ASSERT_TRUE(playing([&] {
     return std::any_of(c->alertLog().begin(), c->alertLog().end(), [&](const AlertEntry& e) { return e.notice->text == text; });
-  })) << "speed " << c->speed() << ", stopped by " << (c->pauseCause() ? c->pauseCause()->text.toStdString() : "")
-       << ", days passed " << c->state().day - dayBefore;
+  })) << "speed " << c->speed() << ", stopped by " << stoppedBy() << ", days passed " << c->state().day - dayBefore;
   // A day more at 4x, with the notice on screen.
   const std::int64_t noticeDay = c->state().day;
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return c->state().day > noticeDay; }));
+  EXPECT_TRUE(playing([&] { return c->state().day > noticeDay; }))
+      << "speed " << c->speed() << ", stopped by " << stoppedBy();
   shoot(QStringLiteral("notice-above-the-card-under-the-pointer"));
   // The finder of this day's column is what stands under the pointer, where it stood.
   QWidget* under = QApplication::widgetAt(screen->mapToGlobal(at));
   finder = d().find(QStringLiteral("dashboard-finder"));
   EXPECT_TRUE(finder && under && (under == finder || finder->isAncestorOf(under)))
-      << "under the pointer: " << d().underPointer().toStdString();
+      << "under the pointer: " << d().underPointer().toStdString() << "; the pointer at y " << screen->mapToGlobal(at).y()
+      << ", the finder from y " << (finder ? finder->mapToGlobal(QPoint(0, 0)).y() : -1) << " to "
+      << (finder ? finder->mapToGlobal(QPoint(0, finder->height())).y() : -1) << ", the dashboard scrolled to "
+      << dashboard->verticalScrollBar()->value() << " of " << dashboard->verticalScrollBar()->maximum()
+      << ", stopped by " << stoppedBy();
   ASSERT_TRUE(d().click(screen, at)) << d().failure().toStdString();
   c->pause();
   auto opened = [this] {
