@@ -11,6 +11,13 @@
 
 namespace dravik {
 
+namespace {
+
+// The screen's widgets nest no deeper than this between a row and the column's scroll area.
+constexpr int kLayoutDepth = 4;
+
+}  // namespace
+
 PointerHold::PointerHold(QScrollArea* column) : QObject(column), column_(column) {
   column->viewport()->installEventFilter(this);
 }
@@ -108,7 +115,11 @@ void PointerHold::flush_() {
         w->show();
     }
   }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  // A layout that settles asks its parent's anew, and a request posted while requests are sent
+  // waits for the next send: a column of notices that only shrinks reaches the screen's layout
+  // on the second. Each nesting of the screen takes one more.
+  for (int depth = 0; depth < kLayoutDepth; ++depth)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   if (QWidget* cards = column_->widget())
     if (cards->layout()) cards->layout()->activate();
   QEvent request(QEvent::LayoutRequest);

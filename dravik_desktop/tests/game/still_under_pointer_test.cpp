@@ -41,6 +41,17 @@ class StillUnderPointer : public test::GameScreenTest {
     queue(*controller, NoticeKind::war, "أعلنت كستريا الحرب علينا");
     day();
   }
+  void twoNotices() {
+    queue(*controller, NoticeKind::war, "أعلنت كستريا الحرب علينا");
+    queue(*controller, NoticeKind::info, "وصلت بعثة تجارية إلى العاصمة");
+    day();
+  }
+  // The column of notices stays, one row shorter: its height reaches the screen's layout a step
+  // later than a column that hides.
+  void oneNoticeGoes() {
+    controller->dismissToast(controller->toasts().front());
+    runFrame();
+  }
   void noNotices() {
     for (const NoticePtr& n : std::vector<NoticePtr>(controller->toasts())) controller->dismissToast(n);
     runFrame();
@@ -70,6 +81,8 @@ TEST_F(StillUnderPointer, ARowThatComesOrGoesAboveLeavesTheCardUnderThePointerWh
       {"a notice comes above the column", "dashboard-finder", nullptr, &StillUnderPointer::notice},
       {"the notice goes, the column at its top", "dashboard-nation", &StillUnderPointer::notice,
        &StillUnderPointer::noNotices},
+      {"one of two notices goes", "dashboard-finder", &StillUnderPointer::twoNotices,
+       &StillUnderPointer::oneNoticeGoes},
       {"a card comes above", "dashboard-quick", nullptr, &StillUnderPointer::offer},
       {"the card goes", "dashboard-quick", &StillUnderPointer::offer, &StillUnderPointer::noOffers},
       {"the notice goes while the pointer is on the top bar", "dashboard-finder", &StillUnderPointer::notice,
