@@ -11,13 +11,6 @@
 
 namespace dravik {
 
-namespace {
-
-// The screen's widgets nest no deeper than this between a row and the column's scroll area.
-constexpr int kLayoutDepth = 4;
-
-}  // namespace
-
 PointerHold::PointerHold(QScrollArea* column) : QObject(column), column_(column) {
   column->viewport()->installEventFilter(this);
 }
@@ -115,11 +108,14 @@ void PointerHold::flush_() {
         w->show();
     }
   }
-  // A layout that settles asks its parent's anew, and a request posted while requests are sent
-  // waits for the next send: a column of notices that only shrinks reaches the screen's layout
-  // on the second. Each nesting of the screen takes one more.
-  for (int depth = 0; depth < kLayoutDepth; ++depth)
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  // A layout settled just now asks its parent's anew, and that request waits for the next turn:
+  // a column of notices that only shrinks would reach the layouts that place the column too late.
+  // Those are settled here, outermost first.
+  std::vector<QLayout*> placing;
+  for (QWidget* w = column_->parentWidget(); w; w = w->parentWidget())
+    if (w->layout()) placing.push_back(w->layout());
+  for (auto layout = placing.rbegin(); layout != placing.rend(); ++layout) (*layout)->activate();
   if (QWidget* cards = column_->widget())
     if (cards->layout()) cards->layout()->activate();
   QEvent request(QEvent::LayoutRequest);
