@@ -195,6 +195,14 @@ bool _tapAwayCelebrations(KelvoraApp& root) {
   return any;
 }
 
+// A notice no switch governs (an election won, a research done) stops the clock all the same; the
+// player starts it again at 4x. What stopped it goes into stops, where given.
+void keepPlaying(GameController& c, std::vector<std::string>* stops = nullptr) {
+  if (c.speed() != 0) return;
+  if (stops) stops->push_back(c.pauseCause() ? c.pauseCause()->text.toStdString() : "no cause");
+  c.setSpeed(4);
+}
+
 // Days at 4x for a step about something else. What such days bring differs from run to run, so
 // while this lives the automatic pauses the step does not look at are off, and the decision
 // cards, achievements and celebrations of its days go as they come; the switches are set back after.
@@ -1831,10 +1839,9 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
     c->setSpeed(4);
   }
   ASSERT_EQ(c->speed(), 4);
-  // A notice no switch governs (an election's, say) stops the clock all the same; the player starts it again.
   auto play = [c](int ms) {
     for (int left = ms; left > 0; left -= 50) {
-      if (c->speed() == 0) c->setSpeed(4);
+      keepPlaying(*c);
       ProgramDriver::run(50);
     }
   };
@@ -1939,15 +1946,10 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   c->simForTests().notices.push_back(std::move(notice));
   const std::int64_t dayBefore = c->state().day;
   c->setSpeed(4);
-  // Some notices stop the clock whatever the switches say (an election won, a research done): the
-  // walk starts it again, as a player would, and notes what stopped it.
   std::vector<std::string> stops;
   auto playing = [&](const std::function<bool()>& done) {
     return ProgramDriver::waitFor([&] {
-      if (c->speed() == 0) {
-        stops.push_back(c->pauseCause() ? c->pauseCause()->text.toStdString() : "no cause");
-        c->setSpeed(4);
-      }
+      keepPlaying(*c, &stops);
       return done();
     });
   };
@@ -2631,8 +2633,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
   const bool over = ProgramDriver::waitFor(
       [&] {
-        // A notice no switch governs stops the clock all the same; the player starts it again.
-        if (!c->state().outcome.over() && c->speed() == 0) c->setSpeed(4);
+        if (!c->state().outcome.over()) keepPlaying(*c);
         return d().find(QStringLiteral("outcome-dialog")) != nullptr;
       },
       90000);
@@ -2651,7 +2652,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor(
       [&] {
-        if (c->speed() == 0) c->setSpeed(4);
+        keepPlaying(*c);
         return c->state().day > day;
       },
       20000))
