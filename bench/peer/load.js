@@ -103,9 +103,10 @@ function post(port, index, body) {
   });
 }
 
+// The process's time in its own code and in the kernel's (the sends), at 100 ticks a second.
 function cpuMs(pid) {
   const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-  return (Number(fields[11]) + Number(fields[12])) * 10;  // utime + stime, at 100 ticks a second
+  return { user: Number(fields[11]) * 10, kernel: Number(fields[12]) * 10 };
 }
 
 function rssMb(pid) {
@@ -170,7 +171,9 @@ async function main() {
   spreads.sort((x, y) => x.p99 - y.p99);
   const result = {
     broadcasts,
-    cpuMsPerBroadcast: broadcasts ? (cpuTo - cpuFrom) / broadcasts : 0,
+    cpuMsPerBroadcast: broadcasts ? (cpuTo.user + cpuTo.kernel - cpuFrom.user - cpuFrom.kernel) / broadcasts : 0,
+    userMsPerBroadcast: broadcasts ? (cpuTo.user - cpuFrom.user) / broadcasts : 0,
+    kernelMsPerBroadcast: broadcasts ? (cpuTo.kernel - cpuFrom.kernel) / broadcasts : 0,
     spreadP99Median: spreads.length ? spreads[Math.floor(spreads.length / 2)].p99 : 0,
     spreadP99Worst: spreads.length ? spreads[spreads.length - 1].p99 : 0,
     linksPerBroadcast: spreads.length ? Math.min(...spreads.map((s) => s.links)) : 0,

@@ -3,8 +3,10 @@
 # frames, on loopback, under the same 1,000 links. Each dravik-server given
 # runs a fresh round (194 leaders, a game day every 450 ms); the first one's
 # frames, as each account got them, are then replayed by replay.js every
-# 500 ms. Prints per broadcast CPU, the spread first→last link (p99 of the
-# median broadcast) and RSS for each, and each server's ratio to the replay.
+# 500 ms. Prints per broadcast CPU (and its user and kernel parts: the
+# kernel's is mostly the sends, which both pay for the same bytes), the
+# spread first→last link (p99 of the median broadcast) and RSS for each, and
+# each server's ratio to the replay.
 #
 #   bench/peer/run.sh [--window S] [--warm S] DRAVIK_SERVER [ANOTHER_DRAVIK_SERVER ...]
 #
@@ -80,9 +82,10 @@ node - "$work" "${#servers[@]}" "${servers[@]}" <<'EOF'
 const fs = require('fs');
 const [work, count, ...servers] = process.argv.slice(2);
 const peer = JSON.parse(fs.readFileSync(`${work}/replay.json`, 'utf8'));
-const rows = [['', 'broadcasts', 'links', 'CPU ms/broadcast', 'spread p99 ms (median bc)', 'spread p99 ms (worst bc)', 'RSS MB']];
-const row = (name, r) => [name, r.broadcasts, r.linksPerBroadcast, r.cpuMsPerBroadcast.toFixed(1), r.spreadP99Median.toFixed(1),
-  r.spreadP99Worst.toFixed(1), r.rssMb.toFixed(0)];
+const rows = [['', 'broadcasts', 'links', 'CPU ms/broadcast', 'of it user', 'of it kernel', 'spread p99 ms (median bc)',
+  'spread p99 ms (worst bc)', 'RSS MB']];
+const row = (name, r) => [name, r.broadcasts, r.linksPerBroadcast, r.cpuMsPerBroadcast.toFixed(1), r.userMsPerBroadcast.toFixed(1),
+  r.kernelMsPerBroadcast.toFixed(1), r.spreadP99Median.toFixed(1), r.spreadP99Worst.toFixed(1), r.rssMb.toFixed(0)];
 const ratios = [];
 for (let i = 1; i <= Number(count); ++i) {
   const r = JSON.parse(fs.readFileSync(`${work}/dravik-${i}.json`, 'utf8'));
