@@ -169,11 +169,15 @@ async function main() {
     spreads.push({ p99: quantile(offsets, 0.99), max: offsets[offsets.length - 1], links: times.length });
   }
   spreads.sort((x, y) => x.p99 - y.p99);
+  const perBroadcast = {
+    user: broadcasts ? (cpuTo.user - cpuFrom.user) / broadcasts : 0,
+    kernel: broadcasts ? (cpuTo.kernel - cpuFrom.kernel) / broadcasts : 0,
+  };
   const result = {
     broadcasts,
-    cpuMsPerBroadcast: broadcasts ? (cpuTo.user + cpuTo.kernel - cpuFrom.user - cpuFrom.kernel) / broadcasts : 0,
-    userMsPerBroadcast: broadcasts ? (cpuTo.user - cpuFrom.user) / broadcasts : 0,
-    kernelMsPerBroadcast: broadcasts ? (cpuTo.kernel - cpuFrom.kernel) / broadcasts : 0,
+    cpuMsPerBroadcast: perBroadcast.user + perBroadcast.kernel,
+    userMsPerBroadcast: perBroadcast.user,
+    kernelMsPerBroadcast: perBroadcast.kernel,
     spreadP99Median: spreads.length ? spreads[Math.floor(spreads.length / 2)].p99 : 0,
     spreadP99Worst: spreads.length ? spreads[spreads.length - 1].p99 : 0,
     linksPerBroadcast: spreads.length ? Math.min(...spreads.map((s) => s.links)) : 0,
