@@ -1,9 +1,14 @@
 // The politics sheet's model on world2026 and the court sheet's on the world of
 // 1200, both of the real atlas. Each is rebuilt on every change of the game
 // while its sheet is open (each game day, so several times a second at the
-// top speed), so each should stay within 1 ms.
+// top speed), so each should stay within 1 ms. Then the politics sheet's body
+// with its widgets: opened to its first frame, and rebuilt on show.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QImage>
+
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -54,6 +59,48 @@ void BM_PoliticsView(benchmark::State& st) {
 }
 BENCHMARK(BM_PoliticsView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+/// The sheet's body made and shown until its first frame is drawn, as the click that opens it waits
+/// for; what the body leaves for the next turns of the event loop is done outside the time.
+void BM_PoliticsSheetOpen(benchmark::State& st) {
+  ClientWorld& w = modern();
+  const ScopedEra era(Era::modern);
+  QWidget window;
+  window.resize(480, 860);
+  window.show();
+  QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : st) {
+    const auto start = std::chrono::steady_clock::now();
+    auto* sheet = new PoliticsSheet(*w.controller, &window);
+    sheet->resize(window.size());
+    sheet->show();
+    QCoreApplication::sendPostedEvents();
+    window.render(&frame);
+    st.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::sendPostedEvents();
+    delete sheet;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_PoliticsSheetOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// One rebuild of the shown body, laid out and painted, at the width its sheet opens at.
+void BM_PoliticsSheetRebuild(benchmark::State& st) {
+  ClientWorld& w = modern();
+  const ScopedEra era(Era::modern);
+  PoliticsSheet sheet(*w.controller);
+  sheet.resize(480, 860);
+  sheet.show();
+  QImage frame(sheet.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : st) {
+    sheet.u();
+    sheet.render(&frame);
+    // The turn of the event loop that follows: the old body deleted, the layouts' requests served.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_PoliticsSheetRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_CourtView(benchmark::State& st) {
   ClientWorld& w = medieval();
   const ScopedEra era(Era::medieval);
@@ -68,7 +115,8 @@ BENCHMARK(BM_CourtView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAg
 }  // namespace
 
 int main(int argc, char** argv) {
-  return dravik::runQtBenchmarks(argc, argv, [] {
+  // The sheet's widgets need a widget application.
+  return dravik::runQtBenchmarks<QApplication>(argc, argv, [] {
     modern().controller.reset();
     medieval().controller.reset();
   });
