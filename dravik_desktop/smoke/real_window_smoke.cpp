@@ -1684,6 +1684,9 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
   EXPECT_TRUE(toasted(QStringLiteral("صدر القانون: ") +
                       QString::fromStdString(law->options[static_cast<std::size_t>(option)].name)));
   EXPECT_EQ(own.lawOption(*law), option);
+  // The law cards below the fold, the one enacted in force.
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("politics-law-enacted"));
   ASSERT_TRUE(closeSheets());
 
   ASSERT_TRUE(openFromSideMenu("side-ministers", QStringLiteral("delegate-economy"))) << d().failure().toStdString();

@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 #include <utility>
@@ -370,20 +371,46 @@ void PoliticsSheet::u() {
     column->addWidget(meter);
   }
 
+  column->addStretch(1);
+  if (scroll_->page()) {
+    fillBelow_(page, view);
+    waitingBelow_ = nullptr;
+  } else {
+    page->installEventFilter(this);
+    waitingBelow_ = page;
+  }
+  scroll_->setPage(page);
+}
+
+bool PoliticsSheet::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && watched == waitingBelow_) {
+    watched->removeEventFilter(this);
+    // Queued: this frame is drawn and shown first. A rebuild meanwhile made its page whole.
+    QTimer::singleShot(0, this, [this, page = waitingBelow_] {
+      if (!page || page != waitingBelow_ || !controller_ || controller_->disposed()) return;
+      waitingBelow_ = nullptr;
+      fillBelow_(page, politicsView(*controller_));
+    });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void PoliticsSheet::fillBelow_(QWidget* page, const PoliticsView& view) {
+  GameController& controller = *controller_;
+  auto* column = static_cast<QVBoxLayout*>(page->layout());
+  int at = column->count() - 1;  // above the stretch
+  auto add = [&](QWidget* w) { column->insertWidget(at++, w); };
   auto* lawsTitle = new SectionTitle(view.lawsTitle, iconNamed("gavel"), nullptr, argb(Kit::amber), page);
   lawsTitle->setObjectName(QStringLiteral("politics-laws-title"));
-  column->addWidget(lawsTitle);
+  add(lawsTitle);
   for (const LawDef& law : lawDefs()) {
     auto* card = new LawCard(controller, law, this, page);
-    column->addWidget(new GlassPanel(card, {.padding = 0}, page));
+    add(new GlassPanel(card, {.padding = 0}, page));
   }
 
-  column->addWidget(new SectionTitle(QStringLiteral("إصلاح دستوري"), iconNamed("account_balance"), nullptr,
-                                     argb(Kit::amber), page));
-  column->addWidget(wrappedLabel(qtext(kReformNote), 12, 500, Kit::grey, QStringLiteral("politics-reform-note"), page));
-  column->addWidget(_polReforms(view, this, &controller, page));
-  column->addStretch(1);
-  scroll_->setPage(page);
+  add(new SectionTitle(QStringLiteral("إصلاح دستوري"), iconNamed("account_balance"), nullptr, argb(Kit::amber), page));
+  add(wrappedLabel(qtext(kReformNote), 12, 500, Kit::grey, QStringLiteral("politics-reform-note"), page));
+  add(_polReforms(view, this, &controller, page));
 }
 
 void showPoliticsSheet(QWidget* context, GameController& controller, std::function<void()> done) {

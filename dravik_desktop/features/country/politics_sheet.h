@@ -100,7 +100,10 @@ class LawCard : public QWidget {
   LawCard(GameController& controller, const LawDef& law, QWidget* answers, QWidget* parent = nullptr);
 };
 
-/// The sheet's body, rebuilt on every change of the controller.
+/// The sheet's body, rebuilt on every change of the controller. The first page shows without the
+/// law cards and the reforms, which lie below the fold: they follow once it has been drawn, so the
+/// click that opens the sheet is answered by a frame first. A rebuild makes its page whole before
+/// it takes the old one's place.
 class PoliticsSheet : public QWidget {
   Q_OBJECT
 
@@ -109,9 +112,16 @@ class PoliticsSheet : public QWidget {
 
   void u();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  /// The law cards and the reforms, added to `page` above its closing stretch.
+  void fillBelow_(QWidget* page, const PoliticsView& view);
+
   QPointer<GameController> controller_;
   LivePage* scroll_ = nullptr;
+  QPointer<QWidget> waitingBelow_;  // the first page, on show before its law cards
 };
 
 /// Records the visit "politics" and opens the sheet at 0.92 of the window; `done` when it closes.

@@ -1,8 +1,9 @@
 // The politics sheet on the fixture world: when the election box shows and the
 // chance it gives, the approval drivers kept, the coup warning, the factions'
 // colours, every law card with its costs and commands, the forms a reform
-// offers in both eras, an unknown government, and the body built offscreen
-// with its law rows and reform chips sending their commands.
+// offers in both eras, an unknown government, the body built offscreen
+// with its law rows and reform chips sending their commands, and its first
+// page drawn before the law cards below the fold while a rebuild is whole.
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
@@ -321,6 +322,53 @@ TEST_F(PoliticsSheetTest, TheBodyEnactsALawIgnoresTheOptionInForceAndShowsARefus
     if (label->objectName() == QLatin1String("politics-header")) {
       EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
+}
+
+// The click that opens the sheet waits for its first frame: the law cards and the reforms, below the
+// fold, come once that is drawn. A rebuild replaces the page on show, so it comes whole at once, also
+// when it comes before the first frame; nothing is added twice or to a page no longer shown.
+TEST_F(PoliticsSheetTest, TheFirstPageIsDrawnBeforeItsLawCardsAndARebuildComesWhole) {
+  const LawDef& law = lawDefs().front();
+  const QString firstRow = QStringLiteral("law-") + QString::fromStdString(law.id) + QStringLiteral("-0");
+  auto rows = [&](QWidget* body) {
+    return body->findChildren<QAbstractButton*>(firstRow).size() + body->findChildren<QWidget*>(QStringLiteral("politics-reforms")).size();
+  };
+  auto lawsTitles = [](QWidget* body) { return body->findChildren<QWidget*>(QStringLiteral("politics-laws-title")).size(); };
+  struct Case {
+    const char* what;
+    bool rebuildBeforeFirstFrame;
+  };
+  for (const Case& k : {Case{"opened and left alone", false}, Case{"rebuilt before its first frame", true}}) {
+    SCOPED_TRACE(k.what);
+    open(fixtureState());
+    auto* body = new PoliticsSheet(*controller, page);
+    body->resize(460, 800);
+    body->show();
+    EXPECT_NE(body->findChild<QWidget*>(QStringLiteral("politics-header")), nullptr);
+    if (k.rebuildBeforeFirstFrame) {
+      controller->refresh();
+      EXPECT_EQ(lawsTitles(body), 1u);
+      EXPECT_EQ(rows(body), 2u);
+    } else {
+      EXPECT_EQ(lawsTitles(body), 0u);
+      EXPECT_EQ(rows(body), 0u);
+    }
+    runFrame();
+    runDeferredDeletes();
+    EXPECT_EQ(lawsTitles(body), 1u);
+    EXPECT_EQ(rows(body), 2u);
+    EXPECT_TRUE(findByName<QAbstractButton>(body, firstRow)->isVisible());
+
+    // Later rebuilds are whole before the next turn of the event loop.
+    controller->refresh();
+    EXPECT_EQ(lawsTitles(body), 1u);
+    EXPECT_TRUE(findByName<QAbstractButton>(body, firstRow));
+    runFrame();
+    runDeferredDeletes();
+    EXPECT_EQ(lawsTitles(body), 1u);
+    EXPECT_EQ(rows(body), 2u);
+    delete body;
+  }
 }
 
 }  // namespace DRAVIK_UNITY_ID
