@@ -141,14 +141,19 @@ const NamePool& _pool(const CountryDef& country) {
   return kWestern;
 }
 
-std::string leaderNameFor(const CountryDef& country, GameRng& rng, bool military) {
+std::string leaderNameFor(const CountryDef& country, GameRng& rng, bool military, std::string_view replacing) {
   const NamePool& pool = _pool(country);
   const std::string_view first = rng.pick(pool.first);
-  const std::string_view family = rng.pick(pool.family);
-  std::string name = military ? "الجنرال " : "";
-  name += first;
-  name += ' ';
-  name += family;
+  const auto family = static_cast<std::size_t>(rng.nextInt(static_cast<std::int64_t>(pool.family.size())));
+  auto named = [&](std::size_t f) {
+    std::string name = military ? "الجنرال " : "";
+    name += first;
+    name += ' ';
+    name += pool.family[f];
+    return name;
+  };
+  std::string name = named(family);
+  if (name == replacing) name = named((family + 1) % pool.family.size());
   return name;
 }
 

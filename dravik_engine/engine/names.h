@@ -21,8 +21,11 @@ struct NamePool {
 const NamePool& _pool(const CountryDef& country);
 
 /// A new name from the country's pool: exactly two draws, first name then
-/// family name; a military leader's name is prefixed "الجنرال ".
-std::string leaderNameFor(const CountryDef& country, GameRng& rng, bool military = false);
+/// family name; a military leader's name is prefixed "الجنرال ". A leader who
+/// replaces another is someone else: when the draws give the name of the one
+/// `replacing`, the next family name of the pool is taken instead.
+std::string leaderNameFor(const CountryDef& country, GameRng& rng, bool military = false,
+                          std::string_view replacing = {});
 
 /// The Arabic title before the leader's name; empty for the medieval forms.
 std::string_view leaderTitle(std::string_view governmentId);

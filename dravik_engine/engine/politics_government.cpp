@@ -65,7 +65,7 @@ bool PoliticsSystem::_election(CountryState& c) {
   const bool won = s.rng.nextDouble() < electionChance(c);
   if (!human) {
     if (won) return false;
-    c.leader = leaderNameFor(defOf(s, c.index), s.rng);
+    c.leader = leaderNameFor(defOf(s, c.index), s.rng, false, c.leader);
     c.legitimacy = 70;
     c.approval = 55;
     if (s.rng.chance(kPersonalityChange))
@@ -138,7 +138,7 @@ void PoliticsSystem::_coup(CountryState& c) {
     s.outcome.body = "أطاح الجيش بالحكومة. يمكنكم المتابعة بقيادة المجلس العسكري أو إنهاء الحملة.";
     s.outcome.day = s.day;
   } else {
-    c.leader = leaderNameFor(defOf(s, c.index), s.rng, true);
+    c.leader = leaderNameFor(defOf(s, c.index), s.rng, true, c.leader);
   }
 }
 
@@ -147,7 +147,7 @@ void PoliticsSystem::continueWithNewGovernment() {
   const bool coup = s.outcome.status == kCoup;
   if ((!coup && s.outcome.status != kElectionLost) || s.player < 0) return;
   CountryState& c = s.countries.at(static_cast<std::size_t>(s.player));
-  c.leader = leaderNameFor(defOf(s, c.index), s.rng, coup);
+  c.leader = leaderNameFor(defOf(s, c.index), s.rng, coup, c.leader);
   c.approval = 55;
   c.legitimacy = coup ? 30 : 70;
   c.tempModifiers.push_back(TempModifier{"researchSpeed", -0.1, s.day + kTransitionDays, "مرحلة انتقالية"});

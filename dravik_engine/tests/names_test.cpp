@@ -72,6 +72,40 @@ TEST(LeaderNames, TwoDrawsFirstNameThenFamilyName) {
   }
 }
 
+// A leader who replaces another is someone else: the same first name with the pool's next family
+// name (the last wrapping to the first) when the draws give the old name, still in two draws; a
+// name the draws do not give is no hindrance.
+TEST(LeaderNames, ANewLeaderIsNeverTheOneReplaced) {
+  const CountryDef egypt = countryIn("EGY", "Africa", "Northern Africa");
+  const NamePool& pool = _pool(egypt);
+  // A seed whose family draw is the pool's last name, for the wrap.
+  std::uint64_t lastFamily = 0;
+  for (std::uint64_t seed = 1; seed < 5000 && !lastFamily; ++seed) {
+    GameRng probe(seed);
+    probe.nextInt(static_cast<std::int64_t>(pool.first.size()));
+    if (probe.nextInt(static_cast<std::int64_t>(pool.family.size())) == static_cast<std::int64_t>(pool.family.size()) - 1)
+      lastFamily = seed;
+  }
+  ASSERT_NE(lastFamily, 0u);
+  for (const std::uint64_t seed : {std::uint64_t{1}, std::uint64_t{7}, lastFamily}) {
+    for (bool military : {false, true}) {
+      SCOPED_TRACE(std::to_string(seed) + (military ? " military" : ""));
+      GameRng probe(seed);
+      const auto first = pool.first[static_cast<std::size_t>(probe.nextInt(static_cast<std::int64_t>(pool.first.size())))];
+      const auto f = static_cast<std::size_t>(probe.nextInt(static_cast<std::int64_t>(pool.family.size())));
+      const std::string prefix = military ? "الجنرال " : "";
+      const std::string drawn = prefix + std::string(first) + " " + std::string(pool.family[f]);
+      const std::string next = prefix + std::string(first) + " " + std::string(pool.family[(f + 1) % pool.family.size()]);
+
+      GameRng rng(seed);
+      EXPECT_EQ(leaderNameFor(egypt, rng, military, drawn), next);
+      EXPECT_EQ(rng.state, probe.state);
+      GameRng other(seed);
+      EXPECT_EQ(leaderNameFor(egypt, other, military, "someone else"), drawn);
+    }
+  }
+}
+
 TEST(LeaderNames, MilitaryLeaderIsAGeneral) {
   const CountryDef country = countryIn("XEU", "Europe", "Western Europe");
   GameRng civil(99);

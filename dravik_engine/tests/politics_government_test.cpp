@@ -7,6 +7,8 @@
 #include <string>
 
 #include "command_test_util.h"
+#include "data/world_atlas.h"
+#include "engine/names.h"
 #include "model/enum_table.h"
 #include "politics_test_util.h"
 #include "rules/laws.h"
@@ -285,6 +287,26 @@ TEST(PoliticsElections, APlayerWhoLosesStopsTheWorldUntilANewGovernment) {
   EXPECT_EQ(s.outcome.day, kToday);
   w.sim.tick();
   EXPECT_EQ(s.day, kToday + 1);
+}
+
+// The new government's leader is drawn from the same pool as the old one: a draw that gives the old
+// name again still brings someone else.
+TEST(PoliticsElections, ANewGovernmentNeverKeepsTheLeaderItReplaces) {
+  for (const char* status : {"electionLost", "coup"}) {
+    SCOPED_TRACE(status);
+    PoliticsWorld w;
+    GameState& s = w.s();
+    CountryState& me = w.country(s.player);
+    const CountryDef& def = s.atlasRef().countries[static_cast<std::size_t>(s.player)];
+    GameRng ahead = s.rng;
+    const std::string old = leaderNameFor(def, ahead, std::string_view(status) == "coup");
+    me.leader = old;
+    s.outcome.status = status;
+    w.politics().continueWithNewGovernment();
+    EXPECT_NE(me.leader, old);
+    EXPECT_EQ(me.leader.rfind("الجنرال ", 0) == 0, std::string_view(status) == "coup");
+    EXPECT_EQ(s.rng.state, ahead.state);  // the same two draws
+  }
 }
 
 TEST(PoliticsElections, ContinuingWhileStillPlayingChangesNothing) {

@@ -134,7 +134,8 @@ void OwnerActions::_computerLeader(int country) {
   GameState& world = w_.round->state();
   if (country < 0 || country >= world.n()) return;
   CountryState& c = world.countries[static_cast<std::size_t>(country)];
-  c.leader = leaderNameFor(w_.atlas->countries[static_cast<std::size_t>(country)], world.rng, c.government == "military");
+  c.leader = leaderNameFor(w_.atlas->countries[static_cast<std::size_t>(country)], world.rng, c.government == "military",
+                           c.leader);
 }
 
 void OwnerActions::removeFromRound(PlayerRecord& account) {
