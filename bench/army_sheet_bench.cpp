@@ -22,6 +22,7 @@
 #include "rules/events.h"
 #include "support/client_world.h"
 #include "support/real_world.h"
+#include "support/qt_bench_main.h"
 
 namespace {
 
@@ -105,12 +106,5 @@ BENCHMARK(BM_ArmySheetRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 // The rebuild makes widgets, which need a widget application rather than the core one of the other benches.
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  armies().world.controller.reset();
-  benchmark::Shutdown();
-  return 0;
+  return dravik::runQtBenchmarks<QApplication>(argc, argv, [] { armies().world.controller.reset(); });
 }

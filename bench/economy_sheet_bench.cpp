@@ -18,6 +18,7 @@
 #include "rules/events.h"
 #include "support/client_world.h"
 #include "support/real_world.h"
+#include "support/qt_bench_main.h"
 
 namespace {
 
@@ -120,12 +121,5 @@ BENCHMARK(BM_ProjectsWidget)->Unit(benchmark::kMillisecond)->Repetitions(5)->Rep
 
 int main(int argc, char** argv) {
   // The tabs are widgets: an offscreen application, not a core one.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  world().controller.reset();
-  benchmark::Shutdown();
-  return 0;
+  return dravik::runQtBenchmarks<QApplication>(argc, argv, [] { world().controller.reset(); });
 }

@@ -17,6 +17,7 @@
 #include "rules/events.h"
 #include "support/client_world.h"
 #include "support/real_world.h"
+#include "support/qt_bench_main.h"
 
 namespace {
 
@@ -92,12 +93,5 @@ BENCHMARK(BM_ForumQuietRefresh)->Unit(benchmark::kMicrosecond)->Repetitions(5)->
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  world().controller.reset();
-  benchmark::Shutdown();
-  return 0;
+  return dravik::runQtBenchmarks<QApplication>(argc, argv, [] { world().controller.reset(); });
 }

@@ -20,6 +20,7 @@
 #include "rules/events.h"
 #include "support/client_world.h"
 #include "support/real_world.h"
+#include "support/qt_bench_main.h"
 
 namespace {
 
@@ -97,12 +98,5 @@ BENCHMARK(BM_MarketRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 
 // The rebuilds make widgets, which need a widget application rather than the core one of the other benches.
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  world().controller.reset();
-  benchmark::Shutdown();
-  return 0;
+  return dravik::runQtBenchmarks<QApplication>(argc, argv, [] { world().controller.reset(); });
 }
