@@ -3467,8 +3467,8 @@ TEST_F(RealWindowSmoke, The1200LawsSheetOffersNothingModern) {
   ASSERT_TRUE(c);
   ASSERT_TRUE(isMedieval());
   clearTheScreen();
-  navigate(d().gameScreen(), c, ShowPoliticsSheet{});
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return !RealWindowSmokeOpen::of(root()).sheets.empty(); }));
+  // Clicked open from the side menu as in the modern walk, so the click is timed in both eras.
+  ASSERT_TRUE(openFromSideMenu("side-politics", QStringLiteral("law-environment"))) << d().failure().toStdString();
   ProgramDriver::run(600);
   auto* environment = d().find(QStringLiteral("law-environment"));
   ASSERT_TRUE(environment);
