@@ -1,6 +1,9 @@
 #include "ui/later.h"
 
+#include <QEvent>
 #include <QObject>
+#include <QTimer>
+#include <QWidget>
 
 #include <memory>
 #include <utility>
@@ -28,7 +31,33 @@ class LaterStep : public QObject {
   std::unique_ptr<UiTimer> timer_;
 };
 
+/// Lives as the widget's child until its first paint.
+class FirstPaintStep : public QObject {
+ public:
+  FirstPaintStep(QWidget* widget, std::function<void()> step) : QObject(widget), step_(std::move(step)) {
+    widget->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched == parent()) {
+      watched->removeEventFilter(this);
+      // Queued behind the paint, with the widget as its context: a widget gone by then takes it along.
+      QTimer::singleShot(0, watched, std::move(step_));
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> step_;
+};
+
 }  // namespace
+
+void afterFirstPaint(QWidget* widget, std::function<void()> step) {
+  if (!widget) return;
+  new FirstPaintStep(widget, std::move(step));
+}
 
 void runLater(QObject* owner, int ms, std::function<void()> step) {
   if (!owner) return;

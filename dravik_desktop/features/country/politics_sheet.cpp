@@ -4,7 +4,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 
 #include <cmath>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
+#include "ui/later.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -376,23 +376,15 @@ void PoliticsSheet::u() {
     fillBelow_(page, view);
     waitingBelow_ = nullptr;
   } else {
-    page->installEventFilter(this);
     waitingBelow_ = page;
-  }
-  scroll_->setPage(page);
-}
-
-bool PoliticsSheet::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Paint && watched == waitingBelow_) {
-    watched->removeEventFilter(this);
-    // Queued: this frame is drawn and shown first. A rebuild meanwhile made its page whole.
-    QTimer::singleShot(0, this, [this, page = waitingBelow_] {
-      if (!page || page != waitingBelow_ || !controller_ || controller_->disposed()) return;
+    // This frame is drawn and shown first. A rebuild meanwhile made its page whole.
+    afterFirstPaint(page, [this, page] {
+      if (page != waitingBelow_ || !controller_ || controller_->disposed()) return;
       waitingBelow_ = nullptr;
       fillBelow_(page, politicsView(*controller_));
     });
   }
-  return QWidget::eventFilter(watched, event);
+  scroll_->setPage(page);
 }
 
 void PoliticsSheet::fillBelow_(QWidget* page, const PoliticsView& view) {

@@ -112,9 +112,6 @@ class PoliticsSheet : public QWidget {
 
   void u();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   /// The law cards and the reforms, added to `page` above its closing stretch.
   void fillBelow_(QWidget* page, const PoliticsView& view);
