@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "core/arabic_letters.h"
@@ -20,6 +21,7 @@
 #include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
+#include "ui/later.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
@@ -156,6 +158,33 @@ class FeatureTile : public EraCardButton {
   QColor color_;
 };
 
+// The rows built before the results' first frame: more than the sheet shows at once in a tall
+// window (a row takes some 80 px). Building all hundred and more first kept the click waiting.
+constexpr std::size_t kFinderFirstRows = 20;
+
+/// Rows from..to of the results into the list, above its closing stretch; a blank query heads each
+/// category's run.
+void addFinderRows(QWidget* list, const std::vector<const Feature*>& results, std::size_t from, std::size_t to,
+                   bool headers, const std::function<void(const Feature*)>& choose) {
+  auto* column = static_cast<QVBoxLayout*>(list->layout());
+  int at = column->count() - 1;
+  const auto startsRun = [&results](std::size_t i) { return i == 0 || results[i - 1]->category != results[i]->category; };
+  int runs = 0;
+  for (std::size_t i = 0; headers && i < from; ++i) runs += startsRun(i);
+  const Feature* first = features().data();
+  for (std::size_t i = from; i < to; ++i) {
+    const Feature* f = results[i];
+    if (headers && startsRun(i)) {
+      QLabel* header = plainLabel(f->category, 13, 900, QColor::fromRgba(Kit::grey), list);
+      header->setObjectName(QStringLiteral("finder-header-%1").arg(runs++));
+      column->insertWidget(at++, header);
+    }
+    auto* tile = new FeatureTile(*f, [choose, f] { choose(f); }, list);
+    tile->setObjectName(QStringLiteral("feature-%1").arg(f - first));
+    column->insertWidget(at++, tile);
+  }
+}
+
 QWidget* resultsView(const QString& query, SheetRoute& sheet, const QPointer<QWidget>& opener,
                      const QPointer<GameController>& target) {
   std::vector<const Feature*> results = searchFeatures(query);
@@ -172,28 +201,18 @@ QWidget* resultsView(const QString& query, SheetRoute& sheet, const QPointer<QWi
   auto* column = new QVBoxLayout(list);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  const Feature* first = features().data();
-  const QString* category = nullptr;
-  QPointer<SheetRoute> route(&sheet);
-  int runs = 0;
-  for (const Feature* f : results) {
-    if (headers && (!category || *category != f->category)) {
-      QLabel* header = plainLabel(f->category, 13, 900, QColor::fromRgba(Kit::grey), list);
-      header->setObjectName(QStringLiteral("finder-header-%1").arg(runs++));
-      column->addWidget(header);
-    }
-    category = &f->category;
-    auto* tile = new FeatureTile(
-        *f,
-        [route, opener, target, f] {
-          if (route) route->close();
-          if (opener && target && f->open) f->open(opener.data(), *target, {});
-        },
-        list);
-    tile->setObjectName(QStringLiteral("feature-%1").arg(f - first));
-    column->addWidget(tile);
-  }
   column->addStretch(1);
+  QPointer<SheetRoute> route(&sheet);
+  const std::function<void(const Feature*)> choose = [route, opener, target](const Feature* f) {
+    if (route) route->close();
+    if (opener && target && f->open) f->open(opener.data(), *target, {});
+  };
+  const std::size_t first = std::min(results.size(), kFinderFirstRows);
+  addFinderRows(list, results, 0, first, headers, choose);
+  if (first < results.size())
+    afterFirstPaint(list, [list, results = std::move(results), first, headers, choose] {
+      addFinderRows(list, results, first, results.size(), headers, choose);
+    });
   return list;
 }
 

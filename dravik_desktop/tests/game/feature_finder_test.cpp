@@ -445,6 +445,7 @@ TEST_F(FeatureFinderTest, SheetListsHeadersOnlyForABlankQuery) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.query);
     field->setText(QString::fromUtf8(k.query));
+    runFrame();
     runDeferredDeletes();
     const QList<QLabel*> headers = app.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^finder-header-\\d+$")));
     EXPECT_EQ(headers.size(), k.headers);
@@ -454,6 +455,67 @@ TEST_F(FeatureFinderTest, SheetListsHeadersOnlyForABlankQuery) {
     EXPECT_EQ(app.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^feature-\\d+$"))).size(), k.rows);
     EXPECT_EQ(app.findChildren<QWidget*>(QStringLiteral("finder-empty")).size(), k.empty ? 1 : 0);
   }
+}
+
+// A long list shows its first rows on the first frame and the rest after it, each row once and in
+// the order of the results; a short one comes whole. A sheet closed before its first frame adds nothing.
+TEST_F(FeatureFinderTest, TheRowsBelowTheFoldFollowTheFirstFrame) {
+  GameController& c = open(fixtureState());
+  const Feature* catalogue = features().data();
+  auto rows = [this] { return app.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^feature-\\d+$"))).size(); };
+  // The list's widgets in layout order, and what they should be: a header before each category's
+  // run, the closing stretch last.
+  auto shown = [this] {
+    QStringList names;
+    QLayout* column = findByName(&app, QStringLiteral("finder-results"))->layout();
+    for (int i = 0; i < column->count(); ++i)
+      names << (column->itemAt(i)->widget() ? column->itemAt(i)->widget()->objectName() : QStringLiteral("stretch"));
+    return names;
+  };
+  auto expected = [catalogue](const QString& query) {
+    std::vector<const Feature*> found = searchFeatures(query);
+    std::erase_if(found, [](const Feature* f) { return !featureOffered(*f, false); });
+    QStringList names;
+    int runs = 0;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (query.trimmed().isEmpty() && (i == 0 || found[i - 1]->category != found[i]->category))
+        names << QStringLiteral("finder-header-%1").arg(runs++);
+      names << QStringLiteral("feature-%1").arg(found[i] - catalogue);
+    }
+    names << QStringLiteral("stretch");
+    return std::pair{names, static_cast<qsizetype>(found.size())};
+  };
+  struct Case {
+    const char* query;
+    bool whole;  // all rows before the first frame
+  };
+  showFeatureFinder(page, c);
+  auto* field = findByName<QLineEdit>(&app, QStringLiteral("finder-search"));
+  EXPECT_EQ(rows(), 20) << "opened";
+  for (const Case& k : {Case{"", false}, Case{"حرب", true}, Case{"   ", false}}) {
+    SCOPED_TRACE(k.query);
+    const QString query = QString::fromUtf8(k.query);
+    field->setText(query);
+    runDeferredDeletes();
+    const auto [names, total] = expected(query);
+    ASSERT_GT(total, k.whole ? 0 : 20);
+    if (k.whole) {
+      EXPECT_LT(total, 20);
+    }
+    EXPECT_EQ(rows(), k.whole ? total : 20);
+    runFrame();
+    runDeferredDeletes();
+    EXPECT_EQ(shown(), names);
+  }
+
+  for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
+  runFrame();
+  runDeferredDeletes();
+  showFeatureFinder(page, c);
+  for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
+  runFrame();
+  runDeferredDeletes();
+  EXPECT_EQ(rows(), 0) << "closed before its first frame";
 }
 
 // The finder offers an entry only where its system runs: no modern system in 1200, no online feature offline.
