@@ -4,6 +4,9 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 
+#include <utility>
+
+#include "ui/later.h"
 #include "ui/widgets.h"
 
 namespace dravik {
@@ -32,6 +35,18 @@ void LivePage::setPage(QWidget* page) {
   // The stage's new height counts now, not after the next layout pass, so the old position holds.
   setWidgetResizable(true);
   verticalScrollBar()->setValue(at);
+}
+
+void LivePage::setPage(QWidget* page, std::function<void()> fillBelow) {
+  if (page_) {
+    fillBelow();
+    setPage(page);
+    return;
+  }
+  setPage(page);
+  afterFirstPaint(page, [this, page, fill = std::move(fillBelow)] {
+    if (page == page_) fill();
+  });
 }
 
 QWidget* livePageColumn(const QString& name, QVBoxLayout*& column, QWidget* place) {

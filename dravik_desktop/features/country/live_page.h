@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <functional>
+
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -20,6 +22,11 @@ class LivePage : public QScrollArea {
   /// Shows `page` in place of the current one, which is deleted later: the control whose press
   /// started the rebuild may still be on its call stack.
   void setPage(QWidget* page);
+  /// As setPage, for a page whose lower part `fillBelow` adds above its closing stretch. The first
+  /// page shows without it and gets it once drawn, unless replaced before: the click that opened the
+  /// sheet is answered by a frame first. A later page is filled before it shows, so a reader
+  /// scrolled down keeps his place.
+  void setPage(QWidget* page, std::function<void()> fillBelow);
 
   /// The parent to build the next page in: a page filled elsewhere and moved in has its whole tree
   /// restyled again under the program's style sheet.

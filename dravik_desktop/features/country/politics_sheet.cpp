@@ -19,7 +19,6 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
-#include "ui/later.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -372,19 +371,9 @@ void PoliticsSheet::u() {
   }
 
   column->addStretch(1);
-  if (scroll_->page()) {
-    fillBelow_(page, view);
-    waitingBelow_ = nullptr;
-  } else {
-    waitingBelow_ = page;
-    // This frame is drawn and shown first. A rebuild meanwhile made its page whole.
-    afterFirstPaint(page, [this, page] {
-      if (page != waitingBelow_ || !controller_ || controller_->disposed()) return;
-      waitingBelow_ = nullptr;
-      fillBelow_(page, politicsView(*controller_));
-    });
-  }
-  scroll_->setPage(page);
+  scroll_->setPage(page, [this, page, view] {
+    if (controller_ && !controller_->disposed()) fillBelow_(page, view);
+  });
 }
 
 void PoliticsSheet::fillBelow_(QWidget* page, const PoliticsView& view) {

@@ -118,7 +118,6 @@ class PoliticsSheet : public QWidget {
 
   QPointer<GameController> controller_;
   LivePage* scroll_ = nullptr;
-  QPointer<QWidget> waitingBelow_;  // the first page, on show before its law cards
 };
 
 /// Records the visit "politics" and opens the sheet at 0.92 of the window; `done` when it closes.

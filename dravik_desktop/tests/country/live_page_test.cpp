@@ -5,6 +5,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <string>
+#include <vector>
+
 #include "features/country/live_page.h"
 #include "support/restyle_count.h"
 #include "support/ui_harness.h"
@@ -56,6 +59,34 @@ TEST(LivePageTest, TheDroppedPageIsHiddenAndDeletedWithoutARestyle) {
     EXPECT_FALSE(old);
     QCoreApplication::processEvents();
     EXPECT_LE(restyles.mostIn(next), 1);
+  }
+}
+
+// A page whose lower part comes later: the first page gets it once drawn, unless replaced before;
+// a later page gets it before it shows.
+TEST(LivePageTest, OnlyTheFirstPageWaitsForItsFrameToBeFilledBelow) {
+  struct Case {
+    const char* what;
+    bool replacedBeforeItsFrame;
+  };
+  for (const Case& k : {Case{"the first page drawn", false}, Case{"the first page replaced before its frame", true}}) {
+    SCOPED_TRACE(k.what);
+    LivePage live;
+    live.resize(300, 200);
+    live.show();
+    std::vector<std::string> filled;
+    live.setPage(tallPage(live, 3), [&filled] { filled.push_back("first"); });
+    EXPECT_TRUE(filled.empty());
+    if (k.replacedBeforeItsFrame) {
+      live.setPage(tallPage(live, 3), [&filled] { filled.push_back("second"); });
+      EXPECT_EQ(filled, std::vector<std::string>{"second"}) << "a later page is filled before it shows";
+    }
+    test::runFrame();
+    test::runDeferredDeletes();
+    EXPECT_EQ(filled, std::vector<std::string>{k.replacedBeforeItsFrame ? "second" : "first"});
+    live.setPage(tallPage(live, 3), [&filled] { filled.push_back("third"); });
+    EXPECT_EQ(filled.back(), "third");
+    EXPECT_EQ(filled.size(), 2u);
   }
 }
 
