@@ -117,6 +117,9 @@ QWidget* ProgramDriver::find(const QString& name) const {
 }
 
 void ProgramDriver::reveal(QWidget* widget) {
+  // Rows a sheet adds after its first frame wait for the next layout pass for their place: taken
+  // now, so the scroll goes where the control will stand rather than where it was made.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
     if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
       if (scroll->widget() && scroll->widget()->isAncestorOf(widget)) scroll->ensureWidgetVisible(widget, 8, 40);
