@@ -1,7 +1,7 @@
 // Sheets of long lists on world2026, each opened over a window of the walk's
 // size to its first frame (what the click that opens it waits for): the
-// feature finder, the ranking and the wonders. Then the finder refilled for a
-// keystroke that lists its whole catalogue again.
+// feature finder, the ranking, the research and the wonders. Then the finder
+// refilled for a keystroke that lists its whole catalogue again.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 
 #include "app/app_fonts.h"
 #include "features/economy/ranking_sheet.h"
+#include "features/economy/research_sheet.h"
 #include "features/economy/wonders_sheet.h"
 #include "features/game/feature_finder.h"
 #include "ui/game_sheet.h"
@@ -75,6 +76,7 @@ void BM_SheetOpen(benchmark::State& st) {
 }
 BENCHMARK(BM_SheetOpen<showFeatureFinder>)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SheetOpen<showRankingSheet>)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SheetOpen<showResearchSheet>)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SheetOpen<showWondersSheet>)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 /// A blank query after a typed one: the whole catalogue listed again, to its next frame.

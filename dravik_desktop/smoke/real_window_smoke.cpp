@@ -382,6 +382,15 @@ class RealWindowSmoke : public testing::Test {
     (image.isNull() ? d().grab() : image).save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
   }
 
+  // The sheet's scroll area `scroll` at its end, shot as `what`: the rows that follow a sheet's first frame.
+  void scrollToEnd(const char* scroll, const char* what) {
+    auto* area = qobject_cast<QScrollArea*>(d().find(QString::fromLatin1(scroll)));
+    ASSERT_TRUE(area) << scroll;
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    ProgramDriver::run(300);
+    shoot(QString::fromLatin1(what));
+  }
+
   // Each named sheet opened in turn, laid out at the window's width, shot as <prefix><name> and read by
   // `faultsIn`; what all of them found, each line led by its sheet's name.
   using SheetOpeners = std::vector<std::pair<const char*, std::function<void()>>>;
@@ -1702,6 +1711,7 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
   ASSERT_TRUE(openFromSideMenu("side-ranking", second)) << d().failure().toStdString();
   ProgramDriver::run(400);
   shoot(QStringLiteral("ranking-played"));
+  scrollToEnd("ranking-scroll", "ranking-end");
   const std::size_t asked = gRun->navigator->asked.size();
   ASSERT_TRUE(d().clickNamed(second)) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return gRun->navigator->asked.size() > asked; }));
@@ -3066,6 +3076,7 @@ TEST_F(RealWindowSmoke, TheResearchSheetStartsAndStopsABranchAndTheWondersSheetO
   ASSERT_TRUE(openFromSideMenu("side-wonders", QStringLiteral("wonder-deepMining"))) << d().failure().toStdString();
   ProgramDriver::run(400);
   shoot(QStringLiteral("wonders-played"));
+  scrollToEnd("wonders-scroll", "wonders-end");
   EXPECT_NE(d().find(QStringLiteral("wonder-start-space")), nullptr);
   ASSERT_TRUE(closeSheets());
   d().park();

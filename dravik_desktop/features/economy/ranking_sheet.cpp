@@ -19,6 +19,7 @@
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
+#include "ui/later.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
@@ -145,16 +146,28 @@ Ranking::Ranking(GameController& controller, QWidget* parent) : QWidget(parent),
 
   column->addWidget(
       new SectionTitle(QStringLiteral("الترتيب العالمي"), iconNamed("leaderboard"), nullptr, argb(Kit::amber), body));
+  column->addStretch(1);
+  const std::size_t first = std::min(view_.rows.size(), kRankingRowsFirst);
+  _addRows(controller, body, 0, first);
+  if (first < view_.rows.size())
+    afterFirstPaint(body, [this, body, target = QPointer<GameController>(&controller), first] {
+      if (target) _addRows(*target, body, first, view_.rows.size());
+    });
+  frame->addWidget(scroll);
+}
+
+void Ranking::_addRows(GameController& controller, QWidget* body, std::size_t from, std::size_t to) {
+  auto* column = static_cast<QVBoxLayout*>(body->layout());
+  int at = column->count() - 1;  // above the stretch
   const QPointer<QWidget> self(this);
   const QPointer<GameController> target(&controller);
-  for (const RankingRowView& row : view_.rows) {
-    const std::int64_t country = row.country;
+  for (std::size_t i = from; i < to; ++i) {
+    const std::int64_t country = view_.rows[i].country;
     auto* line = new RankingRow(
-        row, [self, target, country] { navigate(self, target.data(), ShowCountrySheet{.country = country}); }, body);
-    column->addWidget(line);
+        view_.rows[i], [self, target, country] { navigate(self, target.data(), ShowCountrySheet{.country = country}); },
+        body);
+    column->insertWidget(at++, line);
   }
-  column->addStretch(1);
-  frame->addWidget(scroll);
 }
 
 void showRankingSheet(QWidget* context, GameController& controller, std::function<void()> done) {

@@ -18,6 +18,8 @@ namespace dravik {
 class GameController;
 
 inline constexpr std::size_t kRankingRowsShown = 60;
+/// The rows on the sheet's first frame, more than fit under the player's panel: the others follow it.
+inline constexpr std::size_t kRankingRowsFirst = 12;
 
 struct RankingMeterView {
   QString label;
@@ -57,6 +59,9 @@ class Ranking : public QWidget {
   const RankingView& view() const { return view_; }
 
  private:
+  /// Rows from..to of the view into the body's column, above its closing stretch.
+  void _addRows(GameController& controller, QWidget* body, std::size_t from, std::size_t to);
+
   RankingView view_;
 };
 

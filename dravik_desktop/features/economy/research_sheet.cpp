@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
@@ -261,10 +262,16 @@ void ResearchSheet::build_() {
   column->setContentsMargins(14, 8, 14, 18);
   column->setSpacing(10);
   column->addWidget(wrappedLabel(view.points, 12.5, 500, Kit::grey, QStringLiteral("research-points"), page));
-  for (TechBranch branch : view.branches) column->addWidget(new ResearchBranchCard(*controller_, branch, page));
-  column->addWidget(new CapacityResearch(*controller_, page));
+  const std::size_t first = std::min(view.branches.size(), kResearchCardsFirst);
+  for (std::size_t i = 0; i < first; ++i) column->addWidget(new ResearchBranchCard(*controller_, view.branches[i], page));
   column->addStretch(1);
-  live_->setPage(page);
+  live_->setPage(page, [this, page, rest = std::vector<TechBranch>(view.branches.begin() + first, view.branches.end())] {
+    if (!controller_ || controller_->disposed()) return;
+    auto* column = static_cast<QVBoxLayout*>(page->layout());
+    int at = column->count() - 1;  // above the stretch
+    for (TechBranch branch : rest) column->insertWidget(at++, new ResearchBranchCard(*controller_, branch, page));
+    column->insertWidget(at, new CapacityResearch(*controller_, page));
+  });
 }
 
 void showResearchSheet(QWidget* context, GameController& controller, std::function<void()> done) {

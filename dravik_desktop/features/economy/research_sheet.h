@@ -85,7 +85,11 @@ struct ResearchState {
   QMetaObject::Connection listener;
 };
 
-/// The sheet's body: rebuilt from the game on every change while shown.
+/// The branch cards on the sheet's first frame, more than a tall window shows (a card takes some
+/// 140 px): the others and the capacity panel below them follow that frame.
+inline constexpr std::size_t kResearchCardsFirst = 8;
+
+/// The sheet's body: rebuilt from the game on every change while shown, each rebuild whole.
 class ResearchSheet : public QWidget {
   Q_OBJECT
 

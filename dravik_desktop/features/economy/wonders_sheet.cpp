@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
@@ -350,9 +352,15 @@ void Wonders::build_() {
     for (const WonderChipView& chip : view.chips) new EffectChip(chip.text, chip.good, !chip.good, chips);
     column->addWidget(chips);
   }
-  for (WonderType wonder : view.wonders) column->addWidget(new WonderCard(*controller_, wonder, page));
+  const std::size_t first = std::min(view.wonders.size(), kWonderCardsFirst);
+  for (std::size_t i = 0; i < first; ++i) column->addWidget(new WonderCard(*controller_, view.wonders[i], page));
   column->addStretch(1);
-  live_->setPage(page);
+  live_->setPage(page, [this, page, rest = std::vector<WonderType>(view.wonders.begin() + first, view.wonders.end())] {
+    if (!controller_ || controller_->disposed()) return;
+    auto* column = static_cast<QVBoxLayout*>(page->layout());
+    int at = column->count() - 1;  // above the stretch
+    for (WonderType wonder : rest) column->insertWidget(at++, new WonderCard(*controller_, wonder, page));
+  });
 }
 
 void showWondersSheet(QWidget* context, GameController& controller, std::function<void()> done) {

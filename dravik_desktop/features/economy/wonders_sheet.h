@@ -114,7 +114,11 @@ struct WondersState {
   QMetaObject::Connection listener;
 };
 
-/// The sheet's body: rebuilt from the game on every change while shown.
+/// The cards on the sheet's first frame, more than a tall window shows (a card takes some 210 px):
+/// the others follow that frame.
+inline constexpr std::size_t kWonderCardsFirst = 6;
+
+/// The sheet's body: rebuilt from the game on every change while shown, each rebuild whole.
 class Wonders : public QWidget {
   Q_OBJECT
 

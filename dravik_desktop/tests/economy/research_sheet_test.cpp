@@ -4,6 +4,7 @@
 // online, and the sheet following the game only while it is shown.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -117,19 +118,28 @@ TEST_F(ResearchSheetTest, EachEraListsItsBranchesInOrderThenTheExpansions) {
     SCOPED_TRACE(toName(k.era));
     const ScopedEra era(k.era);
     controller->stateForTests().era = k.era;
-    ResearchSheet* body = openSheet();
+    // The page's widgets in layout order, the closing stretch last.
+    auto order = [this] {
+      QStringList out;
+      QLayout* column = findByName<QWidget>(app.findChild<ResearchSheet*>(), QStringLiteral("research-page"))->layout();
+      for (int i = 0; i < column->count(); ++i)
+        out << (column->itemAt(i)->widget() ? column->itemAt(i)->widget()->objectName() : QStringLiteral("stretch"));
+      return out;
+    };
+    QStringList expected{QStringLiteral("research-points")};
+    for (B b : k.branches) expected << QStringLiteral("research-") + key(b);
+    // The first frame shows the first cards; the others and the expansions follow it. A rebuild comes whole.
+    showResearchSheet(page, *controller);
+    EXPECT_EQ(order(), expected.mid(0, 1 + static_cast<qsizetype>(kResearchCardsFirst)) << QStringLiteral("stretch"));
+    expected << QStringLiteral("capacity-research") << QStringLiteral("stretch");
+    runFrame();
+    ResearchSheet* body = app.findChild<ResearchSheet*>();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("البحث والتطوير"));
     EXPECT_NE(findByName<QWidget>(&app, QStringLiteral("research-help")), nullptr);
-    auto* pageWidget = findByName<QWidget>(body, QStringLiteral("research-page"));
-    ASSERT_NE(pageWidget, nullptr);
-    QStringList order;
-    for (int i = 0; i < pageWidget->layout()->count(); ++i)
-      if (QWidget* w = pageWidget->layout()->itemAt(i)->widget()) order << w->objectName();
-    QStringList expected{QStringLiteral("research-points")};
-    for (B b : k.branches) expected << QStringLiteral("research-") + key(b);
-    expected << QStringLiteral("capacity-research");
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order(), expected);
+    controller->refresh();
+    EXPECT_EQ(order(), expected);
     EXPECT_EQ(controller->visited().count(QStringLiteral("research")), 1u);
     SheetRoute::of(body)->close();
     runFrame();

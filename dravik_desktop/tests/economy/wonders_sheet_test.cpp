@@ -4,6 +4,7 @@
 // times, the owner line, the spans offline and online, and both confirmations.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 
 #include <cmath>
@@ -118,18 +119,34 @@ TEST_F(WondersSheetTest, EveryWonderHasItsCardInTypeOrderInBothEras) {
     SCOPED_TRACE(toName(era));
     const ScopedEra scope(era);
     controller->stateForTests().era = era;
-    Wonders* body = openSheet();
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("المشاريع العظمى"));
-    auto* pageWidget = findByName<QWidget>(body, QStringLiteral("wonders-page"));
-    ASSERT_NE(pageWidget, nullptr);
-    QStringList cards;
-    for (int i = 0; i < pageWidget->layout()->count(); ++i)
-      if (auto* c = qobject_cast<WonderCard*>(pageWidget->layout()->itemAt(i)->widget())) cards << c->objectName();
+    // The cards in layout order, the closing stretch last.
+    auto cards = [this] {
+      QStringList out;
+      QLayout* column = findByName<QWidget>(app.findChild<Wonders*>(), QStringLiteral("wonders-page"))->layout();
+      for (int i = 0; i < column->count(); ++i)
+        if (auto* c = qobject_cast<WonderCard*>(column->itemAt(i)->widget()))
+          out << c->objectName();
+        else if (!column->itemAt(i)->widget())
+          out << QStringLiteral("stretch");
+      return out;
+    };
     QStringList expected;
     for (std::size_t i = 0; i < enumCount<W>; ++i) expected << QStringLiteral("wonder-") + key(static_cast<W>(i));
-    EXPECT_EQ(cards, expected);
-    EXPECT_EQ(expected.size(), 11);
+    expected << QStringLiteral("stretch");
+    EXPECT_EQ(expected.size(), 12);
+    // The first frame shows the first cards, the others follow it; a rebuild comes whole.
+    showWondersSheet(page, *controller);
+    EXPECT_EQ(cards(), expected.mid(0, kWonderCardsFirst) << QStringLiteral("stretch"));
+    runFrame();
+    Wonders* body = app.findChild<Wonders*>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("المشاريع العظمى"));
+    EXPECT_EQ(cards(), expected);
+    controller->refresh();
+    EXPECT_EQ(cards(), expected);
+    runFrame();
+    runDeferredDeletes();
+    EXPECT_EQ(cards(), expected);
     EXPECT_EQ(controller->visited().count(QStringLiteral("wonders")), 1u);
     // A world of 1200 refuses every start with the era's reason.
     const WonderCardView space = wonderCardView(*controller, W::space);
