@@ -2657,7 +2657,8 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
       },
       90000);
   ASSERT_TRUE(over) << "status " << c->state().outcome.status;
-  EXPECT_EQ(c->state().outcome.status, "electionLost");
+  // Any other ending leaves for the main menu, and the steps below would read a game that is gone.
+  ASSERT_EQ(c->state().outcome.status, "electionLost") << c->state().outcome.body.value_or("");
   EXPECT_EQ(c->speed(), 0);
   ProgramDriver::run(500);
   shoot(QStringLiteral("outcome-election-lost"));
