@@ -2580,12 +2580,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("dashboard-finder"))) << d().failure().toStdString();
   ASSERT_TRUE(shown("finder-search"));
   ASSERT_TRUE(shown("feature-137"));
-  // The rows below the fold, which follow the sheet's first frame, at the list's end.
-  auto* finderScroll = qobject_cast<QScrollArea*>(d().find(QStringLiteral("finder-scroll")));
-  ASSERT_TRUE(finderScroll);
-  finderScroll->ensureWidgetVisible(d().find(QStringLiteral("feature-137")));
-  ProgramDriver::run(300);
-  shoot(QStringLiteral("finder-end"));
+  scrollToEnd("finder-scroll", "finder-end");
   ASSERT_TRUE(d().clickNamed(QStringLiteral("feature-137"))) << d().failure().toStdString();
   ASSERT_TRUE(shown("more-tile-26"));
   ProgramDriver::run(500);

@@ -50,6 +50,11 @@ QFont kitFont(double pixelSize, int weight) {
 
 QColor eraCardColor() { return argb(isMedieval() ? 0xFF4A3320 : 0xFF17223A); }
 
+AboveStretch::AboveStretch(QWidget* page)
+    : column_(static_cast<QBoxLayout*>(page->layout())), at_(column_->count() - 1) {}
+
+void AboveStretch::add(QWidget* widget) { column_->insertWidget(at_++, widget); }
+
 void makeClearScroll(QScrollArea* scroll) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);

@@ -20,6 +20,7 @@
 #include "ui/panel_shadow.h"
 
 class QAbstractScrollArea;
+class QBoxLayout;
 class QLabel;
 class QPainter;
 class QScrollArea;
@@ -33,6 +34,17 @@ QColor eraCardColor();
 /// A scroll area with no frame, no sideways bar and a see-through viewport,
 /// its content sized to its width.
 void makeClearScroll(QScrollArea* scroll);
+/// Adds widgets to a page's column above its closing stretch, each after the one added before: what
+/// a page builds after its first frame goes where the page would have had it.
+class AboveStretch {
+ public:
+  explicit AboveStretch(QWidget* page);
+  void add(QWidget* widget);
+
+ private:
+  QBoxLayout* column_;
+  int at_;
+};
 /// Calls `nearEnd` after the frame whenever the view of `scroll` comes within half a screen of the end
 /// of its content, for lists that build their rows as the reader scrolls towards them.
 void whenNearScrollEnd(QAbstractScrollArea* scroll, QObject* context, std::function<void()> nearEnd);

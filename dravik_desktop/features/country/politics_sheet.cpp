@@ -334,7 +334,7 @@ ChipWrap* _polReforms(const PoliticsView& view, const QPointer<QWidget>& place, 
 void PoliticsSheet::u() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
-  const PoliticsView view = politicsView(controller);
+  PoliticsView view = politicsView(controller);
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("politics-page"));
   auto* column = new QVBoxLayout(page);
@@ -371,16 +371,16 @@ void PoliticsSheet::u() {
   }
 
   column->addStretch(1);
-  scroll_->setPage(page, [this, page, view] {
+  // Moved into the fill, which a day's rebuild runs at once: not copied for it.
+  scroll_->setPage(page, [this, page, view = std::move(view)] {
     if (controller_ && !controller_->disposed()) fillBelow_(page, view);
   });
 }
 
 void PoliticsSheet::fillBelow_(QWidget* page, const PoliticsView& view) {
   GameController& controller = *controller_;
-  auto* column = static_cast<QVBoxLayout*>(page->layout());
-  int at = column->count() - 1;  // above the stretch
-  auto add = [&](QWidget* w) { column->insertWidget(at++, w); };
+  AboveStretch below(page);
+  const auto add = [&below](QWidget* w) { below.add(w); };
   auto* lawsTitle = new SectionTitle(view.lawsTitle, iconNamed("gavel"), nullptr, argb(Kit::amber), page);
   lawsTitle->setObjectName(QStringLiteral("politics-laws-title"));
   add(lawsTitle);

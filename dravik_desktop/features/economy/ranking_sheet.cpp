@@ -157,8 +157,7 @@ Ranking::Ranking(GameController& controller, QWidget* parent) : QWidget(parent),
 }
 
 void Ranking::_addRows(GameController& controller, QWidget* body, std::size_t from, std::size_t to) {
-  auto* column = static_cast<QVBoxLayout*>(body->layout());
-  int at = column->count() - 1;  // above the stretch
+  AboveStretch below(body);
   const QPointer<QWidget> self(this);
   const QPointer<GameController> target(&controller);
   for (std::size_t i = from; i < to; ++i) {
@@ -166,7 +165,7 @@ void Ranking::_addRows(GameController& controller, QWidget* body, std::size_t fr
     auto* line = new RankingRow(
         view_.rows[i], [self, target, country] { navigate(self, target.data(), ShowCountrySheet{.country = country}); },
         body);
-    column->insertWidget(at++, line);
+    below.add(line);
   }
 }
 

@@ -267,10 +267,9 @@ void ResearchSheet::build_() {
   column->addStretch(1);
   live_->setPage(page, [this, page, rest = std::vector<TechBranch>(view.branches.begin() + first, view.branches.end())] {
     if (!controller_ || controller_->disposed()) return;
-    auto* column = static_cast<QVBoxLayout*>(page->layout());
-    int at = column->count() - 1;  // above the stretch
-    for (TechBranch branch : rest) column->insertWidget(at++, new ResearchBranchCard(*controller_, branch, page));
-    column->insertWidget(at, new CapacityResearch(*controller_, page));
+    AboveStretch below(page);
+    for (TechBranch branch : rest) below.add(new ResearchBranchCard(*controller_, branch, page));
+    below.add(new CapacityResearch(*controller_, page));
   });
 }
 

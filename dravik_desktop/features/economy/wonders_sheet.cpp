@@ -357,9 +357,8 @@ void Wonders::build_() {
   column->addStretch(1);
   live_->setPage(page, [this, page, rest = std::vector<WonderType>(view.wonders.begin() + first, view.wonders.end())] {
     if (!controller_ || controller_->disposed()) return;
-    auto* column = static_cast<QVBoxLayout*>(page->layout());
-    int at = column->count() - 1;  // above the stretch
-    for (WonderType wonder : rest) column->insertWidget(at++, new WonderCard(*controller_, wonder, page));
+    AboveStretch below(page);
+    for (WonderType wonder : rest) below.add(new WonderCard(*controller_, wonder, page));
   });
 }
 

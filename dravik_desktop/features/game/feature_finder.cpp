@@ -166,8 +166,7 @@ constexpr std::size_t kFinderFirstRows = 20;
 /// category's run.
 void addFinderRows(QWidget* list, const std::vector<const Feature*>& results, std::size_t from, std::size_t to,
                    bool headers, const std::function<void(const Feature*)>& choose) {
-  auto* column = static_cast<QVBoxLayout*>(list->layout());
-  int at = column->count() - 1;
+  AboveStretch below(list);
   const auto startsRun = [&results](std::size_t i) { return i == 0 || results[i - 1]->category != results[i]->category; };
   int runs = 0;
   for (std::size_t i = 0; headers && i < from; ++i) runs += startsRun(i);
@@ -177,11 +176,11 @@ void addFinderRows(QWidget* list, const std::vector<const Feature*>& results, st
     if (headers && startsRun(i)) {
       QLabel* header = plainLabel(f->category, 13, 900, QColor::fromRgba(Kit::grey), list);
       header->setObjectName(QStringLiteral("finder-header-%1").arg(runs++));
-      column->insertWidget(at++, header);
+      below.add(header);
     }
     auto* tile = new FeatureTile(*f, [choose, f] { choose(f); }, list);
     tile->setObjectName(QStringLiteral("feature-%1").arg(f - first));
-    column->insertWidget(at++, tile);
+    below.add(tile);
   }
 }
 
