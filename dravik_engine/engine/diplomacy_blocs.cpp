@@ -37,6 +37,16 @@ void news(GameState& s, NewsKind kind, std::string title, std::int64_t importanc
       NewsItem(s.day, kind, std::move(title), {.countries = std::move(countries), .importance = importance}));
 }
 
+// The computers' answer to an application or an invitation: one draw, taken back when the answer
+// is no, so a refused command leaves the world as it was, its generator too (the same question the
+// same day gets the same answer).
+bool drawnYes(GameRng& rng, double chance) {
+  const std::int64_t beforeDraw = rng.savedState();
+  if (rng.nextDouble() < chance) return true;
+  rng.restoreState(beforeDraw);
+  return false;
+}
+
 }  // namespace
 
 std::string_view blocKindName(std::string_view kind) {
@@ -163,7 +173,7 @@ std::pair<bool, std::string> DiplomacySystem::requestJoin(Bloc& bloc, int countr
     return {true, "أُرسل طلبك إلى قيادة " + bloc.name + "، بانتظار القبول أو الرفض"};
   }
   const double chance = blocJoinChance(bloc, country);
-  if (s.rng.nextDouble() >= chance)
+  if (!drawnYes(s.rng, chance))
     return {false, "رفض الأعضاء طلب الانضمام (فرصة " + wholeNumber(chance * 100) + "%)"};
   const std::string name = bloc.name;
   joinBloc(bloc, country);
@@ -185,7 +195,7 @@ std::pair<bool, std::string> DiplomacySystem::invite(Bloc& bloc, int country) {
   double chance = blocJoinChance(bloc, country);
   if (s.countries.at(static_cast<std::size_t>(country)).personality == AiPersonality::isolationist)
     chance *= 0.4;
-  if (s.rng.nextDouble() >= chance) return {false, s.nameOf(country) + " رفضت الانضمام"};
+  if (!drawnYes(s.rng, chance)) return {false, s.nameOf(country) + " رفضت الانضمام"};
   const std::string name = bloc.name;
   joinBloc(bloc, country);
   return {true, s.nameOf(country) + " انضمت إلى " + name};

@@ -205,8 +205,9 @@ TEST(BlocApplications, AComputerLedBlocDecidesWithOneDraw) {
     w.s().setRelation(fc::baltora, fc::kestria, c.relation);
     if (c.atWarWithMember) w.startWar(fc::kestria, fc::baltora);
     Bloc& b = w.addBloc("b", {fc::baltora});
+    // The draw stays taken only when the bloc says yes: a refusal leaves the generator as it was.
     GameRng expected = w.s().rng;
-    expected.nextDouble();
+    if (c.joined) expected.nextDouble();
     EXPECT_EQ(w.dip().requestJoin(b, fc::kestria), (std::pair<bool, std::string>{c.joined, c.text}));
     EXPECT_EQ(w.s().rng.state, expected.state);
     EXPECT_EQ(w.bloc("b").members.size(), c.joined ? 2u : 1u);
@@ -232,10 +233,39 @@ TEST(BlocInvitations, PlayersGetAProposalComputersAnswerAtOnce) {
   w.country(fc::sundar).reputation = 50;
   w.country(fc::sundar).personality = AiPersonality::isolationist;
   GameRng probe = w.s().rng;
+  const std::uint64_t drawsBefore = w.s().rng.state;
   const bool takes = probe.nextDouble() < 0.34;
   const auto [joined, text] = w.dip().invite(w.bloc("b"), fc::sundar);
   EXPECT_EQ(joined, takes);
   EXPECT_EQ(text, takes ? "سوندار انضمت إلى تكتل b" : "سوندار رفضت الانضمام");
+  EXPECT_EQ(w.s().rng.state, takes ? probe.state : drawsBefore);
+}
+
+TEST(BlocInvitations, AComputerSayingNoLeavesTheWorldAsItWas) {
+  // A chance of 0 (at war with a member) and one of 0.34 over a run of days: every refusal, whatever
+  // the draw, leaves the saved world byte for byte as it was, the generator included.
+  BlocSim w;
+  w.s().player = fc::mirel;
+  w.addBloc("b", {fc::baltora, fc::kestria});
+  w.startWar(fc::kestria, fc::arvand);
+  w.s().setRelation(fc::baltora, fc::sundar, 60);
+  w.s().setRelation(fc::kestria, fc::sundar, 60);
+  w.country(fc::sundar).reputation = 50;
+  w.country(fc::sundar).personality = AiPersonality::isolationist;
+  int refused = 0;
+  for (int draw = 0; draw < 40 && refused < 5; ++draw) {
+    w.s().rng.nextDouble();
+    for (int invitee : {fc::arvand, fc::sundar}) {
+      const std::string before = writeJson(w.s().toJson());
+      if (!w.dip().invite(w.bloc("b"), invitee).first) {
+        ++refused;
+        EXPECT_EQ(writeJson(w.s().toJson()), before) << "invitee " << invitee;
+      } else {
+        w.dip().leaveBloc(w.bloc("b"), invitee);
+      }
+    }
+  }
+  EXPECT_GE(refused, 5);
 }
 
 TEST(BlocLeaving, TheRichestTakesOverAndTheLastOneEndsTheBloc) {

@@ -257,6 +257,36 @@ TEST(CommandFuzz, FilledFixtureWorld) {
   sendRandomCommands(w.sim, 20260101, 4000, 5);
 }
 
+// Every kind of command, each refusal checked: sent by every country and by indexes outside the
+// world, whatever a refusal's cause (a reader, a check, a computer's no), the world's saved bytes,
+// its generator among them, are the ones it had before. The bloc is led by a computer, so joining
+// and inviting reach the computers' answer.
+TEST(CommandFuzz, EveryKindOfRefusalLeavesTheWorldAsItWas) {
+  CommandWorld w;
+  GameState& s = w.sim.state;
+  fillEveryContainer(s);
+  s.blocs[0].leader = s.blocs[0].members.back();
+  w.sim.index.rebuild();
+  RandomCommands random(20261231);
+  const auto table = commandTable();
+  std::vector<int> refusals(table.size(), 0);
+  for (std::size_t round = 0; round < 8; ++round) {
+    for (std::size_t row = 0; row < table.size(); ++row) {
+      const GameCommand c = random.next(round * table.size() + row);
+      SCOPED_TRACE(writeJson(c.toJson()));
+      for (int acting = -1; acting <= s.n(); ++acting) {
+        const std::string before = saved(w.sim);
+        const CommandResult result = w.sim.commands().apply(acting, c);
+        if (result.ok) continue;
+        if (c.t == table[row].type) ++refusals[row];
+        ASSERT_EQ(saved(w.sim), before) << "refused for " << acting << ": " << result.msg.value_or("");
+      }
+    }
+  }
+  for (std::size_t row = 0; row < table.size(); ++row)
+    EXPECT_GT(refusals[row], 0) << table[row].type << " was never refused";
+}
+
 TEST(CommandFuzz, RealWorld2026) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);
   std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "USA", "world2026", 2026);

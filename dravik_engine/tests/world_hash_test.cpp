@@ -55,7 +55,7 @@ TEST_P(WorldHash, PlayedByTheComputersTheSavedWorldIsTheRecordedOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEras, WorldHash,
-                         testing::Values(PlayedYear{"world2026", 365, 0xa55401cdab95b2f7ull},
+                         testing::Values(PlayedYear{"world2026", 365, 0x80cb4dcc36f04839ull},
                                          PlayedYear{"medieval1200", 365, 0xb51282a3150b3604ull}),
                          [](const testing::TestParamInfo<PlayedYear>& info) {
                            return std::string(info.param.scenario);
