@@ -7,6 +7,7 @@
 
 #include "model/json_out.h"
 #include "model/json_util.h"
+#include "model/readable_number.h"
 #include "rules/laws.h"
 
 namespace dravik {
@@ -398,7 +399,7 @@ CountryState CountryState::fromJson(const json::value& v) {
   for (auto [key, target] : {std::pair{"apt", &c.approvalTarget}, std::pair{"stt", &c.stabilityTarget}}) {
     if (!in.has(key)) continue;
     const double v = in.real(key);
-    if (!(v >= 0 && v <= 100)) throw JsonFormatError(key, std::to_string(v) + " is outside 0..100");
+    if (!(v >= 0 && v <= 100)) throw JsonFormatError(key, readableNumber(v) + " is outside 0..100");
     *target = v;
   }
   const json::array& factions = in.list("factions");

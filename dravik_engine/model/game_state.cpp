@@ -12,6 +12,7 @@
 #include "model/json_out.h"
 #include "model/json_scratch.h"
 #include "model/json_util.h"
+#include "model/readable_number.h"
 #include "model/records_ahead.h"
 #include "model/state_ranges.h"
 #include "model/state_references.h"
@@ -138,8 +139,8 @@ CountryMatrix matrixFromJson(const json::array& list, double lo, double hi) {
     try {
       const double x = jsonReal(list[i]);
       if (!(x >= lo && x <= hi)) {
-        throw JsonFormatError("", std::to_string(x) + " is outside " + std::to_string(lo) + ".." +
-                                      std::to_string(hi));
+        throw JsonFormatError("", readableNumber(x) + " is outside " + readableNumber(lo) + ".." +
+                                      readableNumber(hi));
       }
       out.push_back(static_cast<float>(x));
     } catch (JsonFormatError& e) {
@@ -353,6 +354,7 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
   try {
     JsonIn in(v);
     readFormatVersion(in);
+    checkSavedTexts(v);
     // The longest lists, read on the jobs when there are any.
     RecordsAhead<CountryState> countriesAhead(in, "countries");
     RecordsAhead<ProvinceState> provincesAhead(in, "provinces");

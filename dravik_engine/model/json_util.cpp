@@ -5,6 +5,7 @@
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -470,7 +471,14 @@ json::value parseJson(std::string_view text, json::storage_ptr storage, std::siz
   boost::system::error_code ec;
   std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
   if (!ec && used != text.size()) ec = json::error::extra_data;
-  if (ec) throw JsonFormatError("", "invalid JSON: " + ec.message());
+  if (ec) {
+    // The place of the fault, counted as an editor counts it: lines from 1, columns in bytes from 1.
+    const std::string_view read = text.substr(0, std::min(used, text.size()));
+    const std::size_t lineStart = read.rfind('\n') == std::string_view::npos ? 0 : read.rfind('\n') + 1;
+    const auto line = std::count(read.begin(), read.end(), '\n') + 1;
+    throw JsonFormatError("", "invalid JSON at line " + std::to_string(line) + ", column " +
+                                  std::to_string(read.size() - lineStart + 1) + ": " + ec.message());
+  }
   return parser.handler().st.release();
 }
 

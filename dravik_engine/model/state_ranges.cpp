@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/game_state.h"
 #include "model/json_util.h"
+#include "model/readable_number.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"
 
@@ -23,14 +26,75 @@ void wholeIn(std::int64_t v, std::int64_t lo, std::int64_t hi, const std::string
 }
 
 void money(double v, const std::string& path) {
-  if (!(std::fabs(v) <= kMaxSavedMoney)) outside(path, std::to_string(v), "the money a country can hold");
+  if (!(std::fabs(v) <= kMaxSavedMoney)) outside(path, readableNumber(v), "the money a country can hold");
 }
 
 void realIn(double v, double lo, double hi, const std::string& path) {
-  if (!(v >= lo && v <= hi)) outside(path, std::to_string(v), std::to_string(lo) + ".." + std::to_string(hi));
+  if (!(v >= lo && v <= hi)) outside(path, readableNumber(v), readableNumber(lo) + ".." + readableNumber(hi));
 }
 
+// Where a text sits in the saved tree, spelled out only for a text that fails:
+// a world holds hundreds of thousands of values.
+class TextWalk {
+ public:
+  void walk(const json::value& v) {
+    switch (v.kind()) {
+      case json::kind::string:
+        if (v.get_string().size() > kMaxSavedText) tooLong(v.get_string().size());
+        break;
+      case json::kind::array: {
+        const json::array& list = v.get_array();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          if (!list[i].is_structured() && !list[i].is_string()) continue;
+          path_.push_back({{}, i});
+          walk(list[i]);
+          path_.pop_back();
+        }
+        break;
+      }
+      case json::kind::object:
+        for (const auto& kv : v.get_object()) {
+          path_.push_back({kv.key(), kNoIndex});
+          if (kv.key().size() > kMaxSavedText) {
+            path_.back().key = kv.key().substr(0, 16);
+            tooLong(kv.key().size());
+          }
+          if (kv.value().is_structured() || kv.value().is_string()) walk(kv.value());
+          path_.pop_back();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+  struct Step {
+    std::string_view key;
+    std::size_t index;
+  };
+
+  [[noreturn]] void tooLong(std::size_t bytes) const {
+    std::string where;
+    for (const Step& step : path_) {
+      if (step.index != kNoIndex) {
+        where += "[" + std::to_string(step.index) + "]";
+      } else {
+        if (!where.empty()) where += '.';
+        where += step.key;
+      }
+    }
+    throw JsonFormatError(where, "a text of " + std::to_string(bytes) + " bytes is longer than the " +
+                                     std::to_string(kMaxSavedText) + " a world holds");
+  }
+
+  std::vector<Step> path_;
+};
+
 }  // namespace
+
+void checkSavedTexts(const json::value& saved) { TextWalk().walk(saved); }
 
 void checkStateRanges(const GameState& s) {
   wholeIn(s.day, 0, kMaxSavedDay, "day");
@@ -49,6 +113,15 @@ void checkStateRanges(const GameState& s) {
     // No step makes an output negative, and the taxes and the growth of a
     // negative one would run the wrong way.
     if (!(c.gdp >= 0)) realIn(c.gdp, 0, kMaxSavedMoney, at("countries", i) + ".gdp");
+    if (!(c.population >= 0 && c.population <= kMaxSavedCountryPopulation))
+      realIn(c.population, 0, kMaxSavedCountryPopulation, at("countries", i) + ".pop");
+    if (!(c.inflation >= kMinSavedInflation && c.inflation <= kMaxSavedInflation))
+      realIn(c.inflation, kMinSavedInflation, kMaxSavedInflation, at("countries", i) + ".inflation");
+    for (std::size_t k = 0; k < c.tempModifiers.size(); ++k) {
+      const double v = c.tempModifiers[k].value;
+      if (!(std::fabs(v) <= kMaxSavedModifier))
+        realIn(v, -kMaxSavedModifier, kMaxSavedModifier, at(at("countries", i) + ".temp", k) + ".v");
+    }
     // A share of income: above 1 the treasury grows past any bound in a month.
     if (!(c.tax >= 0 && c.tax <= 1)) realIn(c.tax, 0, 1, at("countries", i) + ".tax");
     const auto eachGood = [&](const GoodArray& values, double most, const char* field) {
@@ -62,7 +135,7 @@ void checkStateRanges(const GameState& s) {
     for (std::size_t r = 0; r < c.research.size(); ++r) {
       const double points = c.research[r].points;
       if (!(points >= 0 && std::isfinite(points)))
-        outside(at(at("countries", i) + ".research", r) + ".p", std::to_string(points), "0 and up");
+        outside(at(at("countries", i) + ".research", r) + ".p", readableNumber(points), "0 and up");
     }
   }
 
@@ -81,6 +154,13 @@ void checkStateRanges(const GameState& s) {
     }
   }
 
+  // The world's inflation is the mean of the countries' and weighs in every later month's.
+  for (std::size_t k = 0; k < s.inflationHistory.size(); ++k) {
+    const double v = s.inflationHistory[k];
+    if (!(v >= kMinSavedInflation && v <= kMaxSavedInflation))
+      realIn(v, kMinSavedInflation, kMaxSavedInflation, at("winf", k));
+  }
+
   // A protection of more days than any world lasts, or fewer than none.
   wholeIn(s.settings.protectDays, 0, kMaxSavedDay, "settings.pd");
 
@@ -88,7 +168,7 @@ void checkStateRanges(const GameState& s) {
     const double price = s.market.prices[g];
     const double ceiling = kMaxSavedPriceRatio * goodDef(static_cast<Good>(g)).price;
     if (!(price >= 0 && price <= ceiling)) {
-      outside(at("market.p", g), std::to_string(price), "0.." + std::to_string(ceiling));
+      outside(at("market.p", g), readableNumber(price), "0.." + readableNumber(ceiling));
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,33 @@ class ReferenceCheck {
   std::int64_t provinces_;
 };
 
+// Commands, orders and answers name records by id: within one kind, one id names one record. The
+// second holder of an id fails, naming the first.
+template <class List, class IdOf>
+void uniqueIds(const List& list, const char* key, IdOf idOf) {
+  using Id = std::decay_t<decltype(idOf(list.front()))>;
+  std::vector<std::pair<Id, std::size_t>> ids;
+  ids.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) ids.emplace_back(idOf(list[i]), i);
+  std::sort(ids.begin(), ids.end());
+  for (std::size_t k = 1; k < ids.size(); ++k) {
+    if (ids[k].first != ids[k - 1].first) continue;
+    std::string shown;
+    if constexpr (std::is_same_v<Id, std::string>) {
+      shown = "\"" + ids[k].first.substr(0, 40) + "\"";
+    } else {
+      shown = std::to_string(ids[k].first);
+    }
+    ReferenceCheck::fail(at(key, ids[k].second).text() + ".id",
+                         "id " + shown + " is already " + at(key, ids[k - 1].second).text() + "'s");
+  }
+}
+
+template <class List>
+void uniqueIds(const List& list, const char* key) {
+  uniqueIds(list, key, [](const auto& record) { return record.id; });
+}
+
 }  // namespace
 
 void checkStateReferences(const GameState& s) {
@@ -130,20 +158,31 @@ void checkStateReferences(const GameState& s) {
     ref.countryOrNone(p.soldBy, path + ".slb");
     ref.countryOrNone(p.takenBy, path + ".tf");
   }
-  // Commands and orders name armies by id: one id, one army.
-  std::vector<std::pair<std::int64_t, std::size_t>> armyIds;
-  armyIds.reserve(s.armies.size());
   for (std::size_t i = 0; i < s.armies.size(); ++i) {
     if (s.armies[i].id < 0) ReferenceCheck::fail(at("armies", i).text() + ".id", "a negative id");
-    armyIds.emplace_back(s.armies[i].id, i);
   }
-  std::sort(armyIds.begin(), armyIds.end());
-  for (std::size_t k = 1; k < armyIds.size(); ++k) {
-    if (armyIds[k].first == armyIds[k - 1].first)
-      ReferenceCheck::fail(at("armies", armyIds[k].second).text() + ".id",
-                           "army " + std::to_string(armyIds[k].first) + " is already armies[" +
-                               std::to_string(armyIds[k - 1].second) + "]");
-  }
+  uniqueIds(s.armies, "armies");
+  uniqueIds(s.airWings, "air");
+  uniqueIds(s.fleets, "fleets");
+  uniqueIds(s.wars, "wars");
+  uniqueIds(s.treaties, "treaties");
+  uniqueIds(s.blocs, "blocs");
+  uniqueIds(s.proposals, "proposals");
+  uniqueIds(s.bases, "bases");
+  uniqueIds(s.militaryOps, "mops");
+  uniqueIds(s.stateLoans, "debts");
+  uniqueIds(s.heldTransfers, "htx");
+  uniqueIds(s.bonds, "bnd");
+  uniqueIds(s.futures, "fut");
+  uniqueIds(s.courtCases, "crt");
+  uniqueIds(s.pressPosts, "prs");
+  uniqueIds(s.crises, "crises");
+  uniqueIds(s.offers, "offers");
+  uniqueIds(s.landSales, "lands");
+  uniqueIds(s.coalitionOps, "operations");
+  uniqueIds(s.intelOps, "intel");
+  uniqueIds(s.council.resolutions, "council.r");
+
   for (std::size_t i = 0; i < s.armies.size(); ++i) {
     const Army& a = s.armies[i];
     const Where path = at("armies", i);
@@ -186,8 +225,15 @@ void checkStateReferences(const GameState& s) {
     ref.provinceOrNone(s.strikeReports[i].from, at("strikes", i) + ".f");
   }
   for (std::size_t i = 0; i < s.wars.size(); ++i) {
-    ref.countries(s.wars[i].attackers, at("wars", i) + ".a");
-    ref.countries(s.wars[i].defenders, at("wars", i) + ".d");
+    const War& war = s.wars[i];
+    ref.countries(war.attackers, at("wars", i) + ".a");
+    ref.countries(war.defenders, at("wars", i) + ".d");
+    // A country at war with itself would tire of a war no peace can end.
+    for (std::size_t k = 0; k < war.defenders.size(); ++k) {
+      if (std::find(war.attackers.begin(), war.attackers.end(), war.defenders[k]) != war.attackers.end())
+        ReferenceCheck::fail(at("wars", i).item(".d", k).text(),
+                             "country " + std::to_string(war.defenders[k]) + " is on both sides of the war");
+    }
   }
   for (std::size_t i = 0; i < s.treaties.size(); ++i) {
     ref.country(s.treaties[i].a, at("treaties", i) + ".a");
@@ -306,6 +352,19 @@ void checkStateReferences(const GameState& s) {
   ref.countries(s.players, "players");
   ref.countryKeys(s.shields, "aprot");
   ref.countryKeys(s.medievalState.houses, "med.h");
+
+  // A fallen country's land, armies, fleets and wings pass to others or are gone the day it falls:
+  // a dead owner would go on being paid, fought and counted.
+  const auto living = [&](std::int64_t owner, const Where& path) {
+    if (!s.countries[static_cast<std::size_t>(owner)].alive)
+      ReferenceCheck::fail(path.text(), "country " + std::to_string(owner) + " is no longer alive");
+  };
+  for (std::size_t i = 0; i < s.provinces.size(); ++i) {
+    if (s.provinces[i].owner >= 0) living(s.provinces[i].owner, at("provinces", i) + ".o");
+  }
+  for (std::size_t i = 0; i < s.armies.size(); ++i) living(s.armies[i].owner, at("armies", i) + ".o");
+  for (std::size_t i = 0; i < s.fleets.size(); ++i) living(s.fleets[i].owner, at("fleets", i) + ".o");
+  for (std::size_t i = 0; i < s.airWings.size(); ++i) living(s.airWings[i].owner, at("air", i) + ".o");
 }
 
 }  // namespace dravik

@@ -250,9 +250,12 @@ TEST(CommandFuzz, FilledFixtureWorld) {
   CommandWorld w;
   GameState& s = w.sim.state;
   fillEveryContainer(s);
+  // Two fallen countries, their land taken as a fall hands it on.
   s.countries[fixture::country::mirel].alive = false;
   s.countries[fixture::country::sundar].alive = false;
   s.countries[fixture::country::sundar].refugee = true;
+  for (ProvinceState& p : s.provinces)
+    if (p.owner == fixture::country::mirel || p.owner == fixture::country::sundar) p.owner = fixture::country::arvand;
   w.sim.index.rebuild();
   sendRandomCommands(w.sim, 20260101, 4000, 5);
 }

@@ -16,6 +16,7 @@
 #include "rules/buildings.h"
 #include "rules/goods.h"
 #include "rules/era.h"
+#include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"
 
@@ -346,6 +347,16 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
   auto country = [](json::object& o, int i) -> json::object& { return o["countries"].as_array()[i].as_object(); };
   auto province = [](json::object& o, int i) -> json::object& { return o["provinces"].as_array()[i].as_object(); };
   const std::string secondArmy = "armies[" + std::to_string(s.armies.size()) + "].id";
+  const auto firstProvinceOf = [&](int c) {
+    for (std::size_t p = 0; p < s.provinces.size(); ++p)
+      if (s.provinces[p].owner == c) return p;
+    return s.provinces.size();
+  };
+  const int armyOwner = s.armies[0].owner;
+  const int landed = fixture::country::baltora;
+  const int heir = fixture::country::kestria;
+  ASSERT_NE(armyOwner, heir);
+  const std::string tooLong(kMaxSavedText + 1, 'x');
   const Case cases[] = {
       {"newer format", [](json::object& o) { o["v"] = 2; }, "v"},
       {"format as text", [](json::object& o) { o["v"] = "1"; }, "v"},
@@ -403,7 +414,72 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
        [](json::object& o) { o["armies"].as_array().push_back(o["armies"].as_array()[0]); }, secondArmy},
       {"negative army id", [](json::object& o) { o["armies"].as_array()[0].as_object()["id"] = -4; }, "armies[0].id"},
       {"negative protection days", [](json::object& o) { o["settings"].as_object()["pd"] = -1; }, "settings.pd"},
+      // Hand edits that loaded and did harm: a war that never ends, a dead realm that goes on
+      // ruling, figures that pin growth or inflation, a name carried into every later save.
+      {"war of a country with itself",
+       [](json::object& o) {
+         json::object& war = o["wars"].as_array()[0].as_object();
+         war["d"] = json::array{war["d"].as_array()[0], war["a"].as_array()[0]};
+       },
+       "wars[0].d[1]"},
+      {"dead country holding land", [&](json::object& o) { country(o, landed)["alive"] = false; },
+       "provinces[" + std::to_string(firstProvinceOf(landed)) + "].o"},
+      {"dead country's army",
+       [&](json::object& o) {
+         country(o, armyOwner)["alive"] = false;
+         for (json::value& p : o["provinces"].as_array())
+           if (p.as_object()["o"] == armyOwner) p.as_object()["o"] = heir;
+       },
+       "armies[0].o"},
+      {"world inflation of 1e308", [](json::object& o) { o["winf"] = json::array{0.0273, 1e308}; }, "winf[1]"},
+      {"negative world inflation of -5", [](json::object& o) { o["winf"] = json::array{-5.0}; }, "winf[0]"},
+      {"inflation of 1e308", [&](json::object& o) { country(o, 0)["inflation"] = 1e308; }, "countries[0].inflation"},
+      {"modifier of 1e300",
+       [&](json::object& o) {
+         country(o, 1)["temp"] =
+             parseJson(R"([{"k":"tourism","v":0.1,"u":90,"n":"x"},{"k":"gdpGrowth","v":1e300,"u":90,"n":"x"}])");
+       },
+       "countries[1].temp[1].v"},
+      {"modifier of -101",
+       [&](json::object& o) { country(o, 1)["temp"] = parseJson(R"([{"k":"gdpGrowth","v":-101,"u":90,"n":"x"}])"); },
+       "countries[1].temp[0].v"},
+      {"negative country population", [&](json::object& o) { country(o, 2)["pop"] = -1; }, "countries[2].pop"},
+      {"leader's name past the longest text", [&](json::object& o) { country(o, 0)["leader"] = tooLong; },
+       "countries[0].leader"},
+      {"letter past the longest text",
+       [&](json::object& o) { o["messages"].as_array()[0].as_object()["x"] = tooLong; }, "messages[0].x"},
+      {"statistics key past the longest text", [&](json::object& o) { o["stats"].as_object()[tooLong] = 1; },
+       "stats." + tooLong.substr(0, 16)},
   };
+  // Every kind of record that commands name by id: a second record with the first one's id.
+  for (const char* list : {"air", "fleets", "wars", "treaties", "blocs", "proposals", "bases", "mops", "debts",
+                           "htx", "bnd", "fut", "crt", "prs", "crises", "offers", "lands", "operations", "intel"}) {
+    SCOPED_TRACE(list);
+    ASSERT_FALSE(full.at(list).as_array().empty());
+    json::object broken = full;
+    json::array& records = broken[list].as_array();
+    records.push_back(records[0]);
+    try {
+      GameState::fromJson(broken, s.atlas);
+      ADD_FAILURE() << "read two records with one id";
+    } catch (const JsonFormatError& e) {
+      EXPECT_EQ(e.path(), std::string(list) + "[" + std::to_string(records.size() - 1) + "].id") << e.what();
+    }
+  }
+  {
+    json::object broken = full;
+    Resolution r;
+    r.id = s.nextId;
+    json::array& resolutions = broken["council"].as_object()["r"].as_array();
+    resolutions.push_back(r.toJson());
+    resolutions.push_back(r.toJson());
+    try {
+      GameState::fromJson(broken, s.atlas);
+      ADD_FAILURE() << "read two resolutions with one id";
+    } catch (const JsonFormatError& e) {
+      EXPECT_EQ(e.path(), "council.r[" + std::to_string(resolutions.size() - 1) + "].id") << e.what();
+    }
+  }
   for (const Case& c : cases) {
     json::object broken = full;
     c.breakIt(broken);
@@ -412,6 +488,8 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
       ADD_FAILURE() << c.what;
     } catch (const JsonFormatError& e) {
       EXPECT_EQ(e.path(), c.path) << c.what << ": " << e.what();
+      // A figure reads as a figure: 1e308 is not three hundred digits.
+      EXPECT_LT(e.reason().size(), 120u) << c.what << ": " << e.reason();
     }
   }
 
@@ -426,6 +504,14 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
   edges["market"].as_object()["p"].as_array()[0] = 4 * goodDef(Good::oil).price;
   country(edges, 0)["tax"] = 1;
   country(edges, 1)["gdp"] = 0;
+  // A fallen country that holds nothing.
+  country(edges, 3)["alive"] = false;
+  for (json::value& p : edges["provinces"].as_array())
+    if (p.as_object()["o"] == fixture::country::sundar) p.as_object()["o"] = -1;
+  country(edges, 1)["temp"] = parseJson(R"([{"k":"gdpGrowth","v":-100,"u":90,"n":"x"},{"k":"tourism","v":100,"u":9,"n":"y"}])");
+  country(edges, 0)["leader"] = std::string(kMaxSavedText, 'x');
+  country(edges, 2)["pop"] = 0;
+  edges["winf"] = json::array{kMinSavedInflation, kMaxSavedInflation};
   country(edges, 2)["stock"].as_array()[3] = 0;
   country(edges, 2)["stock"].as_array()[0] = kMaxSavedStock;
   country(edges, 1)["reserveDays"].as_array()[2] = kMaxSavedReserveDays;

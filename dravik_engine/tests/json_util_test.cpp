@@ -236,6 +236,32 @@ TEST(JsonText, RealsSurviveWritingAndReadingExactly) {
   EXPECT_EQ(parseJson(R"({"a":[1,-2,3.5,"x",true,null]})").as_object().at("a").as_array().size(), 6u);
 }
 
+// A hand-edited save that does not parse says where the fault is, as an editor counts lines and
+// columns (bytes), so the player can find it.
+TEST(JsonText, SyntaxErrorsNameTheirLineAndColumn) {
+  struct Case {
+    const char* what;
+    std::string_view text;
+    const char* place;
+  };
+  const Case cases[] = {
+      {"a stray letter on the third line", "{\n  \"a\": 1,\n  \"b\": x\n}", "line 3, column 8"},
+      {"a missing comma on the first line", R"({"a":1 "b":2})", "line 1, column 8"},
+      {"text after the value", "[1]\n\n 2", "line 3, column 2"},
+      {"cut off inside a list", "[1,\n2,", "line 2, column 3"},
+      {"nothing at all", "", "line 1, column 1"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parseJson(c.text);
+      ADD_FAILURE() << c.what;
+    } catch (const JsonFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("invalid JSON at ") + c.place + ": "), std::string::npos)
+          << c.what << ": " << e.what();
+    }
+  }
+}
+
 // Short decimals (the rounded forms) take the parser's own value, longer texts
 // are read again: either way each must be the real nearest to its text.
 TEST(JsonText, DecimalsReadAsTheNearestReal) {

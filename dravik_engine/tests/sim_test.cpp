@@ -288,7 +288,10 @@ TEST(Sim, BuiltAroundALoadedStateRestoresEveryModifierMapAndTheIndex) {
   state.countries[c::baltora].laws["trade"] = 2;
   state.countries[c::baltora].government = "constitutional_monarchy";
   state.countries[c::kestria].tempModifiers = {{"gdpGrowth", 0.01, 30, "طفرة"}};
+  // A fallen country, its land passed on as a fall hands it on.
   state.countries[c::mirel].alive = false;
+  for (ProvinceState& p : state.provinces)
+    if (p.owner == c::mirel) p.owner = c::kestria;
   Sim original(std::move(state), nullptr);
 
   GameState loaded = GameState::fromJson(parseJson(writeJson(original.state.toJson())), original.state.atlas);
