@@ -13,6 +13,7 @@
 #include "engine/sim.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"
+#include "rules/goods.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 
@@ -176,6 +177,47 @@ TEST_F(AiBuild, DepositsAreWorkedUpToEightLevels) {
     ASSERT_TRUE(wish.has_value()) << sim.build().check(kMe, province::kesMarsh, B::copperMine).msg;
     EXPECT_EQ(wish->province, province::kesMarsh);
     EXPECT_NEAR(wish->score, *k.weight / std::max(costOf(*wish) / 1000, 1.0), 1e-9);
+  }
+}
+
+// No new producer for a good the world already makes more of than it buys, nor a shop for a
+// medicine import a fraction of what one shop makes: in 1200 both filled the world's stores,
+// medicine threehundredfold and timber eightyfold in two years.
+TEST_F(AiBuild, AGlutOrASmallImportStartsNoProducer) {
+  const double copperBase = goodDef(Good::copper).price;
+  const double shop = buildingDef(B::pharmaFactory).outputs.valueOr(Good::medicine, 0);
+  ASSERT_GT(shop, 0);
+  struct Case {
+    const char* name;
+    double copperRatio;    // the world price of copper against its base
+    double medicinePrice;  // against its base
+    double imports;        // medicine bought abroad a day, against one shop's output
+    bool mine;
+    bool pharmacy;
+  };
+  const Case cases[] = {
+      {"prices at their base, a large import", 1, 1, 0.5, true, true},
+      {"an import of a quarter of a shop", 1, 1, 0.25, true, true},
+      {"an import below a quarter of a shop", 1, 1, 0.2, true, false},
+      {"copper and medicine in glut at 0.8 of their base", 0.8, 0.8, 0.5, false, false},
+      {"just above the glut", 0.81, 0.81, 0.5, true, true},
+  };
+  ProvinceState& capital = sim.state.provinces[province::kesCapital];
+  capital.buildings.push_back({.type = B::university, .level = 1});
+  capital.buildings.push_back({.type = B::hospital, .level = 1});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ProvinceState& marsh = sim.state.provinces[province::kesMarsh];
+    marsh.deposits = {};
+    marsh.deposits.insertOrAssign("copper", 2);
+    sim.state.market.prices[enumIndex(Good::copper)] = k.copperRatio * copperBase;
+    sim.state.market.prices[enumIndex(Good::medicine)] = k.medicinePrice * goodDef(Good::medicine).price;
+    me().traded[enumIndex(Good::medicine)] = k.imports * shop;
+    me().consumed[enumIndex(Good::medicine)] = k.imports * shop;  // all of it bought abroad
+    EXPECT_EQ(wishFor(B::copperMine).has_value(), k.mine);
+    const std::optional<AiWish> pharmacy = wishFor(B::pharmaFactory);
+    EXPECT_EQ(pharmacy.has_value(), k.pharmacy)
+        << sim.build().check(kMe, province::kesCapital, B::pharmaFactory).msg;
   }
 }
 

@@ -55,8 +55,8 @@ TEST_P(WorldHash, PlayedByTheComputersTheSavedWorldIsTheRecordedOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEras, WorldHash,
-                         testing::Values(PlayedYear{"world2026", 365, 0x80cb4dcc36f04839ull},
-                                         PlayedYear{"medieval1200", 365, 0xb51282a3150b3604ull}),
+                         testing::Values(PlayedYear{"world2026", 365, 0x76dc80aba724a777ull},
+                                         PlayedYear{"medieval1200", 365, 0xd684fe8ec7057fb4ull}),
                          [](const testing::TestParamInfo<PlayedYear>& info) {
                            return std::string(info.param.scenario);
                          });

@@ -44,6 +44,13 @@ constexpr Extraction kExtraction[] = {
     {"fish", B::fishingPort},
 };
 
+// A good whose world price has fallen to this share of its base is in glut: the mirror of the
+// 1.25 at which the world's price calls for more.
+constexpr double kGlutRatio = 0.8;
+// An import is worth a building of its own once it comes to this share of one level's output:
+// below it the building makes many times the need and fills the stores.
+constexpr double kImportWorthABuilding = 0.25;
+
 // Industries worth starting when the world pays well above the base price for their good.
 struct MarketIndustry {
   Good good;
@@ -156,6 +163,15 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
     const double use = at(c.consumed, g) + at(c.civilDemand, g);
     return imports > 0 && use > 0 ? imports / use : 0.0;
   };
+  // The world already makes more of a glutted good than it buys: another site only fills the stores.
+  auto glutted = [&](Good g) {
+    const double base = goodDef(g).price;
+    return base > 0 && finite(s.market.prices[enumIndex(g)]) <= kGlutRatio * base;
+  };
+  auto worthABuilding = [&](Good g, BuildingType type) {
+    const double* made = buildingDef(type).outputs.get(g);
+    return made && at(c.traded, g) >= kImportWorthABuilding * *made;
+  };
   const std::int64_t industry = c.techLevel(T::industry);
   const std::int64_t landTech = c.techLevel(T::land);
 
@@ -189,6 +205,7 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
       const BuildingDef& def = buildingDef(*type);
       if (def.outputs.empty() || !(def.cost > 0)) continue;
       const auto& [good, quantity] = *def.outputs.begin();
+      if (glutted(good)) continue;
       const double weight = quantity * richness(amount) * economy.price(good) * 365 / def.cost * 6 /
                             (0.4 * static_cast<double>(levels) + 1);
       consider(*type, weight, std::span<const int>(&p, 1));
@@ -212,7 +229,11 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
   if (importShare(Good::steel) > 0.3 && at(c.produced, Good::iron) > 10) consider(B::steelMill, 9, top);
   if (importShare(Good::cement) > 0.3) consider(B::cementPlant, 10, top);
   if (importShare(Good::electronics) > 0.4 && industry > 2) consider(B::electronicsFactory, 7, top);
-  if (importShare(Good::medicine) > 0.4) consider(B::pharmaFactory, 6, top);
+  // A realm that buys a little medicine abroad does not build a shop making many times its need: in
+  // 1200 one shop makes 20 a day and a realm uses less than 1.
+  if (importShare(Good::medicine) > 0.4 && worthABuilding(Good::medicine, B::pharmaFactory) &&
+      !glutted(Good::medicine))
+    consider(B::pharmaFactory, 6, top);
   if (at(c.produced, Good::gas) > 40 && at(c.produced, Good::phosphate) > 10)
     consider(B::fertilizerPlant, 6, top);
   if (c.approval < 50) {
