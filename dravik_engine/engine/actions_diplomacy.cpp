@@ -373,9 +373,9 @@ CommandResult resolution(CommandExecutor& x, int country, const CommandArgs& a) 
   if (std::optional<std::string> refusal = sim.council().propose(country, type, target, args)) {
     return CommandResult::fail(std::move(*refusal));
   }
-  auto& resolutions = sim.state.council.resolutions;
-  // Offline the proposer is not asked about its own draft: its yes goes with it.
-  if (!sim.state.settings.online && !resolutions.empty()) sim.council().vote(country, resolutions.back(), 1);
+  // Offline no vote is cast at filing, the proposer's neither: the members vote, the proposer among
+  // them, until the count seven days on.
+  const auto& resolutions = sim.state.council.resolutions;
   if (!resolutions.empty() && resolutions.back().state == "passed") {
     return CommandResult::done("صدر القرار ونُفذ فوراً");
   }

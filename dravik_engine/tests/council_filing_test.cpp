@@ -212,15 +212,18 @@ TEST(CouncilFiling, OfflineFilingChargesMembersButNotThePresident) {
   EXPECT_EQ(w.noticesTo(fc::baltora).size(), 1u);
 }
 
-// A member's draft through the command carries its own yes offline; online the verdict or the
-// lift vote decides what is recorded.
-TEST(CouncilFiling, TheCommandRecordsTheProposersYesOffline) {
+// Offline a member's draft through the command is filed with no vote, its proposer's neither: the
+// proposer votes as every member does, until the count. Online the verdict or the lift vote decides
+// what is recorded.
+TEST(CouncilFiling, TheCommandCastsNoVoteAtFilingOffline) {
   CouncilWorld w;
   w.country(fc::baltora).influence = 30;
   ASSERT_TRUE(w.run(fc::baltora, GameCommand::councilPropose(ResolutionType::sanctions, fc::kestria)).ok);
   const Resolution& filed = w.resolutions().back();
   EXPECT_EQ(filed.state, "pending");
-  EXPECT_EQ(filed.votes, (OrderedMap<std::int64_t, std::int64_t>{{fc::baltora, 1}}));
+  EXPECT_TRUE(filed.votes.empty());
+  ASSERT_TRUE(w.run(fc::baltora, GameCommand::councilVote(filed.id, 1)).ok);
+  EXPECT_EQ(w.resolutions().back().votes, (OrderedMap<std::int64_t, std::int64_t>{{fc::baltora, 1}}));
 
   // A refused draft records nothing anywhere.
   const std::string before = w.saved();
