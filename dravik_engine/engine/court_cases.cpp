@@ -159,7 +159,8 @@ void CourtSystem::_verdict(std::int64_t caseId) {
   if (it == s.courtCases.end()) return;
   const int plaintiff = static_cast<int>(it->plaintiff);
   const int defendant = static_cast<int>(it->defendant);
-  // A vote from an account linked to either party is not counted.
+  // A vote from an account linked to either party is not counted: the parties may not vote in
+  // their own case, and a second account on a party's device or address would be the party's vote.
   TransferGuard& guard = sim_.guard();
   std::int64_t guilty = 0, innocent = 0;
   for (const auto& [voter, verdict] : it->votes) {

@@ -3,9 +3,13 @@
 // from grievance to verdict.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/council_system.h"
+#include "engine/transfer_guard.h"
 #include "money_test_util.h"
 
 namespace dravik {
@@ -376,6 +380,40 @@ TEST(Court, GuiltyNeedsThreeVotesAndMoreThanInnocent) {
     EXPECT_TRUE(w.inNews(guilty
                              ? "المحكمة الدولية تدين " + bal + " وتلزمها بتعويض " + me + " بـ3 مليار" + tally
                              : "المحكمة الدولية تبرّئ " + bal + " في قضية " + me + tally));
+  }
+}
+
+// A party may not vote in its own case, nor through a second account on its device or address:
+// such a vote stays on the case but is left out of the count.
+TEST(Court, VotesFromAccountsLinkedToEitherPartyAreNotCounted) {
+  struct Case {
+    const char* name;
+    std::vector<int> linkedToPlaintiff, linkedToDefendant;  // among the guilty voters 10 to 13
+    std::string status;
+    std::string tally;
+  };
+  const Case cases[] = {
+      {"no voter linked", {}, {}, "guilty", " (4 مقابل 0)"},
+      {"one linked to the plaintiff", {10}, {}, "guilty", " (3 مقابل 0)"},
+      {"one linked to the defendant", {}, {11}, "guilty", " (3 مقابل 0)"},
+      {"one linked to each leaves too few", {10}, {11}, "innocent", " (2 مقابل 0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CourtWorld w;
+    w.court().grievance(kMe, kBal, "breach", "نقض");
+    ASSERT_FALSE(w.court().file(kMe, kBal, "breach"));
+    for (int v = 10; v < 14; ++v) w.lastCase().votes.insertOrAssign(v, true);
+    for (int v : c.linkedToPlaintiff) w.sim.guard().linked.insert(TransferGuard::pair(v, kMe));
+    for (int v : c.linkedToDefendant) w.sim.guard().linked.insert(TransferGuard::pair(kBal, v));
+    w.state().day = 1024;
+    w.court().daily();
+    EXPECT_EQ(w.lastCase().status, c.status);
+    EXPECT_EQ(w.lastCase().votes.size(), 4u);
+    const std::string verdict = c.status == "guilty" ? "المحكمة الدولية تدين " : "المحكمة الدولية تبرّئ ";
+    EXPECT_TRUE(std::any_of(w.state().news.begin(), w.state().news.end(), [&](const NewsItem& n) {
+      return n.titleAr.starts_with(verdict) && n.titleAr.ends_with(c.tally);
+    })) << c.tally;
   }
 }
 
