@@ -182,6 +182,12 @@ void checkStateReferences(const GameState& s) {
   uniqueIds(s.coalitionOps, "operations");
   uniqueIds(s.intelOps, "intel");
   uniqueIds(s.council.resolutions, "council.r");
+  uniqueIds(s.council.violations, "council.vio");
+  for (std::size_t i = 0; i < s.countries.size(); ++i) {
+    if (s.countries[i].loans.size() < 2) continue;
+    const std::string loans = at("countries", i).text() + ".loans";
+    uniqueIds(s.countries[i].loans, loans.c_str());
+  }
 
   for (std::size_t i = 0; i < s.armies.size(); ++i) {
     const Army& a = s.armies[i];

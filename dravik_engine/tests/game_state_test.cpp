@@ -466,18 +466,38 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
       EXPECT_EQ(e.path(), std::string(list) + "[" + std::to_string(records.size() - 1) + "].id") << e.what();
     }
   }
-  {
+  // The council's resolutions and violations, and a country's bank loans, are named by id too.
+  Resolution resolution;
+  resolution.id = s.nextId;
+  CouncilViolation violation;
+  violation.id = s.nextId;
+  for (const auto& [key, record] : {std::pair<const char*, json::object>{"r", resolution.toJson()},
+                                    std::pair<const char*, json::object>{"vio", violation.toJson()}}) {
+    SCOPED_TRACE(key);
     json::object broken = full;
-    Resolution r;
-    r.id = s.nextId;
-    json::array& resolutions = broken["council"].as_object()["r"].as_array();
-    resolutions.push_back(r.toJson());
-    resolutions.push_back(r.toJson());
+    json::object& council = broken["council"].as_object();
+    if (!council.contains(key)) council[key] = json::array{};
+    json::array& records = council[key].as_array();
+    records.push_back(record);
+    records.push_back(record);
     try {
       GameState::fromJson(broken, s.atlas);
-      ADD_FAILURE() << "read two resolutions with one id";
+      ADD_FAILURE() << "read two records with one id";
     } catch (const JsonFormatError& e) {
-      EXPECT_EQ(e.path(), "council.r[" + std::to_string(resolutions.size() - 1) + "].id") << e.what();
+      EXPECT_EQ(e.path(), "council." + std::string(key) + "[" + std::to_string(records.size() - 1) + "].id")
+          << e.what();
+    }
+  }
+  {
+    json::object broken = full;
+    Loan loan;
+    loan.id = s.nextId;
+    country(broken, 2)["loans"] = json::array{loan.toJson(), loan.toJson()};
+    try {
+      GameState::fromJson(broken, s.atlas);
+      ADD_FAILURE() << "read two loans with one id";
+    } catch (const JsonFormatError& e) {
+      EXPECT_EQ(e.path(), "countries[2].loans[1].id") << e.what();
     }
   }
   for (const Case& c : cases) {
