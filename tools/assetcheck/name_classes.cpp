@@ -3,6 +3,7 @@
 #include "names.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string_view>
 
@@ -145,6 +146,62 @@ void checkCitiesTwice(std::vector<std::string>& out, const std::string& file,
   }
 }
 
+// Real cities of one conurbation that the district test below would take for districts of their
+// neighbour: Caloocan and Pasig beside Manila, Taguig and Antipolo, Tlalpan beside Coyoacán.
+constexpr std::string_view kConurbationCities[] = {"كالوكان", "باسيغ", "تلالبان"};
+
+// A district record carrying its whole city's population, drawn over the city as a city of its
+// own (Kahriz on Kermanshah, Camayenne on Conakry). A city's radius is 0.012·√pop km, the reach
+// the atlas's population model gives a large city (London 33 km); the city is a capital, its
+// province's namesake or its province's largest city. A district inside that radius holds a share
+// of the city's people, so a record there with four fifths of the city's population or more is
+// the city counted again, unless it is a capital or its own province's namesake.
+void checkDistrictsAsCities(std::vector<std::string>& out, const WorldAtlas& atlas) {
+  const std::size_t n = atlas.cities.size();
+  auto provinceOf = [&](const CityDef& c) -> const ProvinceDef* {
+    return c.province >= 0 && static_cast<std::size_t>(c.province) < atlas.provinces.size()
+               ? &atlas.provinces[static_cast<std::size_t>(c.province)]
+               : nullptr;
+  };
+  std::map<int, std::size_t> largest;
+  for (std::size_t i = 0; i < n; ++i) {
+    auto [at, fresh] = largest.emplace(atlas.cities[i].province, i);
+    if (!fresh && atlas.cities[i].pop > atlas.cities[at->second].pop) at->second = i;
+  }
+  auto named = [&](std::size_t i) {
+    const ProvinceDef* p = provinceOf(atlas.cities[i]);
+    return atlas.cities[i].capital || (p && p->nameAr == atlas.cities[i].nameAr);
+  };
+  auto lonLat = [&](const CityDef& c) {
+    return std::pair(c.x / atlas.width * 360 - 180, 90 - c.y / atlas.height * 180);
+  };
+  for (std::size_t h = 0; h < n; ++h) {
+    const CityDef& city = atlas.cities[h];
+    const ProvinceDef* home = provinceOf(city);
+    if (!home || !home->country || !(named(h) || largest[city.province] == h) || city.pop <= 0) continue;
+    const double radius = 0.012 * std::sqrt(static_cast<double>(city.pop));
+    const auto [lon, lat] = lonLat(city);
+    for (std::size_t d = 0; d < n; ++d) {
+      const CityDef& district = atlas.cities[d];
+      const ProvinceDef* p = provinceOf(district);
+      if (d == h || !p || p->country != home->country || named(d) ||
+          listed(district.nameAr, kConurbationCities) || 5 * district.pop < 4 * city.pop) {
+        continue;
+      }
+      const auto [dLon, dLat] = lonLat(district);
+      const double km = haversineKm(lon, lat, dLon, dLat);
+      if (km > radius) continue;
+      char km1[32], radius1[32];
+      std::snprintf(km1, sizeof km1, "%.1f", km);
+      std::snprintf(radius1, sizeof radius1, "%.1f", radius);
+      out.push_back("world.json: city " + std::to_string(d) + " " + quoted(district.nameAr) + " lies " + km1 +
+                    " km from city " + std::to_string(h) + " " + quoted(city.nameAr) + ", inside its radius of " +
+                    radius1 + " km, with " + std::to_string(district.pop) + " people to its " +
+                    std::to_string(city.pop) + ", more than a district holds");
+    }
+  }
+}
+
 std::string lowerAscii(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return text;
@@ -217,6 +274,7 @@ std::vector<std::string> checkNameClasses(const WorldAtlas& atlas, const std::ve
   checkCompass(out, atlas);
   checkNamedAsCountry(out, atlas);
   checkCitiesTwice(out, file, atlas.cities, false);
+  checkDistrictsAsCities(out, atlas);
   return out;
 }
 

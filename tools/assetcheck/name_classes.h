@@ -2,7 +2,8 @@
 // Names that pass the letter checks yet are no place names as an Arabic atlas prints them: a
 // word doubled by a slip, an English or foreign generic word spelt out in Arabic letters, a
 // bare compass word where the atlas names such divisions with a noun ("الإقليم الشمالي"), a
-// province named as its whole country, a city listed twice, and the slips of a letter-by-letter
+// province named as its whole country, a city listed twice, a district record that carries its
+// city's population as a city of its own, and the slips of a letter-by-letter
 // reading of a romanised name: the Mongolian х written ه, an English "sh" read as س and ه, and a
 // Chinese name whose apostrophe parts two syllables run together into one word.
 

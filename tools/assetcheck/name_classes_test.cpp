@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct ClassWorld {
   std::vector<CityDef> cities;
   std::string country = "AAA";
   std::vector<std::string> citiesEn;
+  double width = 10, height = 10;
 
   WorldAtlas atlas() const {
     CountryDef c;
@@ -31,7 +33,7 @@ struct ClassWorld {
       p.nameEn = i < provincesEn.size() ? provincesEn[i] : p.id;
       ps.push_back(p);
     }
-    return WorldAtlas(10, 10, {c}, ps, cities, {}, {}, {}, {}, {});
+    return WorldAtlas(width, height, {c}, ps, cities, {}, {}, {}, {}, {});
   }
 };
 
@@ -136,6 +138,51 @@ TEST(NameClasses, FindsTheSlipsOfALetterByLetterReading) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(assetcheck::checkNameClasses(c.world.atlas(), c.world.citiesEn), c.faults);
+  }
+}
+
+// A city of the given population on the equator of a 2000 by 1000 map, x map units (20 km each)
+// east of its centre.
+CityDef peopled(const std::string& name, double x, std::int64_t pop, bool capital = false) {
+  return {name, 1000 + x, 500, pop, capital, 0};
+}
+
+TEST(NameClasses, FindsADistrictPosingAsItsCity) {
+  struct Case {
+    const char* name;
+    std::string province;
+    std::vector<CityDef> cities;
+    std::vector<std::string> faults;
+  };
+  const std::string f = "world.json: ";
+  const Case cases[] = {
+      {"a district with more people than the city its province is named after",
+       "كرمانشاه",
+       {peopled("كرمانشاه", 0, 621100), peopled("كهريز", 0.38, 766706)},
+       {f + "city 1 \"كهريز\" lies 7.6 km from city 0 \"كرمانشاه\", inside its radius of 9.5 km, with 766706 "
+            "people to its 621100, more than a district holds"}},
+      {"a district with nearly the people of its province's largest city",
+       "فيساياس الغربية",
+       {peopled("باكولود", 0, 454898), peopled("مانسيلينغان", 0.26, 454150)},
+       {f + "city 1 \"مانسيلينغان\" lies 5.2 km from city 0 \"باكولود\", inside its radius of 8.1 km, with "
+            "454150 people to its 454898, more than a district holds"}},
+      {"a district with a district's share", "كرمانشاه",
+       {peopled("كرمانشاه", 0, 621100), peopled("كهريز", 0.38, 300000)}, {}},
+      {"a city beyond the radius", "كرمانشاه",
+       {peopled("كرمانشاه", 0, 621100), peopled("كهريز", 0.8, 766706)}, {}},
+      // Two cities of one province, neither its namesake: the smaller is tested against the largest.
+      {"two towns of a province, far smaller than its largest city", "ألف",
+       {peopled("مدينة", 0, 2000000), peopled("بلدة", 2, 900000), peopled("قرية", 2.08, 850000)}, {}},
+      {"a capital beside a larger city", "كينشاسا",
+       {peopled("كينشاسا", 0, 7785965), peopled("برازافيل", 0.38, 7000000, true)}, {}},
+      {"a real city of a conurbation", "مانيلا",
+       {peopled("مانيلا", 0, 1600000, true), peopled("كالوكان", 0.26, 1500000)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClassWorld world{{c.province}, {}, c.cities};
+    world.width = 2000, world.height = 1000;
+    EXPECT_EQ(assetcheck::checkNameClasses(world.atlas()), c.faults);
   }
 }
 
