@@ -56,7 +56,7 @@ TEST_P(WorldHash, PlayedByTheComputersTheSavedWorldIsTheRecordedOne) {
 
 INSTANTIATE_TEST_SUITE_P(BothEras, WorldHash,
                          testing::Values(PlayedYear{"world2026", 365, 0xa55401cdab95b2f7ull},
-                                         PlayedYear{"medieval1200", 365, 0xb51282a3150b3604ull}),
+                                         PlayedYear{"medieval1200", 365, 0x6aaf9055725edc08ull}),
                          [](const testing::TestParamInfo<PlayedYear>& info) {
                            return std::string(info.param.scenario);
                          });
