@@ -133,8 +133,9 @@ TEST(MedievalAssets, CitiesLieInTheRealmsThatHeldThem) {
       // The Crusader states among the Ayyubid realms.
       {"عكا", "JER"}, {"طرابلس الشام", "TRI"}, {"أنطاكية", "ANT"}, {"القدس", "AYY"}, {"دمشق", "AYY"},
       {"حلب", "AYH"}, {"الموصل", "ZNG"}, {"بغداد", "ABB"},
-      // Gökböri's Erbil apart from Mosul, Saltukid Erzurum until 1202, Lesser Lur under its atabegs.
-      {"أربيل", "BGT"}, {"أرضروم", "SLT"}, {"خرم آباد", "LUR"},
+      // Gökböri's Erbil apart from Mosul, Saltukid Erzurum until 1202, Lesser and Greater Lur under their
+      // atabegs, Shiraz the Salghurids'.
+      {"أربيل", "BGT"}, {"أرضروم", "SLT"}, {"خرم آباد", "LUR"}, {"ده كرد", "HZR"}, {"شيراز", "SAL"},
       // Arabia: Medina under its Husaynid emirs, not the sharifs of Mecca.
       {"مكة", "MEC"}, {"المدينة المنورة", "MED"}, {"الأحساء", "BHR"}, {"حجر اليمامة", "ARB"}, {"صنعاء", "YAY"},
       {"صعدة", "ZAY"},
@@ -144,6 +145,8 @@ TEST(MedievalAssets, CitiesLieInTheRealmsThatHeldThem) {
       // Asia: Tibet of many lords, the Kalachuris beside the Chandelas, Champa against Dai Viet and Angkor.
       {"ساكيا", "TIB"}, {"لاسا", "DRI"}, {"تريبوري", "KAL"}, {"مهوبا", "CND"}, {"كاشغر", "QKH"},
       {"فيجايا", "CMP"}, {"ثانغ لونغ", "DVT"}, {"أنغكور", "KHM"},
+      // Mithila of the Karnats beside the Sena's Bengal.
+      {"دربهنغا", "MIT"}, {"نوديا", "SNA"},
   };
   const WorldAtlas& m = medieval();
   for (const auto& c : cases) {
@@ -176,6 +179,10 @@ TEST(MedievalAssets, BorderProvincesLieInTheRealmsThatHeldThem) {
       // under the Hoysalas; Dagestan of its own princes; Mangyshlak Khwarazm's.
       {"SRB.grad_beograd", "BYZ"}, {"ISR.hamerkaz", "AYY"}, {"IND.karnataka_karwar", "HOY"},
       {"RUS.dagestan", std::nullopt}, {"KAZ.mangghystau_aktau", "KHW"},
+      // Mithila north of the Ganges the Karnats', not the Sena's; Greater Lur the Hazaraspids', Fars the
+      // Salghurids'.
+      {"IND.bihar_muzaffarpur", "MIT"}, {"IND.bihar_bettiah", "MIT"}, {"IND.bihar_bhagalpur", "SNA"},
+      {"IRN.chahar_mahall_and_bakhtiari", "HZR"}, {"IRN.fars_shiraz", "SAL"},
   };
   const WorldAtlas& m = medieval();
   for (const auto& c : cases) {

@@ -281,9 +281,10 @@ TEST_F(MedievalBuild, TheWholeCampaignOnTheFixtureWorld) {
 
 TEST_F(MedievalBuild, TheRealAtlasOf1200BuildsAWorldThatReadsBack) {
   const auto atlas = realMedievalAtlas();
-  // 131 realms, 135 since Erbil, Medina, Erzurum and Lorestan have lords of their own, and 139 with the two
-  // Shilahara houses of the Konkan, the Kadambas of Goa and Racibórz.
-  ASSERT_EQ(atlas->countries.size(), 139u);
+  // 131 realms, 135 since Erbil, Medina, Erzurum and Lorestan have lords of their own, 139 with the two
+  // Shilahara houses of the Konkan, the Kadambas of Goa and Racibórz, and 141 with the Karnats of Mithila
+  // and the Hazaraspids of Greater Lur.
+  ASSERT_EQ(atlas->countries.size(), 141u);
   ScenarioBuilder builder(atlas, nullptr);
   const auto sim = builder.build(Difficulty::normal, "FRA", kMedievalScenario, 2026);
   const GameState& s = sim->state;

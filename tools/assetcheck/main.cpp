@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     const auto cityEnglish =
         check.load("geo/world.json", [](const std::string& t) { return assetcheck::cityEnglishNames(t); });
     check.faults(assetcheck::checkNames(a, cityEnglish.value_or(std::vector<std::string>())));
-    check.faults(assetcheck::checkNameClasses(a));
+    check.faults(assetcheck::checkNameClasses(a, cityEnglish.value_or(std::vector<std::string>())));
 
     auto geometry = check.load("geo/world.bin", [&](const std::string& bytes) {
       return WorldGeometry::decode(bytes, a.width, a.height);

@@ -3,6 +3,7 @@
 #include "names.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string_view>
 
@@ -36,9 +37,11 @@ constexpr std::string_view kRealDoubled[] = {"بيو بيو",   "لابو لاب
 // Generic words of English and other languages written out in Arabic letters, which an Arabic
 // atlas translates or writes inside the name: "Chain", "Branch", "County", "District", "Province",
 // "Region", "Parish", "-field" cut from its name, a letter-by-letter "John", and the Korean
-// "-namdo"/"-bukto" (south/north province).
+// "-namdo"/"-bukto" (south/north province), and the Chinese "chengguanzhen"/"chengguan" (a county's
+// seat town) that GeoNames keeps after a town's name.
 constexpr std::string_view kSpeltOutWords[] = {"تشاين", "برانتش", "كاونتي", "ديستريكت", "بروفينس", "ريجن",
-                                               "ريجون", "باريش",  "فيلد",   "جوهن",     "نامدو",  "بوكتو"};
+                                               "ريجون", "باريش",  "فيلد",   "جوهن",     "نامدو",  "بوكتو",
+                                               "تشنغغوانتشن", "تشنغغوان"};
 
 // What one name gets wrong of the word-level classes, or nothing.
 void checkWords(std::vector<std::string>& out, const std::string& file, const std::string& what,
@@ -143,22 +146,135 @@ void checkCitiesTwice(std::vector<std::string>& out, const std::string& file,
   }
 }
 
+// Real cities of one conurbation that the district test below would take for districts of their
+// neighbour: Caloocan and Pasig beside Manila, Taguig and Antipolo, Tlalpan beside Coyoacán.
+constexpr std::string_view kConurbationCities[] = {"كالوكان", "باسيغ", "تلالبان"};
+
+// A district record carrying its whole city's population, drawn over the city as a city of its
+// own (Kahriz on Kermanshah, Camayenne on Conakry). A city's radius is 0.012·√pop km, the reach
+// the atlas's population model gives a large city (London 33 km); the city is a capital, its
+// province's namesake or its province's largest city. A district inside that radius holds a share
+// of the city's people, so a record there with four fifths of the city's population or more is
+// the city counted again, unless it is a capital or its own province's namesake.
+void checkDistrictsAsCities(std::vector<std::string>& out, const WorldAtlas& atlas) {
+  const std::size_t n = atlas.cities.size();
+  auto provinceOf = [&](const CityDef& c) -> const ProvinceDef* {
+    return c.province >= 0 && static_cast<std::size_t>(c.province) < atlas.provinces.size()
+               ? &atlas.provinces[static_cast<std::size_t>(c.province)]
+               : nullptr;
+  };
+  std::map<int, std::size_t> largest;
+  for (std::size_t i = 0; i < n; ++i) {
+    auto [at, fresh] = largest.emplace(atlas.cities[i].province, i);
+    if (!fresh && atlas.cities[i].pop > atlas.cities[at->second].pop) at->second = i;
+  }
+  auto named = [&](std::size_t i) {
+    const ProvinceDef* p = provinceOf(atlas.cities[i]);
+    return atlas.cities[i].capital || (p && p->nameAr == atlas.cities[i].nameAr);
+  };
+  auto lonLat = [&](const CityDef& c) {
+    return std::pair(c.x / atlas.width * 360 - 180, 90 - c.y / atlas.height * 180);
+  };
+  for (std::size_t h = 0; h < n; ++h) {
+    const CityDef& city = atlas.cities[h];
+    const ProvinceDef* home = provinceOf(city);
+    if (!home || !home->country || !(named(h) || largest[city.province] == h) || city.pop <= 0) continue;
+    const double radius = 0.012 * std::sqrt(static_cast<double>(city.pop));
+    const auto [lon, lat] = lonLat(city);
+    for (std::size_t d = 0; d < n; ++d) {
+      const CityDef& district = atlas.cities[d];
+      const ProvinceDef* p = provinceOf(district);
+      if (d == h || !p || p->country != home->country || named(d) ||
+          listed(district.nameAr, kConurbationCities) || 5 * district.pop < 4 * city.pop) {
+        continue;
+      }
+      const auto [dLon, dLat] = lonLat(district);
+      const double km = haversineKm(lon, lat, dLon, dLat);
+      if (km > radius) continue;
+      char km1[32], radius1[32];
+      std::snprintf(km1, sizeof km1, "%.1f", km);
+      std::snprintf(radius1, sizeof radius1, "%.1f", radius);
+      out.push_back("world.json: city " + std::to_string(d) + " " + quoted(district.nameAr) + " lies " + km1 +
+                    " km from city " + std::to_string(h) + " " + quoted(city.nameAr) + ", inside its radius of " +
+                    radius1 + " km, with " + std::to_string(district.pop) + " people to its " +
+                    std::to_string(city.pop) + ", more than a district holds");
+    }
+  }
+}
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+// The place's own name in a cut province's English name ("Heilongjiang – Bei’an" → "Bei’an").
+std::string ownPart(const std::string& english) {
+  const std::size_t dash = english.rfind(" \u2013 ");
+  return dash == std::string::npos ? english : english.substr(dash + 5);
+}
+
+// An apostrophe ("'" or "’") followed by a vowel inside one word: the syllable boundary of
+// pinyin's Bei'an, Huai'an, Tai'an.
+bool apostropheParts(const std::string& word) {
+  for (const std::string_view mark : {std::string_view("'"), std::string_view("\u2019")}) {
+    for (std::size_t at = word.find(mark); at != std::string::npos; at = word.find(mark, at + 1)) {
+      const std::size_t next = at + mark.size();
+      if (at > 0 && next < word.size() && std::string_view("aeoAEO").find(word[next]) != std::string_view::npos) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Chinese names whose run-together form is the one Arabic writes (Xi'an, as GeoNames and Arabic
+// Wikipedia write it).
+constexpr std::string_view kApostropheKept[] = {"شيان"};
+
+// What a letter-by-letter reading of one romanised name gets wrong.
+void checkTransliteration(std::vector<std::string>& out, const std::string& what, const std::string& country,
+                          const std::string& english, const std::string& name) {
+  const std::string label = "world.json: " + what + " name " + quoted(name);
+  // Mongolian has no h: its romanised "h" is х, which Arabic writes خ (خوفد، أورخون).
+  if (country == "MNG" && name.find("ه") != std::string::npos) {
+    out.push_back(label + " writes the Mongolian х as ه, not خ");
+  }
+  if (english.empty()) return;
+  if (lowerAscii(english).find("sh") != std::string::npos && name.find("سه") != std::string::npos) {
+    out.push_back(label + " reads the \"sh\" of " + quoted(english) + " as س and ه, not ش");
+  }
+  const std::string own = ownPart(english);
+  if ((country == "CHN" || country == "TWN") && own.find(' ') == std::string::npos && apostropheParts(own) &&
+      name.find(' ') == std::string::npos && !listed(name, kApostropheKept)) {
+    out.push_back(label + " runs together the two syllables the apostrophe of " + quoted(own) + " parts");
+  }
+}
+
 }  // namespace
 
-std::vector<std::string> checkNameClasses(const WorldAtlas& atlas) {
+std::vector<std::string> checkNameClasses(const WorldAtlas& atlas, const std::vector<std::string>& cityEnglish) {
   std::vector<std::string> out;
   const std::string file = "world.json: ";
   for (const CountryDef& c : atlas.countries) checkWords(out, file, "country " + c.id + " name", c.nameAr);
   for (const ProvinceDef& p : atlas.provinces) {
     checkWords(out, file, "province " + p.id + " name", p.nameAr);
     checkEnglishDoubled(out, p);
+    checkTransliteration(out, "province " + p.id, p.country.value_or(""), p.nameEn, p.nameAr);
   }
   for (std::size_t i = 0; i < atlas.cities.size(); ++i) {
-    checkWords(out, file, "city " + std::to_string(i) + " name", atlas.cities[i].nameAr);
+    const CityDef& city = atlas.cities[i];
+    checkWords(out, file, "city " + std::to_string(i) + " name", city.nameAr);
+    const std::string country =
+        city.province >= 0 && static_cast<std::size_t>(city.province) < atlas.provinces.size()
+            ? atlas.provinces[static_cast<std::size_t>(city.province)].country.value_or("")
+            : std::string();
+    checkTransliteration(out, "city " + std::to_string(i), country, i < cityEnglish.size() ? cityEnglish[i] : "",
+                         city.nameAr);
   }
   checkCompass(out, atlas);
   checkNamedAsCountry(out, atlas);
   checkCitiesTwice(out, file, atlas.cities, false);
+  checkDistrictsAsCities(out, atlas);
   return out;
 }
 

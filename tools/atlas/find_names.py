@@ -4,8 +4,13 @@ slips, one line per candidate: class, record, English name, Arabic name and, whe
 mechanical, the form it points to. It only finds: each candidate is checked against the usual
 Arabic form (Arabic Wikipedia's title, the country's own usage) before a row of
 data/province_names.csv or data/city_names.csv mends it. Run it after rename.py or build.sh;
-what it still lists was judged and left (SOURCES.md says which)."""
+what it still lists was judged and left (SOURCES.md says which).
+
+--mend CLASS … writes the form of every candidate of those classes into the two tables (a row
+per record, kept or added, with the source its name had), so a class whose fix is mechanical is
+mended over every name it covers at once; rename.py then applies the tables."""
 import argparse
+import collections
 import csv
 import os
 import re
@@ -32,6 +37,16 @@ SOUTH_ASIA = {'IND', 'PAK', 'BGD', 'NPL', 'LKA'}
 ARABIC_WORDS = {'muzaffar': 'مظفر', 'najaf': 'نجف', 'ali': 'علي', 'shahjan': 'شاهجهان', 'shahjahan': 'شاهجهان',
                 'nizam': 'نظام', 'firoz': 'فيروز', 'farid': 'فريد', 'ghazi': 'غازي', 'murad': 'مراد',
                 'morad': 'مراد', 'farrukh': 'فرخ', 'ahmad': 'أحمد', 'ahmed': 'أحمد', 'hyder': 'حيدر'}
+
+
+# Classes whose hint is the mended name itself, which --mend may write into the tables.
+MENDABLE = {'mongolian-kh', 'sh-split', 'pinyin-apostrophe', 'county-seat'}
+# Chinese names with an apostrophe whose run-together form is the one Arabic writes (شيان as
+# GeoNames and Arabic Wikipedia write Xi'an).
+APOSTROPHE_KEPT = {'شيان'}
+# The Chinese word for a county's seat town, which GeoNames keeps after the town's name
+# ("Puyang Chengguanzhen") and an atlas leaves out.
+COUNTY_SEAT = re.compile(r' (chengguanzhen|chengguan|chengjiao)$')
 
 
 def folded(text):
@@ -93,6 +108,48 @@ def usual_pinyin(en, ar):
     return usual if usual != ar else None
 
 
+def split_apostrophe(en, ar):
+    """A Chinese name whose apostrophe parts two syllables (Bei'an, Huai'an) written as one word
+    (بيان reads as an Arabic word): the two parts as two words, the second opening with its
+    vowel (بي آن), or None."""
+    word = en.split('–')[-1].strip()
+    parts = re.split("[’']", word)
+    if len(parts) != 2 or ' ' in word or ' ' in ar or ar in APOSTROPHE_KEPT:
+        return None
+    head, tail = pinyin.arabic(parts[0], True), pinyin.arabic(parts[1], True)
+    if head is None or tail is None or not ar.startswith(head):
+        return None
+    opening = {'أ': 'آ', 'إ': 'إ', 'أو': 'أو'}
+    for letters, vowel in opening.items():
+        if tail.startswith(letters):
+            return head + ' ' + vowel + tail[len(letters):]
+    return None
+
+
+def transliteration_classes(rec):
+    """Slips of a letter-by-letter reading that no source's form keeps, over every name."""
+    what, cc, en, ar = rec
+    e = folded(en)
+    # Mongolian has no h: the romanised "h" is its х, خ in Arabic (خوفد، أورخون), and a final
+    # "-iy" is one ي (خينتي).
+    if cc == 'MNG':
+        mended = ar.replace('ه', 'خ')
+        if e.endswith('iy') and mended.endswith('يي'):
+            mended = mended[:-1]
+        if mended != ar:
+            yield 'mongolian-kh', mended
+    # "sh" is one letter, ش, not س and ه read apart (أونيتسها for Onitsha).
+    if 'sh' in e and 'سه' in ar:
+        yield 'sh-split', ar.replace('سه', 'ش')
+    if cc in ('CHN', 'TWN'):
+        apart = split_apostrophe(en, ar)
+        if apart:
+            yield 'pinyin-apostrophe', apart
+        words = ar.split()
+        if COUNTY_SEAT.search(e) and len(words) > 1:
+            yield 'county-seat', ' '.join(words[:-1])
+
+
 def latin_classes(rec, source):
     """Names spelt from the Latin where Arabic has a form of its own."""
     what, cc, en, ar = rec
@@ -137,12 +194,16 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--geo', default=os.path.join(repo, 'assets', 'geo'))
     ap.add_argument('--data', default=os.path.join(HERE, 'data'))
+    ap.add_argument('--mend', nargs='+', choices=sorted(MENDABLE), default=[],
+                    help='write the mended names of these classes into the name tables')
     args = ap.parse_args()
     atlas = read_json(os.path.join(args.geo, 'world.json'))
     with open(os.path.join(args.data, 'names_review.csv'), newline='', encoding='utf-8') as f:
-        source = {('province ' if r['kind'] == 'province' else 'city ') + r['id']: r['ar_source']
-                  for r in csv.DictReader(f)}
-    city_source = [s for k, s in source.items() if k.startswith('city ')]
+        review = list(csv.DictReader(f))
+    source = {('province ' if r['kind'] == 'province' else 'city ') + r['id']: r['ar_source'] for r in review}
+    city_source = [r['ar_source'] for r in review if r['kind'] == 'city']
+    city_gid = [r['id'] for r in review if r['kind'] == 'city']
+    mends = {}
     recs = list(records(atlas))
     known = {ar for _, _, _, ar in recs}
     with open(os.path.join(args.data, 'medieval_cities.csv'), newline='', encoding='utf-8') as f:
@@ -152,12 +213,49 @@ def main():
         what, cc, en, ar = rec
         src = source.get(what) if what.startswith('province') else city_source[int(what.split()[1])]
         hits = list(arab_classes(rec, known, src)) if cc in ARAB else list(latin_classes(rec, src))
-        hits += list(alef_classes(rec))
+        hits += list(alef_classes(rec)) + list(transliteration_classes(rec))
         for cls, hint in hits:
             print('\t'.join((cls, what, cc, en, ar, hint)))
             found += 1
+            if cls in args.mend:
+                kind, key = what.split(' ', 1)
+                mends[(kind, key if kind == 'province' else city_gid[int(key)])] = (hint, src, en)
     found += len(list(shortened_cities(atlas)))
     print('%d candidates' % found, file=sys.stderr)
+    if args.mend:
+        mend_tables(args.data, mends)
+
+
+def mend_tables(data_dir, mends):
+    """Writes each mended name into its table's row, adding a row where the name came from a source."""
+    counts = collections.Counter()
+    for kind, table, key_col in (('province', 'province_names.csv', 'id'), ('city', 'city_names.csv', 'geonames_id')):
+        path = os.path.join(data_dir, table)
+        with open(path, newline='', encoding='utf-8') as f:
+            ending = '\r\n' if f.readline().endswith('\r\n') else '\n'
+            f.seek(0)
+            reader = csv.DictReader(f)
+            columns, rows = reader.fieldnames, list(reader)
+        at = {r[key_col]: r for r in rows}
+        for (k, key), (name, src, en) in sorted(mends.items()):
+            if k != kind:
+                continue
+            row = at.get(key)
+            if row is None:
+                row = dict.fromkeys(columns, '')
+                row[key_col] = key
+                if kind == 'city':
+                    row['name_en'] = en
+                row['source'] = src
+                rows.append(row)
+                at[key] = row
+            row['name_ar'] = name
+            counts[kind] += 1
+        with open(path, 'w', newline='', encoding='utf-8') as f:
+            w = csv.DictWriter(f, fieldnames=columns, lineterminator=ending)
+            w.writeheader()
+            w.writerows(rows)
+    print('mended %d province and %d city names' % (counts['province'], counts['city']), file=sys.stderr)
 
 
 if __name__ == '__main__':
