@@ -145,6 +145,10 @@ class OnlineSession : public QObject {
   bool supporter() const { return supporter_; }
   bool closed() const { return closed_; }
   bool asleep() const { return asleep_; }
+  /// State frames unpacking or waiting for their turn to be applied.
+  std::size_t framesWaiting() const { return decodes_.size(); }
+  /// State frames that came on every link of the session, those refused among them.
+  std::uint64_t framesCome() const { return framesCome_; }
   /// Whether a socket is open or being opened.
   bool socketOpen() const { return socket_ != nullptr || attempt_ != nullptr; }
   /// The refusal as it came, none unless the server refused for maintenance or the version.
@@ -230,6 +234,7 @@ class OnlineSession : public QObject {
   bool awaitingPong_ = false;
   std::unique_ptr<StateAssembler> assembler_;
   std::deque<std::unique_ptr<Decode>> decodes_;
+  std::uint64_t framesCome_ = 0;
   std::optional<qint64> lastFullMs_;
 
   struct ConnectWaiter;

@@ -58,7 +58,8 @@ void OnlineSession::_onText(const QString& text) {
     else if (name == "result") _onResult(message);
     else if (name == "roundOver") _onRoundOver(message);
     else if (name == "error") _onError(message);
-  } catch (const BadMessage& e) {
+  } catch (const std::exception& e) {
+    // Our own check or a reader's (a number past 64 bits, a wrong kind): the message goes, the link stays.
     logSession("a \"" + name + "\" message was dropped: " + e.what());
   }
 }
@@ -66,6 +67,7 @@ void OnlineSession::_onText(const QString& text) {
 void OnlineSession::_onBinary(const QByteArray& bytes) {
   spent_.clear();
   awaitingPong_ = false;
+  ++framesCome_;
   auto decode = std::make_unique<Decode>();
   decode->link = linkSerial_;
   decode->future = QtConcurrent::run([bytes, out = decode->out] {
@@ -93,7 +95,11 @@ void OnlineSession::_drainDecodes() {
       logSession("a state frame could not be decoded: " + out.error);
       continue;
     }
-    _onFrame(std::move(*out.message));
+    try {
+      _onFrame(std::move(*out.message));
+    } catch (const std::exception& e) {
+      logSession(std::string("a state message was dropped: ") + e.what());
+    }
   }
 }
 
@@ -224,6 +230,9 @@ void OnlineSession::_onRoundOver(const json::object& m) {
   std::vector<json::object> rows;
   for (const json::value& v : list->get_array()) {
     if (!v.is_object()) throw BadMessage("a result is not an object");
+    // The table reads each place as a small number later; one out of range is refused here.
+    if (const json::value* place = v.get_object().if_contains("place"); place && isJsonNumber(*place))
+      jsonInt32(*place);
     rows.push_back(v.get_object());
   }
   results_ = std::move(rows);

@@ -487,6 +487,28 @@ TEST_F(OnlineSessionTest, BadServerMessagesChangeNothing) {
        "link: a \"roundOver\" message was dropped"},
       {"a wallet with a text gold", [](auto& s) { s.send(json::object{{"op", "wallet"}, {"gold", "9"}}); },
        "link: a \"wallet\" message was dropped"},
+      // Numbers past 64 bits: the readers' own range error, which once went past the handler and ended the
+      // program.
+      {"a wallet with gold past 64 bits", [](auto& s) { s.sendText(R"({"op":"wallet","gold":1e19})"); },
+       "link: a \"wallet\" message was dropped"},
+      {"a wallet with gold below -2^63", [](auto& s) { s.sendText(R"({"op":"wallet","gold":-1e19})"); },
+       "link: a \"wallet\" message was dropped"},
+      {"a result whose id is past 64 bits",
+       [](auto& s) { s.sendText(R"({"op":"result","id":18446744073709551615,"ok":true,"gold":1})"); },
+       "link: a \"result\" message was dropped"},
+      {"a welcome whose gold is past 64 bits",
+       [this](auto& s) {
+         json::object w = welcome();
+         w["profile"].as_object()["gold"] = 1e19;
+         s.send(w);
+       },
+       "link: a \"welcome\" message was dropped"},
+      {"a round over whose place is past 64 bits",
+       [](auto& s) { s.sendText(R"({"op":"roundOver","results":[{"place":1e19,"name":"x"}]})"); },
+       "link: a \"roundOver\" message was dropped"},
+      {"a round over whose place is past an int",
+       [](auto& s) { s.sendText(R"({"op":"roundOver","results":[{"place":4294967297,"name":"x"}]})"); },
+       "link: a \"roundOver\" message was dropped"},
       {"binary garbage", [](auto& s) { s.sendBinary("not gzip at all"); }, "link: a state frame could not be decoded"},
       {"gzip past 64 MiB", [&tooDeep](auto& s) { s.sendBinary(tooDeep); }, "link: a state frame could not be decoded"},
       {"a mine that does not read", [](auto& s) { s.send(json::object{{"op", "mine"}, {"seq", "x"}}); },
