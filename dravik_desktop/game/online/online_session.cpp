@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "game/game_controller.h"
+#include "game/online/inbound_budget.h"
 #include "game/online/online_exception.h"
 #include "game/online/online_session_parts.h"
 #include "ui/ui_clock.h"
@@ -90,11 +91,18 @@ void OnlineSession::_retire(std::unique_ptr<UiTimer> timer) {
   spent_.push_back(std::move(timer));
 }
 
-OnlineSession::OnlineSession(QObject* parent) : QObject(parent) { _makeTimers(); }
+OnlineSession::OnlineSession(QObject* parent)
+    : QObject(parent),
+      inbound_(std::make_shared<InboundBudget>(kInboundBytes)),
+      waitingFrames_(std::make_shared<InboundBudget>(kWaitingFrameBytes)) {
+  _makeTimers();
+}
 
 OnlineSession::OnlineSession(QUrl link, GameAssetsPtr assets, QString label, QString token, QObject* parent)
     : QObject(parent), link_(std::move(link)), assets_(std::move(assets)), label_(std::move(label)),
-      token_(std::move(token)) {
+      token_(std::move(token)),
+      inbound_(std::make_shared<InboundBudget>(kInboundBytes)),
+      waitingFrames_(std::make_shared<InboundBudget>(kWaitingFrameBytes)) {
   _makeTimers();
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "game/game_controller.h"
+#include "game/online/inbound_budget.h"
 #include "game/online/online_exception.h"
 #include "game/online/online_session.h"
 #include "game/online/online_session_parts.h"
@@ -41,9 +42,15 @@ void OnlineSession::_onText(const QString& text) {
   awaitingPong_ = false;
   json::object message;
   try {
-    json::value v = parseJson(text.toStdString());
+    InboundShare share(inbound_, kMaxUnpackedBytes);
+    json::value v = parseTextFrame(text.toStdString(), share);
     if (!v.is_object()) throw std::runtime_error("not an object");
     message = std::move(v.get_object());
+    // Read here and now: its tree is the link's own from this point.
+    share.settle();
+  } catch (const InboundTooLarge& e) {
+    logSession(std::string("a text frame was dropped: ") + e.what());
+    return;
   } catch (const std::exception&) {
     logSession("a text frame that is not a JSON object was dropped");
     return;
@@ -68,14 +75,20 @@ void OnlineSession::_onBinary(const QByteArray& bytes) {
   spent_.clear();
   awaitingPong_ = false;
   ++framesCome_;
+  // A frame waiting holds its bytes until its worker has unpacked it.
+  const auto raw = static_cast<std::size_t>(bytes.size());
+  if (decodes_.size() >= kMaxFramesWaiting || !waitingFrames_->take(raw)) return _tooFast();
   auto decode = std::make_unique<Decode>();
   decode->link = linkSerial_;
-  decode->future = QtConcurrent::run([bytes, out = decode->out] {
+  decode->future = QtConcurrent::run([bytes, raw, out = decode->out, budget = inbound_, held = waitingFrames_] {
     try {
-      out->message = decodeStateMessage(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+      InboundShare share(budget, kMaxUnpackedBytes);
+      out->message = unpackStateFrame(std::string_view(bytes.constData(), raw), share);
+      out->share = std::move(share);
     } catch (const std::exception& e) {
       out->error = e.what();
     }
+    held->give(raw);
   });
   // Queued before the continuation is attached: a decode that is already done runs it at once,
   // and it must find itself in the queue. The copy keeps the future alive if the drain takes it.
@@ -95,12 +108,23 @@ void OnlineSession::_drainDecodes() {
       logSession("a state frame could not be decoded: " + out.error);
       continue;
     }
+    out.share->settle();
     try {
       _onFrame(std::move(*out.message));
     } catch (const std::exception& e) {
       logSession(std::string("a state message was dropped: ") + e.what());
     }
   }
+}
+
+// Frames come faster than they are unpacked and applied: the link is closed, not the memory filled. The
+// reconnect that follows starts again from a whole world.
+void OnlineSession::_tooFast() {
+  logSession("state frames came faster than they could be unpacked; the link is closed");
+  QWebSocket* s = socket_;
+  if (!s) return;
+  s->abort();
+  if (socket_ == s) _onDone();
 }
 
 void OnlineSession::_onFrame(json::object message) {
