@@ -1,7 +1,6 @@
 #include "features/online/server_cards.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/online/web_link.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
@@ -142,11 +142,8 @@ UpdateModel updateModel(const json::object& version) {
   m.title = m.required ? qtext("يجب تحديث اللعبة للعب (النسخة ") + name + QStringLiteral(")")
                        : qtext("تحديث جديد متاح: النسخة ") + name;
   m.notes = _cardText(version, "notes");
-  // Only web addresses are opened or copied.
-  const QUrl url(_cardText(version, "url"), QUrl::StrictMode);
-  if (url.isValid() && (url.scheme() == QStringLiteral("https") || url.scheme() == QStringLiteral("http")) &&
-      !url.host().isEmpty())
-    m.url = url;
+  // A server without a certificate offers its download over http.
+  if (const std::optional<QUrl> url = webLink(_cardText(version, "url"), WebSchemes::httpOrHttps)) m.url = *url;
   return m;
 }
 
@@ -219,7 +216,7 @@ void MaintenanceCard::paintEvent(QPaintEvent*) { _cardFrame(this, eraCardColor()
 
 // ---- UpdateBanner
 
-bool UpdateBanner::openExternally(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool UpdateBanner::openExternally(const QUrl& url) { return openWebLink(url); }
 
 UpdateBanner::UpdateBanner(const json::object& version, QWidget* parent, Opener opener)
     : QWidget(parent), model_(updateModel(version)), opener_(std::move(opener)) {
