@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/qt_text.h"
+#include "core/server_text.h"
 #include "ui/ui_clock.h"
 
 namespace dravik {
@@ -144,7 +145,8 @@ class ApiCall : public QObject {
     const int code = status.toInt();
     if (code >= 400) {
       const json::value* error = value.is_object() ? value.get_object().if_contains("error") : nullptr;
-      if (error && error->is_string()) return fail_(_apiText8(error->get_string()), code);
+      // Shown on a line of its own wherever a call fails: no mark of it may turn the line around.
+      if (error && error->is_string()) return fail_(oneLineText(_apiText8(error->get_string())), code);
       return fail_(qtext("رفض الخادم الطلب (") + QString::number(code) + QStringLiteral(")"), code);
     }
     end_();

@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 
 #include "core/qt_text.h"
+#include "core/server_text.h"
 #include "features/online/online_prefs.h"
 
 namespace dravik {
@@ -45,7 +46,7 @@ void _dirMerge(std::vector<ServerEntry>& list, DirPlaces& places, const json::ar
     }
     const json::value* name = item.get_object().if_contains("name");
     if (name && name->is_string() && !name->get_string().empty())
-      entry.name = qtext(std::string_view(name->get_string()));
+      entry.name = oneLineText(qtext(std::string_view(name->get_string())));
     else
       entry.name = qtext("جولة ") + QString::number(list.size() + 1);
     if (same != places.cend()) {
@@ -137,7 +138,20 @@ struct DirLoad {
   std::size_t next = 0;  // the next server to ask
   std::function<void(std::size_t)> ask;
   std::exception_ptr fault;
+  // What the player is told when no server answers: the failure that says most of what happened.
+  std::optional<OnlineException> telling;
   QPromise<std::vector<RoundListing>> promise;
+
+  // A server's own refusal says most, then an answer that could not be read, then silence; a server out
+  // of reach says no more than the list's own text.
+  static int rank(const OnlineException& e) {
+    if (e.status) return 3;
+    if (e.message == qtext(OnlineText::unclear)) return 2;
+    return e.message == qtext(OnlineText::noAnswer) ? 1 : 0;
+  }
+  void heard(const OnlineException& e) {
+    if (rank(e) > (telling ? rank(*telling) : 0)) telling = e;
+  }
 
   // The value of one server's step into `out`; false, with the server let go, when it failed. A failure
   // that is not the server's own answer fails the whole load.
@@ -146,7 +160,8 @@ struct DirLoad {
     try {
       out = step.result();
       return true;
-    } catch (const OnlineException&) {
+    } catch (const OnlineException& e) {
+      heard(e);
     } catch (...) {
       fault = std::current_exception();
     }
@@ -169,7 +184,8 @@ struct DirLoad {
       for (auto& slot : places)
         if (slot) found.push_back(std::move(*slot));
       if (found.empty())
-        promise.setException(std::make_exception_ptr(OnlineException(qtext(OnlineText::noServers))));
+        promise.setException(
+            std::make_exception_ptr(telling ? *telling : OnlineException(qtext(OnlineText::noServers))));
       else
         promise.addResult(std::move(found));
     }

@@ -14,6 +14,7 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
+#include "core/server_text.h"
 #include "core/theme/color_mix.h"
 #include "features/online/web_link.h"
 #include "ui/toast.h"
@@ -138,7 +139,7 @@ UpdateModel updateModel(const json::object& version) {
   UpdateModel m;
   m.required = _cardNumber(version, "minBuild") > kClientBuild;
   m.color = m.required ? Kit::red : Kit::green;
-  const QString name = _cardText(version, "version");
+  const QString name = oneLineText(_cardText(version, "version"));
   m.title = m.required ? qtext("يجب تحديث اللعبة للعب (النسخة ") + name + QStringLiteral(")")
                        : qtext("تحديث جديد متاح: النسخة ") + name;
   m.notes = _cardText(version, "notes");
@@ -149,7 +150,7 @@ UpdateModel updateModel(const json::object& version) {
 
 AnnouncementModel announcementModel(const json::object& announcement) {
   AnnouncementModel m;
-  m.title = _cardText(announcement, "title");
+  m.title = oneLineText(_cardText(announcement, "title"));
   if (m.title.isEmpty()) m.title = qtext("إعلان");
   m.body = _cardText(announcement, "body");
   const json::value* prizes = announcement.if_contains("prizes");
@@ -158,7 +159,7 @@ AnnouncementModel announcementModel(const json::object& announcement) {
       if (!prize.is_string()) continue;
       const std::size_t place = m.prizes.size();
       const unsigned int trophy = place == 0 ? Kit::amber : place <= 2 ? kCardSilver : Kit::grey;
-      m.prizes.push_back({qtext(std::string_view(prize.get_string())), trophy});
+      m.prizes.push_back({oneLineText(qtext(std::string_view(prize.get_string()))), trophy});
     }
   }
   return m;

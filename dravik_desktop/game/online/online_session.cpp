@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "core/server_text.h"
 #include "game/game_controller.h"
 #include "game/online/inbound_budget.h"
 #include "game/online/online_exception.h"
@@ -483,9 +484,9 @@ std::optional<std::vector<RoundResult>> OnlineSession::results() const {
   for (const json::object& row : *results_) {
     RoundResult r;
     r.place = static_cast<int>(messageNumber(row, "place").value_or(0));
-    r.name = messageText(row, "name").value_or(QString());
-    r.countryAr = messageText(row, "countryAr").value_or(QString());
-    r.title = messageText(row, "title").value_or(QString());
+    r.name = oneLineText(messageText(row, "name").value_or(QString()));
+    r.countryAr = oneLineText(messageText(row, "countryAr").value_or(QString()));
+    r.title = oneLineText(messageText(row, "title").value_or(QString()));
     if (const json::value* s = row.if_contains("score"); s && isJsonNumber(*s)) r.score = jsonReal(*s);
     out.push_back(std::move(r));
   }

@@ -197,6 +197,7 @@ class OnlineSession : public QObject {
   void _onBinary(const QByteArray& bytes);
   void _drainDecodes();
   void _tooFast();
+  void _refuseWorld();
   void _onFrame(json::object message);
   void _onWelcome(const json::object& m);
   void _onResult(const json::object& m);

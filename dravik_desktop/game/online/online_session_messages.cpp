@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/server_text.h"
 #include "game/game_controller.h"
 #include "game/online/inbound_budget.h"
 #include "game/online/online_exception.h"
@@ -32,6 +33,7 @@ namespace {
 
 const char* const kRefusedCommandText = "رفض الخادم الأمر";
 const char* const kRefusedLinkText = "رفض الخادم الاتصال";
+const char* const kRefusedWorldDropText = "انقطع الاتصال، أعد المحاولة";
 
 }  // namespace
 
@@ -157,6 +159,8 @@ void OnlineSession::_onFrame(json::object message) {
       if (const json::value* s = world->if_contains("scenario"); s && s->is_string()) scenario = s->get_string();
     const GameAssetsPtr assets = assetsFor(scenario);
     state.emplace(readState(*assembled, assets ? assets->atlas : nullptr, jobsWithPool()));
+    // The leaders' names come from the players through the server, whatever it let pass.
+    for (CountryState& country : state->countries) stripBidiControls(country.leader);
     if (const json::value* list = assembled->if_contains("notices"); list && list->is_array())
       for (const json::value& n : list->get_array()) {
         SimNotice notice = noticeFromJson(n);
@@ -166,6 +170,7 @@ void OnlineSession::_onFrame(json::object message) {
       }
   } catch (const std::exception& e) {
     logSession(std::string("an assembled state could not be read: ") + e.what());
+    _refuseWorld();
     return;
   }
   round_ = std::move(info);
@@ -178,6 +183,23 @@ void OnlineSession::_onFrame(json::object message) {
   } else if (controller_) {
     controller_->replaceState(std::move(*state), std::move(notices));
   }
+}
+
+// A world that cannot be read is the server's, and it would come again after every reconnect: the link
+// ends for good and the player is told, rather than left before a mirror that no longer moves while the
+// link still shows as up.
+void OnlineSession::_refuseWorld() {
+  const QString why = QString::fromUtf8(OnlineText::unclear);
+  lastError_ = why;
+  closed_ = true;
+  reconnectTimer_->stop();
+  sleepTimer_->stop();
+  _dropSocket(true);
+  _completeWake();
+  _failPending(QString::fromUtf8(kRefusedWorldDropText));
+  _setStatus(LinkStatus::offline);
+  _failConnect(why);
+  if (controller_) controller_->linkNotice(why);
 }
 
 // ---- text messages ------------------------------------------------------------------------------
@@ -198,7 +220,7 @@ void OnlineSession::_onWelcome(const json::object& m) {
   if (const json::value* p = m.if_contains("profile"); p && p->is_object()) {
     gold = messageNumber(p->get_object(), "gold");
     supporter = messageFlag(p->get_object(), "supporter");
-    name = messageText(p->get_object(), "name");
+    if (std::optional<QString> named = messageText(p->get_object(), "name")) name = oneLineText(*named);
   }
   std::optional<std::vector<QString>> roles;
   if (const json::value* t = m.if_contains("team"); t && t->is_object()) {
@@ -245,7 +267,7 @@ void OnlineSession::_onWallet(const json::object& m) {
   if (const json::value* r = m.if_contains("roles"); r && r->is_array())
     roles_ = messageTexts(r->get_array());
   if (const std::optional<QString> msg = messageText(m, "msg"); msg && controller_)
-    controller_->guideNotice(*msg);
+    controller_->guideNotice(oneLineText(*msg));
 }
 
 void OnlineSession::_onRoundOver(const json::object& m) {

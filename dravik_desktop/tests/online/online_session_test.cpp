@@ -490,6 +490,70 @@ TEST_F(OnlineSessionTest, AStreamOfSwellingFramesStaysWithinTheBudget) {
   EXPECT_TRUE(waitUntil([&] { return c.state().day == 3; }));
 }
 
+// A world that arrives whole but does not read: the link ends for good and the player is told, where the
+// mirror once stood still while the link still showed as up.
+TEST_F(OnlineSessionTest, AWorldThatCannotBeReadEndsTheLinkAndSaysSo) {
+  const auto unreadable = [this](std::int64_t seq) {
+    json::object world = publicWorld(full(2));
+    world["day"] = "الثاني";
+    server.sendBinary(encodeWorldMessage(world, round, seq));
+    server.sendText(mineText(seq, 2));
+  };
+  // In the game: its requests fail, a danger notice says why, and no reconnect follows.
+  GameController& c = withController();
+  QFuture<CommandResult> waiting = c.act(GameCommand::train(5));
+  ASSERT_TRUE(waitForTrains(1));
+  unreadable(2);
+  ASSERT_TRUE(waitUntil([&] { return session->status() == LinkStatus::offline; }));
+  EXPECT_TRUE(session->closed());
+  EXPECT_EQ(session->lastError(), QStringLiteral("رد غير مفهوم من الخادم"));
+  EXPECT_EQ(answer(waiting).msg, "انقطع الاتصال، أعد المحاولة");
+  const auto told = std::find_if(c.toasts().begin(), c.toasts().end(),
+                                 [](const NoticePtr& n) { return n->text == "رد غير مفهوم من الخادم"; });
+  ASSERT_NE(told, c.toasts().end());
+  EXPECT_EQ((*told)->kind, NoticeKind::danger);
+  EXPECT_EQ(c.state().day, 1);
+  ASSERT_TRUE(waitUntil([&] { return server.ended == 1; }));
+  advance(60'000);
+  EXPECT_FALSE(server.waitForConnections(2, 150));
+
+  // As the first world: the entry fails at once with the same text, not after 40 s.
+  controller.reset();
+  session = open();
+  QFuture<GameState> first = session->connect();
+  ASSERT_TRUE(server.waitForOp("hello", 2));
+  server.send(welcome());
+  unreadable(1);
+  ASSERT_TRUE(waitUntil([&] { return first.isFinished(); }));
+  EXPECT_EQ(failure(first), QStringLiteral("رد غير مفهوم من الخادم"));
+}
+
+// Names that come from other players through the server lose the marks that would turn their line around.
+TEST_F(OnlineSessionTest, NamesFromTheServerLoseTheirReorderingMarks) {
+  session = open();
+  QFuture<GameState> first = session->connect();
+  ASSERT_TRUE(server.waitForOp("hello", 1));
+  json::object w = welcome();
+  w["profile"].as_object()["name"] = "\u202Eسالم";
+  server.send(w);
+  json::object world = full(1);
+  world["countries"].as_array()[1].as_object()["leader"] = "\u202EDESREVER\u2066";
+  server.sendBinary(encodeWorldMessage(publicWorld(world), round, 1));
+  server.sendText(encodeMineMessage(privatePart(world, player()), {}, 1));
+  ASSERT_TRUE(waitUntil([&] { return first.isFinished(); }));
+  EXPECT_EQ(session->playerName(), QStringLiteral("سالم"));
+  EXPECT_EQ(first.result().countries[1].leader, "DESREVER");
+  server.send(json::object{
+      {"op", "roundOver"},
+      {"results", json::array{json::object{{"place", 1}, {"name", "\u202Bسلمى\u202C"}, {"countryAr", "\u200Fأرفاند"},
+                                           {"title", "\u2067الأول\u2069"}}}}});
+  ASSERT_TRUE(waitUntil([&] { return session->results().has_value(); }));
+  const RoundResult r = session->results()->front();
+  EXPECT_EQ(r.name, QStringLiteral("سلمى"));
+  EXPECT_EQ(r.countryAr, QStringLiteral("أرفاند"));
+  EXPECT_EQ(r.title, QStringLiteral("الأول"));
+}
+
 TEST_F(OnlineSessionTest, AfterTheRoundIsOverNoReconnectFollows) {
   GameController& c = withController();
   QSignalSpy changed(&c, &GameController::changed);

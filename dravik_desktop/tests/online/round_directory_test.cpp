@@ -101,6 +101,45 @@ TEST_F(RoundDirectoryTest, NoServerAnswers) {
   EXPECT_FALSE(failure->status);
 }
 
+// No listing: the hub's error says what the servers did, not always that the player's connection failed.
+TEST_F(RoundDirectoryTest, WhenNoServerAnswersTheErrorSaysWhatHappened) {
+  struct Case {
+    const char* name;
+    QByteArray answer;  // the only server's answer to every request
+    const char* message;
+    std::optional<int> status;
+  };
+  const Case cases[] = {
+      {"a refusal with its reason", test::httpAnswer(403, R"({"error":"\u202Eالخادم مغلق للصيانة"})"),
+       "الخادم مغلق للصيانة", 403},
+      {"a refusal without one", test::httpAnswer(500, "{}"), "رفض الخادم الطلب (500)", 500},
+      {"an answer that does not read", test::httpAnswer(200, "<html></html>", "text/html"), "رد غير مفهوم من الخادم",
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHttpServer only(c.answer);
+    config.officialAddress = only.address();
+    const auto failure = failureOf(RoundDirectory(OnlinePrefs::load()).load());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message.toStdString(), c.message);
+    EXPECT_EQ(failure->status, c.status);
+  }
+  // A server that says nothing at all.
+  test::LimitClock clock;
+  FakeHttpServer silent(QByteArray{});
+  config.officialAddress = silent.address();
+  QFuture<std::vector<RoundListing>> load = RoundDirectory(OnlinePrefs::load()).load();
+  for (int asked = 0; asked < 2; ++asked) {  // its list, then its round
+    ASSERT_TRUE(test::waitUntil([&] { return clock.nextDueIn() == OnlineApi::kHeadMs; }));
+    clock.advance(OnlineApi::kHeadMs);
+  }
+  const auto failure = failureOf(load);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->message, qtext("الخادم لا يستجيب"));
+  // One that cannot be reached keeps the list's own text (NoServerAnswers).
+}
+
 // The build's server is out of reach; the address the player saved finds the owner's round.
 TEST_F(RoundDirectoryTest, TheSavedServerStandsInForTheBuildsOne) {
   RoundServerProcess owners;

@@ -173,5 +173,53 @@ TEST_F(SessionFuzzTest, NoMutatedMessageEndsTheProgramOrTheLink) {
   EXPECT_EQ(answer(asked), CommandResult::done("تم"));
 }
 
+// Whole states built of a mutated world and its own private part, or of a world and a mutated private
+// part: each is read into the mirror or refused, and a refused one ends the link for good, so the next
+// comes on a link of its own.
+TEST_F(SessionFuzzTest, NoMutatedStateEndsTheProgram) {
+  std::int64_t seq = 10;
+  int read = 0, refused = 0;
+  // One state of `world` and `mine` (texts, "seq" set here) on a link that is up.
+  const auto state = [&](json::object world, json::object mine) {
+    if (!session || session->closed()) {
+      controller.reset();
+      withController();
+    }
+    world["seq"] = ++seq;
+    mine["seq"] = seq;
+    const std::uint64_t come = session->framesCome();
+    server.send(mine);
+    server.sendBinary(gzipCompress(json::serialize(world)));
+    ASSERT_TRUE(waitUntil([&] { return session->framesCome() > come && session->framesWaiting() == 0; }));
+    session->closed() ? ++refused : ++read;
+  };
+  const json::object world = parseJson(gzipDecompress(worldFrame(5, 5))).as_object();
+  const json::object mine = parseJson(mineText(5, 5)).as_object();
+
+  // Every key of the world, given a number past 64 bits, a text, null, or taken away.
+  const std::vector<Mutation> kinds = {mutations()[0], mutations()[8], mutations()[10], mutations().back()};
+  std::size_t worldKeys = 0;
+  for (const Path& path : pathsOf(world, 2)) {
+    if (path.size() != 2 || std::get<std::string>(path[0]) != "state") continue;
+    ++worldKeys;
+    for (const Mutation& m : kinds) {
+      SCOPED_TRACE(pathText(path) + ": " + m.name);
+      state(parseJson(mutated(world, path, m)).as_object(), mine);
+    }
+  }
+  ASSERT_GT(worldKeys, 20u);
+  // Every key of the private part, every mutation (those a tree cannot hold come as text).
+  for (const Path& path : pathsOf(mine, 2))
+    for (const Mutation& m : mutations()) {
+      if (*m.raw) continue;
+      SCOPED_TRACE(pathText(path) + ": " + m.name);
+      state(world, parseJson(mutated(mine, path, m)).as_object());
+    }
+  RecordProperty("read", read);
+  RecordProperty("refused", refused);
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(read, 0);
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik
