@@ -176,6 +176,8 @@ class GameController : public QObject {
   std::vector<AlertEntry> warAlerts() const;
   /// A success notice of the guide in the toast column; the alert log stays as it is.
   void guideNotice(const QString& text);
+  /// A danger notice of the online link in the toast column (the link has ended, and why).
+  void linkNotice(const QString& text);
 
   // ---- the day clock --------------------------------------------------------------------------
   void setSpeed(int speed);

@@ -86,6 +86,12 @@ void GameController::guideNotice(const QString& text) {
   Q_EMIT changed();
 }
 
+void GameController::linkNotice(const QString& text) {
+  _pushToast(std::make_shared<const SimNotice>(NoticeKind::danger, text.toStdString()));
+  _trimToasts();
+  Q_EMIT changed();
+}
+
 void GameController::checkMissions() {
   // The command below refreshes, and a refresh checks again: that nested pass has nothing to add.
   if (checkingMissions_ || disposed_) return;

@@ -8,6 +8,7 @@
 #include "core/theme/accent_colors.h"
 #include "features/online/online_mode.h"
 #include "features/online/server_cards.h"
+#include "features/online/web_link.h"
 #include "ui/format.h"
 
 namespace dravik {
@@ -112,6 +113,12 @@ QString hubEmptyLine(bool modeListingsEmpty, const OnlineMode& mode, const Round
     return qtext("لا توجد جولة مفتوحة للتسجيل الآن. يُفتح التسجيل قبل بدء كل جولة بـ48 ساعة.");
   if (roads.running || roads.late) return qtext(kJoinRunningEmptyText);
   return qtext(kRoundsOverEmptyText);
+}
+
+std::optional<QUrl> channelLink(const json::object& version) {
+  const json::value* telegram = version.if_contains("telegram");
+  if (!telegram || !telegram->is_string()) return std::nullopt;
+  return webLink(qtext(std::string_view(telegram->get_string())), WebSchemes::httpsOnly);
 }
 
 QString hubTitle(const OnlineMode& mode) {

@@ -4,6 +4,7 @@
 // the hub opens by itself and the rounds an assistant may ask to join.
 
 #include <QString>
+#include <QUrl>
 
 #include <boost/json/object.hpp>
 
@@ -73,6 +74,8 @@ inline constexpr const char* kNoRunningRoundText =
     "لا توجد جولة جارية الآن. فرق الحكم تتشكل بعد انطلاق الجولة";
 inline constexpr const char* kPickRoundTitle = "في أي جولة يلعب صديقك؟";
 inline constexpr const char* kChannelCopiedText = "نُسخ رابط القناة، افتحه في تلغرام";
+/// The game's channel a version reply names under "telegram": an https address, else no channel button.
+std::optional<QUrl> channelLink(const json::object& version);
 
 /// A boolean field of an account view; false when absent or not a boolean.
 bool meFlag(const json::object& me, std::string_view key);

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "core/qt_text.h"
+#include "core/server_text.h"
 #include "core/theme/accent_colors.h"
 #include "rules/era.h"
 #include "ui/format.h"
@@ -143,10 +144,10 @@ LeaderRowModel leaderRowModel(int position, const LeaderEntry& entry) {
                     : position == 2 ? 0xFFCBD5E1
                     : position == 3 ? 0xFFD97706
                                     : 0xFF94A3B8;
-  m.name = qtext(entry.name);
+  m.name = oneLineText(qtext(entry.name));
   m.supporter = entry.supporter;
   m.countryId = qtext(entry.country);
-  m.countryAr = qtext(entry.countryAr);
+  m.countryAr = oneLineText(qtext(entry.countryAr));
   m.rankText = qtext(" · المرتبة العالمية #") + QString::number(entry.rank);
   m.online = entry.online;
   m.points = Fmt::count(entry.points);

@@ -1,5 +1,7 @@
 #include "features/online/online_api.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "core/qt_text.h"
+#include "core/server_text.h"
 #include "ui/ui_clock.h"
 
 namespace dravik {
@@ -66,21 +69,41 @@ QFuture<T> _apiFailed(const OnlineException& e) {
   return promise.future();
 }
 
-// One request on a client of its own. It deletes itself once it has answered.
+// The one network manager of this thread's calls. A manager of its own per call held a thread and its
+// sockets each: a server list of 20,000 entries made thousands of both, and the program ran out of files.
+// Nothing is kept from one call to the next: no cookies, no redirects followed.
+QNetworkAccessManager& _apiManager() {
+  static thread_local QPointer<QNetworkAccessManager> manager;
+  if (!manager) {
+    manager = new QNetworkAccessManager;
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->thread() == QThread::currentThread())
+      manager->setParent(app);
+    else
+      QObject::connect(QThread::currentThread(), &QThread::finished, manager.data(), &QObject::deleteLater);
+  }
+  return *manager;
+}
+
+// One request on the thread's manager. It deletes itself, and its reply, once it has answered.
 class ApiCall : public QObject {
  public:
   explicit ApiCall(int sendMs = OnlineApi::kSendMs) : sendMs_(sendMs) { promise_.start(); }
   QFuture<json::value> future() { return promise_.future(); }
 
-  void send(const QByteArray& method, const QNetworkRequest& request, const std::optional<QByteArray>& body) {
-    manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+  void send(const QByteArray& method, QNetworkRequest request, const std::optional<QByteArray>& body) {
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    QNetworkAccessManager& manager = _apiManager();
     timer_ = UiClock::current().createTimer();
     // Failing ends the timer; that happens after its callback, not inside it.
     timer_->onTimeout = [this] {
       QMetaObject::invokeMethod(this, [this] { fail_(qtext(OnlineText::noAnswer)); }, Qt::QueuedConnection);
     };
     timer_->start(sendMs_);
-    reply_ = body ? manager_.sendCustomRequest(request, method, *body) : manager_.sendCustomRequest(request, method);
+    reply_ = body ? manager.sendCustomRequest(request, method, *body) : manager.sendCustomRequest(request, method);
     connect(reply_, &QNetworkReply::requestSent, this, [this] {
       if (!headSeen_ && timer_) timer_->start(OnlineApi::kHeadMs);
     });
@@ -122,7 +145,8 @@ class ApiCall : public QObject {
     const int code = status.toInt();
     if (code >= 400) {
       const json::value* error = value.is_object() ? value.get_object().if_contains("error") : nullptr;
-      if (error && error->is_string()) return fail_(_apiText8(error->get_string()), code);
+      // Shown on a line of its own wherever a call fails: no mark of it may turn the line around.
+      if (error && error->is_string()) return fail_(oneLineText(_apiText8(error->get_string())), code);
       return fail_(qtext("رفض الخادم الطلب (") + QString::number(code) + QStringLiteral(")"), code);
     }
     end_();
@@ -144,11 +168,11 @@ class ApiCall : public QObject {
     if (reply_) {
       reply_->disconnect(this);
       reply_->abort();
+      reply_->deleteLater();
     }
     deleteLater();
   }
 
-  QNetworkAccessManager manager_;
   QPointer<QNetworkReply> reply_;
   std::unique_ptr<UiTimer> timer_;
   QPromise<json::value> promise_;
@@ -164,8 +188,11 @@ QUrl OnlineApi::parseAddress(const QString& text) {
   QString address = text.trimmed();
   if (address.isEmpty()) throw OnlineException(qtext(OnlineText::noAddress));
   if (!address.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) &&
-      !address.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+      !address.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+    // Another scheme is not a server of ours: "http://" before "file://x" would ask a host named "file".
+    if (address.contains(QStringLiteral("://"))) throw OnlineException(qtext(OnlineText::badAddress));
     address.prepend(QStringLiteral("http://"));
+  }
   QUrl url(address, QUrl::StrictMode);
   if (!url.isValid() || url.host().isEmpty()) throw OnlineException(qtext(OnlineText::badAddress));
   // Only where the server is: a name and password in the address would go out with every call.

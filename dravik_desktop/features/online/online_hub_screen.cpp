@@ -224,10 +224,9 @@ void OnlineHubScreen::noticeRows_(QWidget* body, QVBoxLayout* column, const Onli
     addServerLink_(column);
   }
   if (showsUpdate(version_)) column->addWidget(new UpdateBanner(version_, body));
-  const QString telegram = _hubText(version_, "telegram");
-  if (!telegram.isEmpty()) {
+  if (const std::optional<QUrl> telegram = channelLink(version_)) {
     auto* channel = new GhostButton({.label = qtext("قناة اللعبة على تلغرام: الأخبار والجولات الجديدة"),
-                                     .action = [this, telegram] { openChannel_(telegram); },
+                                     .action = [this, link = *telegram] { openChannel_(link); },
                                      .icon = iconNamed("send"),
                                      .color = argb(Kit::sky),
                                      .expand = true},
@@ -448,11 +447,10 @@ void OnlineHubScreen::recoverFrom_(std::size_t next, const QString& phone, const
       });
 }
 
-void OnlineHubScreen::openChannel_(const QString& link) {
-  const QUrl url(link);
-  if (url.isValid() && OnlineRoad::current().openLink(url)) return;
+void OnlineHubScreen::openChannel_(const QUrl& link) {
+  if (OnlineRoad::current().openLink(link)) return;
   if (!stillShown(this)) return;
-  QGuiApplication::clipboard()->setText(link);
+  QGuiApplication::clipboard()->setText(link.toString());
   showToast(this, qtext(kChannelCopiedText));
 }
 

@@ -66,7 +66,7 @@ class OnlineHubScreen : public OnlinePage {
   void assistIn_(const RoundListing& listing);
   void recoverFrom_(std::size_t next, const QString& phone, const QString& code,
                     std::optional<QString> lastError);
-  void openChannel_(const QString& link);
+  void openChannel_(const QUrl& link);
 
   GameAssetsPtr assets_;
   ProfileService& profile_;

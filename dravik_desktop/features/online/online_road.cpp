@@ -1,11 +1,10 @@
 #include "features/online/online_road.h"
 
-#include <QDesktopServices>
-
 #include <optional>
 
 #include "features/online/enter_online_game.h"
 #include "features/online/server_cards.h"
+#include "features/online/web_link.h"
 
 namespace dravik {
 namespace {
@@ -25,7 +24,7 @@ const OnlineRoad& _programRoad() {
             enterOnlineGame(context, api, std::move(assets), profile, std::move(token), std::move(label),
                             std::move(done));
           },
-      .openLink = [](const QUrl& url) { return QDesktopServices::openUrl(url); }};
+      .openLink = [](const QUrl& url) { return openWebLink(url); }};
   return road;
 }
 

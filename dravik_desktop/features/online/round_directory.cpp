@@ -1,12 +1,16 @@
 #include "features/online/round_directory.h"
 
+#include <QDebug>
+#include <QHash>
 #include <QPromise>
 
 #include <algorithm>
+#include <functional>
 
 #include <boost/json.hpp>
 
 #include "core/qt_text.h"
+#include "core/server_text.h"
 #include "features/online/online_prefs.h"
 
 namespace dravik {
@@ -14,31 +18,53 @@ namespace {
 
 constexpr int kMeTries = 2;
 
+// Where each address of a list stands, so a server list merges in one pass however long it is.
+using DirPlaces = QHash<QString, std::size_t>;
+
+DirPlaces _dirPlaces(const std::vector<ServerEntry>& list) {
+  DirPlaces places;
+  for (std::size_t i = 0; i < list.size(); ++i) places.insert(list[i].address, i);
+  return places;
+}
+
 // Adds the entries of one server list: a known address is replaced where it stands (the list may rename
-// it), a new one goes at the end, named by its place when the list gives no name.
-void _dirMerge(std::vector<ServerEntry>& list, const json::array& items) {
+// it), a new one goes at the end, named by its place when the list gives no name. A list is a server's
+// to write: past kMaxServers its new entries are left out, or every player's client would ask each of
+// them.
+void _dirMerge(std::vector<ServerEntry>& list, DirPlaces& places, const json::array& items) {
+  std::size_t left = 0;
   for (const json::value& item : items) {
     if (!item.is_object()) continue;
     const json::value* address = item.get_object().if_contains("address");
     if (!address || !address->is_string() || address->get_string().empty()) continue;
     ServerEntry entry;
     entry.address = qtext(std::string_view(address->get_string()));
+    const auto same = places.constFind(entry.address);
+    if (same == places.cend() && list.size() >= RoundDirectory::kMaxServers) {
+      ++left;
+      continue;
+    }
     const json::value* name = item.get_object().if_contains("name");
     if (name && name->is_string() && !name->get_string().empty())
-      entry.name = qtext(std::string_view(name->get_string()));
+      entry.name = oneLineText(qtext(std::string_view(name->get_string())));
     else
       entry.name = qtext("جولة ") + QString::number(list.size() + 1);
-    auto same = std::find_if(list.begin(), list.end(), [&](const ServerEntry& e) { return e.address == entry.address; });
-    if (same != list.end())
-      *same = entry;
-    else
-      list.push_back(entry);
+    if (same != places.cend()) {
+      list[*same] = std::move(entry);
+    } else {
+      places.insert(entry.address, list.size());
+      list.push_back(std::move(entry));
+    }
   }
+  if (left)
+    qWarning().noquote() << "online: a server list named" << left << "servers past the first"
+                         << RoundDirectory::kMaxServers << "; they were left out";
 }
 
 struct DirServers {
   std::vector<ServerEntry> builtIn;
   std::vector<ServerEntry> list;
+  DirPlaces places;
   std::size_t next = 0;
   QPromise<std::vector<ServerEntry>> promise;
 };
@@ -58,7 +84,7 @@ void _dirAsk(const std::shared_ptr<DirServers>& s) {
   }
   answer.then([s](QFuture<json::array> done) {
     try {
-      _dirMerge(s->list, done.result());
+      _dirMerge(s->list, s->places, done.result());
     } catch (const OnlineException&) {
       // A server that cannot tell its list leaves the list as it is.
     } catch (...) {
@@ -106,10 +132,26 @@ void _dirAskMe(const std::shared_ptr<DirMe>& t) {
 }  // namespace
 
 struct DirLoad {
+  std::vector<ServerEntry> servers;
   std::vector<std::optional<RoundListing>> places;
   std::size_t waiting = 0;
+  std::size_t next = 0;  // the next server to ask
+  std::function<void(std::size_t)> ask;
   std::exception_ptr fault;
+  // What the player is told when no server answers: the failure that says most of what happened.
+  std::optional<OnlineException> telling;
   QPromise<std::vector<RoundListing>> promise;
+
+  // A server's own refusal says most, then an answer that could not be read, then silence; a server out
+  // of reach says no more than the list's own text.
+  static int rank(const OnlineException& e) {
+    if (e.status) return 3;
+    if (e.message == qtext(OnlineText::unclear)) return 2;
+    return e.message == qtext(OnlineText::noAnswer) ? 1 : 0;
+  }
+  void heard(const OnlineException& e) {
+    if (rank(e) > (telling ? rank(*telling) : 0)) telling = e;
+  }
 
   // The value of one server's step into `out`; false, with the server let go, when it failed. A failure
   // that is not the server's own answer fails the whole load.
@@ -118,12 +160,19 @@ struct DirLoad {
     try {
       out = step.result();
       return true;
-    } catch (const OnlineException&) {
+    } catch (const OnlineException& e) {
+      heard(e);
     } catch (...) {
       fault = std::current_exception();
     }
-    settle();
+    serverDone();
     return false;
+  }
+
+  // One server has answered or been let go: the next in the list takes its turn.
+  void serverDone() {
+    if (next < servers.size()) ask(next++);
+    settle();
   }
 
   void settle() {
@@ -135,7 +184,8 @@ struct DirLoad {
       for (auto& slot : places)
         if (slot) found.push_back(std::move(*slot));
       if (found.empty())
-        promise.setException(std::make_exception_ptr(OnlineException(qtext(OnlineText::noServers))));
+        promise.setException(
+            std::make_exception_ptr(telling ? *telling : OnlineException(qtext(OnlineText::noServers))));
       else
         promise.addResult(std::move(found));
     }
@@ -165,6 +215,7 @@ QFuture<std::vector<ServerEntry>> RoundDirectory::servers() const {
   auto s = std::make_shared<DirServers>();
   s->builtIn = builtIn_;
   s->list = builtIn_;
+  s->places = _dirPlaces(s->list);
   s->promise.start();
   QFuture<std::vector<ServerEntry>> out = s->promise.future();
   _dirAsk(s);
@@ -185,9 +236,16 @@ QFuture<std::vector<RoundListing>> RoundDirectory::load() const {
       state->promise.finish();
       return;
     }
-    state->places.resize(list.size());
-    state->waiting = list.size() + 1;  // one more, let go once every server has been asked
-    for (std::size_t i = 0; i < list.size(); ++i) self.list_(state, i, list[i]);
+    state->servers = std::move(list);
+    state->places.resize(state->servers.size());
+    state->waiting = state->servers.size() + 1;  // one more, let go once the first servers have been asked
+    // A few servers at a time, each next one when one is done: the list is the servers' to write.
+    state->ask = [self, weak = std::weak_ptr<DirLoad>(state)](std::size_t i) {
+      if (const std::shared_ptr<DirLoad> s = weak.lock()) self.list_(s, i, s->servers[i]);
+    };
+    const std::size_t first = std::min(state->servers.size(), kAskedAtOnce);
+    state->next = first;
+    for (std::size_t i = 0; i < first; ++i) state->ask(i);
     state->settle();
   });
   return out;
@@ -198,7 +256,7 @@ void RoundDirectory::list_(const std::shared_ptr<DirLoad>& state, std::size_t sl
   try {
     api = OnlineApi::at(entry.address);
   } catch (const OnlineException&) {
-    return state->settle();
+    return state->serverDone();
   }
   const RoundDirectory self = *this;
   api->round().then([self, state, entry, api = *api, slot](QFuture<RoundInfo> asked) {
@@ -207,14 +265,14 @@ void RoundDirectory::list_(const std::shared_ptr<DirLoad>& state, std::size_t sl
     const std::optional<QString> token = self.prefs_->tokenFor(entry.address, round.id);
     if (!token) {
       state->places[slot] = RoundListing{entry, api, round, token, {}};
-      return state->settle();
+      return state->serverDone();
     }
     self.accountFor(api, entry.address, round.id, *token)
         .then([state, entry, api, round, token, slot](QFuture<json::object> view) {
           json::object me;
           if (!state->take(view, me)) return;
           state->places[slot] = RoundListing{entry, api, round, token, std::move(me)};
-          state->settle();
+          state->serverDone();
         });
   });
 }

@@ -42,6 +42,11 @@ struct RoundListing {
 
 class RoundDirectory {
  public:
+  /// The most servers a list holds, the built-in ones among them; a list naming more adds none past it.
+  static constexpr std::size_t kMaxServers = 50;
+  /// The servers asked for their round at once; each further one when one is done.
+  static constexpr std::size_t kAskedAtOnce = 4;
+
   /// The official server of this run (OnlinePrefs::officialAddress) alone, named "جولة 1".
   static std::vector<ServerEntry> builtInServers(const OnlinePrefs& prefs);
 

@@ -1,7 +1,6 @@
 #include "features/online/server_cards.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +14,9 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
+#include "core/server_text.h"
 #include "core/theme/color_mix.h"
+#include "features/online/web_link.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
@@ -138,21 +139,18 @@ UpdateModel updateModel(const json::object& version) {
   UpdateModel m;
   m.required = _cardNumber(version, "minBuild") > kClientBuild;
   m.color = m.required ? Kit::red : Kit::green;
-  const QString name = _cardText(version, "version");
+  const QString name = oneLineText(_cardText(version, "version"));
   m.title = m.required ? qtext("يجب تحديث اللعبة للعب (النسخة ") + name + QStringLiteral(")")
                        : qtext("تحديث جديد متاح: النسخة ") + name;
   m.notes = _cardText(version, "notes");
-  // Only web addresses are opened or copied.
-  const QUrl url(_cardText(version, "url"), QUrl::StrictMode);
-  if (url.isValid() && (url.scheme() == QStringLiteral("https") || url.scheme() == QStringLiteral("http")) &&
-      !url.host().isEmpty())
-    m.url = url;
+  // A server without a certificate offers its download over http.
+  if (const std::optional<QUrl> url = webLink(_cardText(version, "url"), WebSchemes::httpOrHttps)) m.url = *url;
   return m;
 }
 
 AnnouncementModel announcementModel(const json::object& announcement) {
   AnnouncementModel m;
-  m.title = _cardText(announcement, "title");
+  m.title = oneLineText(_cardText(announcement, "title"));
   if (m.title.isEmpty()) m.title = qtext("إعلان");
   m.body = _cardText(announcement, "body");
   const json::value* prizes = announcement.if_contains("prizes");
@@ -161,7 +159,7 @@ AnnouncementModel announcementModel(const json::object& announcement) {
       if (!prize.is_string()) continue;
       const std::size_t place = m.prizes.size();
       const unsigned int trophy = place == 0 ? Kit::amber : place <= 2 ? kCardSilver : Kit::grey;
-      m.prizes.push_back({qtext(std::string_view(prize.get_string())), trophy});
+      m.prizes.push_back({oneLineText(qtext(std::string_view(prize.get_string()))), trophy});
     }
   }
   return m;
@@ -219,7 +217,7 @@ void MaintenanceCard::paintEvent(QPaintEvent*) { _cardFrame(this, eraCardColor()
 
 // ---- UpdateBanner
 
-bool UpdateBanner::openExternally(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool UpdateBanner::openExternally(const QUrl& url) { return openWebLink(url); }
 
 UpdateBanner::UpdateBanner(const json::object& version, QWidget* parent, Opener opener)
     : QWidget(parent), model_(updateModel(version)), opener_(std::move(opener)) {

@@ -11,7 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "core/server_text.h"
 #include "game/game_controller.h"
+#include "game/online/inbound_budget.h"
 #include "game/online/online_exception.h"
 #include "game/online/online_session_parts.h"
 #include "ui/ui_clock.h"
@@ -90,11 +92,18 @@ void OnlineSession::_retire(std::unique_ptr<UiTimer> timer) {
   spent_.push_back(std::move(timer));
 }
 
-OnlineSession::OnlineSession(QObject* parent) : QObject(parent) { _makeTimers(); }
+OnlineSession::OnlineSession(QObject* parent)
+    : QObject(parent),
+      inbound_(std::make_shared<InboundBudget>(kInboundBytes)),
+      waitingFrames_(std::make_shared<InboundBudget>(kWaitingFrameBytes)) {
+  _makeTimers();
+}
 
 OnlineSession::OnlineSession(QUrl link, GameAssetsPtr assets, QString label, QString token, QObject* parent)
     : QObject(parent), link_(std::move(link)), assets_(std::move(assets)), label_(std::move(label)),
-      token_(std::move(token)) {
+      token_(std::move(token)),
+      inbound_(std::make_shared<InboundBudget>(kInboundBytes)),
+      waitingFrames_(std::make_shared<InboundBudget>(kWaitingFrameBytes)) {
   _makeTimers();
 }
 
@@ -475,9 +484,9 @@ std::optional<std::vector<RoundResult>> OnlineSession::results() const {
   for (const json::object& row : *results_) {
     RoundResult r;
     r.place = static_cast<int>(messageNumber(row, "place").value_or(0));
-    r.name = messageText(row, "name").value_or(QString());
-    r.countryAr = messageText(row, "countryAr").value_or(QString());
-    r.title = messageText(row, "title").value_or(QString());
+    r.name = oneLineText(messageText(row, "name").value_or(QString()));
+    r.countryAr = oneLineText(messageText(row, "countryAr").value_or(QString()));
+    r.title = oneLineText(messageText(row, "title").value_or(QString()));
     if (const json::value* s = row.if_contains("score"); s && isJsonNumber(*s)) r.score = jsonReal(*s);
     out.push_back(std::move(r));
   }

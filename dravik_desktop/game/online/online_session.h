@@ -38,6 +38,7 @@ namespace dravik {
 
 class GameController;
 class GameState;
+class InboundBudget;
 class ProfileService;
 class StateAssembler;
 class UiTimer;
@@ -71,6 +72,15 @@ class OnlineSession : public QObject {
   static constexpr int kBuild = 31;
   /// The largest message the link takes; a larger one ends the socket.
   static constexpr qint64 kMaxMessageBytes = qint64{16} << 20;
+  /// What one message may unpack to, its text and its tree together: a busy world takes some 30 MiB.
+  static constexpr std::size_t kMaxUnpackedBytes = std::size_t{64} << 20;
+  /// What the messages on their way in may hold unpacked together, their texts and their trees, until
+  /// each reaches the assembler.
+  static constexpr std::size_t kInboundBytes = std::size_t{80} << 20;
+  /// State frames that may wait to be unpacked or applied, and the bytes they may hold together as they
+  /// came (one frame of the largest size); one more closes the link as too fast.
+  static constexpr std::size_t kMaxFramesWaiting = 8;
+  static constexpr std::size_t kWaitingFrameBytes = static_cast<std::size_t>(kMaxMessageBytes);
   static constexpr int kOpenLimitMs = 10'000;
   static constexpr int kReplyLimitMs = 20'000;
   static constexpr int kFirstStateLimitMs = 40'000;
@@ -145,6 +155,14 @@ class OnlineSession : public QObject {
   bool supporter() const { return supporter_; }
   bool closed() const { return closed_; }
   bool asleep() const { return asleep_; }
+  /// State frames unpacking or waiting for their turn to be applied.
+  std::size_t framesWaiting() const { return decodes_.size(); }
+  /// State frames that came on every link of the session, those refused among them.
+  std::uint64_t framesCome() const { return framesCome_; }
+  /// The memory the messages on their way in hold unpacked, and the most they ever held at once.
+  const InboundBudget& inbound() const { return *inbound_; }
+  /// The bytes of the state frames that wait to be unpacked.
+  const InboundBudget& framesHeld() const { return *waitingFrames_; }
   /// Whether a socket is open or being opened.
   bool socketOpen() const { return socket_ != nullptr || attempt_ != nullptr; }
   /// The refusal as it came, none unless the server refused for maintenance or the version.
@@ -178,6 +196,8 @@ class OnlineSession : public QObject {
   void _onText(const QString& text);
   void _onBinary(const QByteArray& bytes);
   void _drainDecodes();
+  void _tooFast();
+  void _refuseWorld();
   void _onFrame(json::object message);
   void _onWelcome(const json::object& m);
   void _onResult(const json::object& m);
@@ -229,7 +249,10 @@ class OnlineSession : public QObject {
   bool asleep_ = false;
   bool awaitingPong_ = false;
   std::unique_ptr<StateAssembler> assembler_;
+  std::shared_ptr<InboundBudget> inbound_;
+  std::shared_ptr<InboundBudget> waitingFrames_;
   std::deque<std::unique_ptr<Decode>> decodes_;
+  std::uint64_t framesCome_ = 0;
   std::optional<qint64> lastFullMs_;
 
   struct ConnectWaiter;

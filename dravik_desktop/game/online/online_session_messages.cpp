@@ -9,7 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "core/server_text.h"
 #include "game/game_controller.h"
+#include "game/online/inbound_budget.h"
 #include "game/online/online_exception.h"
 #include "game/online/online_session.h"
 #include "game/online/online_session_parts.h"
@@ -31,6 +33,7 @@ namespace {
 
 const char* const kRefusedCommandText = "رفض الخادم الأمر";
 const char* const kRefusedLinkText = "رفض الخادم الاتصال";
+const char* const kRefusedWorldDropText = "انقطع الاتصال، أعد المحاولة";
 
 }  // namespace
 
@@ -41,9 +44,15 @@ void OnlineSession::_onText(const QString& text) {
   awaitingPong_ = false;
   json::object message;
   try {
-    json::value v = parseJson(text.toStdString());
+    InboundShare share(inbound_, kMaxUnpackedBytes);
+    json::value v = parseTextFrame(text.toStdString(), share);
     if (!v.is_object()) throw std::runtime_error("not an object");
     message = std::move(v.get_object());
+    // Read here and now: its tree is the link's own from this point.
+    share.settle();
+  } catch (const InboundTooLarge& e) {
+    logSession(std::string("a text frame was dropped: ") + e.what());
+    return;
   } catch (const std::exception&) {
     logSession("a text frame that is not a JSON object was dropped");
     return;
@@ -58,7 +67,8 @@ void OnlineSession::_onText(const QString& text) {
     else if (name == "result") _onResult(message);
     else if (name == "roundOver") _onRoundOver(message);
     else if (name == "error") _onError(message);
-  } catch (const BadMessage& e) {
+  } catch (const std::exception& e) {
+    // Our own check or a reader's (a number past 64 bits, a wrong kind): the message goes, the link stays.
     logSession("a \"" + name + "\" message was dropped: " + e.what());
   }
 }
@@ -66,14 +76,21 @@ void OnlineSession::_onText(const QString& text) {
 void OnlineSession::_onBinary(const QByteArray& bytes) {
   spent_.clear();
   awaitingPong_ = false;
+  ++framesCome_;
+  // A frame waiting holds its bytes until its worker has unpacked it.
+  const auto raw = static_cast<std::size_t>(bytes.size());
+  if (decodes_.size() >= kMaxFramesWaiting || !waitingFrames_->take(raw)) return _tooFast();
   auto decode = std::make_unique<Decode>();
   decode->link = linkSerial_;
-  decode->future = QtConcurrent::run([bytes, out = decode->out] {
+  decode->future = QtConcurrent::run([bytes, raw, out = decode->out, budget = inbound_, held = waitingFrames_] {
     try {
-      out->message = decodeStateMessage(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+      InboundShare share(budget, kMaxUnpackedBytes);
+      out->message = unpackStateFrame(std::string_view(bytes.constData(), raw), share);
+      out->share = std::move(share);
     } catch (const std::exception& e) {
       out->error = e.what();
     }
+    held->give(raw);
   });
   // Queued before the continuation is attached: a decode that is already done runs it at once,
   // and it must find itself in the queue. The copy keeps the future alive if the drain takes it.
@@ -93,8 +110,23 @@ void OnlineSession::_drainDecodes() {
       logSession("a state frame could not be decoded: " + out.error);
       continue;
     }
-    _onFrame(std::move(*out.message));
+    out.share->settle();
+    try {
+      _onFrame(std::move(*out.message));
+    } catch (const std::exception& e) {
+      logSession(std::string("a state message was dropped: ") + e.what());
+    }
   }
+}
+
+// Frames come faster than they are unpacked and applied: the link is closed, not the memory filled. The
+// reconnect that follows starts again from a whole world.
+void OnlineSession::_tooFast() {
+  logSession("state frames came faster than they could be unpacked; the link is closed");
+  QWebSocket* s = socket_;
+  if (!s) return;
+  s->abort();
+  if (socket_ == s) _onDone();
 }
 
 void OnlineSession::_onFrame(json::object message) {
@@ -127,6 +159,8 @@ void OnlineSession::_onFrame(json::object message) {
       if (const json::value* s = world->if_contains("scenario"); s && s->is_string()) scenario = s->get_string();
     const GameAssetsPtr assets = assetsFor(scenario);
     state.emplace(readState(*assembled, assets ? assets->atlas : nullptr, jobsWithPool()));
+    // The leaders' names come from the players through the server, whatever it let pass.
+    for (CountryState& country : state->countries) stripBidiControls(country.leader);
     if (const json::value* list = assembled->if_contains("notices"); list && list->is_array())
       for (const json::value& n : list->get_array()) {
         SimNotice notice = noticeFromJson(n);
@@ -136,6 +170,7 @@ void OnlineSession::_onFrame(json::object message) {
       }
   } catch (const std::exception& e) {
     logSession(std::string("an assembled state could not be read: ") + e.what());
+    _refuseWorld();
     return;
   }
   round_ = std::move(info);
@@ -148,6 +183,23 @@ void OnlineSession::_onFrame(json::object message) {
   } else if (controller_) {
     controller_->replaceState(std::move(*state), std::move(notices));
   }
+}
+
+// A world that cannot be read is the server's, and it would come again after every reconnect: the link
+// ends for good and the player is told, rather than left before a mirror that no longer moves while the
+// link still shows as up.
+void OnlineSession::_refuseWorld() {
+  const QString why = QString::fromUtf8(OnlineText::unclear);
+  lastError_ = why;
+  closed_ = true;
+  reconnectTimer_->stop();
+  sleepTimer_->stop();
+  _dropSocket(true);
+  _completeWake();
+  _failPending(QString::fromUtf8(kRefusedWorldDropText));
+  _setStatus(LinkStatus::offline);
+  _failConnect(why);
+  if (controller_) controller_->linkNotice(why);
 }
 
 // ---- text messages ------------------------------------------------------------------------------
@@ -168,7 +220,7 @@ void OnlineSession::_onWelcome(const json::object& m) {
   if (const json::value* p = m.if_contains("profile"); p && p->is_object()) {
     gold = messageNumber(p->get_object(), "gold");
     supporter = messageFlag(p->get_object(), "supporter");
-    name = messageText(p->get_object(), "name");
+    if (std::optional<QString> named = messageText(p->get_object(), "name")) name = oneLineText(*named);
   }
   std::optional<std::vector<QString>> roles;
   if (const json::value* t = m.if_contains("team"); t && t->is_object()) {
@@ -215,7 +267,7 @@ void OnlineSession::_onWallet(const json::object& m) {
   if (const json::value* r = m.if_contains("roles"); r && r->is_array())
     roles_ = messageTexts(r->get_array());
   if (const std::optional<QString> msg = messageText(m, "msg"); msg && controller_)
-    controller_->guideNotice(*msg);
+    controller_->guideNotice(oneLineText(*msg));
 }
 
 void OnlineSession::_onRoundOver(const json::object& m) {
@@ -224,6 +276,9 @@ void OnlineSession::_onRoundOver(const json::object& m) {
   std::vector<json::object> rows;
   for (const json::value& v : list->get_array()) {
     if (!v.is_object()) throw BadMessage("a result is not an object");
+    // The table reads each place as a small number later; one out of range is refused here.
+    if (const json::value* place = v.get_object().if_contains("place"); place && isJsonNumber(*place))
+      jsonInt32(*place);
     rows.push_back(v.get_object());
   }
   results_ = std::move(rows);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/online/inbound_budget.h"
 #include "game/online/online_session.h"
 #include "ui/ui_clock.h"
 
@@ -44,6 +45,7 @@ struct OnlineSession::Pending {
 struct OnlineSession::Decode {
   struct Out {
     std::optional<json::object> message;
+    std::optional<InboundShare> share;  // what the message holds of the link's budget until it is handed on
     std::string error;
   };
   // The worker writes `out` before its future finishes; the drain moves it out once finished. The

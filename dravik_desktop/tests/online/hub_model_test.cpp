@@ -313,5 +313,34 @@ TEST(HubModel, EmptyLineAssistCandidatesAndTitle) {
   EXPECT_TRUE(assistCandidates({listing("a", Phase::registration)}).empty());
 }
 
+// The server names the channel; only an https address gets a button, as the system would open anything.
+TEST(HubModel, TheChannelIsAnHttpsAddressOrNone) {
+  struct Case {
+    const char* version;
+    const char* link;  // empty: no button
+  };
+  const Case cases[] = {
+      {R"({"telegram":"https://t.me/dravik"})", "https://t.me/dravik"},
+      {R"({"telegram":"HTTPS://t.me/dravik"})", "https://t.me/dravik"},
+      {R"({"telegram":"file:///etc/passwd"})", ""},
+      {R"({"telegram":"FILE:///etc/passwd"})", ""},
+      {R"({"telegram":"/etc/passwd"})", ""},
+      {R"j({"telegram":"javascript:alert(1)"})j", ""},
+      {R"({"telegram":"tg://resolve?domain=dravik"})", ""},
+      {R"({"telegram":"smb://host/share"})", ""},
+      {R"({"telegram":"http://t.me/dravik"})", ""},
+      {R"({"telegram":"https:///no-host"})", ""},
+      {R"({"telegram":"https://t.me/a b"})", ""},
+      {R"({"telegram":""})", ""},
+      {R"({"telegram":5})", ""},
+      {"{}", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    const std::optional<QUrl> link = channelLink(json::parse(c.version).as_object());
+    EXPECT_EQ(link ? link->toString().toStdString() : std::string(), c.link);
+  }
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

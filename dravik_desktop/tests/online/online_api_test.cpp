@@ -45,6 +45,9 @@ TEST(OnlineAddress, ParsesTypedAddressesToABase) {
       {"", "", "اكتب عنوان الخادم أولاً"},
       {"http://", "", "عنوان الخادم غير صحيح"},
       {"host:99999", "", "عنوان الخادم غير صحيح"},
+      // Another scheme is no server: it was once asked over http as a host named after the scheme.
+      {"ftp://host/x", "", "عنوان الخادم غير صحيح"},
+      {"file:///etc/passwd", "", "عنوان الخادم غير صحيح"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

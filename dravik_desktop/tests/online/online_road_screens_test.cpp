@@ -137,6 +137,21 @@ TEST_F(OnlineRoadScreens, HubGroupsTheRoundsOfItsMode) {
   EXPECT_EQ(labelText(QStringLiteral("hub-empty")), hubEmptyLine(true, modeById("medieval")));
 }
 
+// A server that names a file, or a program's own scheme, as its channel gets no button to open it with.
+TEST_F(OnlineRoadScreens, HubOffersNoChannelThatIsNotAnHttpsAddress) {
+  official.setRound(roadRound(now, true, false));
+  for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "http://t.me/dravik"}) {
+    SCOPED_TRACE(link);
+    official.set("GET /api/version", json::object{{"telegram", link}});
+    openHub();
+    EXPECT_TRUE(has(QStringLiteral("hub-register-0")));
+    EXPECT_FALSE(has(QStringLiteral("hub-channel")));
+    app.pages().pop();
+    test::runDeferredDeletes();
+  }
+  EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST_F(OnlineRoadScreens, HubOpensTheOnlyOwnRoundByItselfButNotFromALobby) {
   official.setRound(roadRound(now, false, false));
   prefs()->saveToken(official.address(), 3, QStringLiteral("tok"));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "game/online/inbound_budget.h"
 #include "online/session_fixture.h"
 
 namespace dravik {
@@ -18,6 +19,13 @@ using test::runFrame;
 using test::waitUntil;
 
 class OnlineSessionTest : public test::SessionTest {};
+
+// "0,0,…,0": `n` zeros of a JSON list, two bytes of text each and sixteen of tree.
+std::string zeros(std::size_t n) {
+  std::string out(2 * n - 1, ',');
+  for (std::size_t i = 0; i < out.size(); i += 2) out[i] = '0';
+  return out;
+}
 
 TEST_F(OnlineSessionTest, EveryConnectionSaysTheSameHelloAndRequestIdsGoOnAcrossReconnects) {
   GameController& c = withController();
@@ -423,6 +431,129 @@ TEST_F(OnlineSessionTest, DecodesThatAllFinishBeforeTheFirstDrainReachTheWorldOn
   EXPECT_EQ(server.ofOp("full").size(), 0u);
 }
 
+// Frames that come while earlier ones still wait: up to the queue's bound they wait, one more ends the
+// link, and the reconnect starts again from a whole world.
+TEST_F(OnlineSessionTest, FramesFasterThanTheyAreUnpackedCloseTheLink) {
+  GameController& c = withController();
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  const int threads = pool.maxThreadCount();
+  pool.setMaxThreadCount(1);
+  QSemaphore hold;
+  pool.start([&hold] { hold.acquire(); });
+  for (std::size_t i = 0; i < OnlineSession::kMaxFramesWaiting; ++i) server.sendBinary(worldFrame(2, 2));
+  sync();
+  EXPECT_EQ(session->framesWaiting(), OnlineSession::kMaxFramesWaiting);
+  EXPECT_EQ(session->status(), LinkStatus::online);
+  EXPECT_GT(session->framesHeld().used(), 0u);
+  log.take();
+  server.sendBinary(worldFrame(3, 3));
+  ASSERT_TRUE(waitUntil([&] { return server.ended == 1; }));
+  EXPECT_EQ(session->status(), LinkStatus::reconnecting);
+  const QString closed = QStringLiteral("link: state frames came faster than they could be unpacked; the link is closed");
+  EXPECT_TRUE(log.all().contains(closed)) << log.all().join(u'\n').toStdString();
+  hold.release();
+  pool.waitForDone(10'000);
+  pool.setMaxThreadCount(threads);
+  // The frames of the closed link are unpacked and dropped, and give back what they held.
+  ASSERT_TRUE(waitUntil([&] { return session->framesWaiting() == 0; }));
+  EXPECT_EQ(session->framesHeld().used(), 0u);
+  EXPECT_EQ(session->inbound().used(), 0u);
+  EXPECT_EQ(c.state().day, 1);
+  advance(OnlineSession::reconnectDelayMs(0));
+  ASSERT_TRUE(server.waitForOp("hello", 2));
+  server.send(welcome());
+  sendState(4, 4);
+  EXPECT_TRUE(waitUntil([&] { return c.state().day == 4; }));
+}
+
+// A stream of frames that each unpack to 60 MiB of text and would build a tree of half a gigabyte: none
+// gets past its cap, and all of them together never hold more than the link's budget.
+TEST_F(OnlineSessionTest, AStreamOfSwellingFramesStaysWithinTheBudget) {
+  GameController& c = withController();
+  const std::string swelling = gzipCompress(R"({"op":"world","seq":2,"state":[)" + zeros(30'000'000) + "]}");
+  ASSERT_LT(swelling.size(), std::size_t{100} << 10);
+  log.take();
+  const auto dropped = [&] { return log.all().filter(QStringLiteral("a state frame could not be decoded")).size(); };
+  for (int i = 0; i < 12; ++i) {
+    // Up to four at once: fewer than the queue takes, more than the budget holds unpacked.
+    ASSERT_TRUE(waitUntil([&] { return dropped() >= i - 3; }, 60'000)) << log.all().join(u'\n').toStdString();
+    server.sendBinary(swelling);
+  }
+  ASSERT_TRUE(waitUntil([&] { return dropped() == 12 && session->framesWaiting() == 0; }, 60'000));
+  EXPECT_EQ(session->status(), LinkStatus::online);
+  EXPECT_LE(session->inbound().peak(), OnlineSession::kInboundBytes);
+  EXPECT_GE(session->inbound().peak(), std::size_t{60} << 20);  // each text was unpacked and counted
+  EXPECT_EQ(session->inbound().used(), 0u);
+  EXPECT_EQ(dropped(), 12) << log.all().join(u'\n').toStdString();
+  // A real world still comes through.
+  sendState(3, 3);
+  EXPECT_TRUE(waitUntil([&] { return c.state().day == 3; }));
+}
+
+// A world that arrives whole but does not read: the link ends for good and the player is told, where the
+// mirror once stood still while the link still showed as up.
+TEST_F(OnlineSessionTest, AWorldThatCannotBeReadEndsTheLinkAndSaysSo) {
+  const auto unreadable = [this](std::int64_t seq) {
+    json::object world = publicWorld(full(2));
+    world["day"] = "الثاني";
+    server.sendBinary(encodeWorldMessage(world, round, seq));
+    server.sendText(mineText(seq, 2));
+  };
+  // In the game: its requests fail, a danger notice says why, and no reconnect follows.
+  GameController& c = withController();
+  QFuture<CommandResult> waiting = c.act(GameCommand::train(5));
+  ASSERT_TRUE(waitForTrains(1));
+  unreadable(2);
+  ASSERT_TRUE(waitUntil([&] { return session->status() == LinkStatus::offline; }));
+  EXPECT_TRUE(session->closed());
+  EXPECT_EQ(session->lastError(), QStringLiteral("رد غير مفهوم من الخادم"));
+  EXPECT_EQ(answer(waiting).msg, "انقطع الاتصال، أعد المحاولة");
+  const auto told = std::find_if(c.toasts().begin(), c.toasts().end(),
+                                 [](const NoticePtr& n) { return n->text == "رد غير مفهوم من الخادم"; });
+  ASSERT_NE(told, c.toasts().end());
+  EXPECT_EQ((*told)->kind, NoticeKind::danger);
+  EXPECT_EQ(c.state().day, 1);
+  ASSERT_TRUE(waitUntil([&] { return server.ended == 1; }));
+  advance(60'000);
+  EXPECT_FALSE(server.waitForConnections(2, 150));
+
+  // As the first world: the entry fails at once with the same text, not after 40 s.
+  controller.reset();
+  session = open();
+  QFuture<GameState> first = session->connect();
+  ASSERT_TRUE(server.waitForOp("hello", 2));
+  server.send(welcome());
+  unreadable(1);
+  ASSERT_TRUE(waitUntil([&] { return first.isFinished(); }));
+  EXPECT_EQ(failure(first), QStringLiteral("رد غير مفهوم من الخادم"));
+}
+
+// Names that come from other players through the server lose the marks that would turn their line around.
+TEST_F(OnlineSessionTest, NamesFromTheServerLoseTheirReorderingMarks) {
+  session = open();
+  QFuture<GameState> first = session->connect();
+  ASSERT_TRUE(server.waitForOp("hello", 1));
+  json::object w = welcome();
+  w["profile"].as_object()["name"] = "\u202Eسالم";
+  server.send(w);
+  json::object world = full(1);
+  world["countries"].as_array()[1].as_object()["leader"] = "\u202EDESREVER\u2066";
+  server.sendBinary(encodeWorldMessage(publicWorld(world), round, 1));
+  server.sendText(encodeMineMessage(privatePart(world, player()), {}, 1));
+  ASSERT_TRUE(waitUntil([&] { return first.isFinished(); }));
+  EXPECT_EQ(session->playerName(), QStringLiteral("سالم"));
+  EXPECT_EQ(first.result().countries[1].leader, "DESREVER");
+  server.send(json::object{
+      {"op", "roundOver"},
+      {"results", json::array{json::object{{"place", 1}, {"name", "\u202Bسلمى\u202C"}, {"countryAr", "\u200Fأرفاند"},
+                                           {"title", "\u2067الأول\u2069"}}}}});
+  ASSERT_TRUE(waitUntil([&] { return session->results().has_value(); }));
+  const RoundResult r = session->results()->front();
+  EXPECT_EQ(r.name, QStringLiteral("سلمى"));
+  EXPECT_EQ(r.countryAr, QStringLiteral("أرفاند"));
+  EXPECT_EQ(r.title, QStringLiteral("الأول"));
+}
+
 TEST_F(OnlineSessionTest, AfterTheRoundIsOverNoReconnectFollows) {
   GameController& c = withController();
   QSignalSpy changed(&c, &GameController::changed);
@@ -476,6 +607,9 @@ TEST_F(OnlineSessionTest, BadServerMessagesChangeNothing) {
     bool reconnects = false;
   };
   const std::string tooDeep = gzipCompress(std::string((std::size_t{64} << 20) + 1, ' '));
+  // A few kilobytes that unpack to a 20 MiB text well within the text's limit, and to a tree ten times that.
+  const std::string wideWorld = gzipCompress(R"({"op":"world","seq":1,"state":[)" + zeros(10'000'000) + "]}");
+  const std::string wideText = zeros(7'500'000);
   const Case cases[] = {
       {"text that is not JSON", [](auto& s) { s.sendText("{op: welcome"); }, "link: a text frame that is not"},
       {"a list, not an object", [](auto& s) { s.sendText("[1,2]"); }, "link: a text frame that is not"},
@@ -487,10 +621,36 @@ TEST_F(OnlineSessionTest, BadServerMessagesChangeNothing) {
        "link: a \"roundOver\" message was dropped"},
       {"a wallet with a text gold", [](auto& s) { s.send(json::object{{"op", "wallet"}, {"gold", "9"}}); },
        "link: a \"wallet\" message was dropped"},
+      // Numbers past 64 bits: the readers' own range error, which once went past the handler and ended the
+      // program.
+      {"a wallet with gold past 64 bits", [](auto& s) { s.sendText(R"({"op":"wallet","gold":1e19})"); },
+       "link: a \"wallet\" message was dropped"},
+      {"a wallet with gold below -2^63", [](auto& s) { s.sendText(R"({"op":"wallet","gold":-1e19})"); },
+       "link: a \"wallet\" message was dropped"},
+      {"a result whose id is past 64 bits",
+       [](auto& s) { s.sendText(R"({"op":"result","id":18446744073709551615,"ok":true,"gold":1})"); },
+       "link: a \"result\" message was dropped"},
+      {"a welcome whose gold is past 64 bits",
+       [this](auto& s) {
+         json::object w = welcome();
+         w["profile"].as_object()["gold"] = 1e19;
+         s.send(w);
+       },
+       "link: a \"welcome\" message was dropped"},
+      {"a round over whose place is past 64 bits",
+       [](auto& s) { s.sendText(R"({"op":"roundOver","results":[{"place":1e19,"name":"x"}]})"); },
+       "link: a \"roundOver\" message was dropped"},
+      {"a round over whose place is past an int",
+       [](auto& s) { s.sendText(R"({"op":"roundOver","results":[{"place":4294967297,"name":"x"}]})"); },
+       "link: a \"roundOver\" message was dropped"},
       {"binary garbage", [](auto& s) { s.sendBinary("not gzip at all"); }, "link: a state frame could not be decoded"},
       {"gzip past 64 MiB", [&tooDeep](auto& s) { s.sendBinary(tooDeep); }, "link: a state frame could not be decoded"},
       {"a mine that does not read", [](auto& s) { s.send(json::object{{"op", "mine"}, {"seq", "x"}}); },
        "link: a state message was dropped"},
+      {"a state frame whose tree passes the cap", [&wideWorld](auto& s) { s.sendBinary(wideWorld); },
+       "link: a state frame could not be decoded: it would unpack past 64 MiB"},
+      {"a text frame whose tree passes the cap", [&wideText](auto& s) { s.sendText("[" + wideText + "]"); },
+       "link: a text frame was dropped: it would unpack past 64 MiB"},
       {"a message over 16 MiB", [](auto& s) { s.sendText(std::string((std::size_t{16} << 20) + 16, 'x')); },
        "link: a message over 16 MiB", true},
   };

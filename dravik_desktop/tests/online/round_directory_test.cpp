@@ -1,7 +1,11 @@
 // The server list and the round listings over real round servers, a dead
 // port and a stand-in that refuses the account view.
 
+#include <QDir>
 #include <QtNetwork/QTcpServer>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <boost/json.hpp>
 
@@ -12,7 +16,9 @@
 #include "features/online/online_prefs.h"
 #include "features/online/round_directory.h"
 #include "online/online_test_support.h"
+#include "online/session_fixture.h"
 #include "support/fake_http_server.h"
+#include "support/limit_clock.h"
 #include "support/round_server_process.h"
 
 namespace dravik {
@@ -95,6 +101,45 @@ TEST_F(RoundDirectoryTest, NoServerAnswers) {
   EXPECT_FALSE(failure->status);
 }
 
+// No listing: the hub's error says what the servers did, not always that the player's connection failed.
+TEST_F(RoundDirectoryTest, WhenNoServerAnswersTheErrorSaysWhatHappened) {
+  struct Case {
+    const char* name;
+    QByteArray answer;  // the only server's answer to every request
+    const char* message;
+    std::optional<int> status;
+  };
+  const Case cases[] = {
+      {"a refusal with its reason", test::httpAnswer(403, R"({"error":"\u202Eالخادم مغلق للصيانة"})"),
+       "الخادم مغلق للصيانة", 403},
+      {"a refusal without one", test::httpAnswer(500, "{}"), "رفض الخادم الطلب (500)", 500},
+      {"an answer that does not read", test::httpAnswer(200, "<html></html>", "text/html"), "رد غير مفهوم من الخادم",
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHttpServer only(c.answer);
+    config.officialAddress = only.address();
+    const auto failure = failureOf(RoundDirectory(OnlinePrefs::load()).load());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message.toStdString(), c.message);
+    EXPECT_EQ(failure->status, c.status);
+  }
+  // A server that says nothing at all.
+  test::LimitClock clock;
+  FakeHttpServer silent(QByteArray{});
+  config.officialAddress = silent.address();
+  QFuture<std::vector<RoundListing>> load = RoundDirectory(OnlinePrefs::load()).load();
+  for (int asked = 0; asked < 2; ++asked) {  // its list, then its round
+    ASSERT_TRUE(test::waitUntil([&] { return clock.nextDueIn() == OnlineApi::kHeadMs; }));
+    clock.advance(OnlineApi::kHeadMs);
+  }
+  const auto failure = failureOf(load);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->message, qtext("الخادم لا يستجيب"));
+  // One that cannot be reached keeps the list's own text (NoServerAnswers).
+}
+
 // The build's server is out of reach; the address the player saved finds the owner's round.
 TEST_F(RoundDirectoryTest, TheSavedServerStandsInForTheBuildsOne) {
   RoundServerProcess owners;
@@ -134,6 +179,97 @@ TEST_F(RoundDirectoryTest, AccountViewForgottenOrUnreachable) {
     EXPECT_EQ(view.empty(), !c.keepsCache);
     EXPECT_EQ(prefs->meFor(fake.address(), 4).empty(), !c.keepsCache);
   }
+}
+
+// The built-in server's list is the server's to write: however long, the client takes the first servers,
+// asks them a few at a time, and never asks a listed server for a list of its own.
+TEST_F(RoundDirectoryTest, ALongListIsCutAndAskedAFewAtATime) {
+  test::MessageLog log;
+  std::vector<QByteArray> seen;  // the listed servers' requests, in order
+  FakeHttpServer listed([&](const test::SeenRequest& r) {
+    seen.push_back(r.method + ' ' + r.target);
+    return QByteArray();  // held: each waits for its time-out
+  });
+  const auto at = [&](int i) {
+    // One stand-in behind every address: the same host and port, told apart by a path the client drops.
+    return listed.address() + QStringLiteral("/s") + QString::number(i);
+  };
+  json::array list;
+  for (int i = 0; i < 20'000; ++i) list.push_back(json::object{{"address", at(i).toStdString()}});
+  FakeHttpServer official([&](const test::SeenRequest& r) {
+    if (r.target == "/api/servers") return test::httpAnswer(200, QByteArray::fromStdString(json::serialize(list)));
+    return test::httpAnswer(404, "{}");
+  });
+  // The last entry names the built-in server again: it still renames it where it stands.
+  list.push_back(json::object{{"name", "الرسمي"}, {"address", official.address().toStdString()}});
+  config.officialAddress = official.address();
+  const RoundDirectory directory(OnlinePrefs::load());
+
+  const std::vector<ServerEntry> servers = valueOf(directory.servers());
+  ASSERT_EQ(servers.size(), RoundDirectory::kMaxServers);
+  EXPECT_EQ(servers[0], (ServerEntry{qtext("الرسمي"), official.address()}));
+  EXPECT_EQ(servers.back().address, at(RoundDirectory::kMaxServers - 2));
+  EXPECT_EQ(log.all().filter(QStringLiteral("servers past the first")).size(), 1)
+      << log.all().join(u'\n').toStdString();
+
+  test::LimitClock clock;
+  seen.clear();
+  QFuture<std::vector<RoundListing>> load = directory.load();
+  // The built-in server is among the first and refuses at once: its turn goes to the next.
+  const std::size_t listedAsked = RoundDirectory::kAskedAtOnce;
+  ASSERT_TRUE(
+      test::waitUntil([&] { return seen.size() == listedAsked && clock.nextDueIn() == OnlineApi::kHeadMs; }));
+  EXPECT_FALSE(test::waitUntil([&] { return seen.size() > listedAsked; }, 300));
+  // Each one let go makes room for the next.
+  clock.advance(OnlineApi::kHeadMs);
+  ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 2 * listedAsked; }));
+  for (const QByteArray& r : seen) EXPECT_EQ(r, "GET /api/round");
+  for (int i = 0; i < 20 && !load.isFinished(); ++i) {
+    ASSERT_TRUE(test::waitUntil([&] { return clock.nextDueIn() == OnlineApi::kHeadMs || load.isFinished(); }));
+    clock.advance(OnlineApi::kHeadMs);
+  }
+  const auto failure = failureOf(load);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(seen.size(), RoundDirectory::kMaxServers - 1);
+}
+
+// Files and threads the process holds now.
+std::size_t entriesOf(const char* folder) {
+  const QDir dir(QString::fromLatin1(folder));
+  return static_cast<std::size_t>(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+// A list of 20,000 servers, none of which answers: the load asks a few, through one manager, and the
+// process's open files and threads stay about where they were (each call's own manager once took a thread
+// and sockets of its own, every listed server at once, until the files ran out).
+TEST_F(RoundDirectoryTest, ALongListTakesFewFilesAndThreads) {
+  const QString dead = deadAddress();
+  json::array list;
+  for (int i = 0; i < 20'000; ++i)
+    list.push_back(json::object{{"address", (dead + QStringLiteral("/s") + QString::number(i)).toStdString()}});
+  FakeHttpServer official([&](const test::SeenRequest& r) {
+    if (r.target == "/api/servers") return test::httpAnswer(200, QByteArray::fromStdString(json::serialize(list)));
+    return test::httpAnswer(404, "{}");
+  });
+  config.officialAddress = official.address();
+  const RoundDirectory directory(OnlinePrefs::load());
+  // One call first, so that what every call shares (the manager and its thread) is already there.
+  (void)failureOf(OnlineApi::at(dead).announce());
+  const std::size_t files = entriesOf("/proc/self/fd"), threads = entriesOf("/proc/self/task");
+  std::size_t mostFiles = files, mostThreads = threads;
+  QFuture<std::vector<RoundListing>> load = directory.load();
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        mostFiles = std::max(mostFiles, entriesOf("/proc/self/fd"));
+        mostThreads = std::max(mostThreads, entriesOf("/proc/self/task"));
+        return load.isFinished();
+      },
+      120'000));
+  std::printf("a list of %zu servers: open files %zu, at most %zu; threads %zu, at most %zu\n", list.size(), files,
+              mostFiles, threads, mostThreads);
+  EXPECT_LT(mostFiles, files + 4 * RoundDirectory::kAskedAtOnce);
+  EXPECT_LT(mostThreads, threads + 8);
+  EXPECT_TRUE(failureOf(load));
 }
 
 TEST(RoundListingTest, MineNeedsATokenAndAPlace) {
