@@ -100,6 +100,7 @@ TEST(HttpFront, BodiesAreReadUpToTheirLimitAndTypedFieldsAreChecked) {
   const HttpAnswer large = httpRequest(port, "POST", "/api/registry/where", bodyOf(16385));
   EXPECT_EQ(large.status, 400);
   EXPECT_EQ(large.body, R"({"error":"bad request"})");
+  EXPECT_TRUE(server.waitForLine("request error: too large", 5s));
   // A declared length over the limit is answered at once, without waiting for its bytes.
   const auto asked = std::chrono::steady_clock::now();
   const std::string early = rawExchange(
@@ -296,6 +297,17 @@ TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
       {"space before the colon", "GET /health HTTP/1.1\r\nHost : x\r\n\r\n"},
       {"headers over the limit", "GET /health HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(9000, 'a') + "\r\n\r\n"},
       {"a good request after a bad one", "GET /health HTTP/9.9\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+      // A body whose end two readers would find in two places: the request inside is never answered.
+      {"a coding not ending in chunked",
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: xchunked\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+      {"gzip alone", "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+      {"chunked then identity",
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked, identity\r\n\r\n"
+       "GET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+      {"a coding and a length",
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
+      {"no Host", "GET /health HTTP/1.1\r\n\r\n"},
+      {"two Hosts", "GET /health HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n"},
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
@@ -307,8 +319,15 @@ TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
     EXPECT_NE(answer.find("Connection: close"), std::string::npos);
     EXPECT_EQ(answer.substr(end + 4), R"({"error":"bad request"})");
   }
-  // The server goes on answering.
+  // The server goes on answering; HTTP/1.0 has no Host to name, and a chunked body is read.
   EXPECT_EQ(httpRequest(server.port(), "GET", "/health").status, 200);
+  EXPECT_EQ(rawExchange(server.port(), "GET /health HTTP/1.0\r\n\r\n", 10s).rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
+  const std::string chunked = rawExchange(
+      server.port(),
+      "POST /api/registry/where HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+      "2\r\n{}\r\n0\r\n\r\n",
+      10s);
+  EXPECT_EQ(chunked.rfind("HTTP/1.1 403 Forbidden\r\n", 0), 0u) << chunked.substr(0, 200);
   EXPECT_EQ(server.terminate(), 0);
 }
 
