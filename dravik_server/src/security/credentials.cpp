@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "net/peer_ranges.h"
 #include "net/worker_pool.h"
 #include "secure_random.h"
 #include "security/secret_hash.h"
@@ -21,7 +22,10 @@ constexpr std::size_t kRememberLimit = 4096;
 
 }  // namespace
 
-Credentials::Credentials(WorkerPool& workers, Post back) : workers_(workers), back_(std::move(back)) {
+Credentials::Credentials(WorkerPool& workers, Post back)
+    : workers_(workers),
+      back_(std::move(back)),
+      failures_(kFailureLimit, std::chrono::duration_cast<std::chrono::seconds>(kFailureWindow)) {
   SecureRandom random;
   processKey_ = random.bytes(32);
 }
@@ -37,10 +41,6 @@ std::string Credentials::_mark(const std::string& presented, const std::string& 
 
 void Credentials::_prune(UtcTime now) {
   std::erase_if(remembered_, [&](const auto& entry) { return entry.second <= now; });
-  for (auto it = failures_.begin(); it != failures_.end();) {
-    while (!it->second.empty() && now - it->second.front() >= kFailureWindow) it->second.pop_front();
-    it = it->second.empty() ? failures_.erase(it) : std::next(it);
-  }
 }
 
 void Credentials::check(const std::string& address, const std::string& presented, std::vector<std::string> stored,
@@ -88,26 +88,12 @@ void Credentials::check(const std::string& address, const std::string& presented
   });
 }
 
-void Credentials::_forgive(const std::string& address, UtcTime at) {
-  auto it = failures_.find(address);
-  if (it == failures_.end()) return;
-  auto& times = it->second;
-  if (auto t = std::find(times.rbegin(), times.rend(), at); t != times.rend()) times.erase(std::next(t).base());
-  if (times.empty()) failures_.erase(it);
-}
+void Credentials::_forgive(const std::string& address, UtcTime at) { failures_.forgive(tryKeyOf(address), at); }
 
 bool Credentials::blocked(const std::string& address, UtcTime now) {
-  auto it = failures_.find(address);
-  if (it == failures_.end()) return false;
-  while (!it->second.empty() && now - it->second.front() >= kFailureWindow) it->second.pop_front();
-  return it->second.size() >= kFailureLimit;
+  return failures_.recent(tryKeyOf(address), now) >= kFailureLimit;
 }
 
-void Credentials::failed(const std::string& address, UtcTime now) {
-  if (failures_.size() >= kRememberLimit) _prune(now);
-  auto& times = failures_[address];
-  times.push_back(now);
-  while (times.size() > kFailureLimit) times.pop_front();
-}
+void Credentials::failed(const std::string& address, UtcTime now) { failures_.add(tryKeyOf(address), now); }
 
 }  // namespace dravik

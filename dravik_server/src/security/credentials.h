@@ -1,11 +1,11 @@
 #pragma once
 // The secrets the router checks, held as stored hashes, with three guards: a
 // secret verified lately is remembered by its HMAC under a key of this process
-// for 10 minutes, so a busy page does not hash every call; an address with 10
-// failed credentials in 15 minutes is refused for a while, each try counted
-// before its hash, so a crowd of wrong tries costs no more than ten hashes;
-// and only a few hashes wait at once, so wrong tries cannot queue up ahead of
-// the right one.
+// for 10 minutes, so a busy page does not hash every call; an address (an IPv6
+// client by its /64) with 10 failed credentials in 15 minutes is refused for a
+// while, each try counted before its hash, so a crowd of wrong tries costs no
+// more than ten hashes; and only a few hashes wait at once, so wrong tries
+// cannot queue up ahead of the right one.
 
 #include <chrono>
 #include <deque>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "online/utc_time.h"
+#include "security/try_counts.h"
 
 namespace dravik {
 
@@ -41,7 +42,7 @@ class Credentials {
   void check(const std::string& address, const std::string& presented, std::vector<std::string> stored, UtcTime now,
              Answer done);
 
-  /// True while the address has had 10 failed credentials in the last 15 minutes.
+  /// True while the address (an IPv6 one by its /64) has had 10 failed credentials in the last 15 minutes.
   bool blocked(const std::string& address, UtcTime now);
   void failed(const std::string& address, UtcTime now);
 
@@ -59,7 +60,7 @@ class Credentials {
   Post back_;
   std::string processKey_;
   std::map<std::string, UtcTime> remembered_;  // HMAC -> until
-  std::map<std::string, std::deque<UtcTime>> failures_;
+  TryCounts failures_;  // by the address's group
   std::map<std::string, std::vector<Waiter>> hashing_;  // HMAC of the try -> its callers, the counted one first
 };
 
