@@ -282,6 +282,64 @@ TEST(HttpFront, ManyWrongCredentialsAtOnceAreRefusedBeforeTheyAreHashed) {
   EXPECT_EQ(server.terminate(), 0);
 }
 
+// Wrong Bearers from a new address each, as many as the hashing takes and
+// more: the owner key, checked against a stored form of its own, and the
+// administration token, known to this process from its start, still get in
+// and are never answered busy.
+TEST(HttpFront, RightKeysGetInThroughAFloodOfWrongOnesFromManyAddresses) {
+  SiteAssets a;
+  std::ofstream(a.folder.path() / "env") << "DRAVIK_ADMIN_TOKEN=admin-token-0123456789\n";
+  auto args = serverArgs(a.data, a.assets.string());
+  args.insert(args.end(), {"--env-file", (a.folder.path() / "env").string(), "--trusted-proxy", "127.0.0.1"});
+  std::filesystem::create_directories(a.data);
+  std::ofstream(a.data / "adminchat.json") << R"({"key":"owner-key-abcdefghij","admins":[]})";
+  TestServer server(a.data, args);
+  ASSERT_TRUE(server.started());
+  const int port = server.port();
+  std::atomic<bool> stop{false};
+  std::atomic<int> flooded{0};
+  std::atomic<int> busy{0};
+  std::vector<std::thread> flood;
+  for (int t = 0; t < 24; ++t)
+    flood.emplace_back([&, t] {
+      for (int i = 0; i < 2000 && !stop; ++i) {
+        const std::string from = "198.51." + std::to_string(t) + "." + std::to_string(i % 250 + 1);
+        const HttpAnswer answer = httpRequest(
+            port, "GET", "/admin/node/none/overview", "",
+            {{"Authorization", "Bearer wrong-" + std::to_string(100000000 + t * 100000 + i) + std::string(21, 'x')},
+             {"X-Forwarded-For", from}},
+            30s);
+        ++flooded;
+        if (answer.status == 429 && answer.body == R"({"error":"busy"})") ++busy;
+      }
+    });
+  // Until the flood fills the hashing.
+  for (int i = 0; i < 600 && busy == 0; ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_GT(busy.load(), 0);
+  struct Call {
+    const char* what;
+    std::string path;
+    std::string authorization;
+    int status;
+  };
+  const std::vector<Call> calls = {
+      {"the owner key", "/admin/owner-log", "Owner owner-key-abcdefghij", 200},
+      {"the owner key again, matched once", "/admin/owner-log", "Owner owner-key-abcdefghij", 200},
+      {"the administration token", "/admin/node/none/overview", "Bearer admin-token-0123456789", 404},
+  };
+  for (const Call& c : calls) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 3; ++i) {
+      const HttpAnswer answer = httpRequest(port, "GET", c.path, "",
+                                            {{"Authorization", c.authorization}, {"X-Forwarded-For", "203.0.113.77"}}, 30s);
+      EXPECT_EQ(answer.status, c.status) << answer.body;
+    }
+  }
+  stop = true;
+  for (auto& t : flood) t.join();
+  EXPECT_EQ(server.terminate(), 0);
+}
+
 // Every request the reader refuses gets the JSON 400 before the close, and
 // the connection is closed after it.
 TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
