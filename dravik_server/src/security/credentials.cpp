@@ -24,7 +24,8 @@ constexpr std::size_t kRememberLimit = 4096;
 Credentials::Credentials(WorkerPool& workers, Post back)
     : workers_(workers),
       back_(std::move(back)),
-      failures_(kFailureLimit, std::chrono::duration_cast<std::chrono::seconds>(kFailureWindow)) {
+      // A failure ages out when it is 15 minutes old: counted while at most a microsecond less.
+      failures_(kFailureLimit, kFailureWindow - std::chrono::microseconds(1)) {
   SecureRandom random;
   processKey_ = random.bytes(32);
 }

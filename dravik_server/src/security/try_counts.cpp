@@ -11,7 +11,7 @@ constexpr int kDroppedPerTry = 4;
 
 }  // namespace
 
-TryCounts::TryCounts(std::size_t limit, std::chrono::seconds window, std::size_t keys)
+TryCounts::TryCounts(std::size_t limit, std::chrono::microseconds window, std::size_t keys)
     : limit_(std::max<std::size_t>(limit, 1)), window_(window), cap_(std::max<std::size_t>(keys, 1)) {}
 
 void TryCounts::_drop(Map::iterator it) {

@@ -21,7 +21,7 @@ class TryCounts {
   static constexpr std::size_t kDefaultKeys = std::size_t{1} << 16;
 
   /// Counts up to `limit` tries a key within `window`, for at most `keys` keys.
-  TryCounts(std::size_t limit, std::chrono::seconds window, std::size_t keys = kDefaultKeys);
+  TryCounts(std::size_t limit, std::chrono::microseconds window, std::size_t keys = kDefaultKeys);
 
   /// The key's tries within the window before now (one just the window old
   /// still counts), at most the limit.
@@ -43,7 +43,7 @@ class TryCounts {
   void _drop(Map::iterator it);
 
   std::size_t limit_;
-  std::chrono::seconds window_;
+  std::chrono::microseconds window_;
   std::size_t cap_;
   Map keys_;
   std::list<const std::string*> order_;  // the key tried longest ago first
