@@ -9,6 +9,7 @@
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/json_reply.h"
+#include "net/peer_ranges.h"
 #include "online/protocol.h"
 #include "player_registry.h"
 #include "request_text.h"
@@ -35,21 +36,12 @@ void _rcDrop(json::array& list, Pred pred) {
   list.erase(std::remove_if(list.begin(), list.end(), pred), list.end());
 }
 
-// Drops the times older than the window, then the lists left empty; the times of the key.
-std::size_t _rcRecent(std::unordered_map<std::string, std::deque<UtcTime>>& tries, const std::string& key,
-                      UtcTime now) {
-  for (auto it = tries.begin(); it != tries.end();) {
-    std::deque<UtcTime>& times = it->second;
-    while (!times.empty() && times.front() < now - kRcWindow) times.pop_front();
-    it = times.empty() ? tries.erase(it) : std::next(it);
-  }
-  const auto found = tries.find(key);
-  return found == tries.end() ? 0 : found->second.size();
-}
+std::size_t _rcRecent(TryCounts& tries, const std::string& key, UtcTime now) { return tries.recent(key, now); }
 
 }  // namespace
 
-AccountRecovery::AccountRecovery(Wiring wiring) : w_(std::move(wiring)) {}
+AccountRecovery::AccountRecovery(Wiring wiring)
+    : w_(std::move(wiring)), tries_(kRcTries, kRcWindow), phoneTries_(kRcTries, kRcWindow) {}
 
 void AccountRecovery::addRoutes(RouteTable& routes) {
   static const MemberRoute<AccountRecovery> kRoutes[] = {
@@ -83,14 +75,15 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
   if (w_.seating.banOf(ask.device, ask.phone)) return refuse("هذا الجهاز محظور من اللعبة من قبل الإدارة", 403);
   // Per address, and per phone so that many addresses cannot guess one account's code.
   ask.address = w_.answers.clientIp(request);
+  const std::string from = tryKeyOf(ask.address);
   const std::string key = RoundSeating::phoneKey(ask.phone);
   ask.at = w_.clock();
-  if (_rcRecent(tries_, ask.address, ask.at) >= kRcTries ||
+  if (_rcRecent(tries_, from, ask.at) >= kRcTries ||
       (!key.empty() && _rcRecent(phoneTries_, key, ask.at) >= kRcTries))
     return refuse(kRcTooManyTries, 429);
-  auto attempt = [this, &ask, &key] {
-    tries_[ask.address].push_back(ask.at);
-    if (!key.empty()) phoneTries_[key].push_back(ask.at);
+  auto attempt = [this, &ask, &from, &key] {
+    tries_.add(from, ask.at);
+    if (!key.empty()) phoneTries_.add(key, ask.at);
   };
   auto success = [this, &give, &ask](PlayerRecord& account, const char* how) {
     w_.players->rebind(account, ask.device);

@@ -19,6 +19,7 @@
 #include "model/json_fwd.h"
 #include "net/route_table.h"
 #include "route_answers.h"
+#include "security/try_counts.h"
 #include "server_clock.h"
 #include "server_log.h"
 
@@ -78,9 +79,9 @@ class AccountRecovery {
   void _notHere(const std::string& phone, HttpReply reply, ReplyTo done);
 
   Wiring w_;
-  // Failed recoveries by address and by phone key, the last 15 minutes.
-  std::unordered_map<std::string, std::deque<UtcTime>> tries_;
-  std::unordered_map<std::string, std::deque<UtcTime>> phoneTries_;
+  // Failed recoveries by address (an IPv6 client's by its /64) and by phone key, the last 15 minutes.
+  TryCounts tries_;
+  TryCounts phoneTries_;
 };
 
 }  // namespace dravik

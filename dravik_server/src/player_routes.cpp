@@ -13,6 +13,7 @@
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/json_reply.h"
+#include "net/peer_ranges.h"
 #include "online/protocol.h"
 #include "player_registry.h"
 #include "player_routes.h"
@@ -40,21 +41,15 @@ std::string _prCountryId(const WorldAtlas& atlas, int country) {
   return atlas.countries[static_cast<std::size_t>(country)].id;
 }
 
-// Drops the times older than the window, then the addresses left without any; the address's times.
-std::size_t _prRecent(std::unordered_map<std::string, std::deque<UtcTime>>& tries, const std::string& address,
-                      UtcTime now) {
-  for (auto it = tries.begin(); it != tries.end();) {
-    std::deque<UtcTime>& times = it->second;
-    while (!times.empty() && times.front() < now - kPrTryWindow) times.pop_front();
-    it = times.empty() ? tries.erase(it) : std::next(it);
-  }
-  const auto found = tries.find(address);
-  return found == tries.end() ? 0 : found->second.size();
+// The address's tries of the last 15 minutes, an IPv6 client's by its /64.
+std::size_t _prRecent(TryCounts& tries, const std::string& address, UtcTime now) {
+  return tries.recent(tryKeyOf(address), now);
 }
 
 }  // namespace
 
-PlayerRoutes::PlayerRoutes(Wiring wiring) : w_(std::move(wiring)) {}
+PlayerRoutes::PlayerRoutes(Wiring wiring)
+    : w_(std::move(wiring)), assistTries_(kPrAssistTries, kPrTryWindow), joinTries_(kPrJoinTries, kPrTryWindow) {}
 
 void PlayerRoutes::addRoutes(RouteTable& routes) {
   static const MemberRoute<PlayerRoutes> kRoutes[] = {
@@ -84,7 +79,7 @@ void PlayerRoutes::_joinRoute(const HttpRequest& request, HttpReply reply, Reply
   const std::string address = w_.answers.clientIp(request);
   if (_prRecent(joinTries_, address, w_.clock()) >= kPrJoinTries)
     return replyError(reply, done, kPrTooManyTries, 429);
-  if (!w_.players->byDevice(device)) joinTries_[address].push_back(w_.clock());
+  if (!w_.players->byDevice(device)) joinTries_.add(tryKeyOf(address), w_.clock());
   const std::uint64_t since = w_.answers.failedWrites();
   const auto [found, refusal] = w_.seating.join(device, bodyText(body, "name"), bodyText(body, "country"));
   if (!found) return replyError(reply, done, refusal, 409);
@@ -119,7 +114,7 @@ void PlayerRoutes::_registerRoute(const HttpRequest& request, HttpReply reply, R
       return give(json::object{{"error", "معرّف الجهاز غير صالح"}}, 400);
     if (_prRecent(joinTries_, address, w_.clock()) >= kPrJoinTries)
       return give(json::object{{"error", kPrTooManyTries}}, 429);
-    if (!w_.players->byDevice(device)) joinTries_[address].push_back(w_.clock());
+    if (!w_.players->byDevice(device)) joinTries_.add(tryKeyOf(address), w_.clock());
     const std::uint64_t since = w_.answers.failedWrites();
     const auto [account, refusal] = w_.seating.signUpWithDetails(device, body);
     if (!account) return give(json::object{{"error", refusal}}, 400);
@@ -136,7 +131,7 @@ void PlayerRoutes::_assistRoute(const HttpRequest& request, HttpReply reply, Rep
     return replyError(reply, done, kPrTooManyTries, 429);
   const auto [found, refusal] = w_.teams.askToAssist(body);
   if (!found) {
-    if (refusal == kPrWrongInvite) assistTries_[address].push_back(w_.clock());
+    if (refusal == kPrWrongInvite) assistTries_.add(tryKeyOf(address), w_.clock());
     return replyError(reply, done, refusal, 409);
   }
   if (found->rec.empty()) {

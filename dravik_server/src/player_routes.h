@@ -18,6 +18,7 @@
 #include "model/json_fwd.h"
 #include "net/route_table.h"
 #include "route_answers.h"
+#include "security/try_counts.h"
 #include "server_clock.h"
 #include "server_log.h"
 
@@ -108,8 +109,8 @@ class PlayerRoutes {
   Wiring w_;
   // Failed invite codes by address, and joins per address with a device no
   // account has (a guessed device would hand over its account); the last 15 minutes.
-  std::unordered_map<std::string, std::deque<UtcTime>> assistTries_;
-  std::unordered_map<std::string, std::deque<UtcTime>> joinTries_;
+  TryCounts assistTries_;
+  TryCounts joinTries_;
 };
 
 }  // namespace dravik

@@ -133,8 +133,10 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
   credentials_ = std::make_unique<Credentials>(*hashers_, [this](std::function<void()> work) { post(std::move(work)); });
-  // The clear token is hashed here and dropped; only its stored form is kept.
+  // The clear token is hashed here and dropped; only its stored form is kept,
+  // and its mark, so the token is recognised from the first call on.
   adminTokenHash_ = storedSecret(config_.adminToken);
+  credentials_->know(config_.adminToken, adminTokenHash_);
   scrub(config_.adminToken);
   answers_ = RouteAnswers{
       [this](const HttpRequest& request) { return _clientIp(request); },

@@ -445,6 +445,8 @@ class DravikServer {
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<RoundBroadcast> broadcast_;
   std::unique_ptr<SessionDesk> sessionDesk_;
+  // When each account's recent commands arrived, over all its links: the budget is the account's.
+  std::unordered_map<std::string, std::deque<UtcTime>> commandTimes_;
   std::unique_ptr<RoundEnd> roundEnd_;
   std::unique_ptr<HallOfFame> hallOfFame_;
   std::unique_ptr<SettingsCopy> settingsCopy_;

@@ -137,16 +137,20 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
     co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     if (!ec) stream.expires_after(kRequestTimeout);
     bool tooLarge = ec == http::error::body_limit || ec == http::error::header_limit;
+    // Framing two readers could read two ways is refused before the body: what follows is not read as a request.
+    const bool misframed = !ec && !framedSoundly(parser);
     // A declared length over the limit is refused before a byte of the body is read.
-    if (!ec && !fitsBodyLimit(parser)) tooLarge = true;
-    if (!ec && !tooLarge && !parser.is_done())
+    if (!ec && !misframed && !fitsBodyLimit(parser)) tooLarge = true;
+    if (!ec && !misframed && !tooLarge && !parser.is_done())
       co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     if (ec == http::error::body_limit) tooLarge = true;
     *reading = nullptr;
     waiting.reset();
+    // A body over its limit fails its request as the router's failures do: answered and logged.
+    if (tooLarge && parser.is_header_done()) server._log("request error: too large");
     // What the parser refuses is answered before the close; a peer that went
     // away or fell silent is not.
-    if (tooLarge || _refusedByParser(ec)) {
+    if (tooLarge || misframed || _refusedByParser(ec)) {
       co_await _write(stream, _errorReply("bad request", 400), parser.is_header_done() ? parser.get().version() : 11, false);
       refused = true;
       break;

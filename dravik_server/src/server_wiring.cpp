@@ -300,7 +300,8 @@ void DravikServer::_wireSessions() {
       [this](Session& session, PlayerRecord& account) { _attach(session, account); },
       [this](Session& session) { _detach(session); },
       [this](const PlayerRecord& account, const std::string& address) { _sawIp(account, address); },
-      [this] { return onStrand(); }});
+      [this] { return onStrand(); },
+      [this](const PlayerRecord& account) -> std::deque<UtcTime>& { return commandTimes_[account.token]; }});
 }
 
 }  // namespace dravik

@@ -50,16 +50,49 @@ Session::Session(const SessionDesk& desk, std::shared_ptr<SessionLink> socket, s
 
 void Session::onFrame(std::string_view data, bool binary) {
   DRAVIK_ON_STRAND(desk);
-  if (binary) return;
-  if (data.size() > kMaxFrame && _frameUnits(data) > kMaxFrame) return;
+  if (refused_) return;
+  // The close tells the client why; a client that is not ours learns it too.
+  if (binary) return _refuse(1003, "binary");
+  if (data.size() > kMaxFrame && _frameUnits(data) > kMaxFrame) return _refuse(1009, "too long");
   try {
     const json::value v = parseJson(data);
     if (!v.is_object()) throw JsonFormatError("", "not a JSON object");
+    if (!account) {
+      // A link that has not greeted is nobody's yet: it gets no second try at what else it sends.
+      const json::value* op = v.get_object().if_contains("op");
+      if (!op || !op->is_string() || (op->get_string() != "hello" && op->get_string() != "ping"))
+        return _refuse(1008, "hello required");
+    }
     _onMessage(v.get_object());
   } catch (const std::exception& e) {
-    send(json::object{{"op", "error"}, {"msg", "رسالة غير صالحة"}});
-    desk.log(std::string("bad message: ") + e.what());
+    _badFrame(e);
   }
+}
+
+void Session::_refuse(int code, const char* reason) {
+  refused_ = true;
+  socket->close(code, reason);
+}
+
+void Session::_badFrame(const std::exception& failure) {
+  if (!account) {
+    send(json::object{{"op", "error"}, {"msg", "رسالة غير صالحة"}});
+    desk.log(std::string("bad message: ") + failure.what());
+    return _refuse(1008, "hello required");
+  }
+  const UtcTime now = desk.clock();
+  if (!badSince_ || now - *badSince_ > std::chrono::minutes(1)) {
+    badSince_ = now;
+    badFrames_ = 0;
+  }
+  // One line for the first of a run; a client that keeps on is closed, and that is one more.
+  if (++badFrames_ == 1) desk.log(std::string("bad message: ") + failure.what());
+  if (badFrames_ > kBadFrames) {
+    desk.log("closed the link of " + account->name + " after " + std::to_string(badFrames_) +
+             " bad messages in a minute");
+    return _refuse(1008, "bad messages");
+  }
+  send(json::object{{"op", "error"}, {"msg", "رسالة غير صالحة"}});
 }
 
 void Session::onHelloDeadline() {
@@ -165,6 +198,8 @@ void Session::_cmd(const json::object& message) {
   const json::value* cmd = message.if_contains("cmd");
   if (!cmd || !cmd->is_object()) throw JsonFormatError("cmd", "not an object");
   const UtcTime now = desk.clock();
+  // Counted per account: one account on many links has one budget.
+  std::deque<UtcTime>& commandTimes = desk.commandTimesOf(*account);
   while (!commandTimes.empty() && now - commandTimes.front() > seconds(10)) commandTimes.pop_front();
   if (commandTimes.size() >= kCommandsPerWindow) {
     send(json::object{{"op", "result"}, {"id", id}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}});

@@ -63,6 +63,8 @@ struct SessionDesk {
   /// Whether the caller runs on the round's strand (checked in debug builds).
   std::function<bool()> strandCheck;
   bool onStrand() const { return strandCheck(); }
+  /// When the account's recent commands arrived, over all its links.
+  std::function<std::deque<UtcTime>&(const PlayerRecord&)> commandTimesOf;
 };
 
 /// The socket side of a session. Safe to call from any thread; a send on a
@@ -89,13 +91,20 @@ class Session {
  public:
   static constexpr std::size_t kMaxFrame = 65536;  // UTF-16 code units, as the client counts
   static constexpr std::size_t kCommandsPerWindow = 40;
+  /// Malformed messages a player's link may send within a minute; one more closes it.
+  static constexpr int kBadFrames = 16;
 
   Session(const SessionDesk& desk, std::shared_ptr<SessionLink> socket, std::string address);
 
-  /// One frame from the client: binary and over-long frames are ignored; a
-  /// frame that is not a JSON object, or whose handling fails, is answered
-  /// with the "bad message" error and logged. The link stays open.
+  /// One frame from the client. A binary frame closes the link with 1003, an
+  /// over-long one with 1009. Before an accepted greeting only "hello" and
+  /// "ping" are taken: anything else closes with 1008. After it, a frame that
+  /// is not a JSON object, or whose handling fails, is answered with the "bad
+  /// message" error; past a few a minute the link is closed with 1008. The
+  /// first is logged, and the close with the count, never one line a frame.
   void onFrame(std::string_view data, bool binary);
+  /// The link was closed for what it sent: its later frames are dropped.
+  bool refused() const { return refused_; }
   /// The hello deadline passed: closes with 4001 unless a greeting was accepted.
   void onHelloDeadline();
   /// The link ended or failed.
@@ -112,7 +121,6 @@ class Session {
   std::shared_ptr<SessionLink> socket;
   const std::string address;
   PlayerRecord* account = nullptr;
-  std::deque<UtcTime> commandTimes;
   bool wantsDeltas = false;
   std::optional<std::int64_t> lastSeq;
   std::optional<UtcTime> lastFullAt;
@@ -123,6 +131,12 @@ class Session {
   void _cmd(const json::object& message);
   void _use(const json::object& message);
   void _full();
+  void _refuse(int code, const char* reason);
+  void _badFrame(const std::exception& failure);
+
+  bool refused_ = false;
+  int badFrames_ = 0;
+  std::optional<UtcTime> badSince_;
 };
 
 }  // namespace dravik

@@ -100,6 +100,13 @@ asio::awaitable<void> WsLink::run(http::request<http::string_body> request, std:
     asio::post(self->round_, [self] {
       if (self->session_) self->session_->onHelloDeadline();
     });
+    // A client that reads nothing never takes the close: it is cut a moment later.
+    self->hello_.expires_after(kIdleDeadline);
+    self->hello_.async_wait([self](boost::system::error_code again) {
+      if (again || !self->waiting_) return;
+      boost::system::error_code ignored;
+      beast::get_lowest_layer(self->ws_).socket().close(ignored);
+    });
   });
 
   beast::flat_buffer buffer;
@@ -108,12 +115,14 @@ asio::awaitable<void> WsLink::run(http::request<http::string_body> request, std:
     co_await ws_.async_read(buffer, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) break;
     _countFrame();
+    // A link being closed reads on only for the client's answer to the close.
+    if (closeWanted_) continue;
     std::string data = beast::buffers_to_string(buffer.data());
     const bool binary = !ws_.got_text();
-    asio::post(round_, [self, data = std::move(data), binary] {
-      ScopedEra era(self->desk_.round->state().era);
-      self->session_->onFrame(data, binary);
-    });
+    // The next frame is read once the round has taken this one: a link never
+    // holds more than one step of the round's strand, however fast it writes,
+    // and what it has not sent yet waits in its own socket.
+    co_await asio::co_spawn(round_, _hand(std::move(data), binary), asio::use_awaitable);
   }
   hello_.cancel();
   _stopWaiting();
@@ -121,6 +130,12 @@ asio::awaitable<void> WsLink::run(http::request<http::string_body> request, std:
     self->session_->onEnd();
     self->release();
   });
+}
+
+asio::awaitable<void> WsLink::_hand(std::string data, bool binary) {
+  ScopedEra era(desk_.round->state().era);
+  session_->onFrame(data, binary);
+  co_return;
 }
 
 void WsLink::_stopWaiting() {

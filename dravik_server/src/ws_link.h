@@ -54,6 +54,9 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
                                    std::string address);
 
  private:
+  // On the round's strand: one frame to the session. `run` holds the link meanwhile.
+  boost::asio::awaitable<void> _hand(std::string data, bool binary);
+
   // On the link's executor.
   void _stopWaiting();
 

@@ -119,6 +119,19 @@ TEST(AccountRecovery, FiveFailuresAreAnsweredTheSixthWaitsForTheOldestToAge) {
   EXPECT_EQ(r.recover("device-of-a-stranger", "+963990000008", "ABCDEFGH").status, 429);
 }
 
+TEST(AccountRecovery, FailuresCountPerIpv6Slash64) {
+  Recovery r;
+  r.start();
+  for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(r.recover("device-of-a-stranger", "+96399000000" + std::to_string(i), "ABCDEFGH",
+                        "2001:db8:7:8::" + std::to_string(i + 1))
+                  .status,
+              404)
+        << i;
+  EXPECT_EQ(r.recover("device-of-a-stranger", "+963990000009", "ABCDEFGH", "2001:db8:7:8:abcd::9").status, 429);
+  EXPECT_EQ(r.recover("device-of-a-stranger", "+963990000009", "ABCDEFGH", "2001:db8:7:9::1").status, 404);
+}
+
 TEST(AccountRecovery, OnePhoneIsHeldAfterFiveFailuresFromManyAddresses) {
   Recovery r;
   r.start();

@@ -6,6 +6,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -99,6 +100,7 @@ TEST(HttpFront, BodiesAreReadUpToTheirLimitAndTypedFieldsAreChecked) {
   const HttpAnswer large = httpRequest(port, "POST", "/api/registry/where", bodyOf(16385));
   EXPECT_EQ(large.status, 400);
   EXPECT_EQ(large.body, R"({"error":"bad request"})");
+  EXPECT_TRUE(server.waitForLine("request error: too large", 5s));
   // A declared length over the limit is answered at once, without waiting for its bytes.
   const auto asked = std::chrono::steady_clock::now();
   const std::string early = rawExchange(
@@ -170,6 +172,10 @@ TEST(HttpFront, FailedCredentialsAreCountedPerAddressTheNamedProxySaw) {
        {{{{"CF-Connecting-IP", "203.0.113.5"}}, 429},
         {{{"CF-Connecting-IP", "203.0.113.7"}, {"X-Forwarded-For", "203.0.113.5"}}, 404},
         {{{"X-Forwarded-For", "203.0.113.5"}}, 429}}},
+      {"a named proxy: IPv6 clients count by their /64",
+       {"--trusted-proxy", "127.0.0.1"},
+       [&](int i) { return Headers{{"X-Forwarded-For", "2001:db8:1:2::" + std::to_string(i + 1)}}; },
+       {{{{"X-Forwarded-For", "2001:db8:1:2:ffff::9"}}, 429}, {{{"X-Forwarded-For", "2001:db8:1:3::1"}}, 404}}},
       {"another proxy named: this peer's headers are its own",
        {"--trusted-proxy", "10.9.9.9"},
        [&](int i) { return Headers{{"X-Forwarded-For", fresh(i)}}; },
@@ -276,6 +282,64 @@ TEST(HttpFront, ManyWrongCredentialsAtOnceAreRefusedBeforeTheyAreHashed) {
   EXPECT_EQ(server.terminate(), 0);
 }
 
+// Wrong Bearers from a new address each, as many as the hashing takes and
+// more: the owner key, checked against a stored form of its own, and the
+// administration token, known to this process from its start, still get in
+// and are never answered busy.
+TEST(HttpFront, RightKeysGetInThroughAFloodOfWrongOnesFromManyAddresses) {
+  SiteAssets a;
+  std::ofstream(a.folder.path() / "env") << "DRAVIK_ADMIN_TOKEN=admin-token-0123456789\n";
+  auto args = serverArgs(a.data, a.assets.string());
+  args.insert(args.end(), {"--env-file", (a.folder.path() / "env").string(), "--trusted-proxy", "127.0.0.1"});
+  std::filesystem::create_directories(a.data);
+  std::ofstream(a.data / "adminchat.json") << R"({"key":"owner-key-abcdefghij","admins":[]})";
+  TestServer server(a.data, args);
+  ASSERT_TRUE(server.started());
+  const int port = server.port();
+  std::atomic<bool> stop{false};
+  std::atomic<int> flooded{0};
+  std::atomic<int> busy{0};
+  std::vector<std::thread> flood;
+  for (int t = 0; t < 24; ++t)
+    flood.emplace_back([&, t] {
+      for (int i = 0; i < 2000 && !stop; ++i) {
+        const std::string from = "198.51." + std::to_string(t) + "." + std::to_string(i % 250 + 1);
+        const HttpAnswer answer = httpRequest(
+            port, "GET", "/admin/node/none/overview", "",
+            {{"Authorization", "Bearer wrong-" + std::to_string(100000000 + t * 100000 + i) + std::string(21, 'x')},
+             {"X-Forwarded-For", from}},
+            30s);
+        ++flooded;
+        if (answer.status == 429 && answer.body == R"({"error":"busy"})") ++busy;
+      }
+    });
+  // Until the flood fills the hashing.
+  for (int i = 0; i < 600 && busy == 0; ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_GT(busy.load(), 0);
+  struct Call {
+    const char* what;
+    std::string path;
+    std::string authorization;
+    int status;
+  };
+  const std::vector<Call> calls = {
+      {"the owner key", "/admin/owner-log", "Owner owner-key-abcdefghij", 200},
+      {"the owner key again, matched once", "/admin/owner-log", "Owner owner-key-abcdefghij", 200},
+      {"the administration token", "/admin/node/none/overview", "Bearer admin-token-0123456789", 404},
+  };
+  for (const Call& c : calls) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 3; ++i) {
+      const HttpAnswer answer = httpRequest(port, "GET", c.path, "",
+                                            {{"Authorization", c.authorization}, {"X-Forwarded-For", "203.0.113.77"}}, 30s);
+      EXPECT_EQ(answer.status, c.status) << answer.body;
+    }
+  }
+  stop = true;
+  for (auto& t : flood) t.join();
+  EXPECT_EQ(server.terminate(), 0);
+}
+
 // Every request the reader refuses gets the JSON 400 before the close, and
 // the connection is closed after it.
 TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
@@ -295,6 +359,17 @@ TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
       {"space before the colon", "GET /health HTTP/1.1\r\nHost : x\r\n\r\n"},
       {"headers over the limit", "GET /health HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(9000, 'a') + "\r\n\r\n"},
       {"a good request after a bad one", "GET /health HTTP/9.9\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+      // A body whose end two readers would find in two places: the request inside is never answered.
+      {"a coding not ending in chunked",
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: xchunked\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+      {"gzip alone", "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+      {"chunked then identity",
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked, identity\r\n\r\n"
+       "GET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+      {"a coding and a length",
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
+      {"no Host", "GET /health HTTP/1.1\r\n\r\n"},
+      {"two Hosts", "GET /health HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n"},
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
@@ -306,8 +381,15 @@ TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
     EXPECT_NE(answer.find("Connection: close"), std::string::npos);
     EXPECT_EQ(answer.substr(end + 4), R"({"error":"bad request"})");
   }
-  // The server goes on answering.
+  // The server goes on answering; HTTP/1.0 has no Host to name, and a chunked body is read.
   EXPECT_EQ(httpRequest(server.port(), "GET", "/health").status, 200);
+  EXPECT_EQ(rawExchange(server.port(), "GET /health HTTP/1.0\r\n\r\n", 10s).rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
+  const std::string chunked = rawExchange(
+      server.port(),
+      "POST /api/registry/where HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+      "2\r\n{}\r\n0\r\n\r\n",
+      10s);
+  EXPECT_EQ(chunked.rfind("HTTP/1.1 403 Forbidden\r\n", 0), 0u) << chunked.substr(0, 200);
   EXPECT_EQ(server.terminate(), 0);
 }
 
@@ -368,31 +450,26 @@ struct FloodResult {
   std::string reason;
 };
 
-FloodResult floodLink(int port, const std::string& frame, int count) {
-  FloodResult out;
+// A loopback socket upgraded to a link, the bytes after the answer's head in `rest`; -1 when it could not.
+int upgradedSocket(int port, std::string& rest) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return out;
+  if (fd < 0) return -1;
   timeval wait{5, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(static_cast<unsigned short>(port));
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const auto sendAll = [fd](const std::string& bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
-      const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      at += static_cast<std::size_t>(n);
-    }
-    return true;
-  };
+  const std::string upgrade =
+      "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
   std::string in;
-  char chunk[65536];
+  char chunk[4096];
   if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
-      !sendAll("GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")) {
+      ::send(fd, upgrade.data(), upgrade.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(upgrade.size())) {
     ::close(fd);
-    return out;
+    return -1;
   }
   for (int i = 0; i < 100 && in.find("\r\n\r\n") == std::string::npos; ++i) {
     const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
@@ -402,32 +479,41 @@ FloodResult floodLink(int port, const std::string& frame, int count) {
   const auto headEnd = in.find("\r\n\r\n");
   if (in.rfind("HTTP/1.1 101", 0) != 0 || headEnd == std::string::npos) {
     ::close(fd);
-    return out;
+    return -1;
   }
-  in.erase(0, headEnd + 4);
-  std::thread reader([&] {
-    for (int i = 0; i < 1'000'000; ++i) {
-      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-      if (n <= 0) break;
-      in.append(chunk, static_cast<std::size_t>(n));
-    }
-  });
-  // Masked with a key of zeros: the payload goes as it is.
+  rest = in.substr(headEnd + 4);
+  return fd;
+}
+
+bool sendAll(int fd, const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    at += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// One client frame, masked with a key of zeros: the payload goes as it is.
+std::string clientFrame(const std::string& payload, bool binary = false) {
   std::string one;
-  one += static_cast<char>(0x81);
-  if (frame.size() < 126) {
-    one += static_cast<char>(0x80 | frame.size());
-  } else {
+  one += static_cast<char>(binary ? 0x82 : 0x81);
+  if (payload.size() < 126) {
+    one += static_cast<char>(0x80 | payload.size());
+  } else if (payload.size() < 65536) {
     one += static_cast<char>(0x80 | 126);
-    one += static_cast<char>(frame.size() >> 8);
-    one += static_cast<char>(frame.size() & 0xff);
+    one += static_cast<char>(payload.size() >> 8);
+    one += static_cast<char>(payload.size() & 0xff);
+  } else {
+    one += static_cast<char>(0x80 | 127);
+    for (int b = 7; b >= 0; --b) one += static_cast<char>((payload.size() >> (8 * b)) & 0xff);
   }
-  one += std::string(4, '\0') + frame;
-  std::string burst;
-  for (int i = 0; i < count; ++i) burst += one;
-  sendAll(burst);
-  reader.join();
-  ::close(fd);
+  return one + std::string(4, '\0') + payload;
+}
+
+// The server's frames in the bytes: how many texts and binaries, and the close.
+FloodResult serverFrames(const std::string& in) {
+  FloodResult out;
   for (std::size_t at = 0; at + 2 <= in.size();) {
     const auto op = static_cast<unsigned char>(in[at]) & 0x0f;
     std::size_t length = static_cast<unsigned char>(in[at + 1]) & 0x7f;
@@ -455,9 +541,34 @@ FloodResult floodLink(int port, const std::string& frame, int count) {
   return out;
 }
 
-// A client whose frames come faster than their answers can leave is closed
-// for its rate, not as a reader that fell behind: it reads all the while.
-TEST(HttpFront, AFloodOfFramesIsClosedForItsRate) {
+// Reads what the server sends until it closes or falls silent for a few seconds.
+std::string readToEnd(int fd, std::string in) {
+  char chunk[65536];
+  for (int i = 0; i < 1'000'000; ++i) {
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0) break;
+    in.append(chunk, static_cast<std::size_t>(n));
+  }
+  return in;
+}
+
+FloodResult floodLink(int port, const std::string& frame, int count) {
+  std::string in;
+  const int fd = upgradedSocket(port, in);
+  if (fd < 0) return {};
+  std::thread reader([&] { in = readToEnd(fd, std::move(in)); });
+  std::string burst;
+  const std::string one = clientFrame(frame);
+  for (int i = 0; i < count; ++i) burst += one;
+  sendAll(fd, burst);
+  reader.join();
+  ::close(fd);
+  return serverFrames(in);
+}
+
+// A client that floods frames before its greeting is closed at the first, for
+// what it sent, not as a reader that fell behind: it reads all the while.
+TEST(HttpFront, AFloodOfFramesBeforeTheGreetingIsClosedAtItsFirst) {
   SiteAssets a;
   TestServer server(a.data, serverArgs(a.data, a.assets.string()));
   ASSERT_TRUE(server.started());
@@ -469,12 +580,10 @@ TEST(HttpFront, AFloodOfFramesIsClosedForItsRate) {
   for (const auto& [name, frame] : cases) {
     SCOPED_TRACE(name);
     const FloodResult flood = floodLink(server.port(), frame, 200000);
-    // An optimised server on a fast machine keeps up and closes nothing; one that falls behind
-    // closes the link for its rate, never as a reader that stopped reading. The flood never greets,
-    // so on a loaded machine the greeting's deadline may come first, and that close is as sound.
-    if (!flood.code || flood.code == 4001) continue;
+    // The flood never greets: its first frame closes it, never as a reader that stopped reading.
     EXPECT_EQ(flood.code, 1008);
-    EXPECT_EQ(flood.reason, "message rate");
+    EXPECT_EQ(flood.reason, "hello required");
+    EXPECT_LE(flood.frames, 1);
   }
   // A client at an ordinary pace is answered.
   WsClient calm(server.port());
@@ -483,6 +592,110 @@ TEST(HttpFront, AFloodOfFramesIsClosedForItsRate) {
     ASSERT_EQ(calm.receive(), R"({"op":"pong"})");
   }
   EXPECT_EQ(httpRequest(server.port(), "GET", "/health").status, 200);
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+// A link that writes invalid frames as fast as it can and reads nothing: the
+// round takes them one at a time beside everything else, the first closes the
+// link, and the log has one line of it, not one a frame.
+TEST(HttpFront, InvalidFramesFromALinkThatNeverReadsNeitherHoldTheServerNorFillItsLog) {
+  SiteAssets a;
+  TestServer server(a.data, serverArgs(a.data, a.assets.string()));
+  ASSERT_TRUE(server.started());
+  std::string in;
+  const int fd = upgradedSocket(server.port(), in);
+  ASSERT_GE(fd, 0);
+  std::string burst;
+  const std::string one = clientFrame("{bad");
+  for (int i = 0; i < 100000; ++i) burst += one;
+  sendAll(fd, burst);  // may stop short once the server has closed the link
+  EXPECT_EQ(httpRequest(server.port(), "GET", "/health", "", 5s).status, 200);
+  const FloodResult told = serverFrames(readToEnd(fd, std::move(in)));
+  ::close(fd);
+  EXPECT_EQ(told.code, 1008);
+  EXPECT_EQ(told.reason, "hello required");
+  int logged = 0;
+  for (const auto& line : server.lines()) logged += line.find("bad message") != std::string::npos ? 1 : 0;
+  EXPECT_LE(logged, 1);
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+// What a seated player's link sends wrong closes it with the code that says
+// why; its account is still welcome on a new link, and the server answers on.
+TEST(HttpFront, WrongFramesOfAPlayerCloseItsLinkWithTheirCodes) {
+  SiteAssets a;
+  TestServer server(a.data, serverArgs(a.data, a.assets.string()));
+  ASSERT_TRUE(server.started());
+  const HttpAnswer joined = httpRequest(server.port(), "POST", "/api/join",
+                                        json::serialize(json::object{{"device", "seated-device-01"}, {"name", "لاعب"}}));
+  ASSERT_EQ(joined.status, 200) << joined.body;
+  const std::string hello = json::serialize(json::object{
+      {"op", "hello"}, {"token", json::parse(joined.body).at("token")}, {"p", "android"}, {"v", 3}, {"b", 10}});
+  struct Case {
+    const char* what;
+    std::function<void(WsClient&)> send;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"a binary frame", [](WsClient& ws) { ws.sendBinary(R"({"op":"ping"})"); }, 1003},
+      {"65,537 characters", [](WsClient& ws) { ws.send(std::string(65537, ' ')); }, 1009},
+      {"a burst of malformed frames",
+       [](WsClient& ws) {
+         for (int i = 0; i < 40; ++i) ws.send("{bad");
+       },
+       1008},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WsClient ws(server.port());
+    ASSERT_TRUE(ws.send(hello));
+    const auto welcome = ws.receive();
+    ASSERT_TRUE(welcome);
+    EXPECT_EQ(json::parse(*welcome).at("op"), "welcome");
+    c.send(ws);
+    for (int i = 0; i < 100 && ws.receiveFrame(5s);) ++i;
+    EXPECT_EQ(ws.closeCode(), c.code);
+    EXPECT_EQ(httpRequest(server.port(), "GET", "/health").status, 200);
+  }
+  EXPECT_TRUE(server.waitForLine("after 17 bad messages", 5s));
+  int logged = 0;
+  for (const auto& line : server.lines()) logged += line.find("bad message: ") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(logged, 1);
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+// One account on many links has one command budget: forty in ten seconds
+// over all of them.
+TEST(HttpFront, AnAccountsLinksShareOneCommandBudget) {
+  SiteAssets a;
+  TestServer server(a.data, serverArgs(a.data, a.assets.string()));
+  ASSERT_TRUE(server.started());
+  const HttpAnswer joined = httpRequest(server.port(), "POST", "/api/join",
+                                        json::serialize(json::object{{"device", "seated-device-01"}, {"name", "لاعب"}}));
+  ASSERT_EQ(joined.status, 200) << joined.body;
+  const std::string hello = json::serialize(json::object{
+      {"op", "hello"}, {"token", json::parse(joined.body).at("token")}, {"p", "android"}, {"v", 3}, {"b", 10}});
+  int run = 0;
+  int refused = 0;
+  std::vector<std::unique_ptr<WsClient>> links;
+  for (int l = 0; l < 4; ++l) {
+    auto& ws = *links.emplace_back(std::make_unique<WsClient>(server.port()));
+    ASSERT_TRUE(ws.send(hello));
+    for (int i = 1; i <= 20; ++i)
+      ASSERT_TRUE(ws.send(json::serialize(json::object{{"op", "cmd"}, {"id", i}, {"cmd", {{"t", "no-such-command"}}}})));
+    ASSERT_TRUE(ws.send(R"({"op":"ping"})"));
+    for (int i = 0; i < 100; ++i) {
+      const auto frame = ws.receiveFrame();
+      ASSERT_TRUE(frame);
+      if (frame->binary) continue;
+      const json::object m = json::parse(frame->data).as_object();
+      if (m.at("op") == "pong") break;
+      if (m.at("op") != "result") continue;
+      (m.at("msg") == "أوامر كثيرة جداً، تمهّل قليلاً" ? refused : run) += 1;
+    }
+  }
+  EXPECT_EQ(run, 40);
+  EXPECT_EQ(refused, 40);
   EXPECT_EQ(server.terminate(), 0);
 }
 

@@ -86,12 +86,17 @@ TEST(LivePlay, GreetingCommandsAndTheRateLimitOverTheWire) {
   LiveServer live(false);
   live.start();
   const std::string token = live.seat("device-live-1");
+  // Before the greeting only ping is answered: anything else closes the link.
+  for (const char* early : {R"({"op":"cmd","id":1,"cmd":{"t":"world","a":{"text":"x"}}})",
+                            R"({"op":"use","id":2,"item":"cash"})", R"({"op":"full"})"}) {
+    SCOPED_TRACE(early);
+    WsClient refused(live.port());
+    ASSERT_TRUE(refused.send(early));
+    for (int i = 0; i < 10 && refused.receiveFrame(5s);) ++i;
+    EXPECT_EQ(refused.closeCode(), 1008);
+  }
   WsClient ws(live.port());
   ASSERT_TRUE(ws.connected());
-  // Before the greeting only ping is answered.
-  ASSERT_TRUE(ws.send(R"({"op":"cmd","id":1,"cmd":{"t":"world","a":{"text":"x"}}})"));
-  ASSERT_TRUE(ws.send(R"({"op":"use","id":2,"item":"cash"})"));
-  ASSERT_TRUE(ws.send(R"({"op":"full"})"));
   EXPECT_TRUE(untilPong(ws).empty());
   ASSERT_TRUE(greet(ws, token, false));
   const auto state = untilPong(ws);
@@ -123,16 +128,17 @@ TEST(LivePlay, GreetingCommandsAndTheRateLimitOverTheWire) {
   ASSERT_EQ(again.size(), 1u);
   EXPECT_NE(again[0].at("msg"), "أوامر كثيرة جداً، تمهّل قليلاً");
 
-  // A bad message is answered and logged; a frame of 65,537 characters is ignored.
+  // A bad message is answered and logged; a frame of 65,537 characters closes the link.
   ASSERT_TRUE(ws.send("{not json"));
   EXPECT_EQ(untilPong(ws), (std::vector<json::object>{json::object{{"op", "error"}, {"msg", "رسالة غير صالحة"}}}));
-  ASSERT_TRUE(ws.send(std::string(65537, ' ')));
-  EXPECT_TRUE(untilPong(ws).empty());
   EXPECT_TRUE(live.onStrand([&] {
     for (const auto& line : live.server().log().lines())
       if (line.find("bad message: ") != std::string::npos) return true;
     return false;
   }));
+  ASSERT_TRUE(ws.send(std::string(65537, ' ')));
+  for (int i = 0; i < 10 && ws.receiveFrame(5s);) ++i;
+  EXPECT_EQ(ws.closeCode(), 1009);
 }
 
 TEST(LivePlay, FrameOverOneMebibyteClosesTheLink) {

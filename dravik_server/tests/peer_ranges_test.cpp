@@ -22,5 +22,26 @@ TEST(LocalNetworkPeer, AdmitsThisMachineAndThePrivateRangesOnly) {
   for (const Case& c : cases) EXPECT_EQ(isLocalNetworkPeer(c.address), c.admitted) << c.address;
 }
 
+// An IPv6 subscriber changes the host half of its address at will: its tries
+// count by the /64, an IPv4 client's by its address.
+TEST(TryKey, IsTheIpv4AddressOrTheIpv6Slash64) {
+  struct Case {
+    const char* address;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"203.0.113.7", "203.0.113.7"},
+      {"::ffff:203.0.113.7", "203.0.113.7"},
+      {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+      {"2001:db8:1:2:ffff:ffff:ffff:ffff", "2001:db8:1:2::/64"},
+      {"2001:DB8:1:2:0:0:0:9", "2001:db8:1:2::/64"},
+      {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+      {"::1", "::/64"},
+      {"not an address", "not an address"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tryKeyOf(c.address), c.key) << c.address;
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing

@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <functional>
 
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
@@ -240,11 +241,9 @@ TEST(PlaySession, NothingButPingIsAnsweredBeforeTheGreeting) {
   Play p;
   PlayerRecord& a = p.seat(kArvand, "d1");
   TestSession s(p.server());
-  for (const char* op : {"cmd", "use", "full", "unknown"})
-    s.send(json::object{{"op", op}, {"id", 1}, {"cmd", GameCommand::worldPost("x").toJson()}, {"item", "cash"}});
-  EXPECT_TRUE(s.link->frames.empty());
   s.send(json::object{{"op", "ping"}});
-  EXPECT_EQ(s.link->sent, std::vector<std::string>{R"({"op":"pong"})"});
+  s.send(json::object{{"op", "ping"}});
+  EXPECT_EQ(s.link->sent, (std::vector<std::string>{R"({"op":"pong"})", R"({"op":"pong"})"}));
   s.session->onHelloDeadline();
   ASSERT_TRUE(s.link->closed);
   EXPECT_EQ(*s.link->closed, (std::pair<std::optional<int>, std::string>{4001, "hello required"}));
@@ -255,54 +254,125 @@ TEST(PlaySession, NothingButPingIsAnsweredBeforeTheGreeting) {
   EXPECT_FALSE(t.link->closed);
 }
 
-TEST(PlaySession, MalformedAndOverLongFramesKeepTheLinkOpen) {
+// A link that has not greeted is nobody's: anything but a greeting or a ping
+// closes it at once, unanswered but for a malformed one, and it takes nothing after.
+TEST(PlaySession, AnythingElseBeforeTheGreetingClosesTheLink) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  struct Case {
+    std::string frame;
+    bool answered;  // with the bad-message error
+  };
+  const std::vector<Case> cases = {
+      {R"({"op":"cmd","id":1,"cmd":{"t":"world","a":{"text":"x"}}})", false},
+      {R"({"op":"use","id":1,"item":"cash"})", false},
+      {R"({"op":"full"})", false},
+      {R"({"op":"unknown"})", false},
+      {R"({"id":1})", false},
+      {"{bad", true},
+      {"[1]", true},
+      {R"({"op":"hello","token":5})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    TestSession s(p.server());
+    s.sendText(c.frame);
+    ASSERT_TRUE(s.link->closed);
+    EXPECT_EQ(*s.link->closed, (std::pair<std::optional<int>, std::string>{1008, "hello required"}));
+    EXPECT_EQ(s.take().size(), c.answered ? 1u : 0u);
+    // What follows is dropped, a greeting too.
+    s.hello(a.token);
+    EXPECT_TRUE(s.take().empty());
+    EXPECT_FALSE(s.session->account);
+  }
+}
+
+TEST(PlaySession, MalformedFramesAreAnsweredAndKeepTheLinkOpen) {
   Play p;
   PlayerRecord& a = p.seat(kArvand, "d1");
   auto s = p.online(a);
   const json::object bad{{"op", "error"}, {"msg", "رسالة غير صالحة"}};
-  struct Case {
-    std::string frame;
-    bool answered;
-  };
-  const std::vector<Case> cases = {
-      {"not json", true},
-      {"[1,2]", true},
-      {R"({"op":"hello","token":5})", true},
-      {R"({"op":"cmd","id":1,"cmd":"build"})", true},
-      {R"({"op":"cmd","id":"x","cmd":{"t":"world"}})", true},
-      {R"({"op":"cmd","id":1,"cmd":{"t":7}})", true},
-      {R"({"op":"use","id":1,"item":"cash","t":"x"})", true},
-      {std::string("\"") + "\xff\xfe" + "\"", true},
-      {std::string(65536, 'x'), true},   // the longest frame read
-      {std::string(65537, 'x'), false},  // one more is ignored
+  const std::vector<std::string> cases = {
+      "not json",
+      "[1,2]",
+      R"({"op":"hello","token":5})",
+      R"({"op":"cmd","id":1,"cmd":"build"})",
+      R"({"op":"cmd","id":"x","cmd":{"t":"world"}})",
+      R"({"op":"cmd","id":1,"cmd":{"t":7}})",
+      R"({"op":"use","id":1,"item":"cash","t":"x"})",
+      std::string("\"") + "\xff\xfe" + "\"",
+      std::string(65536, 'x'),  // the longest frame read
       // 21,846 Arabic letters are 43,692 bytes but 21,846 characters: read.
-      {[] {
-         std::string t;
-         for (int i = 0; i < 21846; ++i) t += "ب";
-         return t;
-       }(),
-       true},
+      [] {
+        std::string t;
+        for (int i = 0; i < 21846; ++i) t += "ب";
+        return t;
+      }(),
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.frame.substr(0, 40));
-    s->sendText(c.frame);
+  for (const std::string& frame : cases) {
+    SCOPED_TRACE(frame.substr(0, 40));
+    s->sendText(frame);
     const auto frames = s->take();
-    if (c.answered) {
-      ASSERT_EQ(frames.size(), 1u);
-      EXPECT_EQ(frames[0], bad);
-    } else {
-      EXPECT_TRUE(frames.empty());
-    }
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], bad);
     EXPECT_FALSE(s->link->closed);
   }
-  s->session->onFrame(R"({"op":"ping"})", true);  // binary frames are ignored
-  EXPECT_TRUE(s->take().empty());
   EXPECT_TRUE(p.fx.logged("bad message: "));
   // Nothing secret reaches the log.
   for (const auto& line : p.server().log().lines()) {
     EXPECT_EQ(line.find(a.token), std::string::npos);
     EXPECT_EQ(line.find(a.device), std::string::npos);
   }
+}
+
+// A binary frame and a text frame over 65,536 characters close the link with
+// their codes; a greeted link that keeps sending malformed frames is closed,
+// with one log line for the run and one for the close, not one a frame.
+TEST(PlaySession, WrongFramesCloseTheLinkWithTheirCodes) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  struct Case {
+    const char* what;
+    std::function<void(TestSession&)> send;
+    int code;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"binary", [](TestSession& s) { s.session->onFrame(R"({"op":"ping"})", true); }, 1003, "binary"},
+      {"65,537 characters", [](TestSession& s) { s.sendText(std::string(65537, 'x')); }, 1009, "too long"},
+      {"32,769 characters of two units each",
+       [](TestSession& s) {
+         std::string t;
+         for (int i = 0; i < 32769; ++i) t += "😀";
+         s.sendText(t);
+       },
+       1009, "too long"},
+      {"a run of malformed frames",
+       [](TestSession& s) {
+         for (int i = 0; i < 100; ++i) s.sendText("{bad");
+       },
+       1008, "bad messages"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = p.online(a);
+    const std::size_t before = p.server().log().lines().size();
+    c.send(*s);
+    ASSERT_TRUE(s->link->closed);
+    EXPECT_EQ(*s->link->closed, (std::pair<std::optional<int>, std::string>{c.code, c.reason}));
+    const std::size_t answered = s->take().size();
+    EXPECT_LE(answered, static_cast<std::size_t>(Session::kBadFrames));
+    s->sendText(R"({"op":"ping"})");
+    EXPECT_TRUE(s->take().empty());
+    EXPECT_LE(p.server().log().lines().size() - before, 2u);
+  }
+  // Malformed frames spread out keep the link: the count is per minute.
+  auto s = p.online(a);
+  for (int i = 0; i < 3 * Session::kBadFrames; ++i) {
+    s->sendText("{bad");
+    p.fx.clock.advance(10s);
+  }
+  EXPECT_FALSE(s->link->closed);
 }
 
 TEST(PlaySession, FortyCommandsPassInTenSecondsAndTheFortyFirstWaits) {
@@ -322,6 +392,28 @@ TEST(PlaySession, FortyCommandsPassInTenSecondsAndTheFortyFirstWaits) {
   p.fx.clock.advance(10s - 4s + 1us);
   EXPECT_NE(p.cmd(*s, 42, unknown).at("msg"), "أوامر كثيرة جداً، تمهّل قليلاً");
   EXPECT_EQ(p.cmd(*s, 43, unknown).at("msg"), "أوامر كثيرة جداً، تمهّل قليلاً");
+}
+
+// The budget is the account's: its links share it, and it outlives a link.
+TEST(PlaySession, AnAccountsLinksShareOneCommandBudget) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  PlayerRecord& b = p.seat(kBaltora, "d2");
+  const GameCommand unknown{"no-such-command", {}};
+  const char* const limited = "أوامر كثيرة جداً، تمهّل قليلاً";
+  std::vector<std::unique_ptr<TestSession>> links;
+  for (int i = 0; i < 4; ++i) links.push_back(p.online(a));
+  for (int i = 1; i <= 40; ++i)
+    ASSERT_NE(p.cmd(*links[static_cast<std::size_t>(i % 4)], i, unknown).at("msg"), limited) << i;
+  for (auto& link : links) EXPECT_EQ(p.cmd(*link, 41, unknown).at("msg"), limited);
+  // A new link of the account is no fresh budget; another account's is.
+  links.clear();
+  auto again = p.online(a);
+  EXPECT_EQ(p.cmd(*again, 42, unknown).at("msg"), limited);
+  auto other = p.online(b);
+  EXPECT_NE(p.cmd(*other, 1, unknown).at("msg"), limited);
+  p.fx.clock.advance(10s + 1us);
+  EXPECT_NE(p.cmd(*again, 43, unknown).at("msg"), limited);
 }
 
 TEST(PlaySession, FullStateIsServedAtMostEveryFiveSeconds) {

@@ -427,5 +427,21 @@ TEST(PlayerRoutes, AnAddressGuessingInviteCodesIsHeldOffAfterTenMisses) {
   EXPECT_EQ(p.post("/api/assist", guess).status, 409);
 }
 
+// An IPv6 guesser changes the host half of its address at will: its /64 is held off as one.
+TEST(PlayerRoutes, InviteGuessesCountPerIpv6Slash64) {
+  LiveServer live(false);
+  live.config.trustedProxies = {"127.0.0.1"};
+  live.start();
+  auto ask = [&](const std::string& from) {
+    return httpRequest(live.port(), "POST", "/api/assist",
+                       writeJson(json::object{{"code", "ZZZZZZ"}, {"device", "device-of-a-guesser"}}),
+                       {{"X-Forwarded-For", from}})
+        .status;
+  };
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(ask("2001:db8:5:6::" + std::to_string(i + 1)), 409) << i;
+  EXPECT_EQ(ask("2001:db8:5:6:ffff::1"), 429);
+  EXPECT_EQ(ask("2001:db8:5:7::1"), 409);
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing

@@ -77,14 +77,17 @@ TEST(ServerProcess, FreshFolderAnswersHealthPingsAndUnknownPaths) {
     ASSERT_TRUE(ws.send(R"({"op":"ping"})"));
     EXPECT_EQ(ws.receive(), R"({"op":"pong"})");
   }
-  // Commands before a greeting get no answer; a malformed frame gets the error and the link stays.
+  // Before a greeting anything but a ping closes the link: a command unanswered, a malformed frame after its error.
   ASSERT_TRUE(ws.send(R"({"op":"full"})"));
-  ASSERT_TRUE(ws.send("not json"));
-  const auto error = ws.receive();
+  EXPECT_FALSE(ws.receive(5s));
+  EXPECT_EQ(ws.closeCode(), 1008);
+  WsClient malformed(server.port());
+  ASSERT_TRUE(malformed.send("not json"));
+  const auto error = malformed.receive();
   ASSERT_TRUE(error);
   EXPECT_EQ(json::parse(*error).at("msg"), "رسالة غير صالحة");
-  ASSERT_TRUE(ws.send(R"({"op":"ping"})"));
-  EXPECT_EQ(ws.receive(), R"({"op":"pong"})");
+  EXPECT_FALSE(malformed.receive(5s));
+  EXPECT_EQ(malformed.closeCode(), 1008);
 
   // An unknown token is told to join again and closed.
   WsClient stranger(server.port());

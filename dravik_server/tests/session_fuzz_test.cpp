@@ -1,6 +1,6 @@
 // Mutated greeting, command, item and full-state frames on one player's
-// session: never a crash, the link stays open (a refused greeting closes it
-// as it should), and whatever is refused or ignored leaves the world and the
+// session: never a crash, the link stays open (a refused greeting, and a run
+// of malformed frames, close it as they should), and whatever is refused or ignored leaves the world and the
 // account as they were.
 
 #include <gtest/gtest.h>
@@ -60,9 +60,9 @@ TEST(SessionFuzz, MutatedFramesNeverCrashAndRefusalsChangeNothing) {
       if (op == "welcome") changedAllowed = true;
     }
     if (session->link->closed) {
-      // Only a refused greeting closes the link.
+      // Only a refused greeting, or a run of malformed frames, closes the link.
       const int code = session->link->closed->first.value_or(0);
-      ASSERT_TRUE(code == 4003 || code == 4004) << frame;
+      ASSERT_TRUE(code == 4003 || code == 4004 || code == 1008) << frame;
       session = std::make_unique<TestSession>(server);
       session->hello(a.token, true);
       session->take();

@@ -25,6 +25,24 @@ HttpRequest toHttpRequest(const boost::beast::http::request<Body>& request, std:
   return r;
 }
 
+/// After the header: whether the request's framing is one HTTP/1.1 reads one
+/// way only. A transfer coding whose last is not "chunked" leaves the body's
+/// end to the connection's, and a proxy before us may have read it otherwise;
+/// a request must name exactly one host (none is allowed to HTTP/1.0).
+template <class Body>
+bool framedSoundly(const boost::beast::http::request_parser<Body>& parser) {
+  namespace http = boost::beast::http;
+  const auto& header = parser.get();
+  const std::size_t hosts = header.count(http::field::host);
+  if (hosts > 1 || (hosts == 0 && header.version() >= 11)) return false;
+  if (header.count(http::field::transfer_encoding) > 0) {
+    if (!parser.chunked()) return false;
+    // Both a length and a coding: the two readings differ, so neither is taken.
+    if (header.count(http::field::content_length) > 0) return false;
+  }
+  return true;
+}
+
 /// After the header: false when the declared length is over the target's
 /// limit (the body is then not read); else the limit is set for a chunked body.
 template <class Body>

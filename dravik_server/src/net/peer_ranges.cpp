@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +40,18 @@ std::string canonicalAddress(std::string_view address) {
   if (std::memcmp(bytes.data(), kMapped, sizeof kMapped) == 0)
     return inet_ntop(AF_INET, bytes.data() + 12, out, sizeof out);
   return inet_ntop(AF_INET6, bytes.data(), out, sizeof out);
+}
+
+std::string tryKeyOf(std::string_view address) {
+  const std::string text(address);
+  std::array<std::uint8_t, 16> bytes{};
+  char out[INET6_ADDRSTRLEN] = {};
+  if (inet_pton(AF_INET6, text.c_str(), bytes.data()) != 1 || std::memcmp(bytes.data(), kMapped, sizeof kMapped) == 0) {
+    const std::string plain = canonicalAddress(address);
+    return plain.empty() ? text : plain;
+  }
+  std::fill(bytes.begin() + 8, bytes.end(), std::uint8_t{0});
+  return std::string(inet_ntop(AF_INET6, bytes.data(), out, sizeof out)) + "/64";
 }
 
 }  // namespace dravik

@@ -16,4 +16,9 @@ bool isLocalNetworkPeer(std::string_view address);
 /// mapped into IPv6 as plain IPv4; the empty text for text that is no address.
 std::string canonicalAddress(std::string_view address);
 
+/// What tries are counted against: an IPv4 address itself, an IPv6 address's
+/// /64 (one subscriber's network: its host half is theirs to change at will),
+/// written "prefix::/64". Text that is no address is its own key.
+std::string tryKeyOf(std::string_view address);
+
 }  // namespace dravik

@@ -40,6 +40,10 @@ ReadResult readRequestBytes(std::string_view bytes, std::string peer) {
     used += n;
     if (parser.is_header_done() && !limited) {
       limited = true;
+      if (!framedSoundly(parser)) {
+        out.outcome = ReadOutcome::Malformed;
+        return out;
+      }
       if (!fitsBodyLimit(parser)) {
         out.outcome = ReadOutcome::TooLarge;
         return out;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "net/peer_ranges.h"
 #include "net/worker_pool.h"
 #include "secure_random.h"
 #include "security/secret_hash.h"
@@ -14,14 +15,17 @@ namespace dravik {
 
 namespace {
 
-constexpr auto kRemember = std::chrono::minutes(10);
 constexpr auto kFailureWindow = std::chrono::minutes(15);
 constexpr std::size_t kFailureLimit = 10;
 constexpr std::size_t kRememberLimit = 4096;
 
 }  // namespace
 
-Credentials::Credentials(WorkerPool& workers, Post back) : workers_(workers), back_(std::move(back)) {
+Credentials::Credentials(WorkerPool& workers, Post back)
+    : workers_(workers),
+      back_(std::move(back)),
+      // A failure ages out when it is 15 minutes old: counted while at most a microsecond less.
+      failures_(kFailureLimit, kFailureWindow - std::chrono::microseconds(1)) {
   SecureRandom random;
   processKey_ = random.bytes(32);
 }
@@ -35,19 +39,20 @@ std::string Credentials::_mark(const std::string& presented, const std::string& 
   return std::string(reinterpret_cast<const char*>(out), length);
 }
 
-void Credentials::_prune(UtcTime now) {
-  std::erase_if(remembered_, [&](const auto& entry) { return entry.second <= now; });
-  for (auto it = failures_.begin(); it != failures_.end();) {
-    while (!it->second.empty() && now - it->second.front() >= kFailureWindow) it->second.pop_front();
-    it = it->second.empty() ? failures_.erase(it) : std::next(it);
-  }
+void Credentials::_remember(const std::string& mark) {
+  // Only right secrets come here, a handful: the bound is against a leak, not a flood.
+  if (known_.size() >= kRememberLimit) known_.clear();
+  known_.insert(mark);
+}
+
+void Credentials::know(const std::string& clear, const std::string& stored) {
+  if (clear.size() >= kShortestSecret && isSecretHash(stored)) _remember(_mark(clear, stored));
 }
 
 void Credentials::check(const std::string& address, const std::string& presented, std::vector<std::string> stored,
                         UtcTime now, Answer done) {
   for (std::size_t i = 0; i < stored.size(); ++i)
-    if (auto it = remembered_.find(_mark(presented, stored[i])); it != remembered_.end() && it->second > now)
-      return done(KeyCheck::Matched, i);
+    if (known_.contains(_mark(presented, stored[i]))) return done(KeyCheck::Matched, i);
   if (blocked(address, now)) return done(KeyCheck::LockedOut, 0);
   const bool usable = presented.size() >= kShortestSecret &&
                       std::any_of(stored.begin(), stored.end(), [](const std::string& s) { return isSecretHash(s); });
@@ -62,52 +67,62 @@ void Credentials::check(const std::string& address, const std::string& presented
     it->second.push_back({address, now, std::move(done)});
     return;
   }
-  if (hashing_.size() >= kHashing) return done(KeyCheck::Busy, 0);
+  // Each set of stored forms has its own few places: a flood of wrong tries
+  // against the administration token leaves the owner key's free.
+  std::size_t& load = load_[all];
+  if (load >= kHashing) return done(KeyCheck::Busy, 0);
+  ++load;
   failed(address, now);
   hashing_[key].push_back({address, now, std::move(done)});
-  workers_.run([this, presented, stored = std::move(stored), key]() mutable {
-    std::optional<std::size_t> match;
-    for (std::size_t i = 0; i < stored.size() && !match; ++i)
-      if (matchesSecret(presented, stored[i])) match = i;
-    const std::string mark = match ? _mark(presented, stored[*match]) : std::string();
-    back_([this, match, mark, key] {
-      auto found = hashing_.find(key);
-      if (found == hashing_.end()) return;
-      std::vector<Waiter> waiters = std::move(found->second);
-      hashing_.erase(found);
-      if (match) {
-        const UtcTime at = waiters.front().at;
-        _forgive(waiters.front().address, at);
-        if (remembered_.size() >= kRememberLimit) _prune(at);
-        if (remembered_.size() < kRememberLimit) remembered_[mark] = at + kRemember;
-      } else {
-        for (std::size_t i = 1; i < waiters.size(); ++i) failed(waiters[i].address, waiters[i].at);
-      }
-      for (Waiter& w : waiters) w.done(match ? KeyCheck::Matched : KeyCheck::Wrong, match.value_or(0));
-    });
-  });
+  waiting_[all].push_back(Job{key, all, presented, std::move(stored)});
+  _dispatch();
 }
 
-void Credentials::_forgive(const std::string& address, UtcTime at) {
-  auto it = failures_.find(address);
-  if (it == failures_.end()) return;
-  auto& times = it->second;
-  if (auto t = std::find(times.rbegin(), times.rend(), at); t != times.rend()) times.erase(std::next(t).base());
-  if (times.empty()) failures_.erase(it);
+void Credentials::_dispatch() {
+  const std::size_t workers = std::max<std::size_t>(workers_.size(), 1);
+  while (running_ < workers && !waiting_.empty()) {
+    // The set after the one served last, in turn.
+    auto next = waiting_.upper_bound(turn_);
+    if (next == waiting_.end()) next = waiting_.begin();
+    turn_ = next->first;
+    Job job = std::move(next->second.front());
+    next->second.pop_front();
+    if (next->second.empty()) waiting_.erase(next);
+    ++running_;
+    workers_.run([this, job = std::move(job)]() mutable {
+      std::optional<std::size_t> match;
+      for (std::size_t i = 0; i < job.stored.size() && !match; ++i)
+        if (matchesSecret(job.presented, job.stored[i])) match = i;
+      const std::string mark = match ? _mark(job.presented, job.stored[*match]) : std::string();
+      back_([this, job = std::move(job), match, mark] { _hashed(job, match, mark); });
+    });
+  }
 }
+
+void Credentials::_hashed(const Job& job, std::optional<std::size_t> match, const std::string& mark) {
+  --running_;
+  if (auto load = load_.find(job.set); load != load_.end() && --load->second == 0) load_.erase(load);
+  auto found = hashing_.find(job.key);
+  if (found != hashing_.end()) {
+    std::vector<Waiter> waiters = std::move(found->second);
+    hashing_.erase(found);
+    if (match) {
+      _forgive(waiters.front().address, waiters.front().at);
+      _remember(mark);
+    } else {
+      for (std::size_t i = 1; i < waiters.size(); ++i) failed(waiters[i].address, waiters[i].at);
+    }
+    for (Waiter& w : waiters) w.done(match ? KeyCheck::Matched : KeyCheck::Wrong, match.value_or(0));
+  }
+  _dispatch();
+}
+
+void Credentials::_forgive(const std::string& address, UtcTime at) { failures_.forgive(tryKeyOf(address), at); }
 
 bool Credentials::blocked(const std::string& address, UtcTime now) {
-  auto it = failures_.find(address);
-  if (it == failures_.end()) return false;
-  while (!it->second.empty() && now - it->second.front() >= kFailureWindow) it->second.pop_front();
-  return it->second.size() >= kFailureLimit;
+  return failures_.recent(tryKeyOf(address), now) >= kFailureLimit;
 }
 
-void Credentials::failed(const std::string& address, UtcTime now) {
-  if (failures_.size() >= kRememberLimit) _prune(now);
-  auto& times = failures_[address];
-  times.push_back(now);
-  while (times.size() > kFailureLimit) times.pop_front();
-}
+void Credentials::failed(const std::string& address, UtcTime now) { failures_.add(tryKeyOf(address), now); }
 
 }  // namespace dravik

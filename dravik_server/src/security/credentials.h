@@ -1,20 +1,25 @@
 #pragma once
 // The secrets the router checks, held as stored hashes, with three guards: a
-// secret verified lately is remembered by its HMAC under a key of this process
-// for 10 minutes, so a busy page does not hash every call; an address with 10
-// failed credentials in 15 minutes is refused for a while, each try counted
-// before its hash, so a crowd of wrong tries costs no more than ten hashes;
-// and only a few hashes wait at once, so wrong tries cannot queue up ahead of
-// the right one.
+// secret matched once, or given in clear to this process, is recognised by its
+// HMAC under a key of this process from then on, so a busy page does not hash
+// every call and a flood cannot keep it out; an address (an IPv6 client by its
+// /64) with 10 failed credentials in 15 minutes is refused for a while, each
+// try counted before its hash, so a crowd of wrong tries costs no more than
+// ten hashes; and the hashes are shared out by the secret they are checked
+// against, a few waiting at once for each, taken in turn: wrong tries against
+// one secret cannot queue up ahead of a try of another.
 
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "online/utc_time.h"
+#include "security/try_counts.h"
 
 namespace dravik {
 
@@ -26,7 +31,7 @@ class Credentials {
  public:
   using Post = std::function<void(std::function<void()>)>;
   using Answer = std::function<void(KeyCheck, std::size_t)>;
-  /// Hashes waiting or running at once; one more is answered Busy.
+  /// Hashes waiting or running at once against one set of stored forms; one more is answered Busy.
   static constexpr std::size_t kHashing = 8;
 
   /// workers hash; back brings the answer to the caller's strand.
@@ -41,7 +46,11 @@ class Credentials {
   void check(const std::string& address, const std::string& presented, std::vector<std::string> stored, UtcTime now,
              Answer done);
 
-  /// True while the address has had 10 failed credentials in the last 15 minutes.
+  /// The clear secret of a stored form, which this process was given: it is
+  /// recognised from now on without a hash. A short one or an unusable stored form is left out.
+  void know(const std::string& clear, const std::string& stored);
+
+  /// True while the address (an IPv6 one by its /64) has had 10 failed credentials in the last 15 minutes.
   bool blocked(const std::string& address, UtcTime now);
   void failed(const std::string& address, UtcTime now);
 
@@ -51,16 +60,30 @@ class Credentials {
     UtcTime at;
     Answer done;
   };
+  // One try to hash: the mark its callers wait under, against the stored forms of its set.
+  struct Job {
+    std::string key;
+    std::string set;
+    std::string presented;
+    std::vector<std::string> stored;
+  };
   std::string _mark(const std::string& presented, const std::string& stored) const;
-  void _prune(UtcTime now);
+  void _remember(const std::string& mark);
   void _forgive(const std::string& address, UtcTime at);
+  // Hands workers the next tries, one set after the other, while fewer run than there are workers.
+  void _dispatch();
+  void _hashed(const Job& job, std::optional<std::size_t> match, const std::string& mark);
 
   WorkerPool& workers_;
   Post back_;
   std::string processKey_;
-  std::map<std::string, UtcTime> remembered_;  // HMAC -> until
-  std::map<std::string, std::deque<UtcTime>> failures_;
+  std::set<std::string> known_;  // HMACs of the secrets recognised without a hash
+  TryCounts failures_;  // by the address's group
   std::map<std::string, std::vector<Waiter>> hashing_;  // HMAC of the try -> its callers, the counted one first
+  std::map<std::string, std::deque<Job>> waiting_;  // by the set of stored forms; none empty
+  std::map<std::string, std::size_t> load_;  // tries waiting or running by set
+  std::size_t running_ = 0;
+  std::string turn_;  // the set whose try went to a worker last
 };
 
 }  // namespace dravik
