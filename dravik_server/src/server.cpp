@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "data/world_atlas.h"
 #include "data_files.h"
@@ -209,7 +210,23 @@ void DravikServer::open() {
   _readServiceFiles();
   // The fleet timer runs with the network (start()).
   // The round.
+  // What the settings hold is what their file would give back: a start value outside a range
+  // lasts only for the round this start creates.
+  const RoundSettings kept = settings_.clamped();
+  if (kept.minutesPerDay != settings_.minutesPerDay) startMinutesPerDay_ = settings_.minutesPerDay;
+  settings_ = kept;
   round_ = _loadRound();
+  if (startMinutesPerDay_) {
+    std::ostringstream line;
+    line << "minutes per day " << *startMinutesPerDay_ << " (--minutes-per-day) is outside the round settings' 1 to 1440: ";
+    if (round_)
+      line << "it starts no round, round " << round_->id << " goes on as saved";
+    else
+      line << "it lasts for round " << (lostRound_ ? _idAfterLostRound() : 1) << " only";
+    line << "; later rounds play at " << settings_.minutesPerDay << " unless the settings say otherwise";
+    _log(line.str());
+    if (round_) startMinutesPerDay_.reset();
+  }
   if (!round_) {
     _newRound(lostRound_ ? _idAfterLostRound() : 1);
     // Nothing is served yet: the first round is on the disk before the first answer.

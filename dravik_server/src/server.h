@@ -405,10 +405,14 @@ class DravikServer {
   SaveQueue saves_;
   std::unique_ptr<PlayerRegistry> players_;
   RoundSettings settings_;
+  // A start's minutes per game day outside the settings' range (a quick test round's, the friends
+  // match's): it plays the round this start creates and is never kept in the settings.
+  std::optional<double> startMinutesPerDay_;
   std::unique_ptr<GameRound> round_;
   SecureRandom random_;
   RouteTable routes_;
   std::string adminTokenHash_;
+  bool adminTokenUsable_ = false;  // long enough, or a stored hash: administration calls can pass
   // The destructor ends the workers' threads first, while what they call back into still stands.
   std::unique_ptr<Credentials> credentials_;
   std::unique_ptr<WorkerPool> hashers_;

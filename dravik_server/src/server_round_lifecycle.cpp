@@ -98,7 +98,8 @@ GameRound& DravikServer::_newRound(std::int64_t id) {
   if (settings_.mode == "challenge") protection = "each";
 
   GameSettings& gs = sim->state.settings;
-  const double mpd = settings_.minutesPerDay;
+  const double mpd = startMinutesPerDay_.value_or(settings_.minutesPerDay);
+  startMinutesPerDay_.reset();
   // The hours are real ones: at a pace above 1 a game day takes fewer real minutes.
   const double realMinutes = realMinutesPerDay(mpd, settings_.pace);
   gs.protectDays =

@@ -144,7 +144,7 @@ void DravikServer::_wireOwnerConsole() {
       },
       [this](const std::string& token) { return online(token); }, [this] { return _humans(); },
       [this] { return _registered(); }, [this] { return _standings(); }, [this] { return _capacity(); },
-      [this](std::int64_t id) { return roundEnd_->historyOf(id); }});
+      [this](std::int64_t id) { return roundEnd_->historyOf(id); }, config_.roundMinutes});
   const AdminDesk desk{round_, atlas_, settings_, *seating_, clock_, log_, *ownerActions_, *ownerOverview_,
                        *affairsViews_, *moneyTransfers_, guardians, dataFile("guardians.json"),
                        answers_,

@@ -205,6 +205,40 @@ TEST(AdminRoundControl, TheRoundsRoutesAnswerOnceWrittenAndServeOthersWhileTheDi
   }
 }
 
+TEST(AdminRoundControl, AStartSpeedOutsideTheSettingsPlaysOneRoundAndTheWrittenFileReadsBackTheSame) {
+  // A quick test round's minutes per game day, below the settings' 1 to 1440.
+  OwnerClient admin(false, [](LiveServer& live) { live.config.minutesPerDay = 0.05; });
+  const auto speeds = [&] {
+    return admin.onStrand([&] { return std::pair{admin.server().round().minutesPerDay, admin.server().settings()}; });
+  };
+  const auto [first, settings] = speeds();
+  EXPECT_EQ(first, 0.05);
+  EXPECT_EQ(settings.minutesPerDay, 1.0);
+  EXPECT_EQ(admin.get("/admin/settings").body.at("minutesPerDay"), 1.0);
+  EXPECT_EQ(linesWith(admin, "minutes per day 0.05 (--minutes-per-day) is outside the round settings' 1 to 1440: "
+                             "it lasts for round 1 only"),
+            1);
+
+  // The end and the next round, as the dashboard's end button does them, write the settings.
+  admin.leader("ARV", "لاعب");
+  ASSERT_EQ(admin.post("/admin/round/end").status, 200);
+  ASSERT_EQ(admin.post("/admin/round/create", {{"confirm", true}}).status, 200);
+  const auto [second, kept] = speeds();
+  EXPECT_EQ(second, 1.0);
+  admin.onStrand([&] { admin.server().waitForSaves(); });
+  const auto file = admin.live.folder.path() / "data" / "settings.json";
+  EXPECT_EQ(json::parse(admin.file("settings.json")).at("minutesPerDay"), 1.0);
+  EXPECT_EQ(RoundSettings::load(file, admin.live.config), kept);
+
+  // A restart with the same command line reads the file's speed, which stands above the option's.
+  admin.server().stop();
+  admin.live.start();
+  const auto [loaded, again] = speeds();
+  EXPECT_EQ(loaded, 1.0);
+  EXPECT_EQ(again, kept);
+  EXPECT_EQ(linesWith(admin, "is outside the round settings"), 1);
+}
+
 TEST(AdminRoundControl, CreateInRegistrationKeepsTheSignedUpOnTheSameRound) {
   OwnerClient admin;
   inRegistration(admin);

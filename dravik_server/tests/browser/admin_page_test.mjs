@@ -562,6 +562,18 @@ step('the new round\'s length line and saving defaults only', async ({ page }) =
   check(await page.evaluate(() => document.getElementById('view-round').dataset.old === '1'), 'the page was redrawn');
   check(await page.$eval('#curMax', e => e.value) === roundMax, 'the round\'s own limit changed');
   check(await page.evaluate(() => S.ov.settings.maxPlayers === 12 && S.ov.round.max !== 12), 'the overview took the wrong figures');
+  // The length new rounds get is the server's, said beside the days.
+  const days = await page.$eval('#set-roundDays', i => i.closest('.field').textContent);
+  check(days.includes('تدوم كل جولة جديدة على هذا الخادم 30 يوماً'), 'the real length is not said: ' + days);
+  // A value outside its range is kept at its edge, and the field shows what was kept.
+  for (const [typed, kept] of [['0.5', '1'], ['20', '20']]) {
+    await clearToasts(page);
+    await setField(page, '#set-minutesPerDay', typed);
+    await page.click('#saveDefaults');
+    await waitToast(page, 'حُفظت الإعدادات الافتراضية للجولات القادمة');
+    await page.waitForFunction(k => document.getElementById('set-minutesPerDay').value === k, { timeout: WAIT_MS }, kept);
+  }
+  check(await page.evaluate(() => S.ov.settings.minutesPerDay === 20), 'the kept minutes per day');
 });
 
 step('a node\'s figures: raw unknown status, war stop limit 5 by default, protection and held times', async ({ page }) => {
