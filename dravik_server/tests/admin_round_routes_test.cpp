@@ -101,9 +101,12 @@ TEST(AdminRoundControl, CreateKeepsTheSettingsWhenItRefusesAndFinishesARunningRo
     EXPECT_EQ(s.round().start, s.now() + std::chrono::hours(s.settings().registrationHours));
   });
   EXPECT_EQ(json::parse(admin.file("history.json")).as_array().at(0).at("results").at(0).at("name"), "لاعب");
+  // One line for each event: the end, and the round that opens its sign-up; none for a start that waits.
   EXPECT_EQ(linesWith(admin, "round 1 finished: لاعب"), 1);
-  EXPECT_TRUE(admin.logged("owner reset to a fresh round 2 (round 1 results kept: لاعب)"));
-  EXPECT_TRUE(admin.logged("owner created round 2"));
+  EXPECT_EQ(linesWith(admin, "owner created round 2, open for sign-up: starts "), 1);
+  EXPECT_EQ(linesWith(admin, "round 2 started"), 0);
+  EXPECT_EQ(linesWith(admin, "owner reset"), 0);
+  EXPECT_EQ(linesWith(admin, "round 2 open for sign-up"), 0);
 }
 
 TEST(AdminRoundControl, CreateOnAFinishedRoundMakesTheNextOneOnlyWhenConfirmed) {
