@@ -1271,6 +1271,13 @@ step('operations: a fresh server says beside the forum what posting needs, and i
   await openOn(page, 'main', 'ops');
   const gate = await text(page, '#chatGate');
   check(gate.includes('جوال 0') && gate.includes('كمبيوتر 0'), 'the gate does not name both builds: ' + gate);
+  // A new owner's code first, as an owner setting the forum up does.
+  await press(page, '#newChatKey');
+  check(await confirmDialog(page, true) === 'رمز جديد', 'a second code does not ask');
+  await waitToast(page, 'أُنشئ الرمز ونُسخ لكل الجولات');
+  const madeChatKey = await page.$eval('#chatKey', i => i.value);
+  check(madeChatKey.length > 4 && !madeChatKey.startsWith('\u2026'), 'the new code is not shown whole: ' + madeChatKey);
+  await clearToasts(page);
   seen.posts.length = 0;
   const at = mark();
   await press(page, '#chatGateSet');
@@ -1280,6 +1287,34 @@ step('operations: a fresh server says beside the forum what posting needs, and i
   same(seen.posts.filter(p => p.url === '/admin/min-build').map(p => JSON.parse(p.body)),
     [{ minBuild: 22, pc: false }, { minBuild: 22, pc: true }], 'the builds set');
   await page.waitForFunction(() => !document.getElementById('chatGate'), { timeout: WAIT_MS });
+  // Redrawn from the server's masked view, the field still holds the code the page made, and «نسخ» copies it.
+  await page.waitForFunction(() => document.getElementById('chatKey').value !== '', { timeout: WAIT_MS });
+  const shown = await page.$eval('#chatKey', i => i.value);
+  check(shown === madeChatKey, 'after the redraw the field shows ' + shown + ', not the code made');
+  await page.evaluate(() => {
+    window.__copied = [];
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: { writeText: t => { window.__copied.push(t); return Promise.resolve(); } },
+    });
+  });
+  await press(page, '#copyChatKey');
+  await waitToast(page, 'نُسخ الرمز');
+  same(await page.evaluate(() => window.__copied), [madeChatKey], 'the copied code');
+  // A page that never saw the code (a reload) shows the mask and copies nothing.
+  await openOn(page, 'main', 'ops');
+  await page.waitForFunction(() => document.getElementById('chatKey').value !== '', { timeout: WAIT_MS });
+  check((await page.$eval('#chatKey', i => i.value)).startsWith('\u2026'), 'a reloaded page shows the code whole');
+  await page.evaluate(() => {
+    window.__copied = [];
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: { writeText: t => { window.__copied.push(t); return Promise.resolve(); } },
+    });
+  });
+  await press(page, '#copyChatKey');
+  await waitToast(page, 'الرمز كاملاً يظهر مرة واحدة حين يُنشأ: أنشئ رمزاً جديداً لتنسخه');
+  same(await page.evaluate(() => window.__copied), [], 'a masked code was copied');
 });
 
 step('frame: the download link shows only while the data folder holds the package', async ({ page }) => {
