@@ -1566,6 +1566,9 @@ step('an ended round shows as ended with its places, and the round page starts t
   const rows = await page.$$eval('#winners tbody tr', trs => trs.map(tr => [...tr.children].slice(0, 2).map(td => td.textContent)));
   check(rows.length === 7, 'winners listed: ' + rows.length);
   same(rows.map(r => r[1]), ['1', '2', '3', '4', '5', '6', '7'], 'the prize places in order');
+  // They joined from the round's page, without the sign-up form: each row says it has no contact.
+  const phones = await page.$$eval('#winners tbody tr', trs => trs.map(tr => tr.children[3].textContent));
+  same(phones, Array(7).fill('لم يترك بيانات تواصل'), 'the winners without contact details');
   const past = await text(page, '#pastRounds');
   check(past.includes('انتهت'), 'round 1 is not among the past rounds');
   await shots(page, 'round2-history');
