@@ -42,7 +42,7 @@ struct RoundListing {
 
 class RoundDirectory {
  public:
-  /// The official server of this run (OnlinePrefs::officialAddress) alone, named "جولة 1".
+  /// The official server of this run (OnlinePrefs::officialAddress) alone, named "جولة 1"; none without an address.
   static std::vector<ServerEntry> builtInServers(const OnlinePrefs& prefs);
 
   explicit RoundDirectory(std::shared_ptr<OnlinePrefs> prefs);

@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <QtNetwork/QNetworkProxy>
+
+#include "features/online/hall_sheet.h"
 #include "features/online/hub_model.h"
 #include "features/online/lobby_model.h"
 #include "features/online/online_hub_screen.h"
@@ -183,6 +186,61 @@ TEST_F(OnlineRoadScreens, HubAssistantRequestNeedsARunningRound) {
   ASSERT_TRUE(form);
   EXPECT_TRUE(has(QStringLiteral("assist-code")));
   EXPECT_FALSE(has(QStringLiteral("reg-ref")));
+}
+
+// A build that names no official server, on its first start: the hub asks for the server's address, the
+// hall of fame says it needs one, and nothing leaves this machine until an address is typed.
+TEST_F(OnlineRoadScreens, AFreshClientOfABuildWithoutAServerAsksForOneAndCallsNobody) {
+  OnlineConfig built = OnlineConfig::fromBuild();
+  if (!built.officialAddress.isEmpty()) GTEST_SKIP() << "this build names its official server";
+  built.prefsFolder = config.prefsFolder;
+  OnlineConfig::install(&built);
+  // Any call bound outside this machine goes through this proxy; loopback ones go direct.
+  test::FakeHttpServer outside(test::httpAnswer(502, "{}"));
+  QNetworkProxy::setApplicationProxy(
+      QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), static_cast<quint16>(outside.port())));
+  struct ProxyOff {
+    ~ProxyOff() { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); }
+  } proxyOff;
+
+  OnlineHubScreen* hub = openHub();
+  EXPECT_TRUE(hub->needsServer());
+  EXPECT_FALSE(has(QStringLiteral("hub-error")));
+  EXPECT_FALSE(has(QStringLiteral("hub-assist")));
+  EXPECT_EQ(labelText(QStringLiteral("hub-ask-server")), qtext(kAskServerText));
+  {
+    HallSheet hall;
+    QSignalSpy loaded(&hall, &HallSheet::loaded);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(hall.needsServer());
+    EXPECT_FALSE(hall.failed());
+    EXPECT_TRUE(test::findByName<QWidget>(&hall, QStringLiteral("hall-no-server")));
+  }
+
+  // The hub's field: no official server to go back to, so an empty address is refused.
+  click(QStringLiteral("hub-set-server"));
+  ASSERT_TRUE(waitForTop<ServerSettingsScreen>());
+  EXPECT_FALSE(find<QWidget>(QStringLiteral("server-settings-reset"))->isVisible());
+  EXPECT_EQ(labelText(QStringLiteral("server-settings-current")), qtext("الخادم الآن: ") + qtext(kNoServerYetText));
+  click(QStringLiteral("server-settings-save"));
+  EXPECT_EQ(labelText(QStringLiteral("server-settings-error")), qtext(OnlineText::noAddress));
+  EXPECT_EQ(outside.requests().size(), 0u);
+
+  // Once an address is set, the hub asks that server and only it.
+  ScriptedRoundServer owners;
+  owners.setRound(roadRound(now, false, false));
+  fill(QStringLiteral("server-settings-field"), owners.address());
+  click(QStringLiteral("server-settings-save"));
+  QSignalSpy loaded(hub, &OnlineHubScreen::loaded);
+  app.pages().pop();
+  test::runDeferredDeletes();
+  ASSERT_TRUE(loaded.wait(10000));
+  test::runFrame();
+  EXPECT_FALSE(hub->needsServer());
+  ASSERT_EQ(hub->modeListings().size(), 1u);
+  EXPECT_EQ(hub->modeListings()[0].server.address, owners.address());
+  EXPECT_GT(owners.requestCount(), 0u);
+  EXPECT_EQ(outside.requests().size(), 0u);
 }
 
 TEST_F(OnlineRoadScreens, HubWithoutServersShowsTheErrorAndRetries) {
