@@ -308,6 +308,45 @@ TEST_F(OnlineRoadScreens, LobbyJoinNeedsANameAndShowsARefusal) {
   EXPECT_TRUE(entered.empty());
 }
 
+// The owner starts the round a player signed up for: the open lobby follows by itself, and an unchanged
+// round costs one ask of the round alone.
+TEST_F(OnlineRoadScreens, LobbyFollowsTheOwnersStartWithoutARefresh) {
+  test::ManualClock clock;
+  RoundInfo waiting = roadRound(now, true, false);
+  waiting.end = waiting.start + 2h;  // a short test round
+  official.setRound(waiting);
+  prefs()->saveToken(official.address(), waiting.id, QStringLiteral("tok"));
+  official.set("POST /api/me", json::object{{"registered", true}});
+  auto* lobby = new OnlineLobbyScreen(assets, profile, {QStringLiteral("الرسمي"), official.address()}, false);
+  app.pages().push(lobby);
+  QSignalSpy checked(lobby, &OnlineLobbyScreen::checked);
+  ASSERT_TRUE(checked.wait(10000));
+  test::runFrame();
+  EXPECT_EQ(lobbyView(lobby->inputs(), now).state, LobbyState::registered);
+  EXPECT_TRUE(labelText(QStringLiteral("round-time")).endsWith(qtext(" · مدتها ") + remainingText(2h)));
+
+  const std::size_t histories = official.to("GET", "/api/history").size();
+  const std::size_t rounds = official.to("GET", "/api/round").size();
+  clock.advance(kLobbyPollMs);
+  ASSERT_TRUE(waitUntil([&] { return official.to("GET", "/api/round").size() == rounds + 1; }));
+  test::runFrame();
+  EXPECT_EQ(official.to("GET", "/api/history").size(), histories);
+
+  RoundInfo started = waiting;
+  started.reg = false;
+  started.start = now;
+  started.end = now + 2h;
+  started.players = 1;
+  official.setRound(started);
+  clock.advance(kLobbyPollMs);
+  ASSERT_TRUE(checked.wait(10000));
+  test::runFrame();
+  EXPECT_EQ(lobbyView(lobby->inputs(), now).state, LobbyState::playing);
+  EXPECT_TRUE(has(QStringLiteral("lobby-continue")));
+  EXPECT_FALSE(has(QStringLiteral("lobby-registered")));
+  EXPECT_TRUE(entered.empty());
+}
+
 TEST_F(OnlineRoadScreens, LobbyEntersByItselfOnlyARunningRoundWithItsOwnToken) {
   struct Case {
     const char* name;
