@@ -135,6 +135,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
   credentials_ = std::make_unique<Credentials>(*hashers_, [this](std::function<void()> work) { post(std::move(work)); });
   // The clear token is hashed here and dropped; only its stored form is kept.
+  adminTokenUsable_ = config_.adminToken.size() >= kShortestSecret || isSecretHash(config_.adminToken);
   adminTokenHash_ = storedSecret(config_.adminToken);
   scrub(config_.adminToken);
   answers_ = RouteAnswers{
@@ -203,6 +204,11 @@ void DravikServer::open() {
   // The owner's log goes on from the lines the last run kept.
   log_.keepIn(dataFile("log.json"), saves_);
   for (const std::string& line : recovered) _log(line);
+  // An owner who forgot the token learns it here, not from a page that refuses every call. A friends match
+  // has no administration at all.
+  if (!adminTokenUsable_ && !config_.friends)
+    _log("no administration token (DRAVIK_ADMIN_TOKEN of at least 16 characters, in --env-file or the "
+         "environment): every /admin call is refused with 403");
   // The accounts.
   players_ = std::make_unique<PlayerRegistry>(dataFile("players.json"), saves_);
   players_->load();
