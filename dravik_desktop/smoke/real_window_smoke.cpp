@@ -628,7 +628,8 @@ TEST_F(RealWindowSmoke, AGameWithoutAServerAsksForTheAddressFirst) {
   shoot(QStringLiteral("hub-asks-for-the-server"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("hub-set-server"))) << d().failure().toStdString();
   ASSERT_TRUE(shown("server-settings-field"));
-  EXPECT_FALSE(d().find(QStringLiteral("server-settings-reset"))->isVisible());
+  // No official server to go back to: the page offers none (the driver finds shown controls only).
+  EXPECT_FALSE(d().find(QStringLiteral("server-settings-reset")));
   d().park();
   ProgramDriver::run(300);
   shoot(QStringLiteral("server-settings-first-address"));
