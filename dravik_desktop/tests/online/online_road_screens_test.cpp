@@ -17,6 +17,7 @@
 #include "features/online/server_settings_screen.h"
 #include "online/road_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "ui/format.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
