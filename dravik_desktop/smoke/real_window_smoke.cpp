@@ -27,6 +27,10 @@
 #include <QSettings>
 #include <QStyleHints>
 #include <QTemporaryDir>
+#include <QtNetwork/QNetworkInterface>
+#include <QtNetwork/QNetworkProxyFactory>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
@@ -240,6 +244,35 @@ class QuietDays {
   QPointer<GameController> c_;
   QObject watch_;
   std::vector<QString> switchedOff_;
+};
+
+// Every call of the run stays on this machine: one bound for any other host goes to this stand-in proxy,
+// which answers nothing and counts it, and the run fails.
+class OutsideCalls : public QNetworkProxyFactory {
+ public:
+  OutsideCalls() {
+    proxy_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&proxy_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = proxy_.nextPendingConnection()) {
+        ++count_;
+        socket->abort();
+        socket->deleteLater();
+      }
+    });
+  }
+  QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+    const QHostAddress host(query.peerHostName());
+    if (query.peerHostName() == QLatin1String("localhost") || host.isLoopback() ||
+        QNetworkInterface::allAddresses().contains(host) || query.queryType() == QNetworkProxyQuery::TcpServer)
+      return {QNetworkProxy(QNetworkProxy::NoProxy)};
+    std::printf("note: a call outside this machine: %s\n", qPrintable(query.url().toString()));
+    return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy_.serverPort())};
+  }
+  int count() const { return count_; }
+
+ private:
+  QTcpServer proxy_;
+  int count_ = 0;
 };
 
 // Set once for the whole run: one window plays through every test in order.
@@ -563,6 +596,52 @@ TEST_F(RealWindowSmoke, TheOnlineRoadOpensFromTheMainMenu) {
   ProgramDriver::run(300);
   OnlineConfig::install(nullptr);
   EXPECT_TRUE(d().find(QStringLiteral("mode-online")));
+}
+
+// A game whose build names no server: the rounds list asks for the address and calls nobody; once it is
+// typed, the owner's round is there.
+TEST_F(RealWindowSmoke, AGameWithoutAServerAsksForTheAddressFirst) {
+  test::RoundServerProcess server;
+  ASSERT_TRUE(server.started());
+  QTemporaryDir prefs;
+  OnlineConfig config{.officialAddress = QString(), .prefsFolder = prefs.path()};
+  OnlineConfig::install(&config);
+  struct Tidy {
+    std::function<void()> run;
+    ~Tidy() { run(); }
+  } tidy{[this] {
+    while (root().pages().depth() > 1) root().pages().pop();
+    ProgramDriver::run(300);
+    OnlineConfig::install(nullptr);
+  }};
+  const auto shown = [this](const char* name, int ms = 10000) {
+    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; }, ms);
+  };
+  ASSERT_TRUE(shown("mode-online", 60000));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("mode-online"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("online-mode-sim"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("online-mode-sim"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("hub-set-server")) << "the rounds list did not ask for the server";
+  EXPECT_FALSE(d().find(QStringLiteral("hub-error")));
+  d().park();
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("hub-asks-for-the-server"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("hub-set-server"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("server-settings-field"));
+  // No official server to go back to: the page offers none (the driver finds shown controls only).
+  EXPECT_FALSE(d().find(QStringLiteral("server-settings-reset")));
+  d().park();
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("server-settings-first-address"));
+  auto* address = qobject_cast<QLineEdit*>(d().find(QStringLiteral("server-settings-field")));
+  ASSERT_TRUE(address);
+  address->setText(server.address());
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("server-settings-save"))) << d().failure().toStdString();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("server-settings-back"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("hub-standings-0", 30000)) << "the hub did not list the typed server's round";
+  d().park();
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("hub-after-the-first-address"));
 }
 
 // The administration from the main menu: a held online entry asks for the code, an administrator's code made
@@ -3542,6 +3621,8 @@ int main(int argc, char** argv) {
   dravik::Navigator::install(run->navigator.get());
   run->driver = std::make_unique<dravik::ProgramDriver>();
   dravik::gRun = run.get();
+  auto* outside = new dravik::OutsideCalls;  // the application owns its factory
+  QNetworkProxyFactory::setApplicationProxyFactory(outside);
   // The longest the program's thread is busy at once is a world's start, a few seconds on a loaded
   // machine, and the longest test takes a few minutes there: two minutes without a turn of its loop,
   // or ten in one test, is a fault.
@@ -3554,8 +3635,12 @@ int main(int argc, char** argv) {
     dravik::StallWatch& watch;
   };
   testing::UnitTest::GetInstance()->listeners().Append(new Starts(watch));
-  const int result = RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
   std::printf("%s", qPrintable(run->driver->answersReport(100)));
+  if (outside->count() > 0) {
+    std::printf("FAILED: %d calls left this machine\n", outside->count());
+    result = 1;
+  }
   dravik::gRun = nullptr;
   run->driver.reset();
   dravik::Navigator::install(nullptr);

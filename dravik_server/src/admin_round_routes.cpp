@@ -145,11 +145,12 @@ void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply,
     // The page promises the next round with its sign-up, not the finished one again: a
     // confirmed creation replaces the finished round as a reset does, then opens sign-up.
     if (confirmed) {
-      w_.resetRound(std::nullopt);
+      w_.resetRound(std::nullopt, false);
       w_.openRegistration(at.value_or(w_.clock() + std::chrono::hours(w_.settings.registrationHours)));
     }
   }
-  w_.log("owner created round " + std::to_string(w_.round->id));
+  w_.log("owner created round " + std::to_string(w_.round->id) + ", open for sign-up: starts " +
+        writeUtcTime(w_.round->start) + ", ends " + writeUtcTime(w_.round->end));
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round creation");
 }
 

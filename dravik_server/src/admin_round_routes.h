@@ -80,7 +80,7 @@ class RoundAdminRoutes {
     std::function<void(std::int64_t id)> newRound;
     std::function<void(UtcTime start)> openRegistration;
     std::function<void()> finishRound;
-    std::function<void(std::optional<UtcTime> start)> resetRound;
+    std::function<void(std::optional<UtcTime> start, bool announce)> resetRound;
     std::function<void()> syncProtection;
     std::function<std::vector<PlayerRecord*>()> humans;
     std::function<std::vector<PlayerRecord*>()> registered;

@@ -163,7 +163,7 @@ void RoundAdminRoutes::_roundReset(const HttpRequest& request, HttpReply reply, 
       start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
   if (at && !(*at > w_.clock())) return replyError(reply, done, "اختر موعداً في المستقبل", 400);
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.resetRound(at);
+  w_.resetRound(at, true);
   w_.broadcast();
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round reset");
 }

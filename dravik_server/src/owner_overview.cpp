@@ -80,6 +80,7 @@ json::object OwnerOverview::view() {
   json::object out;
   out["round"] = _round();
   out["settings"] = w_.settings.toJson();
+  out["roundMinutes"] = w_.roundMinutes;
   out["maintenance"] = maintenanceJson();
   out["heldTx"] = world.heldTransfers.size();
   out["minBuild"] = w_.minBuild;

@@ -64,6 +64,8 @@ class OwnerOverview {
     std::function<int()> capacity;
     /// The kept history record of the round, or none before its finish.
     std::function<std::optional<json::object>(std::int64_t id)> historyOf;
+    /// The real length of a new round (--round-minutes), which the settings' roundDays does not set.
+    double roundMinutes = 0;
   };
 
   explicit OwnerOverview(Wiring wiring);

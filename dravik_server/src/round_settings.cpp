@@ -111,6 +111,13 @@ json::object RoundSettings::toJson() const {
   return o;
 }
 
+RoundSettings RoundSettings::clamped() const {
+  // toJson holds every number, so laying it over a copy puts each one through its range.
+  RoundSettings kept = *this;
+  kept.apply(toJson());
+  return kept;
+}
+
 std::string RoundSettings::fileText() const { return writeIndentedJson(toJson()); }
 
 void RoundSettings::save(const std::filesystem::path& file) const { writeAtomic(file, fileText()); }

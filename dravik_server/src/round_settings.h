@@ -40,6 +40,8 @@ struct RoundSettings {
   /// JsonFormatError; the keys before it stay applied.
   void apply(const json::object& map);
   json::object toJson() const;
+  /// The settings with every value inside its range, as a settings file would give them back.
+  RoundSettings clamped() const;
   /// The text of the settings file: toJson indented with two spaces.
   std::string fileText() const;
   /// Writes fileText, atomically.

@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "data/world_atlas.h"
 #include "data_files.h"
@@ -135,6 +136,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   credentials_ = std::make_unique<Credentials>(*hashers_, [this](std::function<void()> work) { post(std::move(work)); });
   // The clear token is hashed here and dropped; only its stored form is kept,
   // and its mark, so the token is recognised from the first call on.
+  adminTokenUsable_ = config_.adminToken.size() >= kShortestSecret || isSecretHash(config_.adminToken);
   adminTokenHash_ = storedSecret(config_.adminToken);
   credentials_->know(config_.adminToken, adminTokenHash_);
   scrub(config_.adminToken);
@@ -204,6 +206,11 @@ void DravikServer::open() {
   // The owner's log goes on from the lines the last run kept.
   log_.keepIn(dataFile("log.json"), saves_);
   for (const std::string& line : recovered) _log(line);
+  // An owner who forgot the token learns it here, not from a page that refuses every call. A friends match
+  // has no administration at all.
+  if (!adminTokenUsable_ && !config_.friends)
+    _log("no administration token (DRAVIK_ADMIN_TOKEN of at least 16 characters, in --env-file or the "
+         "environment): every /admin call is refused with 403");
   // The accounts.
   players_ = std::make_unique<PlayerRegistry>(dataFile("players.json"), saves_);
   players_->load();
@@ -211,7 +218,23 @@ void DravikServer::open() {
   _readServiceFiles();
   // The fleet timer runs with the network (start()).
   // The round.
+  // What the settings hold is what their file would give back: a start value outside a range
+  // lasts only for the round this start creates.
+  const RoundSettings kept = settings_.clamped();
+  if (kept.minutesPerDay != settings_.minutesPerDay) startMinutesPerDay_ = settings_.minutesPerDay;
+  settings_ = kept;
   round_ = _loadRound();
+  if (startMinutesPerDay_) {
+    std::ostringstream line;
+    line << "minutes per day " << *startMinutesPerDay_ << " (--minutes-per-day) is outside the round settings' 1 to 1440: ";
+    if (round_)
+      line << "it starts no round, round " << round_->id << " goes on as saved";
+    else
+      line << "it lasts for round " << (lostRound_ ? _idAfterLostRound() : 1) << " only";
+    line << "; later rounds play at " << settings_.minutesPerDay << " unless the settings say otherwise";
+    _log(line.str());
+    if (round_) startMinutesPerDay_.reset();
+  }
   if (!round_) {
     _newRound(lostRound_ ? _idAfterLostRound() : 1);
     // Nothing is served yet: the first round is on the disk before the first answer.

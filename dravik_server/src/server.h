@@ -167,7 +167,8 @@ class DravikServer {
   bool saveDue(UtcTime now) const;
 
   // ---- round lifecycle ------------------------------------------------------------------------
-  GameRound& _newRound(std::int64_t id);
+  /// announce: log the start; a caller that opens the round's sign-up at once says so itself.
+  GameRound& _newRound(std::int64_t id, bool announce = true);
   std::string _newScenario() const;
   void _useWorld(std::string_view scenario);
   std::filesystem::path _asset(std::string_view file, std::string_view folder) const;
@@ -180,10 +181,11 @@ class DravikServer {
   UtcTime _registrationEnds() const;
   bool _registrationOpen() const;
   std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
-  void _resetRound(std::optional<UtcTime> start = std::nullopt);
+  /// announce: log the reset; the owner's round creation logs the round it opens instead.
+  void _resetRound(std::optional<UtcTime> start = std::nullopt, bool announce = true);
   RoundEnd& roundEnd() { return *roundEnd_; }
   /// Puts the current round into its registration phase until start, keeping its length.
-  void _openRegistration(UtcTime start);
+  void _openRegistration(UtcTime start, bool announce = true);
 
   // ---- round clock and daily work ------------------------------------------------------------
   void _advanceClock();
@@ -405,10 +407,14 @@ class DravikServer {
   SaveQueue saves_;
   std::unique_ptr<PlayerRegistry> players_;
   RoundSettings settings_;
+  // A start's minutes per game day outside the settings' range (a quick test round's, the friends
+  // match's): it plays the round this start creates and is never kept in the settings.
+  std::optional<double> startMinutesPerDay_;
   std::unique_ptr<GameRound> round_;
   SecureRandom random_;
   RouteTable routes_;
   std::string adminTokenHash_;
+  bool adminTokenUsable_ = false;  // long enough, or a stored hash: administration calls can pass
   // The destructor ends the workers' threads first, while what they call back into still stands.
   std::unique_ptr<Credentials> credentials_;
   std::unique_ptr<WorkerPool> hashers_;

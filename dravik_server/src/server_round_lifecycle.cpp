@@ -84,7 +84,7 @@ void DravikServer::_useWorld(std::string_view scenario) {
   }
 }
 
-GameRound& DravikServer::_newRound(std::int64_t id) {
+GameRound& DravikServer::_newRound(std::int64_t id, bool announce) {
   const std::int64_t seed = static_cast<std::int64_t>(random_.below(std::uint64_t{1} << 31));
   const std::string scenario = _newScenario();
   _useWorld(scenario);
@@ -98,7 +98,8 @@ GameRound& DravikServer::_newRound(std::int64_t id) {
   if (settings_.mode == "challenge") protection = "each";
 
   GameSettings& gs = sim->state.settings;
-  const double mpd = settings_.minutesPerDay;
+  const double mpd = startMinutesPerDay_.value_or(settings_.minutesPerDay);
+  startMinutesPerDay_.reset();
   // The hours are real ones: at a pace above 1 a game day takes fewer real minutes.
   const double realMinutes = realMinutesPerDay(mpd, settings_.pace);
   gs.protectDays =
@@ -134,8 +135,9 @@ GameRound& DravikServer::_newRound(std::int64_t id) {
   round_ = std::move(round);
   markChanged();
   _save();
-  _log("round " + std::to_string(id) + " started (seed " + std::to_string(seed) + "), ends " +
-       writeUtcTime(round_->end));
+  if (announce)
+    _log("round " + std::to_string(id) + " started (seed " + std::to_string(seed) + "), ends " +
+         writeUtcTime(round_->end));
   return *round_;
 }
 
@@ -274,7 +276,7 @@ void DravikServer::_startRound() {
        writeUtcTime(r.end));
 }
 
-void DravikServer::_openRegistration(UtcTime start) {
+void DravikServer::_openRegistration(UtcTime start, bool announce) {
   GameRound& r = *round_;
   const auto length = r.end - r.start;
   r.registration = true;
@@ -283,8 +285,9 @@ void DravikServer::_openRegistration(UtcTime start) {
   _syncProtection();
   markChanged();
   _save();
-  _log("round " + std::to_string(r.id) + " open for sign-up, starts " + writeUtcTime(r.start) + ", ends " +
-       writeUtcTime(r.end));
+  if (announce)
+    _log("round " + std::to_string(r.id) + " open for sign-up, starts " + writeUtcTime(r.start) + ", ends " +
+         writeUtcTime(r.end));
 }
 
 void DravikServer::_crown(const PlayerRecord& account) {
@@ -310,7 +313,7 @@ std::pair<PlayerRecord*, std::string> DravikServer::registerAccount([[maybe_unus
   return {nullptr, "هذا الخادم لا يستخدم التسجيل المسبق"};
 }
 
-void DravikServer::_resetRound([[maybe_unused]] std::optional<UtcTime> start) {
+void DravikServer::_resetRound([[maybe_unused]] std::optional<UtcTime> start, bool announce) {
   _save();
   const std::int64_t oldId = round_->id;
   // A finished round's places stay in the history and the winners; only an unfinished one goes without results.
@@ -354,12 +357,14 @@ void DravikServer::_resetRound([[maybe_unused]] std::optional<UtcTime> start) {
     account->tRoles.clear();
   }
   players_->save();
-  _newRound(oldId + 1);
+  // One line for the reset and the round it starts.
+  _newRound(oldId + 1, false);
   // A start time given to the reset has no effect: the new round runs at once.
   markChanged();
   _save();
-  _log("owner reset to a fresh round " + std::to_string(round_->id) + " (" + results + "), starts " +
-       writeUtcTime(round_->start));
+  if (announce)
+    _log("owner reset to a fresh round " + std::to_string(round_->id) + " (" + results + "), starts " +
+         writeUtcTime(round_->start) + ", ends " + writeUtcTime(round_->end));
 }
 
 }  // namespace dravik

@@ -144,7 +144,7 @@ void DravikServer::_wireOwnerConsole() {
       },
       [this](const std::string& token) { return online(token); }, [this] { return _humans(); },
       [this] { return _registered(); }, [this] { return _standings(); }, [this] { return _capacity(); },
-      [this](std::int64_t id) { return roundEnd_->historyOf(id); }});
+      [this](std::int64_t id) { return roundEnd_->historyOf(id); }, config_.roundMinutes});
   const AdminDesk desk{round_, atlas_, settings_, *seating_, clock_, log_, *ownerActions_, *ownerOverview_,
                        *affairsViews_, *moneyTransfers_, guardians, dataFile("guardians.json"),
                        answers_,
@@ -255,8 +255,10 @@ void DravikServer::_wireRoundAdmin() {
       [this] { _save(); }, [this] { markChanged(); }, [this] { _broadcast(); },
       // round steps
       [this] { _startRound(); }, [this](const json::object& changes) { return _updateRound(changes); },
-      [this](std::int64_t id) { _newRound(id); }, [this](UtcTime start) { _openRegistration(start); },
-      [this] { roundEnd_->finish(); }, [this](std::optional<UtcTime> start) { _resetRound(start); },
+      // The owner's creation opens the new round's sign-up at once and logs it in one line.
+      [this](std::int64_t id) { _newRound(id, false); }, [this](UtcTime start) { _openRegistration(start, false); },
+      [this] { roundEnd_->finish(); },
+      [this](std::optional<UtcTime> start, bool announce) { _resetRound(start, announce); },
       [this] { _syncProtection(); }, [this] { return _humans(); }, [this] { return _registered(); },
       [this](const PlayerRecord& account) { return _countryOf(account); },
       [this] { return roundEnd_->history(); },

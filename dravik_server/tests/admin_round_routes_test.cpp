@@ -101,9 +101,12 @@ TEST(AdminRoundControl, CreateKeepsTheSettingsWhenItRefusesAndFinishesARunningRo
     EXPECT_EQ(s.round().start, s.now() + std::chrono::hours(s.settings().registrationHours));
   });
   EXPECT_EQ(json::parse(admin.file("history.json")).as_array().at(0).at("results").at(0).at("name"), "لاعب");
+  // One line for each event: the end, and the round that opens its sign-up; none for a start that waits.
   EXPECT_EQ(linesWith(admin, "round 1 finished: لاعب"), 1);
-  EXPECT_TRUE(admin.logged("owner reset to a fresh round 2 (round 1 results kept: لاعب)"));
-  EXPECT_TRUE(admin.logged("owner created round 2"));
+  EXPECT_EQ(linesWith(admin, "owner created round 2, open for sign-up: starts "), 1);
+  EXPECT_EQ(linesWith(admin, "round 2 started"), 0);
+  EXPECT_EQ(linesWith(admin, "owner reset"), 0);
+  EXPECT_EQ(linesWith(admin, "round 2 open for sign-up"), 0);
 }
 
 TEST(AdminRoundControl, CreateOnAFinishedRoundMakesTheNextOneOnlyWhenConfirmed) {
@@ -203,6 +206,40 @@ TEST(AdminRoundControl, TheRoundsRoutesAnswerOnceWrittenAndServeOthersWhileTheDi
     const OwnerReply reply = answered.get();
     EXPECT_EQ(reply.status, 200) << reply.body;
   }
+}
+
+TEST(AdminRoundControl, AStartSpeedOutsideTheSettingsPlaysOneRoundAndTheWrittenFileReadsBackTheSame) {
+  // A quick test round's minutes per game day, below the settings' 1 to 1440.
+  OwnerClient admin(false, [](LiveServer& live) { live.config.minutesPerDay = 0.05; });
+  const auto speeds = [&] {
+    return admin.onStrand([&] { return std::pair{admin.server().round().minutesPerDay, admin.server().settings()}; });
+  };
+  const auto [first, settings] = speeds();
+  EXPECT_EQ(first, 0.05);
+  EXPECT_EQ(settings.minutesPerDay, 1.0);
+  EXPECT_EQ(admin.get("/admin/settings").body.at("minutesPerDay"), 1.0);
+  EXPECT_EQ(linesWith(admin, "minutes per day 0.05 (--minutes-per-day) is outside the round settings' 1 to 1440: "
+                             "it lasts for round 1 only"),
+            1);
+
+  // The end and the next round, as the dashboard's end button does them, write the settings.
+  admin.leader("ARV", "لاعب");
+  ASSERT_EQ(admin.post("/admin/round/end").status, 200);
+  ASSERT_EQ(admin.post("/admin/round/create", {{"confirm", true}}).status, 200);
+  const auto [second, kept] = speeds();
+  EXPECT_EQ(second, 1.0);
+  admin.onStrand([&] { admin.server().waitForSaves(); });
+  const auto file = admin.live.folder.path() / "data" / "settings.json";
+  EXPECT_EQ(json::parse(admin.file("settings.json")).at("minutesPerDay"), 1.0);
+  EXPECT_EQ(RoundSettings::load(file, admin.live.config), kept);
+
+  // A restart with the same command line reads the file's speed, which stands above the option's.
+  admin.server().stop();
+  admin.live.start();
+  const auto [loaded, again] = speeds();
+  EXPECT_EQ(loaded, 1.0);
+  EXPECT_EQ(again, kept);
+  EXPECT_EQ(linesWith(admin, "is outside the round settings"), 1);
 }
 
 TEST(AdminRoundControl, CreateInRegistrationKeepsTheSignedUpOnTheSameRound) {

@@ -37,7 +37,10 @@ TEST(OwnerOverview, KeysInOrderAndAnEmptyRoundCountsNothing) {
     w.wars.push_back(war);
   });
   const json::object o = a.overview();
-  EXPECT_EQ(keysOf(o), (Keys{"round", "settings", "maintenance", "heldTx", "minBuild", "app", "pc", "push", "server"}));
+  EXPECT_EQ(keysOf(o), (Keys{"round", "settings", "roundMinutes", "maintenance", "heldTx", "minBuild", "app", "pc",
+                             "push", "server"}));
+  // The length a new round gets, which the settings' days do not set.
+  EXPECT_EQ(o.at("roundMinutes"), 43200.0);
   const json::object& r = o.at("round").as_object();
   EXPECT_EQ(keysOf(r), (Keys{"id", "phase", "start", "end", "regEnd", "day", "date", "minutesPerDay", "max", "buildSpeed",
                              "researchSpeed", "productionSpeed", "capacity", "registered", "playing", "online", "wars",

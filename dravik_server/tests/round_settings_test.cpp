@@ -153,5 +153,35 @@ TEST(RoundSettings, AFileKeepsTheCommandLineValuesOfTheKeysItDoesNotHold) {
   EXPECT_EQ(s.maxPlayers, 12);
 }
 
+TEST(RoundSettings, ClampedSettingsAreWhatTheirWrittenFileGivesBack) {
+  // Start values below and above the ranges (a test round's short days, a friends match's long
+  // protection) and settings already inside them.
+  struct Case {
+    const char* what;
+    std::function<void(ServerConfig&)> config;
+  };
+  const std::vector<Case> cases = {
+      {"in range", [](ServerConfig&) {}},
+      {"short days", [](ServerConfig& c) { c.minutesPerDay = 0.05; }},
+      {"long days", [](ServerConfig& c) { c.minutesPerDay = 5000; }},
+      {"long protection and no autopilot", [](ServerConfig& c) { c.protectHours = 400, c.autopilotHours = 0; }},
+  };
+  TempFolder folder;
+  const auto file = folder.path() / "settings.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerConfig config;
+    c.config(config);
+    const RoundSettings kept = RoundSettings::from(config).clamped();
+    kept.save(file);
+    EXPECT_EQ(RoundSettings::load(file, config), kept);
+    EXPECT_EQ(kept.clamped(), kept);
+  }
+  ServerConfig config;
+  EXPECT_EQ(RoundSettings::from(config).clamped(), RoundSettings::from(config));
+  config.minutesPerDay = 0.05;
+  EXPECT_EQ(RoundSettings::from(config).clamped().minutesPerDay, 1.0);
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing

@@ -80,5 +80,29 @@ TEST(ServerStart, LeadersAreNamedAndTheirCountriesArePlayersAtStart) {
   (void)a;
 }
 
+TEST(ServerStart, AServerWithoutAUsableAdministrationTokenSaysSoOnce) {
+  const std::string said = "no administration token (DRAVIK_ADMIN_TOKEN of at least 16 characters";
+  struct Case {
+    const char* what;
+    std::string token;
+    bool friends;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"none", "", false, true},
+      {"too short", "short-token", false, true},
+      {"long enough", "a-token-of-twenty-chars", false, false},
+      {"a friends match has no administration", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerFixture f;
+    f.config.adminToken = c.token;
+    f.config.friends = c.friends;
+    f.open();
+    EXPECT_EQ(f.logged(said), c.warned);
+  }
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing

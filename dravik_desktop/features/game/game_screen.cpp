@@ -33,6 +33,8 @@
 #include "game/services/profile_service.h"
 #include "ui/animation.h"
 #include "ui/celebration.h"
+#include "ui/dialog_route.h"
+#include "ui/game_sheet.h"
 #include "ui/navigator.h"
 #include "ui/overlay.h"
 #include "ui/page_stack.h"
@@ -244,6 +246,19 @@ void GameScreen::closePage_() {
   PageStack* stack = PageStack::of(this);
   if (!stack) return;
   QPointer<GameScreen> self(this);
+  // The game's sheets and dialogs go with it, while it still stands for what their closing runs: the
+  // ranking left open when the round ended must not stay over the lobby of the next one.
+  if (QWidget* w = window()) {
+    QList<QPointer<SheetRoute>> sheets;
+    for (SheetRoute* sheet : w->findChildren<SheetRoute*>()) sheets << sheet;
+    for (const QPointer<SheetRoute>& sheet : sheets)
+      if (sheet) sheet->close();
+    QList<QPointer<DialogRoute>> dialogs;
+    for (DialogRoute* dialog : w->findChildren<DialogRoute*>()) dialogs << dialog;
+    for (const QPointer<DialogRoute>& dialog : dialogs)
+      if (dialog && !dialog->closed()) dialog->close();
+  }
+  if (!self) return;
   while (self && stack->top() && stack->depth() > 1) {
     const bool wasThis = stack->top() == this;
     stack->pop();

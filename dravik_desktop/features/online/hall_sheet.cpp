@@ -94,6 +94,14 @@ HallSheet::HallSheet(std::optional<OnlineApi> api, QWidget* parent) : QWidget(pa
   setObjectName(QStringLiteral("hall"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
+  if (!api && OnlinePrefs::load()->officialAddress().isEmpty()) {
+    needsServer_ = true;
+    pending_ = false;
+    show_();
+    QMetaObject::invokeMethod(
+        this, [self = QPointer<HallSheet>(this)] { if (self) Q_EMIT self->loaded(); }, Qt::QueuedConnection);
+    return;
+  }
   show_();
   const QPointer<HallSheet> self(this);
   whenDone(loadHall(std::move(api)), this, [self](QFuture<json::array> answer) {
@@ -120,6 +128,10 @@ void HallSheet::show_() {
     spinner->setFixedSize(120, 4);
     column->addStretch(1);
     column->addWidget(spinner, 0, Qt::AlignHCenter);
+  } else if (needsServer_) {
+    auto* hint = new EmptyHint(qtext(kHallNoServerText), iconNamed("dns"), body);
+    hint->setObjectName(QStringLiteral("hall-no-server"));
+    column->addWidget(hint);
   } else if (failed_) {
     auto* hint = new EmptyHint(qtext(kHallFailedText), iconNamed("wifi_off"), body);
     hint->setObjectName(QStringLiteral("hall-failed"));

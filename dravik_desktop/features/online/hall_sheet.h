@@ -20,6 +20,8 @@ namespace dravik {
 
 inline constexpr const char* kHallFailedText = "تعذّر تحميل قاعة المشاهير. تأكد من الإنترنت وحاول مجدداً";
 inline constexpr const char* kHallEmptyText = "لم تنتهِ أي جولة بعد. كن أول الأبطال!";
+inline constexpr const char* kHallNoServerText =
+    "قاعة المشاهير تأتي من خادم الجولات، ولم يُحدَّد خادم بعد. اكتب عنوانه من «لعب أونلاين» ثم «اكتب عنوان الخادم».";
 
 /// One round's card as shown.
 struct HallCardView {
@@ -45,6 +47,8 @@ class HallSheet : public QWidget {
 
   bool pending() const { return pending_; }
   bool failed() const { return failed_; }
+  /// No server to read it from (a build without an official server, none typed yet): nothing was asked.
+  bool needsServer() const { return needsServer_; }
   const std::vector<HallCardView>& cards() const { return cards_; }
 
  Q_SIGNALS:
@@ -55,6 +59,7 @@ class HallSheet : public QWidget {
 
   bool pending_ = true;
   bool failed_ = false;
+  bool needsServer_ = false;
   std::vector<HallCardView> cards_;
   QWidget* content_ = nullptr;
 };

@@ -120,9 +120,8 @@ RoundCardModel roundCardModel(const RoundInfo& round, UtcTime now) {
     m.count = QString::number(round.regd) + QLatin1Char('/') + QString::number(round.max) + qtext(" مسجّل");
     m.fill = round.max > 0 ? std::clamp(static_cast<double>(round.regd) / round.max, 0.0, 1.0) : 0.0;
     m.color = Kit::green;
-    const auto days = duration_cast<std::chrono::days>(round.end - round.start).count();
     m.timeLine = qtext("التسجيل مفتوح · تبدأ الجولة بعد ") + remainingText(round.start - now) +
-                 qtext(" · مدتها ") + QString::number(days) + qtext(" يوماً");
+                 qtext(" · مدتها ") + roundLengthText(round.end - round.start);
   } else {
     m.count = QString::number(round.players) + QLatin1Char('/') + QString::number(round.max) + qtext(" لاعب");
     const double total = static_cast<double>(duration_cast<minutes>(round.end - round.start).count());
@@ -135,6 +134,19 @@ RoundCardModel roundCardModel(const RoundInfo& round, UtcTime now) {
   }
   m.dayLine = qtext("يوم جديد في اللعبة كل ") + dayLengthText(round.mpd);
   return m;
+}
+
+bool lobbyRoundMoved(const RoundInfo& shown, const RoundInfo& fresh) {
+  return shown.id != fresh.id || shown.reg != fresh.reg || shown.fin != fresh.fin || shown.start != fresh.start ||
+         shown.end != fresh.end || shown.regEnd != fresh.regEnd || shown.players != fresh.players ||
+         shown.regd != fresh.regd || shown.max != fresh.max || shown.mode != fresh.mode;
+}
+
+QString roundLengthText(std::chrono::microseconds length) {
+  using std::chrono::days;
+  const auto whole = std::chrono::duration_cast<days>(length);
+  if (whole.count() >= 1 && whole == length) return QString::number(whole.count()) + qtext(" يوماً");
+  return remainingText(length);
 }
 
 LeaderRowModel leaderRowModel(int position, const LeaderEntry& entry) {

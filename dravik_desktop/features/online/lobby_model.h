@@ -77,6 +77,15 @@ struct RoundCardModel {
 };
 RoundCardModel roundCardModel(const RoundInfo& round, UtcTime now);
 
+/// How often an open lobby asks the server whether its round moved on (the owner started, ended or
+/// replaced it) without the player's refresh.
+inline constexpr int kLobbyPollMs = 20000;
+/// The round as `fresh` tells it is in another state than the one the lobby shows: another round, another
+/// phase, other times or counts. The board's points and the game day alone do not count.
+bool lobbyRoundMoved(const RoundInfo& shown, const RoundInfo& fresh);
+/// A round's real length: whole days as the round card says them, a shorter or uneven one as a span.
+QString roundLengthText(std::chrono::microseconds length);
+
 struct LeaderRowModel {
   QString position;
   unsigned int positionColor = 0;

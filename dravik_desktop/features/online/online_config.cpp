@@ -8,7 +8,7 @@
 #include "app/app_arguments.h"
 
 #ifndef DRAVIK_OFFICIAL_SERVER
-#define DRAVIK_OFFICIAL_SERVER "https://play.dravik.example"
+#define DRAVIK_OFFICIAL_SERVER ""
 #endif
 #ifndef DRAVIK_LEGACY_ALIAS
 #define DRAVIK_LEGACY_ALIAS ""

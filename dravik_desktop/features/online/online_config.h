@@ -17,7 +17,7 @@
 namespace dravik {
 
 struct OnlineConfig {
-  QString officialAddress;    // the built-in server
+  QString officialAddress;    // the built-in server; empty when the build names none
   QStringList legacyAliases;  // older addresses of the official server, in lookup order
   QString prefsFolder;        // the folder of the online settings file; readable by the user alone
   /// Set when the program's start chose the address (option or environment): the saved one then waits.

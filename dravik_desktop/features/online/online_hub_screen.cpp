@@ -128,6 +128,15 @@ void OnlineHubScreen::loadRounds(bool first) {
   error_.reset();
   rebuild_();
   if (!prefs_) prefs_ = OnlinePrefs::load();
+  // Without an address there is nobody to ask: the hub asks the player instead.
+  needsServer_ = prefs_->officialAddress().isEmpty();
+  if (needsServer_) {
+    loading_ = false;
+    rebuild_();
+    QMetaObject::invokeMethod(
+        this, [self = QPointer<OnlineHubScreen>(this)] { if (self) Q_EMIT self->loaded(); }, Qt::QueuedConnection);
+    return;
+  }
   QPointer<OnlineHubScreen> self = this;
   auto fail = [self](const QString& message) {
     if (!self) return;
@@ -183,6 +192,11 @@ void OnlineHubScreen::rebuild_() {
   const OnlineMode& mode = modeById(mode_.toStdString());
   const UtcTime now = onlineNow();
   noticeRows_(body, column, mode);
+  if (needsServer_) {
+    askServerRows_(body, column);
+    column->addStretch(1);
+    return;
+  }
   if (QWidget* gate = gateOf(version_, body)) {
     column->addWidget(gate);
     column->addStretch(1);
@@ -329,6 +343,22 @@ void OnlineHubScreen::addServerLink_(QVBoxLayout* column) {
                               body());
   link->setObjectName(QStringLiteral("hub-server"));
   column->addWidget(link, 0, Qt::AlignHCenter);
+}
+
+// The first use of a build without an official server: where the rounds would be, the way to the address field.
+void OnlineHubScreen::askServerRows_(QWidget* body, QVBoxLayout* column) {
+  column->addWidget(new IconView(iconNamed("dns"), 40, argb(Kit::sky), body), 0, Qt::AlignHCenter);
+  QLabel* title = centredLabel(plainLabel(qtext(kAskServerTitle), 16, 800, Qt::white, body));
+  title->setObjectName(QStringLiteral("hub-ask-server-title"));
+  column->addWidget(title);
+  QLabel* text = wrappedLabel(qtext(kAskServerText), 13, 500, Kit::grey, QStringLiteral("hub-ask-server"), body);
+  text->setAlignment(Qt::AlignHCenter);
+  column->addWidget(text);
+  auto* set = new PrimaryButton(
+      {.label = qtext("اكتب عنوان الخادم"), .action = [this] { openServerSettings(); }, .icon = iconNamed("dns")},
+      body);
+  set->setObjectName(QStringLiteral("hub-set-server"));
+  column->addWidget(set, 0, Qt::AlignHCenter);
 }
 
 void OnlineHubScreen::openServerSettings() {

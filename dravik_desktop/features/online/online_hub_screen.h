@@ -41,6 +41,8 @@ class OnlineHubScreen : public OnlinePage {
   bool fromLobby() const { return fromLobby_; }
   bool loading() const { return loading_; }
   const std::optional<QString>& error() const { return error_; }
+  /// No server address is known yet (a build without an official server): the hub asks for one and calls nobody.
+  bool needsServer() const { return needsServer_; }
   const std::vector<RoundListing>& modeListings() const { return modeListings_; }
 
   void loadRounds(bool first = false);
@@ -63,6 +65,7 @@ class OnlineHubScreen : public OnlinePage {
                    const OnlineMode& mode, UtcTime now);
   void assistRows_(QWidget* body, QVBoxLayout* column);
   void addServerLink_(QVBoxLayout* column);
+  void askServerRows_(QWidget* body, QVBoxLayout* column);
   void assistIn_(const RoundListing& listing);
   void recoverFrom_(std::size_t next, const QString& phone, const QString& code,
                     std::optional<QString> lastError);
@@ -79,6 +82,7 @@ class OnlineHubScreen : public OnlinePage {
   json::object announcement_;
   std::optional<QString> error_;
   bool loading_ = true;
+  bool needsServer_ = false;
   bool serverChanged_ = false;
 };
 

@@ -188,6 +188,9 @@ OnlineLobbyScreen::OnlineLobbyScreen(GameAssetsPtr assets, ProfileService& profi
   setBarAction(refresh);
   prefs_ = OnlinePrefs::load();
   leaderName_ = prefs_->name();
+  // The owner starts, ends and replaces rounds while the lobby is open: it follows without a refresh.
+  pollTimer_ = UiClock::current().createTimer();
+  pollTimer_->onTimeout = [this] { pollRound_(); };
   rebuild_();
   QPointer<OnlineLobbyScreen> self = this;
   QMetaObject::invokeMethod(
@@ -228,6 +231,7 @@ void OnlineLobbyScreen::check(std::function<void()> after) {
     if (!self) return;
     self->busy_ = false;
     self->rebuild_();
+    self->pollTimer_->start(kLobbyPollMs);
     Q_EMIT self->checked();
     if (after && stillShown(self.data())) after();
   };
@@ -288,6 +292,24 @@ void OnlineLobbyScreen::check(std::function<void()> after) {
             [announce](const QString&) { announce(); });
       },
       failed);
+}
+
+void OnlineLobbyScreen::pollRound_() {
+  // Hidden under the game or a sign-up, or busy: the next ask comes later.
+  if (busy_ || !stillShown(this)) return pollTimer_->start(kLobbyPollMs);
+  if (!api_ || !round_) return check();
+  QPointer<OnlineLobbyScreen> self = this;
+  onAnswer(
+      api_->round(),
+      [self](RoundInfo fresh) {
+        if (!self) return;
+        if (!self->busy_ && self->round_ && lobbyRoundMoved(*self->round_, fresh)) return self->check();
+        self->pollTimer_->start(kLobbyPollMs);
+      },
+      [self](const QString&) {
+        // A failed ask changes nothing shown; the player's refresh or the next ask tells.
+        if (self) self->pollTimer_->start(kLobbyPollMs);
+      });
 }
 
 void OnlineLobbyScreen::rebuild_() {

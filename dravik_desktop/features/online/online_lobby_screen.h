@@ -19,6 +19,7 @@
 #include "features/online/round_directory.h"
 #include "game/services/game_assets.h"
 #include "model/json_fwd.h"
+#include "ui/ui_clock.h"
 
 namespace dravik {
 
@@ -54,6 +55,8 @@ class OnlineLobbyScreen : public OnlinePage {
 
  private:
   void rebuild_();
+  /// Asks for the round alone and checks again when it moved on; the next ask is set either way.
+  void pollRound_();
   void nameField_(QWidget* body, QVBoxLayout* column);
   void actionRows_(QWidget* body, QVBoxLayout* column, const LobbyAction& a);
   void boardRows_(QWidget* body, QVBoxLayout* column);
@@ -73,6 +76,7 @@ class OnlineLobbyScreen : public OnlinePage {
   std::optional<QString> recovery_;
   std::optional<QString> error_;
   bool busy_ = false;
+  std::unique_ptr<UiTimer> pollTimer_;
 };
 
 }  // namespace dravik

@@ -203,7 +203,9 @@ bool RoundListing::mine() const {
 }
 
 std::vector<ServerEntry> RoundDirectory::builtInServers(const OnlinePrefs& prefs) {
-  return {ServerEntry{qtext("جولة 1"), prefs.officialAddress()}};
+  const QString address = prefs.officialAddress();
+  if (address.isEmpty()) return {};
+  return {ServerEntry{qtext("جولة 1"), address}};
 }
 
 RoundDirectory::RoundDirectory(std::shared_ptr<OnlinePrefs> prefs) : RoundDirectory(prefs, builtInServers(*prefs)) {}

@@ -16,9 +16,13 @@ ServerFieldCheck checkServerField(const QString& typed) {
 
 ServerSettingsView serverSettingsView(const OnlineConfig& config, const OnlinePrefs& prefs) {
   ServerSettingsView v;
-  v.current = ltrIsolate(prefs.officialAddress());
+  const QString current = prefs.officialAddress();
+  v.current = current.isEmpty() ? qtext(kNoServerYetText) : ltrIsolate(current);
   v.field = prefs.savedServer();
-  v.placeholder = config.officialAddress;
+  v.official = !config.officialAddress.isEmpty();
+  v.placeholder = v.official ? config.officialAddress : QStringLiteral("http://192.168.1.5:8080");
+  v.hint = v.official ? qtext("الخادم الذي تبحث فيه عن الجولات. اتركه فارغاً لتلعب على الخادم الرسمي.")
+                      : qtext(kAskServerText);
   if (!config.startSource.isEmpty())
     v.startNote = qtext("شُغّل البرنامج على هذا الخادم (") + ltrIsolate(config.startSource) +
                   qtext(")، فالعنوان المحفوظ هنا يُستعمل حين يُشغّل بدونه.");

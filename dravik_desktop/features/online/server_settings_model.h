@@ -16,6 +16,12 @@ inline constexpr const char* kServerAddressError =
     "اكتب عنوان الخادم كاملاً: يبدأ بـ \u2066http://\u2069 أو \u2066https://\u2069 ثم اسم الخادم أو رقمه "
     "ومنفذه إن وُجد، مثل \u2066https://play.example.com\u2069 أو \u2066http://192.168.1.5:8080\u2069";
 inline constexpr const char* kServerSavedText = "حُفظ عنوان الخادم";
+// A build without an official server: the hub's first words, and the settings page's.
+inline constexpr const char* kAskServerTitle = "على أي خادم تلعب؟";
+inline constexpr const char* kAskServerText =
+    "هذه النسخة من اللعبة بلا خادم رسمي. اكتب عنوان خادم الجولات الذي تلعب عليه كما يعطيك إياه صاحبه، مثل "
+    "\u2066http://192.168.1.5:8080\u2069 أو \u2066https://play.example.com\u2069، ولا تتصل اللعبة بأحد قبل ذلك.";
+inline constexpr const char* kNoServerYetText = "لم يُحدَّد خادم بعد";
 inline constexpr const char* kServerResetText = "عدت إلى الخادم الرسمي";
 
 /// `text` isolated left to right inside an Arabic line: an address, an option name.
@@ -32,8 +38,10 @@ ServerFieldCheck checkServerField(const QString& typed);
 struct ServerSettingsView {
   QString current;      // the address the hub asks now
   QString field;        // the saved address, "" when none
-  QString placeholder;  // the server an empty field leaves
+  QString placeholder;  // the server an empty field leaves, or an example when there is none
   QString startNote;    // why the saved address is not used this run; "" when it is
+  QString hint;         // what the field is for
+  bool official = true;  // the build names a server an empty field goes back to
 };
 ServerSettingsView serverSettingsView(const OnlineConfig& config, const OnlinePrefs& prefs);
 

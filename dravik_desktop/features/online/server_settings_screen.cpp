@@ -10,6 +10,7 @@
 #include "features/online/online_config.h"
 #include "features/online/online_prefs.h"
 #include "features/online/server_settings_model.h"
+#include "game/online/online_exception.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
@@ -20,9 +21,8 @@ ServerSettingsScreen::ServerSettingsScreen(std::shared_ptr<OnlinePrefs> prefs, Q
       prefs_(std::move(prefs)) {
   QVBoxLayout* column = clearColumn();
   QWidget* body = this->body();
-  column->addWidget(
-      wrappedLabel(qtext("الخادم الذي تبحث فيه عن الجولات. اتركه فارغاً لتلعب على الخادم الرسمي."), 13, 500,
-                   Kit::grey, QStringLiteral("server-settings-hint"), body));
+  hint_ = wrappedLabel({}, 13, 500, Kit::grey, QStringLiteral("server-settings-hint"), body);
+  column->addWidget(hint_);
   current_ = wrappedLabel({}, 13, 700, 0xFFCBD5E1, QStringLiteral("server-settings-current"), body);
   column->addWidget(current_);
   note_ = wrappedLabel({}, 12, 600, Kit::amber, QStringLiteral("server-settings-note"), body);
@@ -52,6 +52,8 @@ ServerSettingsScreen::ServerSettingsScreen(std::shared_ptr<OnlinePrefs> prefs, Q
       {.label = qtext("الخادم الرسمي"), .action = [this] { forgetAddress(); }, .icon = iconNamed("restore")},
       body);
   reset->setObjectName(QStringLiteral("server-settings-reset"));
+  // Without an official server there is nothing to go back to.
+  reset->setVisible(serverSettingsView(OnlineConfig::current(), *prefs_).official);
   row->addWidget(reset);
   row->addStretch(1);
   column->addLayout(row);
@@ -61,6 +63,7 @@ ServerSettingsScreen::ServerSettingsScreen(std::shared_ptr<OnlinePrefs> prefs, Q
 
 void ServerSettingsScreen::refresh_() {
   const ServerSettingsView v = serverSettingsView(OnlineConfig::current(), *prefs_);
+  hint_->setText(v.hint);
   current_->setText(qtext("الخادم الآن: ") + v.current);
   note_->setText(v.startNote);
   note_->setVisible(!v.startNote.isEmpty());
@@ -69,7 +72,10 @@ void ServerSettingsScreen::refresh_() {
 }
 
 bool ServerSettingsScreen::saveAddress() {
-  const ServerFieldCheck check = checkServerField(field_->text());
+  ServerFieldCheck check = checkServerField(field_->text());
+  // An empty field goes back to the official server; a build without one has nowhere to go.
+  if (check.address && check.address->isEmpty() && OnlineConfig::current().officialAddress.isEmpty())
+    check = {std::nullopt, qtext(OnlineText::noAddress)};
   if (!check.address) {
     error_->setText(check.error);
     error_->show();

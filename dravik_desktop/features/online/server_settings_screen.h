@@ -33,6 +33,7 @@ class ServerSettingsScreen : public OnlinePage {
   void refresh_();
 
   std::shared_ptr<OnlinePrefs> prefs_;
+  QLabel* hint_;
   QLabel* current_;
   QLabel* note_;
   QLineEdit* field_;

@@ -16,6 +16,7 @@
 #include "support/scripted_host.h"
 #include "ui/celebration.h"
 #include "ui/format.h"
+#include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
 #include "model/operations.h"
@@ -247,6 +248,37 @@ TEST_F(GameScreenDialogs, AKickShowsOnceAndItsButtonLeavesTheGameFromAboveTheMap
   clickIn(openDialogs().front(), QStringLiteral("dialog-ok"));
   EXPECT_EQ(app.pages().depth(), 1);
   test::runDeferredDeletes();
+}
+
+// A sheet and a dialog the player left open when the round ended go with the game, not onto the lobby.
+TEST_F(GameScreenDialogs, LeavingAtTheRoundsEndClosesWhatWasOpenOverTheGame) {
+  GameState state = fixtureState();
+  state.player = country::arvand;
+  open(std::move(state), true);
+  bool sheetDone = false;
+  QPointer<SheetRoute> sheet = showGameSheet(
+      screen, [](SheetRoute&) -> QWidget* { return new QLabel(QStringLiteral("الترتيب")); }, 0.5,
+      [&](std::optional<QVariant>) { sheetDone = true; });
+  ASSERT_TRUE(sheet);
+  auto* left = new DialogRoute(true, {});
+  ASSERT_TRUE(showDialogRoute(screen, left));
+  QPointer<DialogRoute> leftOpen = left;
+  session.table = std::vector<RoundResult>{{1, QStringLiteral("لاعب"), QStringLiteral("دولة"), QString(), 10.0}};
+  session.name = QStringLiteral("لاعب");
+  session.info = RoundInfo{.id = 9};
+  change();
+  DialogRoute* over = nullptr;
+  for (DialogRoute* d : openDialogs())
+    if (d->findChild<QAbstractButton*>(QStringLiteral("dialog-ok"))) over = d;
+  ASSERT_TRUE(over);
+  clickIn(over, QStringLiteral("dialog-ok"));
+  EXPECT_EQ(app.pages().depth(), 1);
+  EXPECT_TRUE(sheetDone);
+  EXPECT_TRUE(!sheet || !sheet->isVisible());
+  EXPECT_TRUE(!leftOpen || leftOpen->closed());
+  EXPECT_TRUE(openDialogs().isEmpty());
+  test::runDeferredDeletes();
+  session.table.reset();
 }
 
 TEST_F(GameScreenDialogs, RoundOverListsTenRowsWithThePlayersOwnLineAboveThem) {

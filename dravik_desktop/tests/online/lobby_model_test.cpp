@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/qt_text.h"
 #include "features/online/lobby_model.h"
 #include "rules/era.h"
@@ -255,6 +257,50 @@ TEST(LobbyModel, RoundCard) {
   EXPECT_EQ(roundCardModel(running, kLobbyNow).timeLine,
             qtext("تنتهي بعد ") + remainingText(24h * 30) + qtext(" · التاريخ في اللعبة ") +
                 Fmt::date(std::chrono::year_month_day(eraEpoch() + std::chrono::days(40))));
+}
+
+TEST(LobbyModel, TheRoundsLengthReadsInDaysOnlyWhenItIsWholeDays) {
+  struct Case {
+    const char* name;
+    std::chrono::microseconds length;
+    QString text;
+  };
+  const Case cases[] = {
+      {"thirty days", 24h * 30, qtext("30 يوماً")},
+      {"one day", 24h, qtext("1 يوماً")},
+      {"a two-hour test round", 2h, remainingText(2h)},
+      {"a day and a half", 36h, remainingText(36h)},
+      {"ten minutes", 10min, remainingText(10min)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(roundLengthText(c.length), c.text);
+  }
+  EXPECT_NE(roundLengthText(2h), qtext("0 يوماً"));
+}
+
+TEST(LobbyModel, ARoundMovesOnWithItsPhaseTimesAndCountsButNotItsDay) {
+  const RoundInfo shown = lobbyRound(true, std::nullopt);
+  struct Case {
+    const char* name;
+    std::function<void(RoundInfo&)> change;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"the same", [](RoundInfo&) {}, false},
+      {"a day and the board", [](RoundInfo& r) { r.day += 3, r.board.push_back(LeaderEntry{.name = "س"}); }, false},
+      {"started", [](RoundInfo& r) { r.reg = false; }, true},
+      {"ended", [](RoundInfo& r) { r.fin = true; }, true},
+      {"the next round", [](RoundInfo& r) { r.id += 1; }, true},
+      {"a new end", [](RoundInfo& r) { r.end += 1h; }, true},
+      {"one more signed up", [](RoundInfo& r) { r.regd += 1; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoundInfo fresh = shown;
+    c.change(fresh);
+    EXPECT_EQ(lobbyRoundMoved(shown, fresh), c.moved);
+  }
 }
 
 TEST(LobbyModel, LeaderRows) {

@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <QtNetwork/QNetworkProxy>
+
+#include "features/online/hall_sheet.h"
 #include "features/online/hub_model.h"
 #include "features/online/lobby_model.h"
 #include "features/online/online_hub_screen.h"
@@ -14,6 +17,7 @@
 #include "features/online/server_settings_screen.h"
 #include "online/road_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "ui/format.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -200,6 +204,61 @@ TEST_F(OnlineRoadScreens, HubAssistantRequestNeedsARunningRound) {
   EXPECT_FALSE(has(QStringLiteral("reg-ref")));
 }
 
+// A build that names no official server, on its first start: the hub asks for the server's address, the
+// hall of fame says it needs one, and nothing leaves this machine until an address is typed.
+TEST_F(OnlineRoadScreens, AFreshClientOfABuildWithoutAServerAsksForOneAndCallsNobody) {
+  OnlineConfig built = OnlineConfig::fromBuild();
+  if (!built.officialAddress.isEmpty()) GTEST_SKIP() << "this build names its official server";
+  built.prefsFolder = config.prefsFolder;
+  OnlineConfig::install(&built);
+  // Any call bound outside this machine goes through this proxy; loopback ones go direct.
+  test::FakeHttpServer outside(test::httpAnswer(502, "{}"));
+  QNetworkProxy::setApplicationProxy(
+      QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), static_cast<quint16>(outside.port())));
+  struct ProxyOff {
+    ~ProxyOff() { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); }
+  } proxyOff;
+
+  OnlineHubScreen* hub = openHub();
+  EXPECT_TRUE(hub->needsServer());
+  EXPECT_FALSE(has(QStringLiteral("hub-error")));
+  EXPECT_FALSE(has(QStringLiteral("hub-assist")));
+  EXPECT_EQ(labelText(QStringLiteral("hub-ask-server")), qtext(kAskServerText));
+  {
+    HallSheet hall;
+    QSignalSpy loaded(&hall, &HallSheet::loaded);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(hall.needsServer());
+    EXPECT_FALSE(hall.failed());
+    EXPECT_TRUE(test::findByName<QWidget>(&hall, QStringLiteral("hall-no-server")));
+  }
+
+  // The hub's field: no official server to go back to, so an empty address is refused.
+  click(QStringLiteral("hub-set-server"));
+  ASSERT_TRUE(waitForTop<ServerSettingsScreen>());
+  EXPECT_FALSE(find<QWidget>(QStringLiteral("server-settings-reset"))->isVisible());
+  EXPECT_EQ(labelText(QStringLiteral("server-settings-current")), qtext("الخادم الآن: ") + qtext(kNoServerYetText));
+  click(QStringLiteral("server-settings-save"));
+  EXPECT_EQ(labelText(QStringLiteral("server-settings-error")), qtext(OnlineText::noAddress));
+  EXPECT_EQ(outside.requests().size(), 0u);
+
+  // Once an address is set, the hub asks that server and only it.
+  ScriptedRoundServer owners;
+  owners.setRound(roadRound(now, false, false));
+  fill(QStringLiteral("server-settings-field"), owners.address());
+  click(QStringLiteral("server-settings-save"));
+  QSignalSpy loaded(hub, &OnlineHubScreen::loaded);
+  app.pages().pop();
+  test::runDeferredDeletes();
+  ASSERT_TRUE(loaded.wait(10000));
+  test::runFrame();
+  EXPECT_FALSE(hub->needsServer());
+  ASSERT_EQ(hub->modeListings().size(), 1u);
+  EXPECT_EQ(hub->modeListings()[0].server.address, owners.address());
+  EXPECT_GT(owners.requestCount(), 0u);
+  EXPECT_EQ(outside.requests().size(), 0u);
+}
+
 TEST_F(OnlineRoadScreens, HubWithoutServersShowsTheErrorAndRetries) {
   config.officialAddress = QStringLiteral("http://127.0.0.1:1");
   OnlineConfig::install(&config);
@@ -262,6 +321,45 @@ TEST_F(OnlineRoadScreens, LobbyJoinNeedsANameAndShowsARefusal) {
   EXPECT_EQ(json::parse(official.to("POST", "/api/join")[0].body.toStdString()).at("name"), "القائد");
   EXPECT_EQ(prefs()->name(), qtext("القائد"));
   EXPECT_FALSE(prefs()->tokenFor(official.address(), 3));
+  EXPECT_TRUE(entered.empty());
+}
+
+// The owner starts the round a player signed up for: the open lobby follows by itself, and an unchanged
+// round costs one ask of the round alone.
+TEST_F(OnlineRoadScreens, LobbyFollowsTheOwnersStartWithoutARefresh) {
+  test::ManualClock clock;
+  RoundInfo waiting = roadRound(now, true, false);
+  waiting.end = waiting.start + 2h;  // a short test round
+  official.setRound(waiting);
+  prefs()->saveToken(official.address(), waiting.id, QStringLiteral("tok"));
+  official.set("POST /api/me", json::object{{"registered", true}});
+  auto* lobby = new OnlineLobbyScreen(assets, profile, {QStringLiteral("الرسمي"), official.address()}, false);
+  app.pages().push(lobby);
+  QSignalSpy checked(lobby, &OnlineLobbyScreen::checked);
+  ASSERT_TRUE(checked.wait(10000));
+  test::runFrame();
+  EXPECT_EQ(lobbyView(lobby->inputs(), now).state, LobbyState::registered);
+  EXPECT_TRUE(labelText(QStringLiteral("round-time")).endsWith(qtext(" · مدتها ") + remainingText(2h)));
+
+  const std::size_t histories = official.to("GET", "/api/history").size();
+  const std::size_t rounds = official.to("GET", "/api/round").size();
+  clock.advance(kLobbyPollMs);
+  ASSERT_TRUE(waitUntil([&] { return official.to("GET", "/api/round").size() == rounds + 1; }));
+  test::runFrame();
+  EXPECT_EQ(official.to("GET", "/api/history").size(), histories);
+
+  RoundInfo started = waiting;
+  started.reg = false;
+  started.start = now;
+  started.end = now + 2h;
+  started.players = 1;
+  official.setRound(started);
+  clock.advance(kLobbyPollMs);
+  ASSERT_TRUE(checked.wait(10000));
+  test::runFrame();
+  EXPECT_EQ(lobbyView(lobby->inputs(), now).state, LobbyState::playing);
+  EXPECT_TRUE(has(QStringLiteral("lobby-continue")));
+  EXPECT_FALSE(has(QStringLiteral("lobby-registered")));
   EXPECT_TRUE(entered.empty());
 }
 

@@ -562,6 +562,18 @@ step('the new round\'s length line and saving defaults only', async ({ page }) =
   check(await page.evaluate(() => document.getElementById('view-round').dataset.old === '1'), 'the page was redrawn');
   check(await page.$eval('#curMax', e => e.value) === roundMax, 'the round\'s own limit changed');
   check(await page.evaluate(() => S.ov.settings.maxPlayers === 12 && S.ov.round.max !== 12), 'the overview took the wrong figures');
+  // The length new rounds get is the server's, said beside the days.
+  const days = await page.$eval('#set-roundDays', i => i.closest('.field').textContent);
+  check(days.includes('تدوم كل جولة جديدة على هذا الخادم 30 يوماً'), 'the real length is not said: ' + days);
+  // A value outside its range is kept at its edge, and the field shows what was kept.
+  for (const [typed, kept] of [['0.5', '1'], ['20', '20']]) {
+    await clearToasts(page);
+    await setField(page, '#set-minutesPerDay', typed);
+    await page.click('#saveDefaults');
+    await waitToast(page, 'حُفظت الإعدادات الافتراضية للجولات القادمة');
+    await page.waitForFunction(k => document.getElementById('set-minutesPerDay').value === k, { timeout: WAIT_MS }, kept);
+  }
+  check(await page.evaluate(() => S.ov.settings.minutesPerDay === 20), 'the kept minutes per day');
 });
 
 step('a node\'s figures: raw unknown status, war stop limit 5 by default, protection and held times', async ({ page }) => {
@@ -1259,6 +1271,13 @@ step('operations: a fresh server says beside the forum what posting needs, and i
   await openOn(page, 'main', 'ops');
   const gate = await text(page, '#chatGate');
   check(gate.includes('جوال 0') && gate.includes('كمبيوتر 0'), 'the gate does not name both builds: ' + gate);
+  // A new owner's code first, as an owner setting the forum up does.
+  await press(page, '#newChatKey');
+  check(await confirmDialog(page, true) === 'رمز جديد', 'a second code does not ask');
+  await waitToast(page, 'أُنشئ الرمز ونُسخ لكل الجولات');
+  const madeChatKey = await page.$eval('#chatKey', i => i.value);
+  check(madeChatKey.length > 4 && !madeChatKey.startsWith('\u2026'), 'the new code is not shown whole: ' + madeChatKey);
+  await clearToasts(page);
   seen.posts.length = 0;
   const at = mark();
   await press(page, '#chatGateSet');
@@ -1268,6 +1287,34 @@ step('operations: a fresh server says beside the forum what posting needs, and i
   same(seen.posts.filter(p => p.url === '/admin/min-build').map(p => JSON.parse(p.body)),
     [{ minBuild: 22, pc: false }, { minBuild: 22, pc: true }], 'the builds set');
   await page.waitForFunction(() => !document.getElementById('chatGate'), { timeout: WAIT_MS });
+  // Redrawn from the server's masked view, the field still holds the code the page made, and «نسخ» copies it.
+  await page.waitForFunction(() => document.getElementById('chatKey').value !== '', { timeout: WAIT_MS });
+  const shown = await page.$eval('#chatKey', i => i.value);
+  check(shown === madeChatKey, 'after the redraw the field shows ' + shown + ', not the code made');
+  await page.evaluate(() => {
+    window.__copied = [];
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: { writeText: t => { window.__copied.push(t); return Promise.resolve(); } },
+    });
+  });
+  await press(page, '#copyChatKey');
+  await waitToast(page, 'نُسخ الرمز');
+  same(await page.evaluate(() => window.__copied), [madeChatKey], 'the copied code');
+  // A page that never saw the code (a reload) shows the mask and copies nothing.
+  await openOn(page, 'main', 'ops');
+  await page.waitForFunction(() => document.getElementById('chatKey').value !== '', { timeout: WAIT_MS });
+  check((await page.$eval('#chatKey', i => i.value)).startsWith('\u2026'), 'a reloaded page shows the code whole');
+  await page.evaluate(() => {
+    window.__copied = [];
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: { writeText: t => { window.__copied.push(t); return Promise.resolve(); } },
+    });
+  });
+  await press(page, '#copyChatKey');
+  await waitToast(page, 'الرمز كاملاً يظهر مرة واحدة حين يُنشأ: أنشئ رمزاً جديداً لتنسخه');
+  same(await page.evaluate(() => window.__copied), [], 'a masked code was copied');
 });
 
 step('frame: the download link shows only while the data folder holds the package', async ({ page }) => {
@@ -1519,6 +1566,9 @@ step('an ended round shows as ended with its places, and the round page starts t
   const rows = await page.$$eval('#winners tbody tr', trs => trs.map(tr => [...tr.children].slice(0, 2).map(td => td.textContent)));
   check(rows.length === 7, 'winners listed: ' + rows.length);
   same(rows.map(r => r[1]), ['1', '2', '3', '4', '5', '6', '7'], 'the prize places in order');
+  // They joined from the round's page, without the sign-up form: each row says it has no contact.
+  const phones = await page.$$eval('#winners tbody tr', trs => trs.map(tr => tr.children[3].textContent));
+  same(phones, Array(7).fill('لم يترك بيانات تواصل'), 'the winners without contact details');
   const past = await text(page, '#pastRounds');
   check(past.includes('انتهت'), 'round 1 is not among the past rounds');
   await shots(page, 'round2-history');
