@@ -16,6 +16,14 @@ if(DRAVIK_CCACHE)
   add_compile_options(-fpch-preprocess)
 endif()
 
+# LLVM's linker where the compiler can use it: the sanitized test programs are large, and ld.bfd spends
+# several times lld's CPU and memory on each link.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld DRAVIK_HAVE_LLD)
+if(DRAVIK_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Reproducible floating point: no fused multiply-add contraction, no fast-math.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 

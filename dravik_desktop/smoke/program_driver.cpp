@@ -143,16 +143,21 @@ bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
   // click goes to the control in the old one's place, and the old one is gone.
   const QPointer<QWidget> target(widget);
   // A sheet still sliding in carries its controls along: the press would land on the control and the
-  // release beside it, more often the slower the machine. Clicked once it stands still (1 s at most).
+  // release beside it, more often the slower the machine. Clicked once it stands still (10 s at most:
+  // a loaded machine draws a slide's frames far apart).
   QPoint global = widget->mapToGlobal(local);
   const QString meant = _describe(widget);
-  for (int step = 0; step < 33 && target; ++step) {
+  QElapsedTimer still;
+  still.start();
+  while (target && still.elapsed() < 10000) {
     run(30);
     if (!target) break;  // rebuilt: clicked where it stood, as a player's click would be
     const QPoint now = target->mapToGlobal(local);
     if (now == global) break;
     global = now;
   }
+  if (still.elapsed() >= 10000)
+    std::printf("note: %s still moved after 10 s; clicked where it was\n", qPrintable(meant));
   if (!XInput::instance().moveTo(global)) return fail_(QStringLiteral("the X server took no pointer move"));
   run(50);
   // The X server gives the click to whatever is on top there; a notice or card that came in over

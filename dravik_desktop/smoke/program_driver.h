@@ -39,8 +39,9 @@ class ProgramDriver {
   DesktopFrame& window() const { return *window_; }
   KelvoraApp& root() const;
 
-  /// Runs the event loop until `done` holds or `ms` pass; whether it held.
-  static bool waitFor(const std::function<bool()>& done, int ms = 5000);
+  /// Runs the event loop until `done` holds or `ms` pass; whether it held. The default bound is a loaded
+  /// two-core machine's, many times what a step takes on a quiet one.
+  static bool waitFor(const std::function<bool()>& done, int ms = 15000);
   /// Runs the event loop for `ms`.
   static void run(int ms);
 

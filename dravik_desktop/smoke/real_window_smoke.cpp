@@ -275,6 +275,55 @@ class OutsideCalls : public QNetworkProxyFactory {
   int count_ = 0;
 };
 
+// Where each watched widget was last painted, in its window. A grab shows a widget there until its
+// next paint lands, and a layout pass (a value grown wider moves the chips after it) moves the widget
+// a turn of the event loop before that paint: a grab read at the widget's new place in between reads
+// whatever stood there in the last frame.
+class PaintedPlaces : public QObject {
+ public:
+  /// Starts watching `w`; one not yet painted since is asked to paint.
+  void watch(QWidget* w) {
+    if (places_.contains(w)) return;
+    places_.emplace(w, QRect());
+    w->installEventFilter(this);
+    connect(w, &QObject::destroyed, this, [this, w] { places_.erase(w); });
+    w->update();
+  }
+  /// Where `w` stands in its window.
+  static QRect placeOf(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+  /// The watched widgets of `ws` whose last paint is not where they stand, as "name at (x,y wxh),
+  /// painted at (...)"; empty when the screen shows each of them where it stands.
+  QString misplaced(const std::vector<QWidget*>& ws) const {
+    QString out;
+    auto text = [](const QRect& r) {
+      return r.isNull()
+                 ? QStringLiteral("nowhere yet")
+                 : QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (QWidget* w : ws) {
+      const auto it = places_.find(w);
+      const QRect painted = it == places_.end() ? QRect() : it->second;
+      if (painted == placeOf(w)) continue;
+      out += QStringLiteral("%1%2 at %3, painted at %4")
+                 .arg(out.isEmpty() ? QString() : QStringLiteral("; "), w->objectName(), text(placeOf(w)),
+                      text(painted));
+    }
+    return out;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      auto* w = static_cast<QWidget*>(watched);
+      places_[w] = placeOf(w);
+    }
+    return false;
+  }
+
+ private:
+  std::map<const QObject*, QRect> places_;
+};
+
 // Set once for the whole run: one window plays through every test in order.
 struct RealWindowSmokeRun {
   QTemporaryDir home;
@@ -346,8 +395,9 @@ class RealWindowSmoke : public testing::Test {
     d().noteAnswer(what);
     EXPECT_TRUE(entry && entry->isVisible());
     // The X server shows it too.
-    EXPECT_TRUE(ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(base, d().grab()) > 0.002; }, 3000))
-        << "the window looks the same after the click";
+    EXPECT_TRUE(
+        ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(base, d().grab()) > 0.002; }, 15000))
+        << "waited 15 s: the window looks the same after the click";
     // A toast or sheet fades or slides in: what was opened is the window once it stops changing,
     // or a grab taken part-way could look like the screen without it.
     // Built entries open; the rest say so.
@@ -395,8 +445,9 @@ class RealWindowSmoke : public testing::Test {
     d().park();
     // The window no longer shows what was open. It shows the screen as before, unless the click changed
     // the game (a beginner's step done, say) or a timed line of the screen came or went meanwhile.
-    EXPECT_TRUE(ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(opened_, d().grab()) > 0.002; }, 3000))
-        << "the window still shows what was opened";
+    EXPECT_TRUE(ProgramDriver::waitFor(
+        [&] { return ProgramDriver::changedShare(opened_, d().grab()) > 0.002; }, 15000))
+        << "waited 15 s: the window still shows what was opened";
     const bool same = ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(base, d().grab()) < 0.02; }, 1500);
     if (!same && d().controller() && d().controller()->revision() == revision) {
       shoot(what + QStringLiteral("-before"), base);
@@ -1439,7 +1490,8 @@ TEST_F(RealWindowSmoke, AProposalsCounterPriceOutlivesAGameDayInTheInbox) {
   // A card or a celebration of that day would come up over the sheet and take the send's click.
   const QuietDays quiet(*c, root());
   c->setSpeed(4);
-  EXPECT_TRUE(ProgramDriver::waitFor([c, day] { return c->state().day > day; }, 8000));
+  EXPECT_TRUE(ProgramDriver::waitFor([c, day] { return c->state().day > day; }, 30000))
+      << "waited 30 s for a day at 4x";
   c->pause();
   ProgramDriver::run(300);
   shoot(QStringLiteral("proposal-counter-after-a-day-played"));
@@ -1953,6 +2005,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
     return std::none_of(dialogs.begin(), dialogs.end(), [](QWidget* w) { return w->isVisible(); }) &&
            std::none_of(sheets.begin(), sheets.end(), [](QWidget* w) { return w->isVisible(); });
   };
+  PaintedPlaces painted;
   for (int shot = 0; shot < 8; ++shot) {
     play(shot % 2 ? 70 : 130);
     // A dialog's scrim over the bar dims its values below what this counts as one: what a day
@@ -1961,22 +2014,49 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
       std::printf("note: grab %d: a sheet or dialog came over the top bar\n", shot);
       clearTheScreen();
     }
-    ASSERT_TRUE(ProgramDriver::waitFor(nothingOver, 3000)) << "grab " << shot;
+    ASSERT_TRUE(ProgramDriver::waitFor(nothingOver, 20000))
+        << "grab " << shot << ": waited 20 s for the sheets over the bar to close";
+    // The chips wholly on screen, and the date.
+    std::vector<QWidget*> shown;
+    for (HudChip* chip : d().gameScreen()->findChildren<HudChip*>())
+      if (chip->isVisible() && chip->visibleRegion().boundingRect() == chip->rect()) shown.push_back(chip);
+    QWidget* strip = d().gameScreen()->findChild<QWidget*>(QStringLiteral("hud-time"));
+    ASSERT_TRUE(strip);
+    shown.push_back(strip);
+    for (QWidget* w : shown) painted.watch(w);
+    // Each is read where its last frame drew it: the grab is taken once the frame on screen shows every
+    // one of them where it stands, the days running on meanwhile.
+    QString apart;
+    const bool inPlace = ProgramDriver::waitFor(
+        [&] {
+          keepPlaying(*c);
+          apart = painted.misplaced(shown);
+          return apart.isEmpty() && nothingOver();
+        },
+        20000);
+    ASSERT_TRUE(inPlace) << "grab " << shot
+                         << ": waited 20 s for a frame that draws each chip and the date where "
+                         << "it stands; still apart: " << apart.toStdString();
     const QImage window = d().grab();
     shoot(QStringLiteral("top-bar-4x-") + QString::number(shot), window.copy(0, 0, window.width(), 180));
     // The light pixels of `w`'s place in the grab: a value's or the date's figures.
     auto light = [&window](const QWidget* w) {
-      return test::lightPixels(window.copy(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size())));
+      return test::lightPixels(window.copy(PaintedPlaces::placeOf(w)));
     };
-    for (HudChip* chip : d().gameScreen()->findChildren<HudChip*>()) {
-      if (!chip->isVisible() || chip->visibleRegion().boundingRect() != chip->rect()) continue;
-      EXPECT_GT(light(chip), 10) << chip->objectName().toStdString() << " shows no value in grab " << shot;
+    for (QWidget* w : shown) {
+      if (w == strip) continue;
+      EXPECT_GT(light(w), 10) << w->objectName().toStdString() << " shows no value in grab " << shot;
     }
-    const QWidget* strip = d().gameScreen()->findChild<QWidget*>(QStringLiteral("hud-time"));
-    ASSERT_TRUE(strip);
     EXPECT_GT(light(strip), 10) << "the time strip shows no date in grab " << shot;
   }
-  EXPECT_GE(c->state().day, day + 4) << "the clock ran at 4x";
+  // The days at 4x come as fast as the machine plays them: they are waited for, not counted in a time.
+  EXPECT_TRUE(ProgramDriver::waitFor(
+      [&] {
+        keepPlaying(*c);
+        return c->state().day >= day + 4;
+      },
+      30000))
+      << "waited 30 s for four days at 4x; " << c->state().day - day << " came";
   EXPECT_EQ(cards->value(), at) << "a second later";
   EXPECT_TRUE(finder && finder == d().gameScreen()->findChild<QWidget*>(QStringLiteral("dashboard-finder")))
       << "an unchanged card keeps its widget";
@@ -1999,7 +2079,13 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   c->setSpeed(4);
   play(1200);
   shoot(QStringLiteral("side-menu-4x"));
-  EXPECT_GE(c->state().day, menuDay + 3);
+  EXPECT_TRUE(ProgramDriver::waitFor(
+      [&] {
+        keepPlaying(*c);
+        return c->state().day >= menuDay + 3;
+      },
+      30000))
+      << "waited 30 s for three days at 4x under the menu; " << c->state().day - menuDay << " came";
   EXPECT_EQ(rows->value(), rowsAt);
   EXPECT_EQ(d().gameScreen()->findChild<QAbstractButton*>(QStringLiteral("side-politics")), politics)
       << "an unchanged row keeps its widget";
@@ -2040,10 +2126,12 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   c->setSpeed(4);
   std::vector<std::string> stops;
   auto playing = [&](const std::function<bool()>& done) {
-    return ProgramDriver::waitFor([&] {
-      keepPlaying(*c, &stops);
-      return done();
-    });
+    return ProgramDriver::waitFor(
+        [&] {
+          keepPlaying(*c, &stops);
+          return done();
+        },
+        30000);
   };
   auto stoppedBy = [&] {
     std::string out;
@@ -2072,7 +2160,8 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   ASSERT_TRUE(d().click(screen, at)) << d().failure().toStdString();
   c->pause();
   auto opened = [this] {
-    return ProgramDriver::waitFor([this] { return d().find(QStringLiteral("finder-search")) != nullptr; }, 3000);
+    return ProgramDriver::waitFor([this] { return d().find(QStringLiteral("finder-search")) != nullptr; },
+                                  10000);
   };
   if (!opened()) {
     // A day's new column may come between the press and the release and take the click with the old one.

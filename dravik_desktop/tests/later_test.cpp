@@ -12,6 +12,8 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
+using test::runFrame;
+
 TEST(AfterFirstPaintTest, RunsOnceOnTheTurnAfterTheFirstPaint) {
   enum class Gone { never, beforeItsPaint, beforeTheTurnAfter };
   struct Case {

@@ -160,7 +160,7 @@ TEST(ServerDurability, AStartSavesAfterItsCatchUpAndRemovesStaleTemporaryFiles) 
   EXPECT_FALSE(std::filesystem::exists(f.data / "players.json.tmp.999.1"));
   // Some twenty days of 0.12 s were due at the restart; the save period alone would hold them ten minutes.
   std::int64_t saved = before;
-  for (int i = 0; i < 100 && saved < before + 10; ++i) {
+  for (int i = 0; i < 600 && saved < before + 10; ++i) {
     std::this_thread::sleep_for(50ms);
     saved = savedDay(f.data);
   }

@@ -229,7 +229,7 @@ TEST(FleetRoutes, UpdateAnswersWhileItRuns) {
   EXPECT_EQ(f.post("/admin/nodes/update").body, json::parse(R"({"ok":true})"));
   EXPECT_LT(std::chrono::steady_clock::now() - asked, 10s);
   EXPECT_TRUE(f.logged("owner is updating every server"));
-  for (int i = 0; i < 100 && f.live.onStrand([&] { return f.live.server().nodes->byId("n2")->status; }) != "updating"; ++i)
+  for (int i = 0; i < 500 && f.live.onStrand([&] { return f.live.server().nodes->byId("n2")->status; }) != "updating"; ++i)
     std::this_thread::sleep_for(20ms);
   EXPECT_EQ(f.live.onStrand([&] { return f.live.server().nodes->byId("n2")->status; }), "updating");
   release->set_value();

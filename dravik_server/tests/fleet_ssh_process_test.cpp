@@ -90,7 +90,18 @@ TEST(FleetSsh, InstallsARoundAndUpdatesThroughTheSystemsOpenSsh) {
   outputOf("ssh-keygen -q -t ed25519 -N '' -f '" + (w.t / "host_key").string() + "'");
   const pid_t before = w.sshd();
   ::kill(before, SIGHUP);
-  std::this_thread::sleep_for(1s);
+  // sshd reads its host key again as it restarts on the hangup: the next call is made once it serves
+  // the new one, however long a loaded machine takes.
+  std::string fresh = outputOf("cut -d' ' -f2 '" + (w.t / "host_key.pub").string() + "'");
+  fresh = fresh.substr(0, fresh.find('\n'));
+  ASSERT_FALSE(fresh.empty());
+  bool served = false;
+  for (int i = 0; i < 150 && !served; ++i) {
+    served = outputOf("ssh-keyscan -T 2 -t ed25519 -p " + std::to_string(w.sshPort) + " 127.0.0.1 2>/dev/null")
+                 .find(fresh) != std::string::npos;
+    if (!served) std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(served) << "waited 30 s for sshd to serve its new host key";
   const json::value refused = admin.call("POST", "/admin/nodes/round", {{"machine", machine}});
   const json::object failed = admin.settled(std::string(refused.at("id").as_string()));
   EXPECT_EQ(failed.at("status"), "failed");

@@ -103,12 +103,14 @@ TEST(LivePlay, GreetingCommandsAndTheRateLimitOverTheWire) {
   ASSERT_GE(state.size(), 2u);
   EXPECT_EQ(state[0].at("op"), "world");
   EXPECT_EQ(state[1].at("op"), "mine");
-  // The daily gold follows 300 ms after the welcome.
-  std::this_thread::sleep_for(400ms);
-  const auto wallet = untilPong(ws);
-  ASSERT_EQ(wallet.size(), 1u);
-  EXPECT_EQ(wallet[0].at("op"), "wallet");
-  EXPECT_EQ(wallet[0].at("gold"), 10);
+  // The daily gold follows 300 ms after the welcome: the next frame, however long a loaded machine takes,
+  // and the only one.
+  const auto walletFrame = ws.receiveFrame(10s);
+  ASSERT_TRUE(walletFrame) << "waited 10 s for the daily gold";
+  const json::object wallet = decoded(*walletFrame);
+  EXPECT_EQ(wallet.at("op"), "wallet");
+  EXPECT_EQ(wallet.at("gold"), 10);
+  EXPECT_TRUE(untilPong(ws).empty());
 
   // Forty commands in a burst, the forty-first refused.
   for (int i = 1; i <= 41; ++i)
@@ -165,7 +167,7 @@ TEST(LivePlay, TwoDevicesOneClosedStillOnline) {
   untilPong(second);
   EXPECT_EQ(live.onStrand([&] { return live.server().sessions[token].size(); }), 2u);
   first.reset();
-  for (int i = 0; i < 100 && live.onStrand([&] { return live.server().sessions[token].size(); }) != 1; ++i)
+  for (int i = 0; i < 500 && live.onStrand([&] { return live.server().sessions[token].size(); }) != 1; ++i)
     std::this_thread::sleep_for(20ms);
   EXPECT_TRUE(live.onStrand([&] { return live.server().online(token); }));
   // The daily gold came once for both devices.
@@ -337,7 +339,7 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
     ASSERT_TRUE(catchUp(a, assembledA, std::nullopt, stateA));
     ASSERT_TRUE(catchUp(b, assembledB, std::nullopt, stateB));
     live.advance(day);
-    for (int i = 0; i < 200 && live.onStrand([&] { return live.server().round().state().day; }) < startDay + d; ++i)
+    for (int i = 0; i < 800 && live.onStrand([&] { return live.server().round().state().day; }) < startDay + d; ++i)
       std::this_thread::sleep_for(25ms);
     live.settle();
     struct Expected {

@@ -59,9 +59,9 @@ class LiveServer {
       return account->token;
     });
   }
-  /// Waits until no broadcast is pending (bounded).
+  /// Waits until no broadcast is pending (bounded: 20 s, for a loaded machine).
   void settle() {
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       if (onStrand([&] { return server_->broadcast().idle(); })) return;
       std::this_thread::sleep_for(20ms);
     }

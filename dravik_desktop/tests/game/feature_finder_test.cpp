@@ -15,6 +15,8 @@
 #include "support/fake_online_session.h"
 #include "ui/game_sheet.h"
 
+#include "rules/era.h"
+
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 

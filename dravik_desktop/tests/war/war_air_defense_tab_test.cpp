@@ -16,6 +16,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
+#include "engine/military_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/forces.h"
