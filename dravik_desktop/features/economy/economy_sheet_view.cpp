@@ -34,6 +34,7 @@
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
+#include "ui/tab_frame.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -359,7 +360,9 @@ EconomySheet::EconomySheet(GameController& controller, int tab, QWidget* parent)
   across->addStretch(1);
   column->addWidget(bar);
 
-  stack_ = new QStackedWidget(this);
+  // Each tab is a scroll area whose own size says little before its page is drawn: the stack asks
+  // for the sheet's whole height, so the sheet opens at its cap rather than at an empty page's.
+  stack_ = new TallPageStack(this);
   pages_ = {new EconomySheetOverview(controller), new Resources(controller), new EconomySheetProjects(controller)};
   for (EconomyTab* page : pages_) stack_->addWidget(page);
   column->addWidget(stack_, 1);
