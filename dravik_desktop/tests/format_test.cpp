@@ -33,6 +33,7 @@ TEST(FmtTest, MoneyPicksItsUnitAndEndsInTheEraWord) {
   expectTexts({
       {"billions", Fmt::money(1500), "1.5 مليار $"},
       {"a negative amount under a million", Fmt::money(-0.25), "-250 ألف $"},
+      {"a loss that rounds to nothing shows no minus", Fmt::money(-0.0004), "0 ألف $"},
       {"sign before a positive amount", Fmt::money(12.34, true), "+12.3 مليون $"},
       {"trillions", Fmt::money(2'500'000), "2.5 تريليون $"},
       {"zero", Fmt::money(0), "0 ألف $"},
@@ -59,6 +60,8 @@ TEST(FmtTest, MoneyShortHasNoCurrencyAndSpacesOnlyAWholeWord) {
       {"billions", Fmt::moneyShort(2500), "2.5 مليار"},
       {"under a million", Fmt::moneyShort(0.5), "0.5م"},
       {"negative millions", Fmt::moneyShort(-40), "-40م"},
+      {"a loss that rounds to nothing shows no minus", Fmt::moneyShort(-0.0004), "0م"},
+      {"a small loss keeps its minus", Fmt::moneyShort(-0.05), "-0.05م"},
       {"trillions", Fmt::moneyShort(3'000'000), "3ت"},
       {"not a number", Fmt::moneyShort(kNaN), "0م"},
   });
