@@ -129,9 +129,11 @@ TEST(FmtTest, DaysSwitchAfterRounding) {
       {"60", Fmt::days(60), "شهرين"},
       {"364", Fmt::days(364), "12 شهراً"},
       {"364.4", Fmt::days(364.4), "12 شهراً"},
-      {"364.5", Fmt::days(364.5), "1.0 سنة"},
-      {"365 keeps its decimal", Fmt::days(365), "1.0 سنة"},
-      {"730", Fmt::days(730), "2.0 سنة"},
+      {"364.5", Fmt::days(364.5), "سنة واحدة"},
+      {"365 is one year counted", Fmt::days(365), "سنة واحدة"},
+      {"730", Fmt::days(730), "سنتين"},
+      {"five whole years", Fmt::days(1825), "5 سنوات"},
+      {"a fraction keeps its decimal and the singular", Fmt::days(912), "2.5 سنة"},
       {"not a number", Fmt::days(kNaN), "0 يوماً"},
   });
 }

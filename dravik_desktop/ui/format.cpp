@@ -132,7 +132,13 @@ QString Fmt::points(double x) { return _round(x); }
 
 QString Fmt::days(double d) {
   const double n = roundHalfAway(finiteOr0(d));
-  if (n >= 365) return _fixed(n / 365, 1) + QStringLiteral(" سنة");
+  if (n >= 365) {
+    // Whole years are counted as the days and months are ("سنتين", "5 سنوات"); a fraction keeps the
+    // singular after its decimal ("2.5 سنة").
+    const QString years = _fixed(n / 365, 1);
+    if (years.endsWith(QStringLiteral(".0"))) return counted(years.chopped(2).toLongLong(), nouns::year, CountCase::after);
+    return years + QStringLiteral(" سنة");
+  }
   if (n < 60) return counted(static_cast<long long>(n), nouns::day, CountCase::after);
   return counted(std::llround(n / 30), nouns::month, CountCase::after);
 }

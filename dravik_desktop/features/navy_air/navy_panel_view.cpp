@@ -161,7 +161,9 @@ NavyView navyView(const GameController& controller) {
   NavyView view;
   for (const Fleet& fleet : state.fleets)
     if (fleet.owner == state.player && !fleet.units.empty()) view.cards.push_back(fleetCardView(controller, fleet));
-  view.title = QStringLiteral("القوات البحرية (") + QString::number(view.cards.size()) + QStringLiteral(" أسطول)");
+  view.title = QStringLiteral("القوات البحرية (") +
+               (view.cards.empty() ? QStringLiteral("لا أساطيل") : counted(static_cast<long long>(view.cards.size()), nouns::fleet)) +
+               QStringLiteral(")");
   if (const std::optional<std::string> blocker = controller.sim().geo().navyBlocker(state.player))
     view.hint = qtext(*blocker);
   else if (view.cards.empty())

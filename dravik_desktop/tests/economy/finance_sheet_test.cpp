@@ -169,6 +169,21 @@ TEST_F(FinanceTest, NewLoanShowsTheFirstThatAppliesOfEraDefaultPledgeAndRoom) {
   }
 }
 
+// What we owe the bank counts our loans in the number Arabic gives them; none is said in words.
+TEST_F(FinanceTest, TheOwedTileCountsTheLoans) {
+  const struct {
+    int loans;
+    const char* sub;
+  } cases[] = {{0, "لا قروض"}, {1, "قرض واحد"}, {2, "قرضان"}, {3, "3 قروض"}, {11, "11 قرضاً"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.loans);
+    reset();
+    for (int i = 0; i < k.loans; ++i) own().loans.push_back(Loan{.id = 900 + i, .instalment = 10, .balance = 100});
+    settle();
+    EXPECT_EQ(BankState(*controller).view().owedSub, QString::fromUtf8(k.sub));
+  }
+}
+
 TEST_F(FinanceTest, TheFormsSliderEndsAtTheRoomOrThePledgeAndTheAmountIsClamped) {
   // Room 400 under a pledge worth far more: the room is the end.
   leaveRoom(400);
