@@ -3459,6 +3459,24 @@ TEST_F(RealWindowSmoke, The1200CampaignShowsNothingOfTheModernWorld) {
   look(QStringLiteral("lumber-camp"));
   ASSERT_TRUE(closeSheets());
 
+  // The war room's land tab with its guide unfolded, then its ready operations; the arms market and the
+  // lenders' tab of the treasury.
+  navigate(d().gameScreen(), c, ShowWarRoom{.section = WarTab::land, .tab = {}});
+  ASSERT_TRUE(sheetOpens());
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("forces-guide-head"))) << d().failure().toStdString();
+  look(QStringLiteral("war-guide"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-ops"))) << d().failure().toStdString();
+  look(QStringLiteral("ready-ops"));
+  ASSERT_TRUE(closeSheets());
+  navigate(d().gameScreen(), c, ShowBazaar{.arms = true});
+  ASSERT_TRUE(sheetOpens());
+  look(QStringLiteral("arms-market"));
+  ASSERT_TRUE(closeSheets());
+  navigate(d().gameScreen(), c, ShowFinanceSheet{});
+  ASSERT_TRUE(sheetOpens());
+  look(QStringLiteral("bank"));
+  ASSERT_TRUE(closeSheets());
+
   // The treasury's sheet from the side menu, at its full height, each of its tabs clicked.
   ASSERT_TRUE(openFromSideMenu("side-economy", QStringLiteral("economy-tab-1"))) << d().failure().toStdString();
   expectAtItsCap(QStringLiteral("economy-sheet"));

@@ -41,6 +41,7 @@
 #include "ui/widgets.h"
 
 #include "model/enum_table.h"
+#include "rules/era.h"
 
 namespace dravik {
 namespace {
@@ -235,7 +236,8 @@ QWidget* EconomySheetOverview::page_() {
 
   if (view.debt) _evRepay(view, from, target, column, body);
 
-  auto* finance = new GhostButton({.label = QStringLiteral("البنك الدولي والقروض وتحويل الأموال"),
+  auto* finance = new GhostButton({.label = isMedieval() ? QStringLiteral("بيت المال والقروض")
+                                                         : QStringLiteral("البنك الدولي والقروض وتحويل الأموال"),
                                    .action =
                                        [from, target] {
                                          if (from && target) navigate(from.data(), target.data(), ShowFinanceSheet{.tab = 0});

@@ -152,7 +152,9 @@ FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet
   card.orders.push_back({QStringLiteral("attack"),
                          near >= 1 ? QStringLiteral("هجوم على أسطول معادٍ (") + QString::number(near) + QStringLiteral(" قريب)")
                                    : QStringLiteral("هجوم على أسطول معادٍ"),
-                         QStringLiteral("الغواصات تضرب أولاً وتخسر أقل"), Kit::red, rest});
+                         isMedieval() ? QStringLiteral("ثلاث جولات مع أسطول قريب منا")
+                                      : QStringLiteral("الغواصات تضرب أولاً وتخسر أقل"),
+                         Kit::red, rest});
   return card;
 }
 

@@ -156,7 +156,7 @@ TEST_F(FinanceTest, NewLoanShowsTheFirstThatAppliesOfEraDefaultPledgeAndRoom) {
          late(t);
          t.world().era = Era::medieval;
        },
-       NewLoanShows::era, QStringLiteral("البنك الدولي لا يقرض في هذا العصر")},
+       NewLoanShows::era, QStringLiteral("لا مصرف يقرض الدول في هذا العصر")},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
