@@ -55,8 +55,9 @@ int dravik_app_main(int argc, char** argv) {
   dravik::setupApplication();
   const std::unique_ptr<dravik::DesktopFrame> frame = dravik::makeProgramWindow();
   dravik::markFirstPaint(frame.get(), QStringLiteral("first frame"));
-  // Shown once the first page is built; closing it is closing the last window, which ends the loop with 0.
-  frame->show();
+  // Shown once the first page is built and drawn; closing it is closing the last window, which ends the loop
+  // with 0.
+  dravik::showOnceDrawn(*frame);
   const int code = app.exec();
   // A window closed during the start leaves the world's parse running on a worker, whose result reaches the
   // screens through calls posted to the application. They run here, while it still exists; after it, they

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace dravik {
 
 class DesktopFrame;
@@ -30,5 +32,8 @@ inline constexpr const char* kProgramIcon = ":/dravik/program_icon.png";
 /// The frame, not yet shown; the root view inside it is `rootOf(frame)`.
 std::unique_ptr<DesktopFrame> makeProgramWindow();
 KelvoraApp& rootOf(DesktopFrame& frame);
+/// Shows `window` with its first frame ready: laid out and drawn once offscreen first, so the window
+/// does not appear as an empty rectangle for as long as its first paint takes.
+void showOnceDrawn(QWidget& window);
 
 }  // namespace dravik

@@ -597,6 +597,16 @@ class RealWindowSmoke : public testing::Test {
     OnlineConfig config;
   };
 
+  // The sheet around `inside` stands at its full height: a tabbed sheet whose pages scroll once
+  // opened as a strip of an empty page's height at the window's foot.
+  void expectAtItsCap(const QString& inside) {
+    SheetRoute* route = SheetRoute::of(d().find(inside));
+    ASSERT_TRUE(route) << inside.toStdString() << " is in no sheet";
+    const int cap = std::min(route->height(), static_cast<int>(route->parentWidget()->height() * route->heightFraction()));
+    EXPECT_GE(route->sheet()->height(), cap - 1) << inside.toStdString() << " opened " << route->sheet()->height()
+                                                 << " px high of " << cap;
+  }
+
   // A side-menu row clicked once the drawer has slid in, until `inside` shows; a click that the
   // moving list turned onto a neighbouring row is undone and made again.
   bool openFromSideMenu(const char* row, const QString& inside) {
@@ -2482,6 +2492,7 @@ TEST_F(RealWindowSmoke, TheEconomySheetRepaysDebtAndSwitchesTabs) {
   ASSERT_TRUE(openFromSideMenu("side-economy", QStringLiteral("repay-10"))) << d().failure().toStdString();
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("economy-overview-played"));
+  expectAtItsCap(QStringLiteral("economy-sheet"));
   EXPECT_TRUE(c->visited().contains(QStringLiteral("economy")));
   const double debt = own.debt;
   ASSERT_TRUE(d().clickNamed(QStringLiteral("repay-10"))) << d().failure().toStdString();
@@ -2490,6 +2501,11 @@ TEST_F(RealWindowSmoke, TheEconomySheetRepaysDebtAndSwitchesTabs) {
     return currentToast() && currentToast()->text().endsWith(QStringLiteral(" مليون من الدين العام"));
   }));
   if (auto* toast = currentToast()) toast->remove();
+  // A budget line further down the page, stepped by the X server's click.
+  const double health = own.budget.valueOr(BudgetLine::health, 0);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("budget-plus-health"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&own, health] { return own.budget.valueOr(BudgetLine::health, 0) > health; }));
+  shoot(QStringLiteral("economy-budget-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("economy-tab-1"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("resources-note")) != nullptr; }));
   ProgramDriver::run(200);
@@ -3609,6 +3625,36 @@ TEST_F(RealWindowSmoke, The1200CampaignShowsNothingOfTheModernWorld) {
   navigate(d().gameScreen(), c, ShowBuildingInfo{.type = BuildingType::loggingCamp});
   ASSERT_TRUE(sheetOpens());
   look(QStringLiteral("lumber-camp"));
+  ASSERT_TRUE(closeSheets());
+
+  // The war room's land tab with its guide unfolded, then its ready operations; the arms market and the
+  // lenders' tab of the treasury.
+  navigate(d().gameScreen(), c, ShowWarRoom{.section = WarTab::land, .tab = {}});
+  ASSERT_TRUE(sheetOpens());
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("forces-guide-head"))) << d().failure().toStdString();
+  look(QStringLiteral("war-guide"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-ops"))) << d().failure().toStdString();
+  look(QStringLiteral("ready-ops"));
+  ASSERT_TRUE(closeSheets());
+  navigate(d().gameScreen(), c, ShowBazaar{.arms = true});
+  ASSERT_TRUE(sheetOpens());
+  look(QStringLiteral("arms-market"));
+  ASSERT_TRUE(closeSheets());
+  navigate(d().gameScreen(), c, ShowFinanceSheet{});
+  ASSERT_TRUE(sheetOpens());
+  look(QStringLiteral("bank"));
+  ASSERT_TRUE(closeSheets());
+
+  // The treasury's sheet from the side menu, at its full height, each of its tabs clicked.
+  ASSERT_TRUE(openFromSideMenu("side-economy", QStringLiteral("economy-tab-1"))) << d().failure().toStdString();
+  expectAtItsCap(QStringLiteral("economy-sheet"));
+  // Shot only: its electricity tile is the same in both worlds.
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("1200-economy-overview"));
+  for (const char* tab : {"economy-tab-1", "economy-tab-2"}) {
+    ASSERT_TRUE(d().clickNamed(QString::fromLatin1(tab))) << d().failure().toStdString();
+    look(QString::fromLatin1(tab));
+  }
   ASSERT_TRUE(closeSheets());
 
   ASSERT_TRUE(clickToOpen(QStringLiteral("dashboard-finder"), QStringLiteral("finder-search")));

@@ -1,6 +1,6 @@
 // The root view: right to left on an English system, drag scrolling, the
-// look following the open 1200 screens, and the entry point's refusal
-// without a display.
+// look following the open 1200 screens, the program's window drawn before it
+// shows, and the entry point's refusal without a display.
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -10,10 +10,14 @@
 #include <QSignalSpy>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "app/kelvora_app.h"
+#include "app/program_window.h"
 #include "core/theme/color_mix.h"
 #include "core/theme/medieval_look.h"
+#include "desktop/desktop_frame.h"
 #include "main.h"
 #include "rules/era.h"
 #include "support/ui_harness.h"
@@ -166,6 +170,32 @@ TEST_F(MedievalLookTest, ViewsOpenBeforeTheSwitchTakeTheNewThemeThroughACrossFad
   clock.advance(1);
   test::runDeferredDeletes();
   EXPECT_FALSE(fade);
+}
+
+// The program's window appears with its first frame drawn: the menu inside it is painted once before the
+// window is shown, not in the first paint after it.
+TEST(ProgramWindowTest, ShowsOnceItsFirstFrameIsDrawn) {
+  struct Order : QObject {
+    QObject* window = nullptr;
+    QObject* content = nullptr;
+    std::vector<const char*> events;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (watched == content && event->type() == QEvent::Paint && events.empty()) events.push_back("painted");
+      if (watched == window && event->type() == QEvent::Show) events.push_back("shown");
+      return false;
+    }
+  } order;
+  const std::unique_ptr<DesktopFrame> frame = makeProgramWindow();
+  order.window = frame.get();
+  order.content = &rootOf(*frame);
+  frame->installEventFilter(&order);
+  rootOf(*frame).installEventFilter(&order);
+  showOnceDrawn(*frame);
+  EXPECT_TRUE(frame->isVisible());
+  ASSERT_FALSE(order.events.empty());
+  EXPECT_STREQ(order.events.front(), "painted");
+  frame->removeEventFilter(&order);
+  rootOf(*frame).removeEventFilter(&order);
 }
 
 // The entry point refuses to start without a display, before it builds anything.

@@ -1,9 +1,11 @@
 // The 1200 campaign stays in 1200: every panel of the Navigator, with all its
-// tabs, the route sheet, a building's information and the dashboard, opened on
+// tabs, the land tab's guide, the arms market, the route sheet, a building's
+// information and the dashboard, opened on
 // the Ayyubids' world, paints no word and no icon of the modern world, and no
 // screen of the online rounds. The words and icons refused, and the runs that
 // use a word as 1200 does, are listed in support/modern_words; the panels and
 // runs excepted here stand below.
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -54,6 +56,8 @@ constexpr std::array kExceptions = {
     Exception{"showMinisters", nullptr, "the ministers' duties have one text for both worlds"},
     Exception{"showEconomySheet", "الكهرباء", "the overview's electricity tile shows in both worlds"},
     Exception{"showPowerSheet", nullptr, "opened only from that tile"},
+    Exception{"showLandSale", nullptr, "the land market's bank is the same in both worlds"},
+    Exception{"showBazaar", "البنك الدولي", "the land market's bank is the same in both worlds"},
     Exception{"showOperations", nullptr,
               "the phased operations speak of aircraft and missiles in both worlds"},
     Exception{"showOperationPlanner", nullptr,
@@ -74,6 +78,11 @@ std::vector<WalkRule> eraRules() {
        .iconName = [icons](char16_t i) { return icons.at(i); },
        .faultsIn = {}},
       {.name = "online only", .refusesText = test::onlineOnly, .refusesIcon = {}, .iconName = {}, .faultsIn = {}},
+      {.name = "world bank",
+       .refusesText = [](const QString& t) { return t.contains(QStringLiteral("البنك الدولي")); },
+       .refusesIcon = {},
+       .iconName = {},
+       .faultsIn = {}},
   };
 }
 
@@ -127,6 +136,15 @@ class EraWordsTest : public test::RealWorldPanelTest {
                        navigate(from, controller.get(), ShowDeploySheet{.army = id, .dest = dest});
                      }});
     }
+    // The land tab's guide unfolded, and the arms market with its rules.
+    out.push_back({"war-guide", [this](QWidget* from) {
+                     navigate(from, controller.get(), ShowWarRoom{.section = WarTab::land, .tab = {}});
+                     runFrame();
+                     if (auto* head = app.findChild<QAbstractButton*>(QStringLiteral("forces-guide-head"))) head->click();
+                   }});
+    out.push_back({"arms-bazaar", [this](QWidget* from) {
+                     navigate(from, controller.get(), ShowBazaar{.arms = true});
+                   }});
     out.push_back({"building-info", [this](QWidget* from) {
                      navigate(from, controller.get(), ShowBuildingInfo{.type = BuildingType::loggingCamp});
                    }});

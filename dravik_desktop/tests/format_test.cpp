@@ -33,6 +33,7 @@ TEST(FmtTest, MoneyPicksItsUnitAndEndsInTheEraWord) {
   expectTexts({
       {"billions", Fmt::money(1500), "1.5 مليار $"},
       {"a negative amount under a million", Fmt::money(-0.25), "-250 ألف $"},
+      {"a loss that rounds to nothing shows no minus", Fmt::money(-0.0004), "0 ألف $"},
       {"sign before a positive amount", Fmt::money(12.34, true), "+12.3 مليون $"},
       {"trillions", Fmt::money(2'500'000), "2.5 تريليون $"},
       {"zero", Fmt::money(0), "0 ألف $"},
@@ -59,6 +60,8 @@ TEST(FmtTest, MoneyShortHasNoCurrencyAndSpacesOnlyAWholeWord) {
       {"billions", Fmt::moneyShort(2500), "2.5 مليار"},
       {"under a million", Fmt::moneyShort(0.5), "0.5م"},
       {"negative millions", Fmt::moneyShort(-40), "-40م"},
+      {"a loss that rounds to nothing shows no minus", Fmt::moneyShort(-0.0004), "0م"},
+      {"a small loss keeps its minus", Fmt::moneyShort(-0.05), "-0.05م"},
       {"trillions", Fmt::moneyShort(3'000'000), "3ت"},
       {"not a number", Fmt::moneyShort(kNaN), "0م"},
   });
@@ -126,9 +129,11 @@ TEST(FmtTest, DaysSwitchAfterRounding) {
       {"60", Fmt::days(60), "شهرين"},
       {"364", Fmt::days(364), "12 شهراً"},
       {"364.4", Fmt::days(364.4), "12 شهراً"},
-      {"364.5", Fmt::days(364.5), "1.0 سنة"},
-      {"365 keeps its decimal", Fmt::days(365), "1.0 سنة"},
-      {"730", Fmt::days(730), "2.0 سنة"},
+      {"364.5", Fmt::days(364.5), "سنة واحدة"},
+      {"365 is one year counted", Fmt::days(365), "سنة واحدة"},
+      {"730", Fmt::days(730), "سنتين"},
+      {"five whole years", Fmt::days(1825), "5 سنوات"},
+      {"a fraction keeps its decimal and the singular", Fmt::days(912), "2.5 سنة"},
       {"not a number", Fmt::days(kNaN), "0 يوماً"},
   });
 }

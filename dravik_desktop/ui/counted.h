@@ -8,6 +8,13 @@
 
 namespace dravik {
 
+namespace nouns {
+inline constexpr CountedNoun loan{"قرض واحد", "قرضان", "قرضين", "قروض", "قرضاً", "قرض"};
+inline constexpr CountedNoun fleet{"أسطول واحد", "أسطولان", "أسطولين", "أساطيل", "أسطولاً", "أسطول"};
+inline constexpr CountedNoun talentPoint{"نقطة موهبة واحدة", "نقطتا موهبة", "نقطتي موهبة",
+                                         "نقاط موهبة",       "نقطة موهبة",  "نقطة موهبة"};
+}  // namespace nouns
+
 inline QString counted(long long n, const CountedNoun& noun, CountCase where = CountCase::alone) {
   return QString::fromStdString(countedText(n, noun, where));
 }

@@ -37,6 +37,11 @@ QString _trimZeros(QString text) {
   return text;
 }
 
+// A minus before a figure that rounds to nothing would read as a loss of nothing ("-0م").
+bool _showsALoss(double x, const QString& body) {
+  return x < 0 && std::any_of(body.begin(), body.end(), [](QChar c) { return c.isDigit() && c != u'0'; });
+}
+
 const char* const kMonths[] = {"يناير", "فبراير", "مارس",  "أبريل",  "مايو",   "يونيو",
                                "يوليو", "أغسطس",  "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"};
 // Monday first, as ISO numbers the days.
@@ -82,7 +87,8 @@ QString Fmt::money(double millions, bool sign) {
     body = _magnitude(_dec(a), nouns::million, true);
   else
     body = _magnitude(_round(a * 1000), nouns::thousand, true);
-  const QString prefix = millions < 0 ? QStringLiteral("-") : (sign && millions > 0 ? QStringLiteral("+") : QString());
+  const QString prefix =
+      _showsALoss(millions, body) ? QStringLiteral("-") : (sign && millions > 0 ? QStringLiteral("+") : QString());
   return prefix + body + u' ' + qtext(currencyWord());
 }
 
@@ -96,7 +102,7 @@ QString Fmt::moneyShort(double millions) {
     body = _magnitude(_dec(a / 1'000), nouns::billion, true);
   else
     body = _dec(a) + QStringLiteral("م");
-  return millions < 0 ? u'-' + body : body;
+  return _showsALoss(millions, body) ? u'-' + body : body;
 }
 
 QString Fmt::pct(double fraction, int digits, bool sign) {
@@ -126,7 +132,13 @@ QString Fmt::points(double x) { return _round(x); }
 
 QString Fmt::days(double d) {
   const double n = roundHalfAway(finiteOr0(d));
-  if (n >= 365) return _fixed(n / 365, 1) + QStringLiteral(" سنة");
+  if (n >= 365) {
+    // Whole years are counted as the days and months are ("سنتين", "5 سنوات"); a fraction keeps the
+    // singular after its decimal ("2.5 سنة").
+    const QString years = _fixed(n / 365, 1);
+    if (years.endsWith(QStringLiteral(".0"))) return counted(years.chopped(2).toLongLong(), nouns::year, CountCase::after);
+    return years + QStringLiteral(" سنة");
+  }
   if (n < 60) return counted(static_cast<long long>(n), nouns::day, CountCase::after);
   return counted(std::llround(n / 30), nouns::month, CountCase::after);
 }

@@ -24,7 +24,7 @@ class Fmt {
   /// A head count in thousands, millions or billions, without a sign.
   static QString people(double n);
   static QString points(double x);
-  /// Days, months or years: 59 → "59 يوماً", 60 → "2 شهراً", 730 → "2.0 سنة".
+  /// Days, months or years: 59 → "59 يوماً", 60 → "شهرين", 730 → "سنتين", 912 → "2.5 سنة".
   static QString days(double d);
   static QString date(std::chrono::year_month_day d);
   static QString fullDate(std::chrono::year_month_day d);

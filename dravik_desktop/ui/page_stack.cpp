@@ -28,6 +28,11 @@ PageStack* PageStack::of(QWidget* context) {
   return nullptr;
 }
 
+QEvent::Type PageStack::escapeEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
 int PageStack::depth() const { return layout_->count(); }
 QWidget* PageStack::top() const { return depth() ? layout_->widget(depth() - 1) : nullptr; }
 QWidget* PageStack::root() const { return depth() ? layout_->widget(0) : nullptr; }
@@ -74,8 +79,14 @@ void PageStack::escape_() {
       }
     }
   }
-  // Otherwise the top page takes it as its system back.
+  // Otherwise the top page takes it as its system back, unless it answers Escape itself: the game screen's
+  // back opens its side menu, which a key meant to close things must not do.
   if (QWidget* page = top()) {
+    // Not a key event: one sent into the window would reach this very shortcut again.
+    QEvent escape(escapeEvent());
+    escape.ignore();
+    QCoreApplication::sendEvent(page, &escape);
+    if (escape.isAccepted()) return;
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
     QCoreApplication::sendEvent(page, &back);
   }

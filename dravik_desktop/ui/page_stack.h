@@ -3,6 +3,7 @@
 // page is the one shown; a closed page is deleted once control returns to the
 // event loop, so a page may close itself from its own button.
 
+#include <QEvent>
 #include <QWidget>
 
 class QStackedLayout;
@@ -17,6 +18,9 @@ class PageStack : public QWidget {
 
   /// The page stack around `context`; nullptr outside one.
   static PageStack* of(QWidget* context);
+  /// Sent to the top page when Escape finds nothing above it; a page that accepts it has answered the
+  /// key itself, otherwise the key is the page's system back.
+  static QEvent::Type escapeEvent();
 
   int depth() const;
   QWidget* top() const;

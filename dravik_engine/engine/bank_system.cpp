@@ -60,7 +60,7 @@ bool BankSystem::inDefault(int country) const {
 }
 
 std::optional<std::string> BankSystem::eraBlocker() const {
-  if (sim_.state.medieval()) return "البنك الدولي لا يقرض في هذا العصر";
+  if (sim_.state.medieval()) return "لا مصرف يقرض الدول في هذا العصر";
   return std::nullopt;
 }
 

@@ -75,7 +75,7 @@ TEST(BankLoans, RefusalsLeaveTheWorldAsItWas) {
          w.state().era = Era::medieval;
          w.sanction(kMe, {"finance"});
        },
-       kMe, GameCommand::bankLoan(12, province::arvNorth, 100), "البنك الدولي لا يقرض في هذا العصر"},
+       kMe, GameCommand::bankLoan(12, province::arvNorth, 100), "لا مصرف يقرض الدول في هذا العصر"},
       {"finance sanctions come first", [](FinanceWorld& w) { w.sanction(kMe, {"finance"}); }, kMe,
        GameCommand::bankLoan(7, province::arvNorth, 1),
        "البنك الدولي لا يقرضنا: أموالنا مجمدة بعقوبات مجلس الأمن"},

@@ -1,7 +1,8 @@
 // idlecost [--seconds N] [--sound] [--paints]: opens the program in its real window (run it under
-// xvfb-run on the xcb platform), leaves it untouched in three idle states and reports
+// xvfb-run on the xcb platform), leaves it untouched in four idle states and reports
 // the process's CPU time over each span as a share of one core: the main menu, the
-// paused game screen of Egypt's campaign and the paused map with the capital selected;
+// paused game screen of Egypt's campaign, the same with the walkthrough replayed over it,
+// and the paused map with the capital selected;
 // and the game screen and the map each run at the top speed, with the mean length of a game day.
 // The audio is silent unless --sound. With --paints each span also lists the widgets
 // that painted during it, most often first: what keeps an idle state busy.
@@ -221,6 +222,25 @@ int main(int argc, char** argv) {
   }
   d.park();
   measure("paused game screen", 5);
+  // The walkthrough replayed over the paused game, on a card whose ring and arrow point at a control.
+  d.controller()->replayWalkthrough();
+  if (!dravik::ProgramDriver::waitFor([&] { return d.find(QStringLiteral("tutorial-next")); }) ||
+      !d.clickNamed(QStringLiteral("tutorial-next")) ||
+      !dravik::ProgramDriver::waitFor([&] {
+        QWidget* arrow = d.find(QStringLiteral("tutorial-arrow"));
+        return arrow && arrow->isVisible();
+      })) {
+    std::fprintf(stderr, "idlecost: the walkthrough did not point at its second control\n");
+    return 1;
+  }
+  d.park();
+  measure("paused game screen, walkthrough", 10);
+  if (!d.clickNamed(QStringLiteral("tutorial-skip")) ||
+      !dravik::ProgramDriver::waitFor([&] { return !d.find(QStringLiteral("tutorial-skip")); })) {
+    std::fprintf(stderr, "idlecost: the walkthrough did not close\n");
+    return 1;
+  }
+  d.park();
   const bool screenOff = _reportTopSpeed("game screen at speed 4", _topSpeed(d, *d.controller(), seconds), 25);
   if (!d.pause()) {
     std::fprintf(stderr, "idlecost: %s\n", qPrintable(d.failure()));

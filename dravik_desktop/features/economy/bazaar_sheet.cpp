@@ -20,6 +20,7 @@
 #include "rules/goods.h"
 #include "rules/units.h"
 #include "ui/counted.h"
+#include "rules/era.h"
 
 namespace dravik {
 
@@ -181,7 +182,8 @@ QString bazaarRules(bool arms) {
                  QString::number(3) + QStringLiteral(" صفقات بين الدولتين نفسيهما كل ") + QString::number(30) +
                  QStringLiteral(" يوماً. عمولة السوق ") + QString::number(3) + u'%';
   if (arms)
-    text += QStringLiteral("، والأسلحة تصل خلال 10 أيام. يُباع هنا كل سلاح إلا الجنود والصواريخ النووية والأقمار");
+    text += isMedieval() ? QStringLiteral("، والسلاح يصل خلال 10 أيام. يُباع هنا كل سلاح إلا الجنود")
+                         : QStringLiteral("، والأسلحة تصل خلال 10 أيام. يُباع هنا كل سلاح إلا الجنود والصواريخ النووية والأقمار");
   text += QStringLiteral(". اشترِ أي كمية تريدها من العرض، فسوق اللعبة في الأونلاين أغلى بكثير.");
   return text;
 }

@@ -34,12 +34,14 @@
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
+#include "ui/tab_frame.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
 #include "model/enum_table.h"
+#include "rules/era.h"
 
 namespace dravik {
 namespace {
@@ -234,7 +236,8 @@ QWidget* EconomySheetOverview::page_() {
 
   if (view.debt) _evRepay(view, from, target, column, body);
 
-  auto* finance = new GhostButton({.label = QStringLiteral("البنك الدولي والقروض وتحويل الأموال"),
+  auto* finance = new GhostButton({.label = isMedieval() ? QStringLiteral("بيت المال والقروض")
+                                                         : QStringLiteral("البنك الدولي والقروض وتحويل الأموال"),
                                    .action =
                                        [from, target] {
                                          if (from && target) navigate(from.data(), target.data(), ShowFinanceSheet{.tab = 0});
@@ -359,7 +362,9 @@ EconomySheet::EconomySheet(GameController& controller, int tab, QWidget* parent)
   across->addStretch(1);
   column->addWidget(bar);
 
-  stack_ = new QStackedWidget(this);
+  // Each tab is a scroll area whose own size says little before its page is drawn: the stack asks
+  // for the sheet's whole height, so the sheet opens at its cap rather than at an empty page's.
+  stack_ = new TallPageStack(this);
   pages_ = {new EconomySheetOverview(controller), new Resources(controller), new EconomySheetProjects(controller)};
   for (EconomyTab* page : pages_) stack_->addWidget(page);
   column->addWidget(stack_, 1);

@@ -6,6 +6,7 @@
 
 #include "core/qt_text.h"
 #include "game/game_controller.h"
+#include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/number_input.h"
 
@@ -154,7 +155,7 @@ BankTabView BankState::view() const {
       .rate = Fmt::pct(rate),
       .room = Fmt::money(room),
       .owed = Fmt::money(bank.outstanding(player)),
-      .owedSub = _finNum(static_cast<std::int64_t>(country.loans.size())) + QStringLiteral(" قرض"),
+      .owedSub = country.loans.empty() ? QStringLiteral("لا قروض") : counted(static_cast<long long>(country.loans.size()), nouns::loan),
       .months = months};
 
   view.pledges = candidates();

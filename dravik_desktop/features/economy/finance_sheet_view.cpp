@@ -34,6 +34,7 @@
 
 #include "model/game_state.h"
 #include "ui/counted.h"
+#include "rules/era.h"
 
 namespace dravik {
 namespace {
@@ -416,7 +417,9 @@ FinanceSheet::FinanceSheet(GameController& controller, int tab, QWidget* parent)
   static constexpr const char* kIcons[] = {"account_balance", "handshake", "send"};
   std::vector<TabSpec> specs;
   for (int i = 0; i < kFinanceTabCount; ++i)
-    specs.push_back({kIcons[i], QStringLiteral("finance-tab-") + QString::number(i), qtext(kLabels[i])});
+    specs.push_back({kIcons[i], QStringLiteral("finance-tab-") + QString::number(i),
+                     // 1200 knows no world bank: its lenders are the money-changers.
+                     i == kFinanceTabBank && isMedieval() ? QStringLiteral("الصيارفة") : qtext(kLabels[i])});
   const auto buttons = addUnderlinedTabs(bar, across, specs, Kit::amber, [this](int i) { switchTo(i); });
   std::copy(buttons.begin(), buttons.end(), tabs_.begin());
   across->addStretch(1);

@@ -33,6 +33,7 @@
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/research.h"
+#include "rules/era.h"
 
 namespace dravik {
 namespace {
@@ -280,7 +281,8 @@ void showResearchSheet(QWidget* context, GameController& controller, std::functi
       [](GameController& controller) -> QWidget* {
         auto* help = new HelpButton(QStringLiteral("research"));
         help->setObjectName(QStringLiteral("research-help"));
-        return namedGameSheet(QStringLiteral("research-sheet"), {.title = QStringLiteral("البحث والتطوير"),
+        return namedGameSheet(QStringLiteral("research-sheet"), {.title = isMedieval() ? QStringLiteral("العلوم والصنائع")
+                                                                                      : QStringLiteral("البحث والتطوير"),
                                                                  .icon = iconNamed("science"),
                                                                  .iconColor = argb(Kit::sky),
                                                                  .child = new ResearchSheet(controller),

@@ -24,6 +24,7 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/haptics.h"
+#include "ui/kit_text.h"
 #include "ui/navigator.h"
 #include "ui/overlay_openings.h"
 #include "ui/ui_clock.h"
@@ -102,7 +103,6 @@ HudChip::~HudChip() { delete explain_.data(); }
 
 void HudChip::setFigure(HudFigure figure) {
   const bool swapped = figure.value != figure_.value;
-  if (swapped) outgoing_ = figure_.value;
   figure_ = std::move(figure);
   if (swapped) {
     swap_->jumpTo(0);
@@ -113,8 +113,12 @@ void HudChip::setFigure(HudFigure figure) {
 }
 
 QString HudChip::changeText(double change) {
-  return change >= 0 ? QStringLiteral("+") + Fmt::moneyShort(change) : Fmt::moneyShort(change);
+  // The sign follows the amount as written: a loss too small to show reads "+0م", as no change does.
+  const QString amount = Fmt::moneyShort(change);
+  return amount.startsWith(u'-') ? amount : QStringLiteral("+") + amount;
 }
+
+QString HudChip::drawnText(const QString& text) { return isolatedNumbers(text); }
 
 QSize HudChip::minimumSizeHint() const { return sizeHint(); }
 
@@ -149,24 +153,22 @@ void HudChip::paintEvent(QPaintEvent*) {
   const QRectF valueBox = take(valueMetrics.horizontalAdvance(figure_.value));
   p.save();
   p.setClipRect(rect());
-  // The old value slides back down as the new one comes up: a frame in between never shows the chip
-  // without a value, which at the top speed, a new value every day, was most frames.
-  auto slide = [&](const QString& text, double shown) {
-    if (shown <= 0 || text.isEmpty()) return;
-    const QPixmap& image = textImage_(text, valueFont, Qt::white);
+  // Only the new value is drawn, sliding up from below as it fades in: at the top speed a new value
+  // comes every day, and drawing the old one on its way out showed two numbers in most frames. It
+  // starts half seen, so no frame shows the chip without a value.
+  if (!figure_.value.isEmpty()) {
+    const QPixmap& image = textImage_(figure_.value, valueFont, Qt::white);
     const QSizeF size = image.deviceIndependentSize();
     QRectF box(QPointF(), size);
     box.moveCenter(valueBox.center());
-    p.setOpacity(shown);
-    p.drawPixmap(box.topLeft() + QPointF(0, (1 - shown) * 0.45 * height()), image);
-  };
-  if (t < 1) slide(outgoing_, 1 - t);
-  slide(figure_.value, t);
+    p.setOpacity(kSwapFirstOpacity + (1 - kSwapFirstOpacity) * t);
+    p.drawPixmap(box.topLeft() + QPointF(0, (1 - t) * 0.45 * size.height()), image);
+  }
   p.restore();
   if (figure_.change) {
     const QString text = changeText(*figure_.change);
     const QFont font = kitFont(11, 700);
-    const QPixmap& image = textImage_(text, font, argb(*figure_.change >= 0 ? Kit::green : Kit::red));
+    const QPixmap& image = textImage_(text, font, argb(text.startsWith(u'-') ? Kit::red : Kit::green));
     QRectF box(QPointF(), image.deviceIndependentSize());
     box.moveCenter(take(QFontMetrics(font).horizontalAdvance(text)).center());
     p.drawPixmap(box.topLeft(), image);
@@ -190,7 +192,7 @@ const QPixmap& HudChip::textImage_(const QString& text, const QFont& font, const
     p.setLayoutDirection(layoutDirection());
     p.setFont(font);
     p.setPen(color);
-    p.drawText(QRectF(QPointF(), size), Qt::AlignCenter, text);
+    p.drawText(QRectF(QPointF(), size), Qt::AlignCenter, drawnText(text));
   }
   texts_.push_back({.text = text, .font = fontKey, .color = color.rgba(), .ratio = ratio, .image = std::move(image)});
   return texts_.back().image;

@@ -65,16 +65,21 @@ class HudChip : public QWidget {
 
  public:
   static constexpr int kSwapMs = 260;
+  /// How much of a new value shows in the first frame of its swap.
+  static constexpr double kSwapFirstOpacity = 0.5;
   static constexpr int kExplainMs = 5000;
 
   explicit HudChip(HudFigure figure, GameController& controller, QWidget* parent = nullptr);
   ~HudChip() override;
 
   const HudFigure& figure() const { return figure_; }
-  /// Takes the new figures; a changed value slides in as the old one slides back out.
+  /// Takes the new figures; a changed value slides in in place of the old one.
   void setFigure(HudFigure figure);
   /// "+" and the amount from 0 up, the amount alone below.
   static QString changeText(double change);
+  /// A text of the chip as it is handed to the painter: each signed figure and percent in a
+  /// left-to-right isolate, so its sign stays on its side in the right-to-left bar.
+  static QString drawnText(const QString& text);
   AnimationController& swap() const { return *swap_; }
   /// The explanation on screen, or nullptr.
   QLabel* explanation() const { return explain_.data(); }
@@ -100,10 +105,9 @@ class HudChip : public QWidget {
     double ratio = 0;
     QPixmap image;
   };
-  std::vector<TextImage> texts_;  // the last few: value, outgoing value, change
+  std::vector<TextImage> texts_;  // the last few: values and changes
 
   HudFigure figure_;
-  QString outgoing_;  // the value the last swap replaces
   QPointer<GameController> controller_;
   AnimationController* swap_;
   std::unique_ptr<UiTimer> hold_;

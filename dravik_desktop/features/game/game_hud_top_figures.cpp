@@ -49,7 +49,7 @@ std::vector<HudFigure> figureChips(const GameController& controller) {
   out.push_back({.name = QStringLiteral("chip-growth"),
                  .icon = iconNamed("trending_up"),
                  .color = c->growth >= 0 ? Kit::green : Kit::red,
-                 .value = QString::number(c->growth * 100, 'f', 1) + QStringLiteral("%"),
+                 .value = Fmt::pct(c->growth),
                  .explain = QStringLiteral(
                      "نمو الاقتصاد السنوي. يرتفع بالمشاريع والاستقرار والتعليم، وينخفض بالنقص والحروب والتضخم."),
                  .action = opens(ShowEconomySheet{})});

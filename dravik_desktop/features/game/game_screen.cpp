@@ -453,6 +453,13 @@ bool GameScreen::event(QEvent* event) {
       return true;
     }
   }
+  // Escape with nothing above the screen closes the drawer, and on the bare screen does nothing: it is
+  // the key that closes what is open, and the game screen is never closed.
+  if (event->type() == PageStack::escapeEvent()) {
+    if (drawerOpen()) closeDrawer();
+    event->accept();
+    return true;
+  }
   return QWidget::event(event);
 }
 

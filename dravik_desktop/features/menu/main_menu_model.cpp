@@ -22,7 +22,7 @@ RankCardModel _rankCard(const MenuProfile& p) {
     card.hint = qtext("اضغط لعرض مواهب القائد");
     card.hintColor = MenuColors::sky;
   } else {
-    card.hint = qtext("لديك ") + QString::number(p.freeTalentPoints) + qtext(" نقطة موهبة: اضغط لتوزيعها");
+    card.hint = qtext("لديك ") + counted(p.freeTalentPoints, nouns::talentPoint) + qtext(": اضغط لتوزيعها");
     card.hintColor = MenuColors::amber;
   }
   return card;

@@ -152,7 +152,9 @@ FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet
   card.orders.push_back({QStringLiteral("attack"),
                          near >= 1 ? QStringLiteral("هجوم على أسطول معادٍ (") + QString::number(near) + QStringLiteral(" قريب)")
                                    : QStringLiteral("هجوم على أسطول معادٍ"),
-                         QStringLiteral("الغواصات تضرب أولاً وتخسر أقل"), Kit::red, rest});
+                         isMedieval() ? QStringLiteral("ثلاث جولات مع أسطول قريب منا")
+                                      : QStringLiteral("الغواصات تضرب أولاً وتخسر أقل"),
+                         Kit::red, rest});
   return card;
 }
 
@@ -161,7 +163,9 @@ NavyView navyView(const GameController& controller) {
   NavyView view;
   for (const Fleet& fleet : state.fleets)
     if (fleet.owner == state.player && !fleet.units.empty()) view.cards.push_back(fleetCardView(controller, fleet));
-  view.title = QStringLiteral("القوات البحرية (") + QString::number(view.cards.size()) + QStringLiteral(" أسطول)");
+  view.title = QStringLiteral("القوات البحرية (") +
+               (view.cards.empty() ? QStringLiteral("لا أساطيل") : counted(static_cast<long long>(view.cards.size()), nouns::fleet)) +
+               QStringLiteral(")");
   if (const std::optional<std::string> blocker = controller.sim().geo().navyBlocker(state.player))
     view.hint = qtext(*blocker);
   else if (view.cards.empty())

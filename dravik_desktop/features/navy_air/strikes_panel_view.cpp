@@ -23,6 +23,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/count_tap.h"
 #include "ui/dialog_route.h"
+#include "ui/counted_units.h"
 #include "ui/format.h"
 #include "ui/haptics.h"
 #include "ui/icons.h"
@@ -151,10 +152,12 @@ AimCard _aimCardOf(const GameController& controller, const StrikeAim& place) {
   const auto [word, share] = strikes.defenseLevel(province);
   info += qtext(word) + QStringLiteral(" (يعترض نحو ") + QString::number(std::lround(share * 100)) + QStringLiteral("%)");
   // Online the holder's stock is hidden from us.
-  if (!controller.session() && holder >= 0 && static_cast<std::size_t>(holder) < state.countries.size())
-    info += QStringLiteral(" · لديهم ") +
-            Fmt::count(static_cast<double>(state.countries[static_cast<std::size_t>(holder)].depotCount(UnitType::interceptor))) +
-            QStringLiteral(" صاروخ اعتراضي");
+  if (!controller.session() && holder >= 0 && static_cast<std::size_t>(holder) < state.countries.size()) {
+    const long long interceptors =
+        static_cast<long long>(state.countries[static_cast<std::size_t>(holder)].depotCount(UnitType::interceptor));
+    info += interceptors > 0 ? QStringLiteral(" · لديهم ") + countedUnits(interceptors, UnitType::interceptor)
+                             : QStringLiteral(" · ليس لديهم صواريخ اعتراضية");
+  }
   info += QStringLiteral(" · ") +
           counted(static_cast<long long>(state.provinces[static_cast<std::size_t>(province)].buildings.size()), nouns::facility);
   card.info = info;

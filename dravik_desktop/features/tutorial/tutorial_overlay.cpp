@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlockFormat>
@@ -235,10 +236,7 @@ TutorialOverlay::TutorialOverlay(GameController& controller, std::function<void(
     else
       pulse_->forward();
   });
-  connect(pulse_, &AnimationController::valueChanged, this, [this] {
-    place_();
-    update();
-  });
+  connect(pulse_, &AnimationController::valueChanged, this, [this] { pulsed_(); });
   pulse_->forward();
   buildCard_();
   QMetaObject::invokeMethod(this, &TutorialOverlay::locate, Qt::QueuedConnection);
@@ -400,15 +398,47 @@ void TutorialOverlay::place_() {
   card_->setGeometry(layout.card.toAlignedRect());
   card_->raise();
   if (!layout.arrow) {
+    arrowAt_.reset();
     arrow_->hide();
     return;
   }
-  // Pointing up it bobs downwards, pointing down upwards.
-  const double bob = 6 * pulse_->value();
+  arrowAt_ = layout.arrow;
+  arrowUp_ = layout.upper;
   arrow_->setIcon(iconNamed(layout.upper ? "arrow_upward" : "arrow_downward"));
-  arrow_->move(QPointF(layout.arrow->x(), layout.arrow->y() + (layout.upper ? bob : -bob)).toPoint());
+  placeArrow_();
   arrow_->show();
   arrow_->raise();
+}
+
+void TutorialOverlay::placeArrow_() {
+  if (!arrowAt_) return;
+  // Pointing up it bobs downwards, pointing down upwards.
+  const int bob = shownStep_;
+  arrow_->move(QPoint(static_cast<int>(std::lround(arrowAt_->x())),
+                      static_cast<int>(std::lround(arrowAt_->y())) + (arrowUp_ ? bob : -bob)));
+}
+
+void TutorialOverlay::pulsed_() {
+  // The pulse runs frame by frame, but the arrow moves in whole pixels and the ring's change within
+  // one step cannot be seen: a frame that shows nothing new is not drawn. The overlay covers the whole
+  // screen, and each of its frames drew the dimmed game beneath it again.
+  const int step = static_cast<int>(std::lround(std::clamp(pulse_->value(), 0.0, 1.0) * kPulseSteps));
+  if (step == shownStep_) return;
+  shownStep_ = step;
+  if (arrow_->isVisible()) placeArrow_();
+  if (rect_) update(ringRegion_());
+}
+
+QRegion TutorialOverlay::ringRegion_() const {
+  if (!rect_) return {};
+  // The ring grows by 2 to 5 around the hole with a pen of 2.5; its rounded corners reach a few
+  // pixels inside the hole's corners.
+  const QRect outer = rect_->adjusted(-8, -8, 8, 8).toAlignedRect();
+  const QRectF inner = rect_->adjusted(Spotlight::kRadius / 2, Spotlight::kRadius / 2, -Spotlight::kRadius / 2,
+                                       -Spotlight::kRadius / 2);
+  QRegion region(outer);
+  if (inner.width() > 0 && inner.height() > 0) region -= QRegion(inner.toRect());
+  return region;
 }
 
 bool TutorialOverlay::eventFilter(QObject* watched, QEvent* event) {
@@ -421,7 +451,7 @@ bool TutorialOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void TutorialOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  Spotlight(rect_, pulse_->value()).paint(painter, QSizeF(size()));
+  Spotlight(rect_, shownPulse()).paint(painter, QSizeF(size()));
 }
 
 // The dimmed layer takes every tap and turn of the wheel: the game waits under it.

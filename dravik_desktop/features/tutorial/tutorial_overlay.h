@@ -16,6 +16,7 @@
 #include "ui/icons.h"
 
 class QPainter;
+class QRegion;
 
 namespace dravik {
 
@@ -63,6 +64,9 @@ class TutorialOverlay : public QWidget {
   static constexpr int kPulseMs = 1100;
   static constexpr int kScrollMs = 250;
   static constexpr int kSettleMs = 30;
+  /// The arrow bobs by up to this many whole pixels; the ring and the arrow are drawn anew only when
+  /// the pulse reaches the next of these steps, a few times a second rather than every frame.
+  static constexpr int kPulseSteps = 6;
 
   /// `onDone` runs on "تخطي" or on "ابدأ" of the last card; the overlay never removes itself.
   TutorialOverlay(GameController& controller, std::function<void()> onDone, QWidget* parent = nullptr);
@@ -76,6 +80,8 @@ class TutorialOverlay : public QWidget {
   const std::optional<QRectF>& target() const { return rect_; }
   QWidget* card() const { return card_; }
   double pulse() const;
+  /// The pulse as last drawn: a whole step of kPulseSteps.
+  double shownPulse() const { return static_cast<double>(shownStep_) / kPulseSteps; }
 
   void showStep(int index);
   void locate();
@@ -93,6 +99,11 @@ class TutorialOverlay : public QWidget {
   void buildCard_();
   void place_();
   void measure_(int generation, QPointer<QWidget> target);
+  /// The pulse moved on: the arrow and the ring follow when it reached another step.
+  void pulsed_();
+  void placeArrow_();
+  /// What the ring covers at any point of its pulse, less the target inside it.
+  QRegion ringRegion_() const;
 
   QPointer<GameController> controller_;
   std::function<void()> onDone_;
@@ -104,6 +115,9 @@ class TutorialOverlay : public QWidget {
   std::unique_ptr<UiTimer> settle_;
   QWidget* card_ = nullptr;
   IconView* arrow_;
+  std::optional<QPointF> arrowAt_;  // where the arrow stands before its bob
+  bool arrowUp_ = false;
+  int shownStep_ = 0;
 };
 
 }  // namespace dravik

@@ -233,7 +233,7 @@ DeployWays deployWays(const GameController& controller, const Army& army, int de
       QString::number(std::lround(DiplomacySystem::influenceCost(TreatyType::militaryAccess))) + QStringLiteral(" نفوذ)");
   for (int c : barring)
     ways.access.push_back({.country = c,
-                           .label = QStringLiteral("اطلب مرور عسكري من ") + qtext(state.nameOf(c)) + QStringLiteral(" (") +
+                           .label = QStringLiteral("اطلب مروراً عسكرياً من ") + qtext(state.nameOf(c)) + QStringLiteral(" (") +
                                     accessChance(controller, c) + QStringLiteral(" · ") + cost});
   return ways;
 }

@@ -18,7 +18,7 @@ struct ForcesTip {
   QString title;
   QString text;
 };
-/// The tips in the order they are shown.
+/// The tips of the current era in the order they are shown.
 const std::vector<ForcesTip>& forcesTips();
 
 class ForcesGuide : public EraCard {

@@ -434,7 +434,9 @@ void Formations::addFleets_(QVBoxLayout* column, QWidget* page) {
     column->addWidget(_formLine(view_.navyLine, 12.5, 600, view_.navyStranded ? Kit::amber : Kit::grey,
                                 QStringLiteral("formations-navy-line"), page));
   if (!view_.fleets.empty()) {
-    column->addWidget(_formGhost(page, QStringLiteral("إبحار وتشكيل الأساطيل والحاملات والغواصات: قيادة الجيوش"),
+    column->addWidget(_formGhost(page,
+                                 isMedieval() ? QStringLiteral("إبحار وتشكيل الأساطيل: قيادة الجيوش")
+                                              : QStringLiteral("إبحار وتشكيل الأساطيل والحاملات والغواصات: قيادة الجيوش"),
                                  go_(ShowWarRoom{.section = WarTab::sea}), "directions_boat", Kit::teal,
                                  "formations-sea"));
     for (std::int64_t id : view_.fleets) {

@@ -41,6 +41,13 @@ namespace {
 
 constexpr std::size_t kEndedShown = 8;
 
+// How long a war has lasted: "منذ 12 يوماً", "منذ يومين", and "منذ اليوم" on its first day rather than
+// a count of none.
+QString _since(std::int64_t days) {
+  if (days <= 0) return QStringLiteral("منذ اليوم");
+  return QStringLiteral("منذ ") + counted(days, nouns::day, CountCase::after);
+}
+
 QString _names(const GameState& state, const std::vector<std::int64_t>& countries) {
   QStringList names;
   for (std::int64_t c : countries) names << qtext(state.nameOf(static_cast<int>(c)));
@@ -79,8 +86,8 @@ WarsTabView warsTabView(const GameState& state) {
     }
     view.world.push_back({.war = war.id,
                           .name = qtext(war.name),
-                          .line = QStringLiteral("منذ ") + QString::number(state.day - war.startDay) +
-                                  QStringLiteral(" يوماً · النتيجة ") + QString::number(std::lround(war.score))});
+                          .line = _since(state.day - war.startDay) + QStringLiteral(" · النتيجة ") +
+                                  QString::number(std::lround(war.score))});
   }
   for (auto it = state.wars.rbegin(); it != state.wars.rend() && view.ended.size() < kEndedShown; ++it) {
     if (it->active) continue;
@@ -101,8 +108,8 @@ WarCardView warCardView(const GameController& controller, const War& war) {
   view.title = qtext(war.name);
   const auto goals = warGoalNames();
   const std::string* goal = goals.get(war.goal);
-  view.goalLine = QStringLiteral("الهدف: ") + (goal ? qtext(*goal) : QString()) + QStringLiteral(" · منذ ") +
-                  counted(state.day - war.startDay, nouns::day, CountCase::after);
+  view.goalLine = QStringLiteral("الهدف: ") + (goal ? qtext(*goal) : QString()) + QStringLiteral(" · ") +
+                  _since(state.day - war.startDay);
   if (war.ceasefireUntil >= state.day) view.goalLine += QStringLiteral(" · هدنة سارية");
   view.ourSide = QStringLiteral("معسكرنا: ") + _names(state, ours);
   view.enemySide = QStringLiteral("العدو: ") + _names(state, enemies);

@@ -10,6 +10,8 @@
 
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/qt_text.h"
@@ -20,6 +22,7 @@
 #include "game/guidance_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/format.h"
+#include "ui/game_sheet.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
@@ -30,6 +33,7 @@
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"
+#include "rules/era.h"
 #include "rules/goods.h"
 #include "rules/medieval_rules.h"
 
@@ -578,6 +582,28 @@ TEST_F(EconomyTest, TheSheetNamesItsControlsAndADayRedrawsOnlyTheTabShown) {
   // Back to a tab that went stale: drawn once on the way in.
   view->switchTo(kEconomyTabOverview);
   EXPECT_EQ(view->draws(), (std::array<int, 3>{3, 3, 1}));
+}
+
+TEST_F(EconomyTest, TheSheetOpensAtItsFullHeightOnEveryTabInBothEras) {
+  // Each tab is a scroll area, which says little of its size before its page is drawn: the sheet once
+  // opened as a strip of an empty page's height.
+  for (Era era : {Era::modern, Era::medieval}) {
+    for (int tab = 0; tab < kEconomyTabCount; ++tab) {
+      SCOPED_TRACE(testing::Message() << "era " << static_cast<int>(era) << " tab " << tab);
+      ScopedEra scoped(era);
+      showEconomySheet(page, *controller, tab);
+      runFrame();
+      const QList<SheetRoute*> routes = app.findChildren<SheetRoute*>();
+      ASSERT_EQ(routes.size(), 1);
+      SheetRoute* route = routes.front();
+      const int cap = std::min(route->height(), static_cast<int>(std::floor(route->parentWidget()->height() * 0.92)));
+      EXPECT_GT(cap, 600);
+      EXPECT_EQ(route->sheet()->height(), cap);
+      EXPECT_EQ(route->sheet()->geometry().bottom(), route->rect().bottom());
+      route->close();
+      settleUi();
+    }
+  }
 }
 
 TEST_F(EconomyTest, ADragMovesOnlyTheFiguresAndTheReleaseSendsOneBudgetWithoutAToast) {

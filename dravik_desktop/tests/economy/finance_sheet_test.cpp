@@ -156,7 +156,7 @@ TEST_F(FinanceTest, NewLoanShowsTheFirstThatAppliesOfEraDefaultPledgeAndRoom) {
          late(t);
          t.world().era = Era::medieval;
        },
-       NewLoanShows::era, QStringLiteral("البنك الدولي لا يقرض في هذا العصر")},
+       NewLoanShows::era, QStringLiteral("لا مصرف يقرض الدول في هذا العصر")},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -166,6 +166,21 @@ TEST_F(FinanceTest, NewLoanShowsTheFirstThatAppliesOfEraDefaultPledgeAndRoom) {
     const BankTabView view = BankState(*controller).view();
     EXPECT_EQ(view.shows, k.shows);
     EXPECT_EQ(view.text, k.text);
+  }
+}
+
+// What we owe the bank counts our loans in the number Arabic gives them; none is said in words.
+TEST_F(FinanceTest, TheOwedTileCountsTheLoans) {
+  const struct {
+    int loans;
+    const char* sub;
+  } cases[] = {{0, "لا قروض"}, {1, "قرض واحد"}, {2, "قرضان"}, {3, "3 قروض"}, {11, "11 قرضاً"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.loans);
+    reset();
+    for (int i = 0; i < k.loans; ++i) own().loans.push_back(Loan{.id = 900 + i, .instalment = 10, .balance = 100});
+    settle();
+    EXPECT_EQ(BankState(*controller).view().owedSub, QString::fromUtf8(k.sub));
   }
 }
 

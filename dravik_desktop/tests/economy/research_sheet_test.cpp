@@ -135,7 +135,9 @@ TEST_F(ResearchSheetTest, EachEraListsItsBranchesInOrderThenTheExpansions) {
     runFrame();
     ResearchSheet* body = app.findChild<ResearchSheet*>();
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("البحث والتطوير"));
+    // The title is the side menu's row for the era.
+    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(),
+              k.era == Era::medieval ? QStringLiteral("العلوم والصنائع") : QStringLiteral("البحث والتطوير"));
     EXPECT_NE(findByName<QWidget>(&app, QStringLiteral("research-help")), nullptr);
     EXPECT_EQ(order(), expected);
     controller->refresh();

@@ -173,7 +173,7 @@ TEST_F(ResearchWondersRealWorldTest, AKingdomOf1200HasSixBranchesAndBuildsNoWond
   navigate(page, controller.get(), ShowResearchSheet{});
   settle();
   EXPECT_EQ(app.findChildren<ResearchBranchCard*>().size(), 6);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("البحث والتطوير"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("العلوم والصنائع"));
   shoot(QStringLiteral("research-1200"));
   closeSheets();
 

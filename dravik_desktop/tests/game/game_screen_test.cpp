@@ -434,6 +434,27 @@ TEST_F(GameScreenPage, SystemBackAndTheEdgeDragOpenTheDrawerAndNeverCloseThePage
   }
 }
 
+// Escape closes what is open and nothing else: on the bare game screen it opened the side menu, since the
+// screen took it as its system back.
+TEST_F(GameScreenPage, EscapeClosesTheDrawerAndOnTheBareScreenOpensNothing) {
+  open();
+  QWidget* window = screen->window();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  struct Case {
+    const char* name;
+    bool drawerBefore;
+  };
+  for (const Case& c : {Case{"the bare screen", false}, Case{"the drawer open", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.drawerBefore) screen->openDrawer();
+    QTest::keyClick(window, Qt::Key_Escape);
+    runFrame();
+    EXPECT_FALSE(screen->drawerOpen());
+    EXPECT_EQ(app.pages().top(), screen);
+  }
+}
+
 TEST_F(GameScreenPage, TheDisplayStaysAwakeAfterClosingOnlyWhileAFriendsHostRuns) {
   test::ScriptedHosts hosts;
   hosts.autoReady = 41010;

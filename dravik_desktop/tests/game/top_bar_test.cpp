@@ -14,6 +14,7 @@
 #include "features/game/game_hud_top.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "game/guidance_fixture.h"
+#include "support/arabic_text_rules.h"
 #include "support/light_pixels.h"
 #include "ui/animation.h"
 #include "ui/format.h"
@@ -89,6 +90,7 @@ TEST_F(TopBarTest, FiguresTakeTheirColourFromTheUnroundedValue) {
   } cases[] = {
       {"growth 0", [](CountryState& c) { c.growth = 0; }, "chip-growth", Kit::green, "0.0%"},
       {"growth falling", [](CountryState& c) { c.growth = -0.013; }, "chip-growth", Kit::red, "-1.3%"},
+      {"growth a fall too small to show", [](CountryState& c) { c.growth = -0.0004; }, "chip-growth", Kit::red, "0.0%"},
       {"approval 50", [](CountryState& c) { c.approval = 50; }, "chip-approval", Kit::green, "50%"},
       {"approval 30", [](CountryState& c) { c.approval = 30; }, "chip-approval", Kit::amber, "30%"},
       {"approval 29.6", [](CountryState& c) { c.approval = 29.6; }, "chip-approval", Kit::red, "30%"},
@@ -351,6 +353,57 @@ TEST_F(TopBarTest, ANewValueSlidesInAndTheSameValueStays) {
   EXPECT_DOUBLE_EQ(approval->swap().value(), 1);
 }
 
+TEST_F(TopBarTest, ASignedFigureKeepsItsSignBeforeItsNumberAndZeroHasNone) {
+  using Edit = void (*)(CountryState&);
+  const struct {
+    const char* name;
+    Edit edit;
+    const char* chip;
+    const char* value;
+    const char* change;  // "": none shown
+  } cases[] = {
+      {"growth falling", [](CountryState& c) { c.growth = -0.15; }, "chip-growth", "-15.0%", ""},
+      {"growth rising", [](CountryState& c) { c.growth = 0.021; }, "chip-growth", "2.1%", ""},
+      {"growth a fall too small to show", [](CountryState& c) { c.growth = -0.0004; }, "chip-growth", "0.0%", ""},
+      {"a treasury in debt losing money",
+       [](CountryState& c) {
+         c.treasury = -185;
+         c.lastDayBalance = -12;
+       },
+       "chip-treasury", "-185م", "-12م"},
+      {"a loss too small to show",
+       [](CountryState& c) {
+         c.treasury = -0.0004;
+         c.lastDayBalance = -0.0004;
+       },
+       "chip-treasury", "0م", "+0م"},
+      {"a gain",
+       [](CountryState& c) {
+         c.treasury = 250;
+         c.lastDayBalance = 7;
+       },
+       "chip-treasury", "250م", "+7م"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameState s = calm();
+    k.edit(own(s));
+    GameTopHud* hud = bar(std::move(s));
+    auto* chip = findByName<HudChip>(hud, QString::fromLatin1(k.chip));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->figure().value, QString::fromUtf8(k.value));
+    EXPECT_TRUE(test::signFaults(HudChip::drawnText(chip->figure().value)).empty())
+        << HudChip::drawnText(chip->figure().value).toStdString();
+    if (*k.change) {
+      ASSERT_TRUE(chip->figure().change);
+      const QString change = HudChip::changeText(*chip->figure().change);
+      EXPECT_EQ(change, QString::fromUtf8(k.change));
+      EXPECT_TRUE(test::signFaults(HudChip::drawnText(change)).empty()) << change.toStdString();
+    }
+    delete hud;
+  }
+}
+
 // The chip's pixels of its value: the value alone is drawn light, the icon, change and border in colour.
 int valuePixels(QWidget* chip) {
   return test::lightPixels(chip->grab().toImage().convertToFormat(QImage::Format_RGB32));
@@ -372,6 +425,30 @@ TEST_F(TopBarTest, AChipShowsAValueInEveryFrameOfADaysSwap) {
       elapsed = at;
       EXPECT_GT(valuePixels(approval), settled / 3) << "day " << day << ", " << at << " ms into the swap";
     }
+  }
+}
+
+TEST_F(TopBarTest, ASwapDrawsOneValueAtATime) {
+  GameTopHud* hud = bar(calm());
+  auto* approval = findByName<HudChip>(hud, QStringLiteral("chip-approval"));
+  ASSERT_NE(approval, nullptr);
+  // Two values of one width: a frame that drew both would hold about twice the light of either.
+  own().approval = 44;
+  hud->rebuild();
+  clock.advance(HudChip::kSwapMs);
+  const int first = valuePixels(approval);
+  own().approval = 88;
+  hud->rebuild();
+  clock.advance(HudChip::kSwapMs);
+  const int second = valuePixels(approval);
+  ASSERT_GT(std::min(first, second), 20);
+  own().approval = 44;
+  hud->rebuild();
+  for (int step = 0, elapsed = 0; step <= 4; ++step) {
+    const int at = HudChip::kSwapMs * step / 4;
+    clock.advance(at - elapsed);
+    elapsed = at;
+    EXPECT_LT(valuePixels(approval), std::max(first, second) * 5 / 4) << at << " ms into the swap";
   }
 }
 

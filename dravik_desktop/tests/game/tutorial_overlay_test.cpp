@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <set>
+
 #include "features/tutorial/tutorial_overlay.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "game/game_screen_fixture.h"
@@ -202,6 +204,48 @@ TEST_F(TutorialOverlayTest, OnScreenTheArrowPointsAtTheTargetFromTheCardsSide) {
       EXPECT_NEAR(arrow->y(), ring.top() - 32 - bob, 1);
     }
     EXPECT_NEAR(arrow->x(), ring.center().x() - 14, 1);
+    app.pages().pop();
+    test::runDeferredDeletes();
+  }
+}
+
+// The pulse runs every frame, but only a step the eye can see is drawn, and only around the ring: each frame
+// of the whole overlay drew the dimmed screen beneath it again, most of a core while the game waited.
+TEST_F(TutorialOverlayTest, ThePulseDrawsOnlyItsVisibleStepsAndOnlyAroundTheRing) {
+  struct Paints : QObject {
+    int count = 0;
+    QRect largest;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        ++count;
+        const QRect r = static_cast<QPaintEvent*>(event)->rect();
+        if (r.width() * r.height() > largest.width() * largest.height()) largest = r;
+      }
+      return false;
+    }
+  };
+  for (int index : {1, 6}) {
+    SCOPED_TRACE(index);
+    TutorialOverlay* overlay = walkTo(index);
+    ASSERT_TRUE(overlay->target());
+    auto* arrow = findByName<IconView>(overlay, QStringLiteral("tutorial-arrow"));
+    runFrame();
+    Paints paints;
+    overlay->installEventFilter(&paints);
+    std::set<int> arrowAt;
+    for (int elapsed = 0; elapsed < 2 * TutorialOverlay::kPulseMs; elapsed += 16) {
+      clock.advance(16);
+      runFrame();
+      arrowAt.insert(arrow->y());
+    }
+    overlay->removeEventFilter(&paints);
+    // Two runs of the pulse, up and back: each of its steps once a way, and the arrow through all of them.
+    EXPECT_LE(paints.count, 2 * TutorialOverlay::kPulseSteps + 2);
+    EXPECT_GE(paints.count, TutorialOverlay::kPulseSteps);
+    EXPECT_EQ(arrowAt.size(), static_cast<std::size_t>(TutorialOverlay::kPulseSteps + 1));
+    // The ring and the arrow beside it, not the screen.
+    EXPECT_LT(paints.largest.width() * paints.largest.height(), overlay->width() * overlay->height() / 4)
+        << "painted " << paints.largest.width() << " × " << paints.largest.height();
     app.pages().pop();
     test::runDeferredDeletes();
   }

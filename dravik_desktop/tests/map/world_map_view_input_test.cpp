@@ -443,7 +443,7 @@ TEST_F(WorldMapViewTest, ASelectionAloneRepaintsOnlyItsBoxOnEachStep) {
     PaintRecorder recorder;
     view->installEventFilter(&recorder);
     view->setAnimate(true, c.onlySelection);
-    for (int ms = 0; ms < 200; ms += 10) {
+    for (int ms = 0; ms < 600; ms += 10) {
       clock.advance(10);
       test::runFrame();
     }
@@ -452,6 +452,35 @@ TEST_F(WorldMapViewTest, ASelectionAloneRepaintsOnlyItsBoxOnEachStep) {
     view->removeEventFilter(&recorder);
     EXPECT_GT(recorder.paints, 2);
     EXPECT_EQ(recorder.painted, c.expected);
+  }
+}
+
+// A glow alone is the map of a paused game with a province selected: it pulses a few steps a second,
+// where the clock's 30 steps a second kept the map drawing most of the time nothing happened.
+TEST_F(WorldMapViewTest, ASelectionAloneGlowsAFewStepsASecond) {
+  MapLayerData layer;
+  layer.selectedProvince = provinceOnScreen().first;
+  view->setLayer(layer);
+  clock.advance(1000);
+  test::runFrame();
+  struct Case {
+    bool onlySelection;
+    int least, most;  // paints over a second
+  };
+  for (const Case& c : {Case{true, 5, 10}, Case{false, 20, 40}}) {
+    SCOPED_TRACE(c.onlySelection);
+    PaintRecorder recorder;
+    view->installEventFilter(&recorder);
+    view->setAnimate(true, c.onlySelection);
+    for (int ms = 0; ms < 1000; ms += 4) {
+      clock.advance(4);
+      test::runFrame();
+    }
+    view->setAnimate(false);
+    clock.advance(200);
+    view->removeEventFilter(&recorder);
+    EXPECT_GE(recorder.paints, c.least);
+    EXPECT_LE(recorder.paints, c.most);
   }
 }
 

@@ -2,6 +2,7 @@
 // layer records, when it records again, snapshots at rest and while moving, and
 // which labels a frame draws.
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -278,6 +279,61 @@ TEST_F(MapPainterTest, AboveTheLargestSideTheViewIsDrawnFromThePicture) {
   EXPECT_EQ(image.pixel(1500, 500), fillOf(province));
   frame(plainLayer(*atlas), false, 1);  // 4500 px: fits
   EXPECT_FALSE(cache.snapshot.isNull());
+}
+
+// Keeps each image drawn on it with whether the painter filtered it; draws nothing.
+class ImageHints final : public QPaintEngine, public QPaintDevice {
+ public:
+  explicit ImageHints(QSize size) : QPaintEngine(QPaintEngine::AllFeatures), size_(size) {}
+  std::vector<std::pair<QSize, bool>> images;  // each image's size, and whether it was drawn filtered
+
+  QPaintEngine* paintEngine() const override { return const_cast<ImageHints*>(this); }
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return QPaintEngine::User; }
+  void updateState(const QPaintEngineState& state) override {
+    if (state.state() & QPaintEngine::DirtyHints) smooth_ = state.renderHints().testFlag(QPainter::SmoothPixmapTransform);
+  }
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawImage(const QRectF&, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override {
+    images.emplace_back(image.size(), smooth_);
+  }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    if (m == PdmWidth || m == PdmHeight) return m == PdmWidth ? size_.width() : size_.height();
+    if (m == PdmDpiX || m == PdmDpiY || m == PdmPhysicalDpiX || m == PdmPhysicalDpiY) return 96;
+    return m == PdmDepth ? 32 : QPaintDevice::metric(m);
+  }
+
+ private:
+  QSize size_;
+  bool smooth_ = false;
+};
+
+// A stretched snapshot, shown only while the camera moves until the resting frame takes it again, is drawn at
+// low quality: each pixel taken from the image as it is, none filtered from its neighbours.
+TEST_F(MapPainterTest, AStretchedSnapshotIsDrawnUnfiltered) {
+  zoomTo(20, QPointF(2100, 512));
+  const MapLayerData layer = plainLayer(*atlas);
+  frame(layer);
+  ASSERT_FALSE(cache.snapshot.isNull());
+  const QSize snapshot = cache.snapshot.size();
+  camera.zoomAt(QPointF(200, 100), 1.3);
+  ImageHints device(camera.viewport().toSize());
+  {
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);  // whatever the caller's painter was set to
+    MapPainter map(geometry, camera, layer, cache, [] { return true; }, 1);
+    map.paint(painter, camera.viewport());
+  }
+  ASSERT_EQ(cache.snapshot.size(), snapshot) << "the moving frame stretches the resting frame's image";
+  const auto drawn = std::find_if(device.images.begin(), device.images.end(),
+                                  [&](const std::pair<QSize, bool>& i) { return i.first == snapshot; });
+  ASSERT_NE(drawn, device.images.end());
+  EXPECT_FALSE(drawn->second);
 }
 
 TEST_F(MapPainterTest, AMovingCameraStretchesTheSnapshotAndRetakesItAtRest) {

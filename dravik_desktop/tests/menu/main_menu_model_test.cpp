@@ -162,7 +162,7 @@ TEST(MainMenuModelTest, TheRankCardShowsTheRankTheFiguresAndTheTalentHint) {
       {"no free point", {.xp = 0, .rankName = u("جندي"), .achievements = 0, .flags = 0, .freeTalentPoints = 0}, 0,
        u("0 خبرة · 0 إنجاز · 0 علم"), u("اضغط لعرض مواهب القائد"), MenuColors::sky},
       {"two free points", {.xp = second, .achievements = 3, .flags = 1, .freeTalentPoints = 2}, 0,
-       QString::number(second) + u(" خبرة · 3 إنجاز · 1 علم"), u("لديك 2 نقطة موهبة: اضغط لتوزيعها"),
+       QString::number(second) + u(" خبرة · 3 إنجاز · 1 علم"), u("لديك نقطتا موهبة: اضغط لتوزيعها"),
        MenuColors::amber},
       {"the top rank fills the meter", {.xp = top + 12345, .freeTalentPoints = -1}, 1,
        QString::number(top + 12345) + u(" خبرة · 0 إنجاز · 0 علم"), u("اضغط لعرض مواهب القائد"), MenuColors::sky},

@@ -133,7 +133,9 @@ TEST_F(NavyPanelTest, TheTabListsOurFleetsWithItsHint) {
     open(std::move(s));
     const NavyView view = navyView(*controller);
     EXPECT_EQ(view.cards.size(), k.cards) << k.what;
-    EXPECT_EQ(view.title, QStringLiteral("القوات البحرية (") + QString::number(k.cards) + QStringLiteral(" أسطول)")) << k.what;
+    // The count in the number Arabic gives it, and none said in words.
+    const QString counts[] = {QStringLiteral("لا أساطيل"), QStringLiteral("أسطول واحد"), QStringLiteral("أسطولان")};
+    EXPECT_EQ(view.title, QStringLiteral("القوات البحرية (") + counts[k.cards] + QStringLiteral(")")) << k.what;
     if (k.blocker) {
       const std::optional<std::string> blocker = controller->sim().geo().navyBlocker(k.player);
       ASSERT_TRUE(blocker) << k.what;
@@ -275,7 +277,7 @@ TEST_F(NavyPanelTest, TheCardsAreBuiltByName) {
   ASSERT_TRUE(tab);
   const QString key = QStringLiteral("fleet-") + QString::number(id);
   EXPECT_EQ(findByName<QWidget>(&app, QStringLiteral("navy-title"))->accessibleName(),
-            QStringLiteral("القوات البحرية (1 أسطول)"));
+            QStringLiteral("القوات البحرية (أسطول واحد)"));
   EXPECT_TRUE(findByName<MeterBar>(&app, key + QStringLiteral("-progress")));
   EXPECT_DOUBLE_EQ(findByName<MeterBar>(&app, key + QStringLiteral("-progress"))->value(), 0.75);
   EXPECT_TRUE(findByName<QLabel>(&app, key + QStringLiteral("-carriers")));

@@ -12,6 +12,7 @@
 
 #include "core/qt_text.h"
 #include "features/navy_air/navy_panel.h"
+#include "ui/counted.h"
 #include "features/navy_air/strait_rules_sheet.h"
 #include "features/war/war_sheet.h"
 #include "game/guidance_fixture.h"
@@ -319,7 +320,8 @@ TEST_F(NavyRealWorldTest, VeniceHasItsNavyTabIn1200) {
   auto* tab = findByName<NavyCommand>(&app, QStringLiteral("war-sea"));
   ASSERT_TRUE(tab);
   const NavyView& view = tab->view();
-  EXPECT_EQ(view.title, QStringLiteral("القوات البحرية (") + QString::number(view.cards.size()) + QStringLiteral(" أسطول)"));
+  EXPECT_EQ(view.title, QStringLiteral("القوات البحرية (") + counted(static_cast<long long>(view.cards.size()), nouns::fleet) +
+                            QStringLiteral(")"));
   for (const FleetCardView& card : view.cards)
     EXPECT_TRUE(findByName<QWidget>(&app, QStringLiteral("fleet-") + QString::number(card.fleet)));
 }

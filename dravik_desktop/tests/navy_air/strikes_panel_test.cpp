@@ -266,6 +266,31 @@ TEST_F(StrikesPanelTest, TheAimCardLine) {
   EXPECT_EQ(strikesView(*controller, state).aim->info, defence + QStringLiteral(" · لديهم 2,500 صاروخ اعتراضي · 3 منشآت"));
 }
 
+// The holder's interceptors are counted in the number Arabic gives them: "7 صاروخ اعتراضي" once stood for
+// every count, and none at all read as "0".
+TEST_F(StrikesPanelTest, TheAimCardCountsTheHoldersInterceptors) {
+  const struct {
+    int stock;
+    const char* shown;
+  } cases[] = {{0, " · ليس لديهم صواريخ اعتراضية"},
+               {1, " · لديهم صاروخ اعتراضي واحد"},
+               {2, " · لديهم صاروخان اعتراضيان"},
+               {7, " · لديهم 7 صواريخ اعتراضية"},
+               {510, " · لديهم 510 صواريخ اعتراضية"},
+               {11, " · لديهم 11 صاروخاً اعتراضياً"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.stock);
+    GameState s = warWorld();
+    s.countries[country::kestria].depot.insertOrAssign(UnitType::interceptor, k.stock);
+    open(std::move(s));
+    StrikesState state;
+    state.place = kestriaCapital();
+    const StrikesView view = strikesView(*controller, state);
+    ASSERT_TRUE(view.aim);
+    EXPECT_TRUE(view.aim->info.contains(QString::fromUtf8(k.shown))) << view.aim->info.toStdString();
+  }
+}
+
 TEST_F(StrikesPanelTest, ALaunchEmptiesTheSalvoAndShowsTheWorldsReport) {
   openPanel(warWorld());
   panel->choosePlace(kestriaCapital());

@@ -323,7 +323,7 @@ TEST_F(DeploySheetTest, WaysByDestination) {
          EXPECT_EQ(w.cards[2].plan.needAccess, std::vector<int>{country::baltora});
          ASSERT_EQ(w.access.size(), 1u);
          EXPECT_EQ(w.access[0].country, country::baltora);
-         EXPECT_EQ(w.access[0].label, QStringLiteral("اطلب مرور عسكري من بالتورا (") + accessChance(c, country::baltora) +
+         EXPECT_EQ(w.access[0].label, QStringLiteral("اطلب مروراً عسكرياً من بالتورا (") + accessChance(c, country::baltora) +
                                           QStringLiteral(" · 8 نفوذ)"));
        }},
       {"empty stocks: the shortfall in red",
@@ -670,7 +670,7 @@ TEST_F(DeploySheetTest, TheOpenWayButtonRedrawsThePlans) {
   EXPECT_FALSE(has(QStringLiteral("deploy-go-land")));
   auto* ask = findByName<KitButton>(&app, QStringLiteral("deploy-access-BAL"));
   ASSERT_TRUE(ask);
-  EXPECT_EQ(ask->label(), QStringLiteral("اطلب مرور عسكري من بالتورا (فرصة 100% · 8 نفوذ)"));
+  EXPECT_EQ(ask->label(), QStringLiteral("اطلب مروراً عسكرياً من بالتورا (فرصة 100% · 8 نفوذ)"));
   click(QStringLiteral("deploy-access-BAL"));
   answer();
   EXPECT_EQ(toastText(), QStringLiteral("بالتورا وافقت على مرور قواتنا!"));

@@ -103,8 +103,29 @@ TEST_F(WarsTabTest, TheScoreRoundsHalvesAwayFromZero) {
     namedWar(s, {country::kestria}, {country::baltora}, "حرب").score = k.score;
     open(std::move(s));
     EXPECT_EQ(warsTabView(controller->state()).world.at(0).line,
-              QStringLiteral("منذ 0 يوماً · النتيجة ") + QString::fromUtf8(k.shown))
+              QStringLiteral("منذ اليوم · النتيجة ") + QString::fromUtf8(k.shown))
         << k.score;
+  }
+}
+
+// A war's age is counted in the number Arabic gives it; on its first day it began today, not "0 days" ago.
+TEST_F(WarsTabTest, AWarsAgeIsCountedAndItsFirstDayIsToday) {
+  const struct {
+    int days;
+    const char* since;
+  } cases[] = {{0, "منذ اليوم"}, {1, "منذ يوم واحد"}, {2, "منذ يومين"}, {7, "منذ 7 أيام"}, {12, "منذ 12 يوماً"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.days);
+    GameState s = fixtureState();
+    s.day = 40;
+    namedWar(s, {country::kestria}, {country::baltora}, "حرب").startDay = 40 - k.days;
+    const std::int64_t ours = namedWar(s, {s.player}, {country::baltora}, "حربنا").id;
+    for (War& w : s.wars)
+      if (w.id == ours) w.startDay = 40 - k.days;
+    open(std::move(s));
+    EXPECT_EQ(warsTabView(controller->state()).world.at(0).line, QString::fromUtf8(k.since) + QStringLiteral(" · النتيجة 0"));
+    EXPECT_TRUE(warCardView(*controller, war(ours)).goalLine.endsWith(QStringLiteral(" · ") + QString::fromUtf8(k.since)))
+        << warCardView(*controller, war(ours)).goalLine.toStdString();
   }
 }
 

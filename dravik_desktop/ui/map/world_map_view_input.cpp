@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kFrameMs = 16;
 constexpr double kClockStep = 0.033;  // the overlay clock's least step, about 30 a second
+// When only a selected province glows: a slow pulse that eight steps a second draw smoothly enough,
+// and a paused map with a selection otherwise never rested.
+constexpr double kSelectionClockStep = 0.125;
 constexpr double kGlideLeft = 0.04;   // the share of a glide's speed left after one second
 constexpr double kGlideStop = 20;     // pixels per second
 constexpr double kFlingFrom = 120;    // pixels per second
@@ -29,6 +32,7 @@ constexpr int kSettleMs = 180;
 // After the map has shown its resting frame and run the first frames of whatever opened it.
 constexpr int kBackdropMs = 400;
 constexpr int kRearmMs = 25;
+constexpr int kSelectionRearmMs = 100;
 // A drift alone moves two pixels in this time: at the menu's slow pace closer frames look no smoother
 // and each redraws the whole window under the menu.
 constexpr int kDriftRearmMs = 250;
@@ -163,7 +167,7 @@ void WorldMapView::onTick(qint64 nowMs) {
   last_ = nowMs;
 
   const double t = (nowMs - *start_) / 1000.0;
-  const bool due = t - clock_ >= kClockStep;
+  const bool due = t - clock_ >= (animateSelectionOnly_ ? kSelectionClockStep : kClockStep);
   if (animate_ && due) {
     clock_ = t;
     if (animateSelectionOnly_)
@@ -196,7 +200,8 @@ void WorldMapView::onTick(qint64 nowMs) {
   ticking_ = false;
   ticker_->stop();
   rearm_->stop();
-  if (animate_ || drift_) rearm_->start(animate_ ? kRearmMs : kDriftRearmMs);
+  if (animate_ || drift_)
+    rearm_->start(animate_ ? (animateSelectionOnly_ ? kSelectionRearmMs : kRearmMs) : kDriftRearmMs);
 }
 
 QRect WorldMapView::selectionRect() const {

@@ -54,7 +54,9 @@ bool MapPainter::paintSnapshot(QPainter& painter, QSizeF size) {
   }
   if (cache_.snapshot.isNull()) return true;
   painter.save();
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, !sameScale());
+  // Stretched only while the camera moves, until the resting frame takes it again at the new scale: drawn
+  // at low quality, each pixel straight from the image.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QRectF& r = cache_.snapshotRect;
   painter.drawImage(QRectF(camera_.toScreen(r.topLeft()), camera_.toScreen(r.bottomRight())), cache_.snapshot);
   painter.restore();
