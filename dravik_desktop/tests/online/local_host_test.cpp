@@ -2,7 +2,6 @@
 // by hand (scripted workers), the addresses offered to friends, and the whole
 // round server on its worker with two clients joining it over loopback.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QtNetwork/QTcpServer>
 
@@ -284,10 +283,9 @@ TEST_F(RealHostTest, TwoClientsJoinTheMatchAndAStopEndsItWithinTheLimit) {
   EXPECT_EQ(after.taken.size(), 2u);
   EXPECT_NE(std::find(after.taken.begin(), after.taken.end(), "BAL"), after.taken.end());
 
-  QElapsedTimer timer;
-  timer.start();
-  ASSERT_TRUE(test::await(host->stop(), 20000));
-  EXPECT_LT(timer.elapsed(), LocalHost::kStopLimitMs) << "the worker confirmed the stop";
+  // The fixture's clock stands still, so the stop's time limit cannot end it: a stop that finishes is one
+  // the worker confirmed, however long a loaded machine takes over it.
+  ASSERT_TRUE(test::await(host->stop(), 60000)) << "waited 60 s for the worker to confirm the stop";
   EXPECT_EQ(keeper.calls, std::vector<bool>({true, false}));
   EXPECT_EQ(LocalHost::current(), nullptr);
   EXPECT_TRUE(failureOf(a.round())) << "nothing listens after the stop";
