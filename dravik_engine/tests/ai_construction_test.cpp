@@ -181,7 +181,7 @@ TEST_F(AiBuild, DepositsAreWorkedUpToEightLevels) {
 }
 
 // No new producer for a good the world already makes more of than it buys, nor a shop for a
-// medicine import a fraction of what one shop makes: in 1200 both filled the world's stores,
+// medicine import or use a fraction of what one shop makes: in 1200 both filled the world's stores,
 // medicine threehundredfold and timber eightyfold in two years.
 TEST_F(AiBuild, AGlutOrASmallImportStartsNoProducer) {
   const double copperBase = goodDef(Good::copper).price;
@@ -201,6 +201,9 @@ TEST_F(AiBuild, AGlutOrASmallImportStartsNoProducer) {
       {"an import below a quarter of a shop", 1, 1, 0.2, true, false},
       {"copper and medicine in glut at 0.8 of their base", 0.8, 0.8, 0.5, false, false},
       {"just above the glut", 0.81, 0.81, 0.5, true, true},
+      // A pandemic's prices call the world market's industries, but only to a realm that needs one.
+      {"a shock's price, a realm using a fifth of a shop", 1, 1.8, 0.2, true, false},
+      {"a shock's price, a realm using a whole shop", 1, 1.8, 1, true, true},
   };
   ProvinceState& capital = sim.state.provinces[province::kesCapital];
   capital.buildings.push_back({.type = B::university, .level = 1});

@@ -297,7 +297,12 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
     const double base = goodDef(m.good).price;
     if (!(base > 0)) continue;
     const double ratio = finite(s.market.prices[enumIndex(m.good)]) / base;
-    if (ratio >= 1.25) consider(m.type, ratio * 6, top);
+    // A high price calls every realm at once, a passing shock among them: only one that uses a
+    // good share of what a level makes starts one, or a 1200 world of realms each using a few
+    // herbs a day builds nine shops of twenty on one pandemic's prices and fills its stores for good.
+    const double* made = buildingDef(m.type).outputs.get(m.good);
+    const double use = at(c.consumed, m.good) + at(c.civilDemand, m.good);
+    if (ratio >= 1.25 && made && use >= kImportWorthABuilding * *made) consider(m.type, ratio * 6, top);
   }
 
   std::stable_sort(wishes.begin(), wishes.end(),
