@@ -85,9 +85,9 @@ TEST_F(CouncilSheetRealWorldTest, TheUnitedStatesTablesSanctionsOnAnAttackerAndV
   EXPECT_EQ(filed.state, "pending");
   EXPECT_EQ(filed.warId, war);
   EXPECT_TRUE(filed.measures.empty());
-  EXPECT_EQ(filed.votes.valueOr(usa, 0), 1);
+  EXPECT_EQ(filed.votes.valueOr(usa, 0), 0);  // filing casts no vote, the proposer's neither
   EXPECT_DOUBLE_EQ(influence(), presides ? 100 : 70);
-  EXPECT_EQ(councilVotesWaiting(c), 0);  // its own draft does not wait for it
+  EXPECT_EQ(councilVotesWaiting(c), 1);  // its own draft waits for its vote as any member's does
 
   // A draft of another member, voted against from its card.
   const std::int64_t other = [&] {
@@ -96,14 +96,14 @@ TEST_F(CouncilSheetRealWorldTest, TheUnitedStatesTablesSanctionsOnAnAttackerAndV
     return r.id;
   }();
   c.refresh(true);
-  EXPECT_EQ(councilVotesWaiting(c), 1);
+  EXPECT_EQ(councilVotesWaiting(c), 2);
   app.findChild<CouncilSheet*>()->rebuild();
   runFrame();
   runDeferredDeletes();
   press(QStringLiteral("council-pending-") + QString::number(other) + QStringLiteral("-no"));
   runFrame();
   EXPECT_EQ(c.simForTests().council()._byId(other)->votes.valueOr(usa, 0), -1);
-  EXPECT_EQ(councilVotesWaiting(c), 0);
+  EXPECT_EQ(councilVotesWaiting(c), 1);
 }
 
 TEST_F(CouncilSheetRealWorldTest, EgyptCampaignsForASeat) {

@@ -607,7 +607,7 @@ TEST_F(CouncilSheetTest, AnOfflineSanctionsDraftGoesThroughThePickerWithoutMeasu
   EXPECT_EQ(last().type, ResolutionType::sanctions);
   EXPECT_EQ(last().target, country::mirel);
   EXPECT_TRUE(last().measures.empty());
-  EXPECT_EQ(last().votes.valueOr(country::arvand, 0), 1);
+  EXPECT_EQ(last().votes.valueOr(country::arvand, 0), 0);  // filing casts no vote
   EXPECT_DOUBLE_EQ(own().influence, 70);
   EXPECT_NE(app.findChild<QWidget*>(QStringLiteral("council-pending-") + QString::number(last().id)), nullptr);
 }
