@@ -23,6 +23,8 @@ constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 constexpr std::size_t kFloodFrames = kWriteQueueFrames;
 constexpr auto kFloodWindow = seconds(1);
 constexpr auto kHelloDeadline = seconds(15);
+// Frames a client may still have on their way when the close reaches it.
+constexpr std::size_t kFramesAfterClose = 64;
 
 }  // namespace
 
@@ -115,8 +117,12 @@ asio::awaitable<void> WsLink::run(http::request<http::string_body> request, std:
     co_await ws_.async_read(buffer, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) break;
     _countFrame();
-    // A link being closed reads on only for the client's answer to the close.
-    if (closeWanted_) continue;
+    // A link being closed reads on only for the client's answer to the close;
+    // one that keeps writing instead is cut, so a flood costs no more than a few reads.
+    if (closeWanted_) {
+      if (++afterClose_ > kFramesAfterClose) beast::get_lowest_layer(ws_).socket().close(ec);
+      continue;
+    }
     std::string data = beast::buffers_to_string(buffer.data());
     const bool binary = !ws_.got_text();
     // The next frame is read once the round has taken this one: a link never
