@@ -23,8 +23,9 @@ constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 constexpr std::size_t kFloodFrames = kWriteQueueFrames;
 constexpr auto kFloodWindow = seconds(1);
 constexpr auto kHelloDeadline = seconds(15);
-// Frames a client may still have on their way when the close reaches it.
-constexpr std::size_t kFramesAfterClose = 64;
+// A link closed for what it sent has this long to answer the close: while
+// the close waits, every frame it still writes is read and dropped.
+constexpr auto kRefusedCloseWait = seconds(1);
 
 }  // namespace
 
@@ -117,12 +118,8 @@ asio::awaitable<void> WsLink::run(http::request<http::string_body> request, std:
     co_await ws_.async_read(buffer, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) break;
     _countFrame();
-    // A link being closed reads on only for the client's answer to the close;
-    // one that keeps writing instead is cut, so a flood costs no more than a few reads.
-    if (closeWanted_) {
-      if (++afterClose_ > kFramesAfterClose) beast::get_lowest_layer(ws_).socket().close(ec);
-      continue;
-    }
+    // A link being closed reads on only for the client's answer to the close.
+    if (closeWanted_) continue;
     std::string data = beast::buffers_to_string(buffer.data());
     const bool binary = !ws_.got_text();
     // The next frame is read once the round has taken this one: a link never
@@ -197,6 +194,14 @@ void WsLink::_writeNext() {
   if (queue_.empty()) {
     if (closeWanted_ && !closeSent_ && ws_.is_open()) {
       closeSent_ = true;
+      if (closeCode_ && (*closeCode_ == static_cast<int>(websocket::close_code::policy_error) ||
+                         *closeCode_ == static_cast<int>(websocket::close_code::unknown_data) ||
+                         *closeCode_ == static_cast<int>(websocket::close_code::too_big))) {
+        websocket::stream_base::timeout timeout;
+        ws_.get_option(timeout);
+        timeout.handshake_timeout = kRefusedCloseWait;
+        ws_.set_option(timeout);
+      }
       websocket::close_reason reason;
       if (closeCode_) reason = websocket::close_reason(static_cast<websocket::close_code>(*closeCode_), closeReason_);
       ws_.async_close(reason, [self = shared_from_this()](boost::system::error_code) { self->writing_ = false; });

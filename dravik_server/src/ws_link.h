@@ -97,7 +97,6 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   std::chrono::steady_clock::time_point windowStart_{};
   std::size_t framesNow_ = 0;
   std::size_t framesBefore_ = 0;
-  std::size_t afterClose_ = 0;  // frames read since the close was asked for
   bool writing_ = false;
   bool closeWanted_ = false;
   bool closeSent_ = false;
