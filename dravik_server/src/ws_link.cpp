@@ -23,6 +23,9 @@ constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 constexpr std::size_t kFloodFrames = kWriteQueueFrames;
 constexpr auto kFloodWindow = seconds(1);
 constexpr auto kHelloDeadline = seconds(15);
+// A link closed for what it sent has this long to answer the close: while
+// the close waits, every frame it still writes is read and dropped.
+constexpr auto kRefusedCloseWait = seconds(1);
 
 }  // namespace
 
@@ -191,6 +194,14 @@ void WsLink::_writeNext() {
   if (queue_.empty()) {
     if (closeWanted_ && !closeSent_ && ws_.is_open()) {
       closeSent_ = true;
+      if (closeCode_ && (*closeCode_ == static_cast<int>(websocket::close_code::policy_error) ||
+                         *closeCode_ == static_cast<int>(websocket::close_code::unknown_data) ||
+                         *closeCode_ == static_cast<int>(websocket::close_code::too_big))) {
+        websocket::stream_base::timeout timeout;
+        ws_.get_option(timeout);
+        timeout.handshake_timeout = kRefusedCloseWait;
+        ws_.set_option(timeout);
+      }
       websocket::close_reason reason;
       if (closeCode_) reason = websocket::close_reason(static_cast<websocket::close_code>(*closeCode_), closeReason_);
       ws_.async_close(reason, [self = shared_from_this()](boost::system::error_code) { self->writing_ = false; });
