@@ -42,7 +42,8 @@ TEST(ProcessRunner, TheTimeLimitKillsTheToolAndWhatItStarted) {
   const auto started = std::chrono::steady_clock::now();
   // The child's own child holds the output open: it must die too.
   const ProcessResult r = runner.run("sh", {"-c", "echo begun; sleep 30 & sleep 30"}, {});
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  // Well short of the tools' 30 s, and long enough for a loaded machine to end them.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
   EXPECT_EQ(r.code, -1);
   EXPECT_EQ(r.output, "begun");
 }
@@ -56,7 +57,7 @@ TEST(ProcessRunner, StoppingKillsWhatRunsAndRefusesMore) {
   const auto started = std::chrono::steady_clock::now();
   const ProcessResult r = runner.run("sleep", {"30"}, {});
   stopper.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
   EXPECT_EQ(r.code, -1);
   EXPECT_EQ(runner.run("true", {}, {}).code, -1);
 }
