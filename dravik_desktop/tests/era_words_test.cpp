@@ -27,7 +27,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
+using test::findByName;
 using test::PanelSight;
+using test::runFrame;
 using test::WalkRule;
 using test::WalkStop;
 
