@@ -34,9 +34,10 @@ QString pauseSwitchOf(const SimNotice& notice) {
       if (notice.topic == "diplomacy") return QStringLiteral("p");
       break;
     case NoticeKind::danger:
-      // Armies lost, battles lost and strikes suffered are told at their province.
+      // Armies lost, battles lost and strikes suffered are told at their province; an enemy massing on
+      // our border is told as war news.
       if (startsACrisis(notice)) return QStringLiteral("e");
-      if (notice.province) return QStringLiteral("w");
+      if (notice.province || notice.topic == "war") return QStringLiteral("w");
       break;
     default:
       break;

@@ -389,6 +389,8 @@ TEST_F(DayClockTest, EachAutomaticPauseFollowsItsSwitchAndNamesItsCause) {
   const std::vector<Case> cases = {
       {"war", NoticeKind::war, "أعلنت كستريا الحرب علينا", {.pause = true}, "w"},
       {"army lost", NoticeKind::danger, "الجيش الأول: انهار", {.province = province::arvCapital, .pause = true}, "w"},
+      {"troops massing on our border", NoticeKind::danger, "استخباراتنا: كستريا تحشد قواتها على حدودنا!",
+       {.pause = true, .topic = "war"}, "w"},
       {"crisis", NoticeKind::danger, crisis, {.pause = true}, "e"},
       {"event", NoticeKind::event, "فيضان في العاصمة", {.pause = true}, "e"},
       {"offer", NoticeKind::diplomacy, "كستريا تقترح اتفاقية تجارة حرة", {.pause = true, .topic = "diplomacy"}, "p"},

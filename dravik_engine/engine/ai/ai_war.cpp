@@ -176,7 +176,7 @@ void AiSystem::_war(int country) {
   if (humanVictim)
     sim_.notify(
         t, SimNotice(NoticeKind::danger, "استخباراتنا: " + s.nameOf(country) + " تحشد قواتها على حدودنا!",
-                     {.pause = true}));
+                     {.pause = true, .topic = "war"}));
 }
 
 }  // namespace dravik
