@@ -13,6 +13,7 @@
 #include "engine/sim.h"
 #include "player_registry.h"
 #include "rules/era.h"
+#include "seating.h"
 
 namespace dravik {
 
