@@ -190,10 +190,7 @@ void RoundAdminRoutes::_adminPage(const HttpRequest& request, HttpReply reply, R
 }
 
 void RoundAdminRoutes::_overviewView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  json::object view = w_.overview();
-  // The page's status pill shows a failing disk.
-  view["saving"] = w_.answers.savingState();
-  replyJson(reply, done, view);
+  replyJson(reply, done, w_.overview());
 }
 
 void RoundAdminRoutes::_statusView(const HttpRequest&, HttpReply reply, ReplyTo done) {

@@ -276,7 +276,13 @@ void DravikServer::_wireRoundAdmin() {
       },
       [this](const std::function<bool(json::array&)>& change) { recovery_->changeRecoveries(change); },
       // views
-      [this] { return ownerOverview_->view(); }, [this] { return ownerOverview_->maintenanceJson(); },
+      [this] {
+        json::object view = ownerOverview_->view();
+        // The page's status shows a failing disk, whichever route answered with the overview.
+        view["saving"] = _savingState();
+        return view;
+      },
+      [this] { return ownerOverview_->maintenanceJson(); },
       [this] { return affairsViews_->market(); },
       [this] { return _status(); }, [this] { return inMaintenance(); }, [this] { return maintenanceText(); },
       [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {

@@ -505,14 +505,18 @@ TEST(ServerDurability, AChangeWhoseWriteFailsIsAnsweredAsFailed) {
   const auto used = awaitOp(ws, "result");
   ASSERT_TRUE(used);
   EXPECT_EQ(used->at("ok"), json::value(false));
-  EXPECT_EQ(used->at("msg"), json::value(failed)) << "the gold item was answered as done";
+  // Saving failed at the join: the item is refused before any gold is taken.
+  EXPECT_EQ(used->at("msg"), json::value("الخادم لا يستطيع حفظ التغييرات الآن، فلم يُنفَّذ طلبك. حاول بعد قليل"))
+      << "the gold item was answered as done";
   bool logged = false;
-  for (const auto& line : server.lines())
-    logged = logged || line.find("was answered as failed") != std::string::npos;
+  for (const auto& line : server.lines()) logged = logged || line.find("saving fails") != std::string::npos;
   EXPECT_TRUE(logged);
-  // The folder back: the next change and its answer go through, and what failed before is written with it.
+  // The folder back: saving resumes by itself, then the next change and its answer go through.
   std::filesystem::remove(f.data);
   std::filesystem::rename(aside, f.data);
+  std::string saving;
+  for (int i = 0; i < 600 && (saving = savingOf(server.port())) != "ok"; ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(saving, "ok");
   const HttpAnswer again = owner(server.port(), "POST", "/admin/gold", {{"name", "قائد"}, {"amount", 7}});
   ASSERT_EQ(again.status, 200) << again.body;
   EXPECT_EQ(savedAccount(f.data, leader)->at("gold"), json::parse(again.body).at("gold"));
