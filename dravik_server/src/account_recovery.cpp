@@ -85,12 +85,16 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
     tries_.add(from, ask.at);
     if (!key.empty()) phoneTries_.add(key, ask.at);
   };
-  auto success = [this, &give, &ask](PlayerRecord& account, const char* how) {
+  auto success = [this, &ask, &reply, &done](PlayerRecord& account, const char* how) {
+    const std::uint64_t since = w_.answers.failedWrites();
     w_.players->rebind(account, ask.device);
     w_.markChanged();
     w_.players->save();
     w_.log(account.name + " recovered their account on a new phone (" + how + ")");
-    give(json::object{{"token", account.token}, {"name", account.name}, {"round", w_.roundInfo()}}, 200);
+    // The new phone holds the account only once the disk does.
+    w_.answers.answerWhenWritten(since, std::move(reply), done,
+                                 json::object{{"token", account.token}, {"name", account.name}, {"round", w_.roundInfo()}},
+                                 "the recovery of " + account.name);
   };
   for (const auto& a : w_.players->all())
     if (RoundSeating::samePhone(a->ph, ask.phone)) ask.candidates.push_back(a.get());

@@ -206,7 +206,8 @@ void RoundAdminRoutes::_statusView(const HttpRequest&, HttpReply reply, ReplyTo 
             json::object{{"round", w_.round->metaJson()},
                          {"day", w_.round->state().day},
                          {"players", std::move(list)},
-                         {"connections", connections}});
+                         {"connections", connections},
+                         {"saving", w_.answers.savingState()}});
 }
 
 void RoundAdminRoutes::_winnersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -279,11 +280,18 @@ void RoundAdminRoutes::_giveGold(const HttpRequest& request, HttpReply reply, Re
   const json::object body = readBodyMap(request.body);
   const std::string name = _arTrim(bodyText(body, "name"));
   const std::int64_t amount = bodyInt(body, "amount", 0);
-  // A name two accounts share gives the gold to the later one.
+  // The account by its id; by name only when one account alone bears it, never the later of two.
   PlayerRecord* account = nullptr;
-  for (const auto& a : w_.players->all())
-    if (a->name == name) account = a.get();
+  if (const std::string token = bodyText(body, "token"); !token.empty()) {
+    account = w_.players->byToken(token);
+  } else {
+    int named = 0;
+    for (const auto& a : w_.players->all())
+      if (a->name == name) account = a.get(), ++named;
+    if (named > 1) return replyError(reply, done, "هذا الاسم لأكثر من حساب: اختر الحساب بمعرّفه", 409);
+  }
   if (!account || amount == 0) return replyError(reply, done, "not found", 404);
+  if (w_.answers.refusedUnkept(reply, done)) return;
   const std::int64_t step = std::clamp(amount, -kAdminGoldCeiling, kAdminGoldCeiling);
   const std::uint64_t since = w_.answers.failedWrites();
   account->gold = std::clamp(account->gold + step, std::int64_t{0}, kAdminGoldCeiling);

@@ -75,9 +75,12 @@ void CommandDesk::command(Session& session, std::int64_t id, const json::object&
   if (!country) return;
   // Read whole before anything runs: a malformed command is a bad message.
   const GameCommand command = GameCommand::fromJson(cmd);
+  // Every result goes behind the journal's flush, so the link hears its results
+  // in order and an accepted one only once it is kept.
   auto reply = [&](bool ok, const std::optional<std::string>& msg) {
-    session.send(json::object{
-        {"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg ? json::value(*msg) : json::value(nullptr)}});
+    w_.whenKept([socket = session.socket, text = writeJson(json::object{
+                    {"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg ? json::value(*msg) : json::value(nullptr)}})](
+                    bool) mutable { socket->sendText(std::move(text)); });
   };
   if (!w_.leads(account) && w_.assists(account)) {
     if (auto refusal = teamBlocker(parseRoles(account.tRoles), command.t)) {
@@ -85,9 +88,16 @@ void CommandDesk::command(Session& session, std::int64_t id, const json::object&
       return;
     }
   }
+  if (!w_.canKeep()) {
+    reply(false, std::string(kNotKeptAr));
+    return;
+  }
   std::set<std::int64_t> before;
   for (const Proposal& p : w_.round->state().proposals) before.insert(p.id);
   const CommandResult result = w_.round->sim->commands().apply(*country, command);
+  // The journal has room reserved for it (canKeep), so an accepted command is
+  // on the disk before its result and its broadcast go out.
+  if (result.ok) w_.journal(*country, cmd);
   reply(result.ok, result.msg);
   if (!result.ok) return;
   w_.markChanged();
@@ -125,6 +135,8 @@ void CommandDesk::use(Session& session, std::int64_t id, const std::string& item
   const StoreItem* row = storeItem(item);
   const std::optional<int> country = w_.countryOf(account);
   if (!country) return reply(false, "انضم إلى الجولة أولاً");
+  // Gold the disk cannot keep is not spent: refused before anything is taken.
+  if (!w_.canKeep()) return reply(false, kNotKeptAr);
   // Answered once the record is on disk; the link may have closed by then.
   auto later = [socket = session.socket, id, token = account.token, this](std::string done) {
     return [socket, id, token, this, done = std::move(done)](const std::optional<std::string>& refusal) {

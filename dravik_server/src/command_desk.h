@@ -54,6 +54,12 @@ class CommandDesk {
     std::function<void(std::optional<std::set<std::string>>)> broadcast;
     /// Marks the round changed.
     std::function<void()> markChanged;
+    /// Whether a change can be kept on the disk now; a change it cannot keep is refused before it runs.
+    std::function<bool()> canKeep;
+    /// Writes an accepted game command of the country into the round's journal.
+    std::function<void(int country, const json::object& cmd)> journal;
+    /// Runs the work once what the journal holds so far is on the disk.
+    std::function<void(std::function<void(bool written)>)> whenKept;
     /// Commits the round and the accounts, then runs the answer with whether it was written.
     std::function<void(std::function<void(bool written)>)> commitThen;
     /// A paid announcement and a complaint, answered on the strand.

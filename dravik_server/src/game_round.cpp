@@ -53,6 +53,7 @@ json::object GameRound::metaJson() const {
   o["max"] = maxPlayers;
   if (protection != "each") o["pr"] = protection;
   if (finished) o["fin"] = true;
+  if (journal > 0) o["jr"] = journal;
   return o;
 }
 

@@ -42,6 +42,9 @@ struct GameRound {
   bool registration = false;
   /// The round has been finished: its results, prizes and history are written.
   bool finished = false;
+  /// The journal generation that follows the save of this round: the records
+  /// after the save are in that file and the ones after it.
+  std::int64_t journal = 0;
 
   GameRound();
   GameRound(GameRound&&) noexcept;
@@ -57,7 +60,8 @@ struct GameRound {
   std::chrono::milliseconds dayLength() const;
   /// The header of the round file: "id", "start", "end", "startDay", "reg",
   /// "mpd", "max", then "pr" only when the mode is not "each" and
-  /// "fin": true only once the round is finished.
+  /// "fin": true only once the round is finished, and "jr", the journal
+  /// generation after this save, once there is one.
   json::object metaJson() const;
 };
 

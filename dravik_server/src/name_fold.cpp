@@ -17,10 +17,35 @@ UChar32 _arabicVariant(UChar32 c) {
     case 0x0629:  // ة
       return 0x0647;
     case 0x0649:  // ى
+    case 0x06CC:  // Persian ی
       return 0x064A;
+    case 0x06A9:  // Persian ک
+      return 0x0643;
+    // Cyrillic letters drawn as Latin ones.
+    case 0x0430:
+      return u'a';
+    case 0x0435:
+      return u'e';
+    case 0x043E:
+      return u'o';
+    case 0x0440:
+      return u'p';
+    case 0x0441:
+      return u'c';
+    case 0x0443:
+      return u'y';
+    case 0x0445:
+      return u'x';
+    case 0x0456:
+      return u'i';
     default:
       return c;
   }
+}
+
+// Marks that draw nothing, or only stretch a letter: a name with them reads as the name without.
+bool _invisible(UChar32 c) {
+  return c == 0x0640 || (c >= 0x200B && c <= 0x200F) || c == 0x2060 || c == 0xFEFF;
 }
 
 icu::UnicodeString _fold(std::string_view utf8) {
@@ -35,6 +60,7 @@ icu::UnicodeString _fold(std::string_view utf8) {
       blank = !out.isEmpty();
       continue;
     }
+    if (_invisible(c)) continue;
     if (blank) out.append(static_cast<UChar>(u' '));
     blank = false;
     out.append(_arabicVariant(c));

@@ -10,7 +10,9 @@
 namespace dravik {
 
 /// The text trimmed, lower-cased (every script), each run of white space made
-/// one blank, "أ", "إ" and "آ" made "ا", "ة" made "ه" and "ى" made "ي".
+/// one blank, "أ", "إ" and "آ" made "ا", "ة" made "ه", "ى" and Persian "ی"
+/// made "ي", Persian "ک" made "ك", Cyrillic letters drawn as Latin ones made
+/// those, and the tatweel and zero-width characters taken out.
 std::string foldedText(std::string_view utf8);
 
 /// foldedText of the name with everything but the letters and digits of any

@@ -80,6 +80,8 @@ void PlayerRoutes::_joinRoute(const HttpRequest& request, HttpReply reply, Reply
   if (_prRecent(joinTries_, address, w_.clock()) >= kPrJoinTries)
     return replyError(reply, done, kPrTooManyTries, 429);
   if (!w_.players->byDevice(device)) joinTries_.add(tryKeyOf(address), w_.clock());
+  // A seat the disk cannot keep is not given: refused now, never answered as failed after it was made.
+  if (w_.answers.refusedUnkept(reply, done)) return;
   const std::uint64_t since = w_.answers.failedWrites();
   const auto [found, refusal] = w_.seating.join(device, bodyText(body, "name"), bodyText(body, "country"));
   if (!found) return replyError(reply, done, refusal, 409);
@@ -129,6 +131,8 @@ void PlayerRoutes::_assistRoute(const HttpRequest& request, HttpReply reply, Rep
   const std::string address = w_.answers.clientIp(request);
   if (_prRecent(assistTries_, address, w_.clock()) >= kPrAssistTries)
     return replyError(reply, done, kPrTooManyTries, 429);
+  if (w_.answers.refusedUnkept(reply, done)) return;
+  const std::uint64_t since = w_.answers.failedWrites();
   const auto [found, refusal] = w_.teams.askToAssist(body);
   if (!found) {
     if (refusal == kPrWrongInvite) assistTries_.add(tryKeyOf(address), w_.clock());
@@ -144,12 +148,14 @@ void PlayerRoutes::_assistRoute(const HttpRequest& request, HttpReply reply, Rep
   if (!country && found->aOf) country = found->aOf;
   const GameState& world = w_.round->state();
   const bool known = country && *country >= 0 && *country < world.n();
-  replyJson(reply, done,
-         json::object{{"token", found->token},
-                      {"status", leads ? "leader" : "pending"},
-                      {"countryAr", known ? json::value(world.nameOf(static_cast<int>(*country)))
-                                          : json::value(nullptr)},
-                      {"recovery", found->rec}});
+  // The token and the recovery code go out once the account holding them is on the disk.
+  w_.answers.answerWhenWritten(since, std::move(reply), done,
+                               json::object{{"token", found->token},
+                                            {"status", leads ? "leader" : "pending"},
+                                            {"countryAr", known ? json::value(world.nameOf(static_cast<int>(*country)))
+                                                                : json::value(nullptr)},
+                                            {"recovery", found->rec}},
+                               "the team request of " + found->name);
 }
 
 void PlayerRoutes::_meView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -169,6 +175,8 @@ void PlayerRoutes::_meView(const HttpRequest& request, HttpReply reply, ReplyTo 
     view["pendingAr"] = world.nameOf(static_cast<int>(*a->aPen));
   view["name"] = a->name;
   if (!a->rec.empty() && !a->ph.empty()) view["recovery"] = a->rec;
+  const bool hadCode = !a->rc.empty();
+  const std::uint64_t since = w_.answers.failedWrites();
   if (a->reg && !w_.noGold()) {
     std::int64_t invited = 0;
     std::int64_t paid = 0;
@@ -180,7 +188,10 @@ void PlayerRoutes::_meView(const HttpRequest& request, HttpReply reply, ReplyTo 
     view["invite"] = json::object{
         {"code", w_.refCodeOf(*a)}, {"invited", invited}, {"paid", paid}, {"gold", 100}, {"days", 3}};
   }
-  replyJson(reply, done, view);
+  if (hadCode || a->rc.empty()) return replyJson(reply, done, view);
+  // A new invite code is shown once it is kept: a friend may sign up with it at once.
+  w_.players->save();
+  w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(view), "the invite code of " + a->name);
 }
 
 void PlayerRoutes::_teamView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -195,6 +206,7 @@ void PlayerRoutes::_teamActRoute(const HttpRequest& request, HttpReply reply, Re
   const json::object body = readBodyMap(request.body);
   PlayerRecord* a = w_.players->byToken(bodyText(body, "token"));
   if (!a) return replyError(reply, done, kPrUnknown, 404);
+  if (w_.answers.refusedUnkept(reply, done)) return;
   const std::uint64_t since = w_.answers.failedWrites();
   if (std::optional<std::string> refusal = w_.teams.act(*a, body))
     return replyError(reply, done, *refusal, 409);

@@ -241,8 +241,9 @@ struct RoundBroadcast::FlushJob {
   std::atomic<std::size_t> nextMine{0};
   // On the strand only:
   bool framesReady = false;
+  bool kept = false;  // what the snapshot shows is on the disk
   bool failed = false;
-  std::size_t waiting = 0;  // strand steps still to come: one per mine, one for the frames
+  std::size_t waiting = 0;  // strand steps still to come: one per mine, one for the frames, one for the disk
 };
 
 void RoundBroadcast::_flushDone() {
@@ -281,8 +282,16 @@ void RoundBroadcast::flush() {
     job->base = lastState;
     ++flushes;
     for (FlushJob::Mine& m : job->mines) m.notices = _takeNotices(w_.noticeQueues, m.token);
-    job->waiting = job->mines.size() + 1;
+    job->waiting = job->mines.size() + 2;
     _flushWork(job);
+    // Nobody sees a change the disk does not hold yet: the frames wait for the journal's flush.
+    w_.whenKept([this, job] {
+      job->kept = true;
+      if (job->framesReady)
+        for (std::size_t i = 0; i < job->mines.size(); ++i)
+          if (job->mines[i].ready) _flushSendTo(*job, i);
+      _flushStep(*job);
+    });
   } catch (const std::exception& e) {
     w_.log(std::string("broadcast failed: ") + e.what());
     _flushDone();
@@ -501,7 +510,7 @@ void RoundBroadcast::_flushFrames(const std::shared_ptr<FlushJob>& job, std::opt
       _cacheWorld(WorldCache{w_.clock(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)], job->snap.full});
   }
   for (std::size_t i = 0; i < job->mines.size(); ++i)
-    if (job->mines[i].ready) _flushSendTo(*job, i);
+    if (job->mines[i].ready && (job->kept || job->failed)) _flushSendTo(*job, i);
   _flushStep(*job);
 }
 
@@ -511,7 +520,7 @@ void RoundBroadcast::_flushMine(const std::shared_ptr<FlushJob>& job, std::size_
   if (failure) w_.log("broadcast failed: " + *failure);
   m.text = std::move(text);
   m.ready = true;
-  if (job->framesReady || job->failed) _flushSendTo(*job, i);
+  if ((job->framesReady && job->kept) || job->failed) _flushSendTo(*job, i);
   _flushStep(*job);
 }
 

@@ -57,6 +57,8 @@ class RoundBroadcast {
     std::function<void(std::function<void()>)> post;
     /// Runs the work on the strand after the delay.
     std::function<void(std::chrono::milliseconds, std::function<void()>)> after;
+    /// Runs the work on the strand once every change made so far is on the disk.
+    std::function<void(std::function<void()>)> whenKept;
   };
 
   struct Snapshot {

@@ -9,14 +9,18 @@
 #include <utility>
 
 #include "model/json_fwd.h"
+#include "net/json_reply.h"
 #include "net/route_table.h"
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 namespace dravik {
 
 /// What a player hears when the write that would keep the change failed.
 inline constexpr const char* kNotWrittenAr = "تعذر تنفيذ الطلب";
+/// What a player hears when the server cannot keep changes now and so made none.
+inline constexpr const char* kNotKeptAr = "الخادم لا يستطيع حفظ التغييرات الآن، فلم يُنفَّذ طلبك. حاول بعد قليل";
 
 struct RouteAnswers {
   /// Gives a value with its status.
@@ -33,6 +37,18 @@ struct RouteAnswers {
   /// Gives out once the writes queued so far have run; when one failed since
   /// since (taken before the change), 503 with the failure text, logged as what.
   std::function<void(std::uint64_t since, Give give, json::value out, std::string what)> giveWhenWritten;
+  /// Whether a change can be kept on the disk now; a route refuses one it cannot keep before making it.
+  std::function<bool()> canKeep;
+  /// "ok", or "failing since " + when saving began to fail.
+  std::function<std::string()> savingState;
+
+  /// Refuses with 503 and the clear text when a change cannot be kept now; true when it did.
+  bool refusedUnkept(HttpReply& reply, const ReplyTo& done) const {
+    if (!canKeep || canKeep()) return false;
+    setJsonBody(reply, json::object{{"error", kNotKeptAr}}, 503);
+    done(std::move(reply));
+    return true;
+  }
 
   /// The same through a reply given later.
   void answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,

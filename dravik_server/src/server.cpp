@@ -130,6 +130,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       modernEvents_(events ? std::move(events) : std::make_shared<const EventCatalog>()),
       settings_(RoundSettings::from(config_)) {
   chatFilter = std::make_shared<ChatFilter>();
+  journal_ = std::make_unique<CommandJournal>(CommandJournal::Wiring{
+      config_.dataDir, saves_, log_, [this](std::function<void()> work) { post(std::move(work)); }});
   hashers_ = std::make_unique<WorkerPool>(2);
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
@@ -147,7 +149,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this] { return _failedWrites(); },
       [this](std::uint64_t since, RouteAnswers::Give give, json::value out, std::string what) {
         _giveWhenWritten(since, std::move(give), std::move(out), std::move(what));
-      }};
+      },
+      [this] { return _canKeep(); }, [this] { return _savingState(); }};
   campaigns_ = std::make_unique<OwnerCampaigns>(OwnerCampaigns::Wiring{
       round_, clock_, log_, saves_, failedSaves_, dataFile("finish.json"), [this] { return _humans(); },
       [this] { _routeNotices(); },
@@ -235,6 +238,7 @@ void DravikServer::open() {
     _log(line.str());
     if (round_) startMinutesPerDay_.reset();
   }
+  const bool loaded = round_ != nullptr;
   if (!round_) {
     _newRound(lostRound_ ? _idAfterLostRound() : 1);
     // Nothing is served yet: the first round is on the disk before the first answer.
@@ -251,6 +255,13 @@ void DravikServer::open() {
     _crown(*account);
   }
   _syncProtection();
+  if (loaded) {
+    // What was played after the save, as it was played; saved at once, so the
+    // journal starts afresh and the next crash starts from here.
+    _replayJournal();
+    _save();
+    saves_.drain();
+  }
   // Linking also runs before the first command can arrive: the linked set is not saved.
   _linkPlayers();
 }

@@ -34,6 +34,7 @@
 #include "fleet/auto_round.h"
 #include "fleet/fleet_routes.h"
 #include "command_desk.h"
+#include "command_journal.h"
 #include "fleet/node_manager.h"
 #include "fleet/settings_copy.h"
 #include "game_round.h"
@@ -145,8 +146,11 @@ class DravikServer {
   std::int64_t _idAfterLostRound() const;
   void _log(std::string_view text) { log_(text); }
   UtcTime lastSave() const;
-  /// Waits for every write queued so far.
-  void waitForSaves() { saves_.drain(); }
+  /// Waits for every write queued so far, the journal's batches that follow them included.
+  void waitForSaves() {
+    do saves_.drain();
+    while (journal_ && journal_->queuedJobs() > 0);
+  }
   /// Queues a job behind every write queued so far: a test holds the disk with one.
   std::shared_future<void> queueBehindWrites(std::function<void()> job) { return saves_.push(std::move(job)); }
   /// Runs then on the strand once every write queued so far has run: an
@@ -165,6 +169,28 @@ class DravikServer {
   std::shared_future<void> _writeQueued(std::filesystem::path file, std::string text, std::string what);
   /// When the clock may queue the next save of a changed round.
   bool saveDue(UtcTime now) const;
+
+  // ---- the round's journal --------------------------------------------------------------------
+  CommandJournal& journal() { return *journal_; }
+  /// Appends an accepted game command of the country.
+  void _journalCommand(int country, const json::object& cmd);
+  /// Runs then once what the journal holds so far is on the disk.
+  void _whenKept(std::function<void(bool written)> then) { journal_->whenKept(std::move(then)); }
+  /// Whether a change can be kept now: saving works, the disk has room for the
+  /// next save and the journal has room reserved.
+  bool _canKeep() const;
+  /// "ok", or "failing since " + the time saving began to fail (the disk too
+  /// full for the next save counts); for /health, the owner's status and page.
+  std::string _savingState() const;
+  /// Marks saving as failing from now, unless it already is.
+  void _noteSavingFails();
+  /// Replays the journals that follow the loaded save; whether the folder held
+  /// any record past it (the start then saves).
+  bool _replayJournal();
+  /// One game day after the linking: the engine's day and the server's own daily work.
+  void _playDay();
+  /// The hash of the world's saved form, as 16 hexadecimal digits.
+  std::string _worldHash() const;
 
   // ---- round lifecycle ------------------------------------------------------------------------
   /// announce: log the start; a caller that opens the round's sign-up at once says so itself.
@@ -315,6 +341,8 @@ class DravikServer {
   /// The client file of the data folder at the path as an attachment, or 404.
   void _download(HttpReply reply, ReplyTo done, std::string_view path, const char* type, const char* name);
   void _registryWhere(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// The world's hash with the journal's place, answered once that place is on the disk.
+  void _worldHashView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   RoundInfo _info(std::size_t board = 20) const;
   /// The accounts of the current round that lead a country, in account order.
   std::vector<PlayerRecord*> _humans() const;
@@ -382,6 +410,10 @@ class DravikServer {
   void _wireBroadcast();
   void _wireSessions();
   void _commitAwaiting();
+  /// Appends the presence sets (the humans, the countries nobody plays now, the
+  /// linked pairs) when they differ from the ones the journal holds.
+  void _journalPresence();
+  void _replayRecord(const json::object& record);
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
   void _addRoutes();
@@ -405,6 +437,12 @@ class DravikServer {
   std::shared_ptr<const WorldAtlas> medievalAtlas_;
   std::shared_ptr<const EventCatalog> medievalEvents_;
   SaveQueue saves_;
+  std::unique_ptr<CommandJournal> journal_;
+  // The presence sets as the journal holds them.
+  bool presenceJournaled_ = false;
+  std::vector<int> journaledHumans_;
+  std::vector<int> journaledAway_;
+  std::set<std::string> journaledLinked_;
   std::unique_ptr<PlayerRegistry> players_;
   RoundSettings settings_;
   // A start's minutes per game day outside the settings' range (a quick test round's, the friends
@@ -438,6 +476,10 @@ class DravikServer {
   std::atomic<std::uint64_t> failedSaves_{0};  // as saveFailures_, but never reset
   std::atomic<std::int64_t> lastFailureMicros_{0};
   std::atomic<int> savesPending_{0};
+  std::atomic<std::int64_t> failingSinceMicros_{0};  // 0 while saving works
+  // What the next save writes, about: the disk must hold it beside what it replaces.
+  std::atomic<std::int64_t> lastSaveBytes_{0};
+  bool _diskHasRoom() const;
 
   struct NetDeleter {
     void operator()(Net* net) const;

@@ -1,5 +1,7 @@
 // The save of the running round and its load at start.
 
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -22,6 +24,8 @@ using std::chrono::microseconds;
 
 constexpr std::chrono::milliseconds kFirstBackoff{500};
 constexpr std::chrono::milliseconds kLongestBackoff{30000};
+// Room kept free on the disk beyond the next save's own size.
+constexpr std::int64_t kDiskMargin = 256 * 1024;
 
 std::string _stamp(UtcTime t) {
   std::string s = writeUtcTime(t);
@@ -36,8 +40,9 @@ UtcTime DravikServer::lastSave() const { return UtcTime(microseconds(lastSaveMic
 
 bool DravikServer::saveDue(UtcTime now) const {
   if (!dirty() || savesPending_.load() > 0) return false;
-  if (now - lastSave() <= config_.saveEvery) return false;
   const int failures = saveFailures_.load();
+  // While saving fails, the retries follow the backoff alone: saving resumes soon after space returns.
+  if (failures == 0 && failingSinceMicros_.load() == 0 && now - lastSave() <= config_.saveEvery) return false;
   if (failures == 0) return true;
   // Failed saves are retried ever more slowly, so a full disk is not hammered.
   auto wait = kFirstBackoff * (1LL << std::min(failures - 1, 6));
@@ -50,6 +55,11 @@ std::shared_future<void> DravikServer::_save() {
   // The snapshot is taken here, whole, on the strand; the worker only
   // compresses and writes bytes.
   const std::uint64_t snapshot = changes_;
+  // The journal's batch so far goes ahead of the save; what comes after the
+  // snapshot belongs to the next generation, which the save's header names.
+  journal_->flushNow();
+  const std::int64_t generation = std::max(round_->journal, journal_->generation()) + 1;
+  round_->journal = generation;
   std::string roundText;
   {
     ScopedEra era(round_->state().era);
@@ -72,7 +82,7 @@ std::shared_future<void> DravikServer::_save() {
   }
   std::optional<std::string> missionsText = missions_->takeChanged();
   ++savesPending_;
-  return saves_.push([this, snapshot, roundText = std::move(roundText), playersText = std::move(playersText),
+  std::shared_future<void> saved = saves_.push([this, generation, snapshot, roundText = std::move(roundText), playersText = std::move(playersText),
                       pushText = std::move(pushText), alertsText = std::move(alertsText),
                       missionsText = std::move(missionsText)]() mutable {
     try {
@@ -83,20 +93,52 @@ std::shared_future<void> DravikServer::_save() {
       if (alertsText) files.emplace_back("alerts.json", std::move(*alertsText));
       if (missionsText) files.emplace_back("missions.json", std::move(*missionsText));
       writeTogether(config_.dataDir, files);
+      // The records before this save are in it now.
+      journal_->dropBefore(generation);
       // Only what the snapshot held counts as saved; later changes stay due.
       std::uint64_t saved = savedChanges_.load();
       while (saved < snapshot && !savedChanges_.compare_exchange_weak(saved, snapshot)) {
       }
       lastSaveMicros_ = clock_().time_since_epoch().count();
       saveFailures_ = 0;
+      lastSaveBytes_ = static_cast<std::int64_t>(files[0].second.size() + files[1].second.size());
+      if (failingSinceMicros_.load() != 0 && _diskHasRoom()) {
+        failingSinceMicros_ = 0;
+        _log("saving works again");
+      }
     } catch (const std::exception& e) {
       ++saveFailures_;
       ++failedSaves_;
       lastFailureMicros_ = clock_().time_since_epoch().count();
+      _noteSavingFails();
       _log(std::string("save failed: ") + e.what());
     }
     --savesPending_;
   });
+  journal_->startGeneration(generation);
+  // A start replays the new generation over this save: it opens with the presence sets.
+  presenceJournaled_ = false;
+  _journalPresence();
+  return saved;
+}
+
+bool DravikServer::_diskHasRoom() const {
+  struct statvfs fs {};
+  if (::statvfs(config_.dataDir.c_str(), &fs) != 0) return true;  // the writes will tell
+  const auto free = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+  return free >= lastSaveBytes_.load() + kDiskMargin;
+}
+
+void DravikServer::_noteSavingFails() {
+  std::int64_t none = 0;
+  if (failingSinceMicros_.compare_exchange_strong(none, clock_().time_since_epoch().count()))
+    _log("saving fails: changes are refused until it works again");
+}
+
+std::string DravikServer::_savingState() const {
+  const std::int64_t since = failingSinceMicros_.load();
+  if (since == 0 && !journal_->failing()) return "ok";
+  return "failing since " + writeUtcTime(since != 0 ? UtcTime(microseconds(since)) : clock_());
 }
 
 std::uint64_t DravikServer::_failedWrites() const {
@@ -121,6 +163,7 @@ void DravikServer::_whenWritten(std::uint64_t since, std::function<void(bool)> t
     // A failure of a write queued before the change's own counts too: a false
     // "not written" is possible on a failing disk, a false "written" is not.
     const bool written = _failedWrites() == since;
+    if (!written) _noteSavingFails();
     post([written, then = std::move(then)] { then(written); });
   });
 }
@@ -190,6 +233,7 @@ std::unique_ptr<GameRound> DravikServer::_loadRound() {
       round->maxPlayers = meta.int32("max", settings_.maxPlayers);
       round->protection = meta.text("pr", "each");
       round->finished = meta.boolean("fin", false);
+      round->journal = meta.integer("jr", 0);
     });
     if (round->protection != "each" && round->protection != "together" && round->protection != "none")
       throw JsonFormatError("meta.pr", "unknown protection mode " + round->protection);

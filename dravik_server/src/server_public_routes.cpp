@@ -105,12 +105,14 @@ void DravikServer::_addPublicRoutes() {
       {"GET", "/download/dravik.apk", Access::Public, &DravikServer::_phoneDownload},
       {"GET", "/download/dravik-pc.exe", Access::Public, &DravikServer::_pcDownload},
       {"POST", "/api/registry/where", Access::Public, &DravikServer::_registryWhere},
+      {"GET", "/admin/round/hash", Access::Admin, &DravikServer::_worldHashView},
   };
   addMemberRoutes(routes_, *this, kRoutes);
 }
 
 void DravikServer::_healthView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, json::object{{"ok", true}, {"round", round_->id}, {"day", round_->state().day}});
+  _reply(reply, done,
+         json::object{{"ok", true}, {"round", round_->id}, {"day", round_->state().day}, {"saving", _savingState()}});
 }
 
 void DravikServer::_roundInfoView(const HttpRequest&, HttpReply reply, ReplyTo done) {

@@ -58,6 +58,7 @@ void DravikServer::_advanceClock() {
       return;
     }
     _applyAutopilot(now);
+    _journalPresence();
     // The days due stop at the end: the round's last day is played before its finish, and a
     // round found past its end after a restart plays to its end first, so its records come
     // from the world as it ended.
@@ -67,12 +68,10 @@ void DravikServer::_advanceClock() {
     int ran = 0;
     while (r.state().day - r.startDay < due && ran < kDaysPerStep) {
       _linkPlayers();
-      r.sim->tick();
-      guardianCountries_->day();
-      campaigns_->day();
-      _routeNotices();
-      missions_->tick();
-      _inviteTick();
+      // A replay plays the day at the same place among the commands, on the same presence.
+      _journalPresence();
+      journal_->append(json::object{{"day", r.state().day}});
+      _playDay();
       ++ran;
     }
     if (ran > 0) {
@@ -86,6 +85,10 @@ void DravikServer::_advanceClock() {
     }
     // Caught up after a start: saved at once, so a crash soon after loses no more than a save's period.
     const bool firstCaughtUp = !caughtUp_ && ran < kDaysPerStep;
+    // A disk too full for the next save fails saving before a write does.
+    if (!_diskHasRoom()) _noteSavingFails();
+    // While it fails, a save is tried on the backoff even with nothing new: only a save shows it works again.
+    if (failingSinceMicros_.load() != 0 && !dirty()) markChanged();
     if (firstCaughtUp) caughtUp_ = true;
     if ((firstCaughtUp && dirty()) || saveDue(now)) _save();
   } catch (const std::exception& e) {
@@ -93,6 +96,15 @@ void DravikServer::_advanceClock() {
     _log(std::string("clock error: ") + e.what());
   }
   ticking_ = false;
+}
+
+void DravikServer::_playDay() {
+  round_->sim->tick();
+  guardianCountries_->day();
+  campaigns_->day();
+  _routeNotices();
+  missions_->tick();
+  _inviteTick();
 }
 
 void DravikServer::_applyAutopilot(UtcTime now) {

@@ -45,7 +45,9 @@ void DravikServer::_wireAccounts() {
       [this](const PlayerRecord& account) { return _assists(account); },
       [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _routeNotices(); },
       [this](std::optional<std::set<std::string>> only) { _broadcast(std::move(only)); },
-      [this] { markChanged(); },
+      [this] { markChanged(); }, [this] { return _canKeep(); },
+      [this](int country, const json::object& cmd) { _journalCommand(country, cmd); },
+      [this](std::function<void(bool)> then) { _whenKept(std::move(then)); },
       [this](std::function<void(bool)> then) { _commitThen(std::move(then)); },
       [this](PlayerRecord& account, int country, const std::string& text, CommandDesk::Answer answer) {
         announcements_->announce(account, country, text, std::move(answer));
@@ -276,7 +278,13 @@ void DravikServer::_wireRoundAdmin() {
       },
       [this](const std::function<bool(json::array&)>& change) { recovery_->changeRecoveries(change); },
       // views
-      [this] { return ownerOverview_->view(); }, [this] { return ownerOverview_->maintenanceJson(); },
+      [this] {
+        json::object view = ownerOverview_->view();
+        // The page's status shows a failing disk, whichever route answered with the overview.
+        view["saving"] = _savingState();
+        return view;
+      },
+      [this] { return ownerOverview_->maintenanceJson(); },
       [this] { return affairsViews_->market(); },
       [this] { return _status(); }, [this] { return inMaintenance(); }, [this] { return maintenanceText(); },
       [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -290,7 +298,8 @@ void DravikServer::_wireBroadcast() {
       round_, players_, sessions, noticeQueues, clock_, log_,
       [this](const PlayerRecord& account) { return _countryOf(account); }, [this] { return _info(); },
       [this](std::function<void()> work) { post(std::move(work)); },
-      [this](std::chrono::milliseconds delay, std::function<void()> work) { _after(delay, std::move(work)); }});
+      [this](std::chrono::milliseconds delay, std::function<void()> work) { _after(delay, std::move(work)); },
+      [this](std::function<void()> work) { _whenKept([work = std::move(work)](bool) { work(); }); }});
 }
 
 void DravikServer::_wireSessions() {

@@ -45,6 +45,11 @@ TEST(NameFolding, FoldsCaseBlanksArabicVariantsAndKeepsOnlyLettersAndDigitsInNic
       {"Player_٣٤", "player_٣٤", "player٣٤"},  // Arabic-Indic digits are digits
       {"★★ !!", "★★ !!", ""},
       {"", "", ""},
+      // Look-alikes: the stretch, zero-width characters, Persian letters, Cyrillic drawn as Latin.
+      {"ســـارة", "ساره", "ساره"},
+      {"سا\u200dرة\u200b", "ساره", "ساره"},
+      {"علی کریم", "علي كريم", "عليكريم"},
+      {"\u0430li", "ali", "ali"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -331,7 +331,7 @@ TEST(AdminRecords, TheStoreServesThePageToAnyoneAndTheOverviewNeedsTheToken) {
 
 // ---- players -------------------------------------------------------------------------------------
 
-TEST(AdminGold, AddsWithinZeroAndTheCeilingToTheLastAccountOfTheName) {
+TEST(AdminGold, AddsWithinZeroAndTheCeilingToTheAccountOfTheToken) {
   struct Case {
     std::int64_t before;
     json::value amount;
@@ -350,7 +350,7 @@ TEST(AdminGold, AddsWithinZeroAndTheCeilingToTheLastAccountOfTheName) {
     OwnerClient admin;
     const std::string first = admin.leader("ARV", "ذهبي", [&](PlayerRecord& a) { a.gold = 5; });
     const std::string last = admin.leader("BAL", "ذهبي", [&](PlayerRecord& a) { a.gold = c.before; });
-    const OwnerReply r = admin.post("/admin/gold", {{"name", "  ذهبي "}, {"amount", c.amount}});
+    const OwnerReply r = admin.post("/admin/gold", {{"token", last}, {"amount", c.amount}});
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.body, c.reply);
     admin.onStrand([&] {
@@ -367,6 +367,18 @@ TEST(AdminGold, AddsWithinZeroAndTheCeilingToTheLastAccountOfTheName) {
   OwnerClient admin;
   EXPECT_EQ(admin.post("/admin/gold", {{"name", "لا أحد"}, {"amount", 5}}).body, errorOf("not found"));
   EXPECT_TRUE(ownerLog(admin).empty());
+  // A name two accounts share picks neither; a name one account bears alone still does.
+  const std::string first = admin.leader("ARV", "ذهبي", [&](PlayerRecord& a) { a.gold = 5; });
+  const std::string last = admin.leader("BAL", "ذهبي", [&](PlayerRecord& a) { a.gold = 20; });
+  admin.leader("KES", "فضي", [&](PlayerRecord& a) { a.gold = 1; });
+  const OwnerReply shared = admin.post("/admin/gold", {{"name", "  ذهبي "}, {"amount", 5}});
+  EXPECT_EQ(shared.status, 409);
+  EXPECT_EQ(shared.body, errorOf("هذا الاسم لأكثر من حساب: اختر الحساب بمعرّفه"));
+  admin.onStrand([&] {
+    EXPECT_EQ(admin.account(first).gold, 5);
+    EXPECT_EQ(admin.account(last).gold, 20);
+  });
+  EXPECT_EQ(admin.post("/admin/gold", {{"name", "فضي"}, {"amount", 5}}).body, (json::object{{"ok", true}, {"gold", 6}}));
 }
 
 TEST(AdminBroadcast, AcceptsUpTo400CharactersAndRecordsWhoWasReached) {

@@ -5,6 +5,10 @@
 
 #include <boost/json.hpp>
 
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -355,6 +359,122 @@ TEST(ServerDurability, AChangeAnsweredThenKilledAtOnceIsThereAfterTheRestart) {
   }
 }
 
+// A team request answers with a new account's token and recovery code: killed
+// right at that answer, the restart has the account, ten times of ten.
+TEST(ServerDurability, ATeamRequestAnsweredThenKilledKeepsItsAccount) {
+  Folder f;
+  const auto args = f.args({"--save-every-ms", "600000"});
+  auto server = std::make_unique<TestServer>(f.data, args);
+  ASSERT_TRUE(server->started());
+  const std::string leader = joinAs(server->port(), "device-lead-0001", "قائد");
+  ASSERT_FALSE(leader.empty());
+  const HttpAnswer team = httpRequest(server->port(), "POST", "/api/team", json::serialize(json::object{{"token", leader}}));
+  ASSERT_EQ(team.status, 200) << team.body;
+  const std::string code(json::parse(team.body).at("code").as_string());
+  int kept = 0;
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE("request " + std::to_string(i));
+    const HttpAnswer a = httpRequest(
+        server->port(), "POST", "/api/assist",
+        json::serialize(json::object{{"code", code}, {"device", "device-helper-" + std::to_string(1000 + i)},
+                                     {"name", "مساعد"}, {"realName", "سامر خالد"},
+                                     {"phone", "+96391234" + std::to_string(5000 + i)}, {"age", 30},
+                                     {"gender", "male"}, {"residence", "ARV"}, {"consent", true}}));
+    ASSERT_EQ(a.status, 200) << a.body;
+    const json::object said = json::parse(a.body).as_object();
+    server->kill();
+    server = std::make_unique<TestServer>(f.data, args);
+    ASSERT_TRUE(server->started());
+    const std::optional<json::object> saved = savedAccount(f.data, said.at("token").as_string());
+    if (saved && saved->at("rec") == said.at("recovery") && saved->contains("aPen")) ++kept;
+  }
+  EXPECT_EQ(kept, 10);
+}
+
+// A data folder on a small file system of its own, unmounted with the object;
+// mounted() is false where the test may not mount one.
+struct SmallDisk {
+  explicit SmallDisk(const std::filesystem::path& at) : path(at) {
+    std::filesystem::create_directories(at);
+    ok = ::geteuid() == 0 && ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=4m") == 0;
+  }
+  ~SmallDisk() {
+    if (ok) ::umount2(path.c_str(), MNT_DETACH);
+  }
+  std::int64_t free() const {
+    struct statvfs fs {};
+    ::statvfs(path.c_str(), &fs);
+    return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+  }
+  std::filesystem::path path;
+  bool ok = false;
+};
+
+std::string savingOf(int port) {
+  const HttpAnswer health = httpRequest(port, "GET", "/health");
+  return health.status == 200 ? std::string(json::parse(health.body).at("saving").as_string()) : std::string();
+}
+
+// The disk fills up with 20 KiB left: every change is refused up front with a
+// clear text and none of them is applied, reads go on, /health and the owner's
+// status say since when saving fails; once space is back, saving resumes and
+// changes are taken again.
+TEST(ServerDurability, AFullDiskRefusesChangesUpFrontSaysSoAndSavingResumes) {
+  Folder f;
+  SmallDisk disk(f.data);
+  if (!disk.ok) GTEST_SKIP() << "no tmpfs can be mounted here";
+  TestServer server(f.data, f.args({"--minutes-per-day", "600"}));
+  ASSERT_TRUE(server.started());
+  const std::string leader = joinAs(server.port(), "device-lead-0001", "قائد");
+  ASSERT_FALSE(leader.empty());
+  ASSERT_EQ(owner(server.port(), "POST", "/admin/gold", {{"token", leader}, {"amount", 500}}).status, 200);
+  EXPECT_EQ(savingOf(server.port()), "ok");
+  WsClient ws(server.port());
+  ASSERT_TRUE(greet(ws, leader));
+  const std::filesystem::path filler = f.data / "filler";
+  {
+    std::ofstream out(filler, std::ios::binary);
+    const std::string block(4096, 'x');
+    for (std::int64_t left = disk.free() - 20 * 1024; left > 0; left -= 4096) out << block;
+  }
+  ASSERT_LT(disk.free(), 64 * 1024);
+  const std::string refused = "الخادم لا يستطيع حفظ التغييرات الآن، فلم يُنفَّذ طلبك. حاول بعد قليل";
+  const HttpAnswer join = httpRequest(server.port(), "POST", "/api/join",
+                                      json::serialize(json::object{{"device", "device-new-0009"}, {"name", "جديد"}}));
+  EXPECT_EQ(join.status, 503);
+  EXPECT_EQ(join.body, json::serialize(json::object{{"error", refused}}));
+  const HttpAnswer gold = owner(server.port(), "POST", "/admin/gold", {{"token", leader}, {"amount", 7}});
+  EXPECT_EQ(gold.status, 503) << gold.body;
+  EXPECT_TRUE(ws.send(R"({"op":"use","id":7,"item":"cash"})"));
+  const auto used = awaitOp(ws, "result");
+  ASSERT_TRUE(used);
+  EXPECT_EQ(used->at("ok"), false);
+  EXPECT_EQ(used->at("msg"), json::value(refused));
+  EXPECT_TRUE(ws.send(R"({"op":"cmd","id":8,"cmd":{"t":"build","a":{"p":1,"b":"highways"}}})"));
+  const auto built = awaitOp(ws, "result");
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->at("ok"), false);
+  EXPECT_EQ(built->at("msg"), json::value(refused));
+  // Reads go on; saving is reported failing.
+  EXPECT_EQ(httpRequest(server.port(), "GET", "/api/round").status, 200);
+  std::string saving;
+  for (int i = 0; i < 100 && (saving = savingOf(server.port())) == "ok"; ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(saving.starts_with("failing since ")) << saving;
+  const HttpAnswer status = owner(server.port(), "GET", "/admin/status");
+  ASSERT_EQ(status.status, 200);
+  EXPECT_TRUE(std::string(json::parse(status.body).at("saving").as_string()).starts_with("failing since "));
+  // Space comes back: saving resumes by itself and changes are taken again.
+  std::filesystem::remove(filler);
+  for (int i = 0; i < 600 && (saving = savingOf(server.port())) != "ok"; ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(saving, "ok");
+  for (const auto& p : savedPlayers(f.data)) EXPECT_NE(p.at("device"), json::value("device-new-0009"));
+  const std::optional<json::object> kept = savedAccount(f.data, leader);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->at("gold"), used->at("gold")) << "a refused change was applied";
+  EXPECT_FALSE(joinAs(server.port(), "device-new-0009", "جديد").empty());
+  server.kill();
+}
+
 // While the data folder cannot be written (a plain file stands in its place),
 // a change is answered as failed, never as done; once the folder is back the
 // same requests succeed and are kept.
@@ -385,14 +505,18 @@ TEST(ServerDurability, AChangeWhoseWriteFailsIsAnsweredAsFailed) {
   const auto used = awaitOp(ws, "result");
   ASSERT_TRUE(used);
   EXPECT_EQ(used->at("ok"), json::value(false));
-  EXPECT_EQ(used->at("msg"), json::value(failed)) << "the gold item was answered as done";
+  // Saving failed at the join: the item is refused before any gold is taken.
+  EXPECT_EQ(used->at("msg"), json::value("الخادم لا يستطيع حفظ التغييرات الآن، فلم يُنفَّذ طلبك. حاول بعد قليل"))
+      << "the gold item was answered as done";
   bool logged = false;
-  for (const auto& line : server.lines())
-    logged = logged || line.find("was answered as failed") != std::string::npos;
+  for (const auto& line : server.lines()) logged = logged || line.find("saving fails") != std::string::npos;
   EXPECT_TRUE(logged);
-  // The folder back: the next change and its answer go through, and what failed before is written with it.
+  // The folder back: saving resumes by itself, then the next change and its answer go through.
   std::filesystem::remove(f.data);
   std::filesystem::rename(aside, f.data);
+  std::string saving;
+  for (int i = 0; i < 600 && (saving = savingOf(server.port())) != "ok"; ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(saving, "ok");
   const HttpAnswer again = owner(server.port(), "POST", "/admin/gold", {{"name", "قائد"}, {"amount", 7}});
   ASSERT_EQ(again.status, 200) << again.body;
   EXPECT_EQ(savedAccount(f.data, leader)->at("gold"), json::parse(again.body).at("gold"));

@@ -63,6 +63,7 @@ struct Play {
   }
   json::object cmd(TestSession& s, std::int64_t id, const GameCommand& c) {
     s.send(json::object{{"op", "cmd"}, {"id", id}, {"cmd", c.toJson()}});
+    server().waitForSaves();  // an accepted command is answered once the journal holds it
     const auto frames = s.take();
     EXPECT_EQ(frames.size(), 1u);
     return frames.empty() ? json::object{} : frames.back();

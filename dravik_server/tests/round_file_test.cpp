@@ -32,9 +32,10 @@ TEST(RoundFile, HeaderKeysInOrderWithTheProtectionModeOnlyWhenNotEach) {
     const char* mode;
     std::vector<std::string> keys;
   };
-  const std::vector<std::string> base = {"id", "start", "end", "startDay", "reg", "mpd", "max"};
+  // Last, the journal generation that follows the save.
+  const std::vector<std::string> base = {"id", "start", "end", "startDay", "reg", "mpd", "max", "jr"};
   std::vector<std::string> withPr = base;
-  withPr.push_back("pr");
+  withPr.insert(withPr.end() - 1, "pr");
   for (const Case& c : {Case{"challenge", base}, Case{"sim", withPr}, Case{"rapid", withPr}}) {
     SCOPED_TRACE(c.mode);
     ServerFixture f;

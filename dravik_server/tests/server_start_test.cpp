@@ -43,7 +43,7 @@ TEST(ServerStart, RouterAnswersHealthUpgradesAndUnknownPathsWithTheCommonHeaders
     const char* body;
   };
   const std::vector<Case> cases = {
-      {"GET", "/health", false, 200, R"({"ok":true,"round":1,"day":0})"},
+      {"GET", "/health", false, 200, R"({"ok":true,"round":1,"day":0,"saving":"ok"})"},
       {"HEAD", "/health", false, 404, R"({"error":"not found"})"},
       {"GET", "/ws", true, 200, ""},
       {"GET", "/ws", false, 404, R"({"error":"not found"})"},

@@ -1,0 +1,154 @@
+// The round's journal seen from the server: what goes into it, and its replay
+// over the last save at start.
+
+#include <cstdio>
+
+#include "engine/commands.h"
+#include "engine/game_command.h"
+#include "engine/sim.h"
+#include "engine/transfer_guard.h"
+#include "model/json_util.h"
+#include "push_sender.h"
+#include "rules/era.h"
+#include "server.h"
+#include "strand_check.h"
+
+namespace dravik {
+
+namespace {
+
+// A record of the size a game command takes at most (a long letter), kept free before one is run.
+constexpr std::size_t kCommandRoom = 16384;
+
+json::array _presenceInts(const std::vector<int>& values) {
+  json::array out;
+  for (int v : values) out.push_back(v);
+  return out;
+}
+
+std::vector<int> _readPresenceInts(const json::value& v) {
+  std::vector<int> out;
+  for (const auto& x : v.as_array()) out.push_back(static_cast<int>(jsonInt(x)));
+  return out;
+}
+
+}  // namespace
+
+void DravikServer::_journalCommand(int country, const json::object& cmd) {
+  DRAVIK_ON_STRAND(*this);
+  _journalPresence();
+  journal_->append(json::object{{"d", round_->state().day}, {"c", country}, {"cmd", cmd}});
+}
+
+void DravikServer::_journalPresence() {
+  if (!round_ || !round_->sim) return;
+  const GameState& world = round_->state();
+  const std::set<std::string>& linked = round_->sim->guard().linked;
+  if (presenceJournaled_ && world.humans == journaledHumans_ && world.awayCountries == journaledAway_ &&
+      linked == journaledLinked_)
+    return;
+  presenceJournaled_ = true;
+  journaledHumans_ = world.humans;
+  journaledAway_ = world.awayCountries;
+  journaledLinked_ = linked;
+  journal_->append(json::object{
+      {"h", _presenceInts(world.humans)}, {"w", _presenceInts(world.awayCountries)}, {"l", textsToJson({linked.begin(), linked.end()})}});
+}
+
+bool DravikServer::_canKeep() const {
+  return failingSinceMicros_.load() == 0 && journal_->hasRoom(kCommandRoom) && _diskHasRoom();
+}
+
+bool DravikServer::_replayJournal() {
+  const std::int64_t from = round_->journal;
+  const std::vector<std::int64_t> generations = journal_->generationsOnDisk();
+  // A save without a generation came before the journal: nothing follows it.
+  if (generations.empty() || from == 0) return false;
+  // Replayed days and commands alert nobody's phone a second time.
+  std::shared_ptr<PushSender> sender = std::move(alerts_->sender);
+  std::size_t replayed = 0;
+  bool found = false;
+  std::string last = "none";  // the generation and the place after the last record
+  ScopedEra era(round_->state().era);
+  for (const std::int64_t g : generations) {
+    if (g < from) continue;
+    found = true;
+    CommandJournal::Read read;
+    try {
+      read = CommandJournal::read(journal_->file(g));
+    } catch (const std::exception& e) {
+      _log(std::string("could not read the journal: ") + e.what());
+      break;
+    }
+    for (const json::object& record : read.records) {
+      last = std::to_string(g) + ":" + std::to_string(jsonInt(record.at("n")) + 1);
+      try {
+        _replayRecord(record);
+      } catch (const std::exception& e) {
+        _log("journal record " + std::to_string(g) + ":" + std::to_string(replayed) + " not replayed: " + e.what());
+      }
+      ++replayed;
+    }
+    if (read.torn) _log("dropped the torn last record of " + journal_->file(g).filename().string());
+    if (!read.failure.empty()) {
+      _log("stopped replaying " + journal_->file(g).filename().string() + " at " + read.failure);
+      break;
+    }
+  }
+  alerts_->sender = std::move(sender);
+  // The players saw these notices before the stop.
+  noticeQueues.clear();
+  _log("replayed " + std::to_string(replayed) + " journal records over the save, up to " + last + "; day " +
+       std::to_string(round_->state().day) + ", world " + _worldHash());
+  return found;
+}
+
+void DravikServer::_replayRecord(const json::object& record) {
+  GameState& world = round_->state();
+  if (const json::value* cmd = record.if_contains("cmd")) {
+    const int country = static_cast<int>(jsonInt(record.at("c")));
+    const std::int64_t day = jsonInt(record.at("d"));
+    if (day != world.day)
+      _log("journal command of day " + std::to_string(day) + " replayed on day " + std::to_string(world.day));
+    const CommandResult result = round_->sim->commands().apply(country, GameCommand::fromJson(*cmd));
+    if (!result.ok) _log("a journal command was refused on replay: " + result.msg.value_or(""));
+    _routeNotices();
+  } else if (const json::value* day = record.if_contains("day")) {
+    if (jsonInt(*day) != world.day)
+      _log("journal day " + std::to_string(jsonInt(*day)) + " replayed on day " + std::to_string(world.day));
+    _playDay();
+  } else if (const json::value* humans = record.if_contains("h")) {
+    world.humans = _readPresenceInts(*humans);
+    world.awayCountries = _readPresenceInts(record.at("w"));
+    std::set<std::string> linked;
+    for (const auto& pair : record.at("l").as_array()) linked.insert(std::string(pair.as_string()));
+    linkedPairs = linked;
+    round_->sim->guard().linked = std::move(linked);
+  }
+}
+
+void DravikServer::_worldHashView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  json::object out{{"day", round_->state().day},
+                   {"hash", _worldHash()},
+                   {"journal", json::object{{"generation", journal_->generation()}, {"position", journal_->position()}}}};
+  _whenKept([this, give = _replyLater(std::move(reply), std::move(done)), out = std::move(out)](bool written) {
+    if (!written) return give(json::object{{"error", kNotWrittenAr}}, 503);
+    give(out, 200);
+  });
+}
+
+std::string DravikServer::_worldHash() const {
+  ScopedEra era(round_->state().era);
+  const std::string text = round_->state().toText();
+  // FNV-1a: a check that two worlds are the same, not a secret.
+  std::uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
+
+}  // namespace dravik
