@@ -19,32 +19,8 @@ using namespace dravik;
 // A command the engine takes again and again: a budget share of the first country.
 json::object _budget(int i) { return GameCommand::budget(BudgetLine::health, 0.05 + 0.01 * (i % 10)).toJson(); }
 
-// BenchServer's server and folder, started with its network instead of opened alone.
-struct Started {
-  Started() : clock(*parseUtcTime("2026-03-01T12:00:00Z")) {
-    folder = std::filesystem::temp_directory_path() / ("dravik-journal-bench-" + std::to_string(std::random_device{}()));
-    ServerConfig config;
-    config.dataDir = folder.string();
-    config.assetsDir = DRAVIK_ASSETS_DIR;
-    config.host = "127.0.0.1";
-    config.port = 0;
-    config.minutesPerDay = 1;
-    server = std::make_unique<DravikServer>(config, realAtlas(), std::make_shared<const EventCatalog>(), clock.clock(), false);
-    server->start();
-  }
-  ~Started() {
-    server->stop();
-    server.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  ManualClock clock;
-  std::filesystem::path folder;
-  std::unique_ptr<DravikServer> server;
-};
-
 void _turns(benchmark::State& st, bool journal) {
-  Started b;
+  BenchServer b(BenchServer::Network::loopback);
   const int batch = static_cast<int>(st.range(0));
   std::int64_t taken = 0;
   for (auto _ : st) {
