@@ -9,6 +9,8 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -595,6 +597,23 @@ TEST(HttpFront, AFloodOfFramesBeforeTheGreetingIsClosedAtItsFirst) {
   EXPECT_EQ(server.terminate(), 0);
 }
 
+// The hello of a player just seated by a join on the given device; empty when the join is refused.
+std::string seatedHello(int port) {
+  const HttpAnswer joined = httpRequest(port, "POST", "/api/join",
+                                        json::serialize(json::object{{"device", "seated-device-01"}, {"name", "لاعب"}}));
+  EXPECT_EQ(joined.status, 200) << joined.body;
+  if (joined.status != 200) return {};
+  return json::serialize(json::object{
+      {"op", "hello"}, {"token", json::parse(joined.body).at("token")}, {"p", "android"}, {"v", 3}, {"b", 10}});
+}
+
+// How many lines of the server's log so far hold `text`.
+int loggedLines(const TestServer& server, std::string_view text) {
+  int n = 0;
+  for (const auto& line : server.lines()) n += line.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
 // A link that writes invalid frames as fast as it can and reads nothing: the
 // round takes them one at a time beside everything else, the first closes the
 // link, and the log has one line of it, not one a frame.
@@ -614,9 +633,7 @@ TEST(HttpFront, InvalidFramesFromALinkThatNeverReadsNeitherHoldTheServerNorFillI
   ::close(fd);
   EXPECT_EQ(told.code, 1008);
   EXPECT_EQ(told.reason, "hello required");
-  int logged = 0;
-  for (const auto& line : server.lines()) logged += line.find("bad message") != std::string::npos ? 1 : 0;
-  EXPECT_LE(logged, 1);
+  EXPECT_LE(loggedLines(server, "bad message"), 1);
   EXPECT_EQ(server.terminate(), 0);
 }
 
@@ -626,11 +643,8 @@ TEST(HttpFront, WrongFramesOfAPlayerCloseItsLinkWithTheirCodes) {
   SiteAssets a;
   TestServer server(a.data, serverArgs(a.data, a.assets.string()));
   ASSERT_TRUE(server.started());
-  const HttpAnswer joined = httpRequest(server.port(), "POST", "/api/join",
-                                        json::serialize(json::object{{"device", "seated-device-01"}, {"name", "لاعب"}}));
-  ASSERT_EQ(joined.status, 200) << joined.body;
-  const std::string hello = json::serialize(json::object{
-      {"op", "hello"}, {"token", json::parse(joined.body).at("token")}, {"p", "android"}, {"v", 3}, {"b", 10}});
+  const std::string hello = seatedHello(server.port());
+  ASSERT_FALSE(hello.empty());
   struct Case {
     const char* what;
     std::function<void(WsClient&)> send;
@@ -658,9 +672,7 @@ TEST(HttpFront, WrongFramesOfAPlayerCloseItsLinkWithTheirCodes) {
     EXPECT_EQ(httpRequest(server.port(), "GET", "/health").status, 200);
   }
   EXPECT_TRUE(server.waitForLine("after 17 bad messages", 5s));
-  int logged = 0;
-  for (const auto& line : server.lines()) logged += line.find("bad message: ") != std::string::npos ? 1 : 0;
-  EXPECT_EQ(logged, 1);
+  EXPECT_EQ(loggedLines(server, "bad message: "), 1);
   EXPECT_EQ(server.terminate(), 0);
 }
 
@@ -670,11 +682,8 @@ TEST(HttpFront, AnAccountsLinksShareOneCommandBudget) {
   SiteAssets a;
   TestServer server(a.data, serverArgs(a.data, a.assets.string()));
   ASSERT_TRUE(server.started());
-  const HttpAnswer joined = httpRequest(server.port(), "POST", "/api/join",
-                                        json::serialize(json::object{{"device", "seated-device-01"}, {"name", "لاعب"}}));
-  ASSERT_EQ(joined.status, 200) << joined.body;
-  const std::string hello = json::serialize(json::object{
-      {"op", "hello"}, {"token", json::parse(joined.body).at("token")}, {"p", "android"}, {"v", 3}, {"b", 10}});
+  const std::string hello = seatedHello(server.port());
+  ASSERT_FALSE(hello.empty());
   int run = 0;
   int refused = 0;
   std::vector<std::unique_ptr<WsClient>> links;
