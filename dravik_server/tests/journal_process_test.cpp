@@ -140,6 +140,15 @@ struct Round {
     wb = link(port, b);
     ASSERT_TRUE(wa && wb);
   }
+  // Joins both sides, notes their projects as the round begins and links them.
+  void seat(int p, const std::filesystem::path& data) {
+    a = join(p, "device-arvand-01", "أرفاندي", "ARV");
+    b = join(p, "device-baltora-01", "بلطوري", "BAL");
+    ASSERT_FALSE(a.empty() || b.empty());
+    for (int c : {kArvand, kBaltora})
+      construction0[c] = savedState(data).at("countries").at(static_cast<std::size_t>(c)).at("construction").as_array().size();
+    connect(p);
+  }
 };
 
 // One kind of command: plays it and says what the restarted world must hold.
@@ -251,12 +260,8 @@ TEST(CommandJournal, ACommandAnsweredThenKilledAtOnceIsThereAfterTheRestart) {
     Round r;
     auto server = std::make_unique<TestServer>(f.data, args);
     ASSERT_TRUE(server->started());
-    r.a = join(server->port(), "device-arvand-01", "أرفاندي", "ARV");
-    r.b = join(server->port(), "device-baltora-01", "بلطوري", "BAL");
-    ASSERT_FALSE(r.a.empty() || r.b.empty());
-    for (int c : {kArvand, kBaltora})
-      r.construction0[c] = savedState(f.data).at("countries").at(static_cast<std::size_t>(c)).at("construction").as_array().size();
-    r.connect(server->port());
+    r.seat(server->port(), f.data);
+    if (::testing::Test::HasFatalFailure()) return;
     int kept = 0;
     for (int trial = 0; trial < 10; ++trial) {
       SCOPED_TRACE("trial " + std::to_string(trial));
@@ -314,12 +319,8 @@ TEST(CommandJournal, KilledAtRandomMomentsOfPlayLosesNothingTheOtherPlayerSaw) {
   Round r;
   auto server = std::make_unique<TestServer>(f.data, args);
   ASSERT_TRUE(server->started());
-  r.a = join(server->port(), "device-arvand-01", "أرفاندي", "ARV");
-  r.b = join(server->port(), "device-baltora-01", "بلطوري", "BAL");
-  ASSERT_FALSE(r.a.empty() || r.b.empty());
-  r.connect(server->port());
-  for (int c : {kArvand, kBaltora})
-    r.construction0[c] = savedState(f.data).at("countries").at(static_cast<std::size_t>(c)).at("construction").as_array().size();
+  r.seat(server->port(), f.data);
+  if (::testing::Test::HasFatalFailure()) return;
   const std::vector<Kind> all = kinds();
   std::vector<std::function<bool(const json::object&)>> seen;
   int kills = 0;
