@@ -1,0 +1,178 @@
+// The day's delta as the flushes write it (the full state cut against the
+// last one's memo, the public world's delta read from the two full states,
+// the unchanged records skipped) over half a year of play in each era, with
+// wars declared and the world edited in ways a day rarely sees: each day's
+// delta is, byte for byte, the plain diff of the two public worlds, and
+// applied to yesterday's world it gives today's.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/commands.h"
+#include "engine/game_command.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "model/rng.h"
+#include "net/worker_pool.h"
+#include "online/delta.h"
+#include "online/public_world.h"
+#include "rules/era.h"
+#include "server_fixture.h"
+#include "tree_memory.h"
+#include "world_cut.h"
+
+namespace dravik::testing {
+inline namespace DRAVIK_UNITY_ID {
+
+namespace json = boost::json;
+
+// Edits a day of play makes now and then, or never, picked by the rng: each
+// one touches a record the cut may copy from its memo or a list the delta
+// reads record by record.
+using Edit = std::function<void(GameState&, GameRng&)>;
+
+std::size_t pick(GameRng& rng, std::size_t n) { return static_cast<std::size_t>(rng.nextInt(static_cast<std::int64_t>(n))); }
+
+int someCountry(const GameState& s, GameRng& rng) { return static_cast<int>(pick(rng, s.countries.size())); }
+
+LeaderMessage letter(GameState& s, GameRng& rng, std::int64_t to) {
+  LeaderMessage m;
+  m.id = s.newId();
+  m.day = s.day;
+  m.from = someCountry(s, rng);
+  m.to = to;
+  m.text = "رسالة " + std::to_string(m.id);
+  return m;
+}
+
+const std::vector<std::pair<const char*, Edit>>& edits() {
+  static const std::vector<std::pair<const char*, Edit>> out = {
+      {"a post on the world's channel",
+       [](GameState& s, GameRng& rng) { s.messages.push_back(letter(s, rng, kWorldChannel)); }},
+      {"a private letter",
+       [](GameState& s, GameRng& rng) { s.messages.push_back(letter(s, rng, someCountry(s, rng))); }},
+      {"a letter dropped from the middle",
+       [](GameState& s, GameRng& rng) {
+         if (!s.messages.empty()) s.messages.erase(s.messages.begin() + static_cast<std::ptrdiff_t>(pick(rng, s.messages.size())));
+       }},
+      {"a letter's text edited in place",
+       [](GameState& s, GameRng& rng) {
+         if (!s.messages.empty()) s.messages[pick(rng, s.messages.size())].text += " (مُعدّلة)";
+       }},
+      {"a letter's reply cleared",
+       [](GameState& s, GameRng& rng) {
+         if (s.messages.empty()) return;
+         LeaderMessage& m = s.messages[pick(rng, s.messages.size())];
+         m.replyTo = 7;
+         m.replyFrom = 1;
+         m.replyText = "ردّ";
+       }},
+      {"a province's number made negative zero",
+       [](GameState& s, GameRng& rng) {
+         ProvinceState& p = s.provinces[pick(rng, s.provinces.size())];
+         p.siegeDays = std::signbit(p.siegeDays) ? 0.0 : -0.0;
+       }},
+      {"a relation drifted",
+       [](GameState& s, GameRng& rng) { s.relations[pick(rng, s.relations.size())] += 0.125f; }},
+      {"a treaty's terms edited",
+       [](GameState& s, GameRng& rng) {
+         if (!s.treaties.empty()) s.treaties[pick(rng, s.treaties.size())].terms["x"] = static_cast<double>(s.day) + 0.5;
+       }},
+      {"a treaty ended",
+       [](GameState& s, GameRng& rng) {
+         if (!s.treaties.empty()) s.treaties[pick(rng, s.treaties.size())].active = false;
+       }},
+      {"an army gone",
+       [](GameState& s, GameRng& rng) {
+         if (!s.armies.empty()) s.armies.erase(s.armies.begin() + static_cast<std::ptrdiff_t>(pick(rng, s.armies.size())));
+       }},
+      {"a country's treasury moved",
+       [](GameState& s, GameRng& rng) { s.countries[pick(rng, s.countries.size())].treasury += 1000.0; }},
+  };
+  return out;
+}
+
+// Two long texts compared, a failure naming where they part rather than printing both whole.
+::testing::AssertionResult sameText(const std::string& got, const std::string& want) {
+  if (got == want) return ::testing::AssertionSuccess();
+  const std::size_t at = static_cast<std::size_t>(std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin());
+  const std::size_t from = at < 120 ? 0 : at - 120;
+  return ::testing::AssertionFailure() << "the texts part at byte " << at << " of " << got.size() << " and " << want.size()
+                                       << ":\n  got  ..." << got.substr(from, 240) << "\n  want ..." << want.substr(from, 240);
+}
+
+struct EraCase {
+  const char* name;
+  bool medieval;
+  std::uint64_t seed;
+};
+
+class BroadcastDelta : public ::testing::TestWithParam<EraCase> {};
+
+TEST_P(BroadcastDelta, EveryDayOfHalfAYearIsThePlainDiffOfTheTwoWorlds) {
+  const EraCase& c = GetParam();
+  ServerFixture fx(true);
+  if (c.medieval) fx.writeData("settings.json", R"({"mode": "medieval"})");
+  fx.open();
+  fx.leader(0, "bd1");
+  GameRound& round = fx.server->round();
+  ASSERT_EQ(round.state().medieval(), c.medieval);
+  const ScopedEra era(round.state().era);
+  GameState& state = round.state();
+  GameRng rng(c.seed);
+  WorkerPool pool(3);
+  TreeMemory fullMemory;
+  TableMemo memo;
+
+  std::shared_ptr<const json::object> lastFull = cutFullState(fullMemory, &pool, state, &memo);
+  json::object lastWorld = publicWorld(state.toJson());
+  int wars = 0, changedDays = 0;
+  std::vector<int> used(edits().size(), 0);
+  for (int day = 1; day <= 180; ++day) {
+    SCOPED_TRACE(day);
+    // A war now and then, from a country that can still declare one.
+    if (day % 20 == 7) {
+      const int from = someCountry(state, rng);
+      const int to = someCountry(state, rng);
+      const std::size_t before = state.wars.size();
+      if (from != to) round.sim->commands().apply(from, GameCommand::declare(to, WarGoalType::annexProvinces));
+      wars += state.wars.size() > before;
+    }
+    round.sim->tick();
+    for (int n = static_cast<int>(rng.nextInt(4)); n > 0; --n) {
+      const std::size_t e = pick(rng, edits().size());
+      edits()[e].second(state, rng);
+      ++used[e];
+    }
+
+    SameProvinces same;
+    const std::shared_ptr<const json::object> full = cutFullState(fullMemory, &pool, state, &memo, &same);
+    const json::array delta = worldDelta(&pool, *lastFull, *full, &same);
+    const json::object plainFull = state.toJson();
+    ASSERT_TRUE(sameText(writeJson(*full), writeJson(plainFull))) << "the cut is the state's save form";
+    json::object world = publicWorld(plainFull);
+    ASSERT_TRUE(sameText(writeJson(delta), writeJson(jsonDiffSteps(lastWorld, world))));
+    json::value patched(lastWorld);
+    jsonPatchAll(patched, json::array(delta));
+    // A zero's sign does not travel in a delta (jsonDiff counts -0 and 0 the
+    // same number), so the world a client patched is today's as a delta reads it.
+    ASSERT_TRUE(jsonDeltaSame(patched, json::value(world)));
+    changedDays += !delta.empty();
+    lastFull = full;
+    lastWorld = std::move(world);
+  }
+  EXPECT_EQ(changedDays, 180);
+  EXPECT_GT(wars + static_cast<int>(state.wars.size()), 0) << "no war in half a year";
+  for (std::size_t e = 0; e < used.size(); ++e) EXPECT_GT(used[e], 0) << edits()[e].first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Eras, BroadcastDelta,
+                         ::testing::Values(EraCase{"world2026", false, 20260301}, EraCase{"medieval1200", true, 1200}),
+                         [](const ::testing::TestParamInfo<EraCase>& info) { return std::string(info.param.name); });
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::testing
