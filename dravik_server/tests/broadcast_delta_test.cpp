@@ -35,9 +35,13 @@ namespace json = boost::json;
 // reads record by record.
 using Edit = std::function<void(GameState&, GameRng&)>;
 
-std::size_t pick(GameRng& rng, std::size_t n) { return static_cast<std::size_t>(rng.nextInt(static_cast<std::int64_t>(n))); }
+std::size_t pick(GameRng& rng, std::size_t n) {
+  return static_cast<std::size_t>(rng.nextInt(static_cast<std::int64_t>(n)));
+}
 
-int someCountry(const GameState& s, GameRng& rng) { return static_cast<int>(pick(rng, s.countries.size())); }
+int someCountry(const GameState& s, GameRng& rng) {
+  return static_cast<int>(pick(rng, s.countries.size()));
+}
 
 LeaderMessage letter(GameState& s, GameRng& rng, std::int64_t to) {
   LeaderMessage m;
@@ -57,7 +61,8 @@ const std::vector<std::pair<const char*, Edit>>& edits() {
        [](GameState& s, GameRng& rng) { s.messages.push_back(letter(s, rng, someCountry(s, rng))); }},
       {"a letter dropped from the middle",
        [](GameState& s, GameRng& rng) {
-         if (!s.messages.empty()) s.messages.erase(s.messages.begin() + static_cast<std::ptrdiff_t>(pick(rng, s.messages.size())));
+         if (!s.messages.empty())
+           s.messages.erase(s.messages.begin() + static_cast<std::ptrdiff_t>(pick(rng, s.messages.size())));
        }},
       {"a letter's text edited in place",
        [](GameState& s, GameRng& rng) {
@@ -80,7 +85,8 @@ const std::vector<std::pair<const char*, Edit>>& edits() {
        [](GameState& s, GameRng& rng) { s.relations[pick(rng, s.relations.size())] += 0.125f; }},
       {"a treaty's terms edited",
        [](GameState& s, GameRng& rng) {
-         if (!s.treaties.empty()) s.treaties[pick(rng, s.treaties.size())].terms["x"] = static_cast<double>(s.day) + 0.5;
+         if (!s.treaties.empty())
+           s.treaties[pick(rng, s.treaties.size())].terms["x"] = static_cast<double>(s.day) + 0.5;
        }},
       {"a treaty ended",
        [](GameState& s, GameRng& rng) {
@@ -88,7 +94,8 @@ const std::vector<std::pair<const char*, Edit>>& edits() {
        }},
       {"an army gone",
        [](GameState& s, GameRng& rng) {
-         if (!s.armies.empty()) s.armies.erase(s.armies.begin() + static_cast<std::ptrdiff_t>(pick(rng, s.armies.size())));
+         if (!s.armies.empty())
+           s.armies.erase(s.armies.begin() + static_cast<std::ptrdiff_t>(pick(rng, s.armies.size())));
        }},
       {"a country's treasury moved",
        [](GameState& s, GameRng& rng) { s.countries[pick(rng, s.countries.size())].treasury += 1000.0; }},
@@ -99,10 +106,12 @@ const std::vector<std::pair<const char*, Edit>>& edits() {
 // Two long texts compared, a failure naming where they part rather than printing both whole.
 ::testing::AssertionResult sameText(const std::string& got, const std::string& want) {
   if (got == want) return ::testing::AssertionSuccess();
-  const std::size_t at = static_cast<std::size_t>(std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin());
+  const std::size_t at = static_cast<std::size_t>(
+      std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin());
   const std::size_t from = at < 120 ? 0 : at - 120;
-  return ::testing::AssertionFailure() << "the texts part at byte " << at << " of " << got.size() << " and " << want.size()
-                                       << ":\n  got  ..." << got.substr(from, 240) << "\n  want ..." << want.substr(from, 240);
+  return ::testing::AssertionFailure()
+         << "the texts part at byte " << at << " of " << got.size() << " and " << want.size()
+         << ":\n  got  ..." << got.substr(from, 240) << "\n  want ..." << want.substr(from, 240);
 }
 
 struct EraCase {
@@ -139,7 +148,8 @@ TEST_P(BroadcastDelta, EveryDayOfHalfAYearIsThePlainDiffOfTheTwoWorlds) {
       const int from = someCountry(state, rng);
       const int to = someCountry(state, rng);
       const std::size_t before = state.wars.size();
-      if (from != to) round.sim->commands().apply(from, GameCommand::declare(to, WarGoalType::annexProvinces));
+      if (from != to)
+        round.sim->commands().apply(from, GameCommand::declare(to, WarGoalType::annexProvinces));
       wars += state.wars.size() > before;
     }
     round.sim->tick();
@@ -171,8 +181,11 @@ TEST_P(BroadcastDelta, EveryDayOfHalfAYearIsThePlainDiffOfTheTwoWorlds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Eras, BroadcastDelta,
-                         ::testing::Values(EraCase{"world2026", false, 20260301}, EraCase{"medieval1200", true, 1200}),
-                         [](const ::testing::TestParamInfo<EraCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(EraCase{"world2026", false, 20260301},
+                                           EraCase{"medieval1200", true, 1200}),
+                         [](const ::testing::TestParamInfo<EraCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing
