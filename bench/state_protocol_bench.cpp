@@ -25,6 +25,7 @@
 #include "net/worker_gzip.h"
 #include "net/worker_pool.h"
 #include "online/delta.h"
+#include "online/history_marks.h"
 #include "online/protocol.h"
 #include "online/public_world.h"
 #include "online/state_assembler.h"
@@ -346,6 +347,52 @@ void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+// A broadcast's work off the sockets, as the flush does it on the server's
+// workers: the history marks, the full state cut against yesterday's memo,
+// the public world's delta from yesterday's full state as its texts, and the
+// mines of the 194 seated countries that 1,000 links share.
+void BM_BroadcastWork(benchmark::State& st) {
+  Round& r = roundOf(__func__);
+  static TreeMemory fullMemory;
+  TableMemo tables;
+  HistoryMarks marks;
+  MineMemo mines;
+  std::shared_ptr<const json::object> last;
+  for (int warm = 0; warm < 3; ++warm) {
+    marks.take(r.sim->state);
+    last = cutFullState(fullMemory, &workers(), r.sim->state, &tables, nullptr);
+  }
+  std::size_t deltaBytes = 0, mineBytes = 0;
+  for (auto _ : st) {
+    nextDay(st, false);
+    marks.take(r.sim->state);
+    SameProvinces same;
+    std::shared_ptr<const json::object> full =
+        cutFullState(fullMemory, &workers(), r.sim->state, &tables, &same);
+    std::vector<std::string> texts;
+    for (const json::value& p : worldDelta(&workers(), *last, *full, &same)) texts.push_back(writeJson(p));
+    const RunJobs run = jobsBehindQueued(&workers());
+    const std::vector<HistoryMark> taken = marks.marks();
+    const PrivateParts parts(*full, &mines, &taken, run);
+    parts.writeLetters(run);
+    const int seated = std::min(194, r.sim->state.n());
+    std::vector<std::string> mineTexts(static_cast<std::size_t>(seated));
+    workers().forEach(mineTexts.size(), [&](std::size_t c) {
+      mineTexts[c] = parts.mineText(static_cast<int>(c), json::array(), r.seq);
+    });
+    deltaBytes = 0;
+    for (const std::string& t : texts) deltaBytes += t.size();
+    mineBytes = 0;
+    for (const std::string& t : mineTexts) mineBytes += t.size();
+    st.PauseTiming();
+    last = std::move(full);
+    st.ResumeTiming();
+  }
+  st.counters["deltaBytes"] = static_cast<double>(deltaBytes);
+  st.counters["mineBytes"] = static_cast<double>(mineBytes);
+}
+BENCHMARK(BM_BroadcastWork)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 // The frames are written and packed as the server does it: on its broadcast
 // workers, their long lists and maps written in runs, a huge one packed in
