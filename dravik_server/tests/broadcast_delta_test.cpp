@@ -162,9 +162,10 @@ TEST_P(BroadcastDelta, EveryDayOfHalfAYearIsThePlainDiffOfTheTwoWorlds) {
     SameProvinces same;
     const std::shared_ptr<const json::object> full = cutFullState(fullMemory, &pool, state, &memo, &same);
     const json::array delta = worldDelta(&pool, *lastFull, *full, &same);
-    const json::object plainFull = state.toJson();
-    ASSERT_TRUE(sameText(writeJson(*full), writeJson(plainFull))) << "the cut is the state's save form";
-    json::object world = publicWorld(plainFull);
+    // The save form's text is writeJson(toJson()): once the cut's text is
+    // it, the cut is the state's own tree to take the plain world from.
+    ASSERT_TRUE(sameText(writeJson(*full), state.toText())) << "the cut is the state's save form";
+    json::object world = publicWorld(*full);
     ASSERT_TRUE(sameText(writeJson(delta), writeJson(jsonDiffSteps(lastWorld, world))));
     json::value patched(lastWorld);
     jsonPatchAll(patched, json::array(delta));
