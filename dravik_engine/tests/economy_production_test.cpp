@@ -511,6 +511,7 @@ TEST(EconomyKeptFigures, EffectSumsFollowEveryWayBuildingsChange) {
       {"a save loaded over the world",
        [](Sim& sim) {
          GameState other = sim.state;
+         giveStartGdp(other);
          other.provinces[province::arvNorth].buildings.push_back({BuildingType::powerGrid, 2, 1});
          other.provinces[province::kesMarsh].occupier = -1;
          sim.state = GameState::fromJson(parseJson(writeJson(other.toJson())), sim.state.atlas);
