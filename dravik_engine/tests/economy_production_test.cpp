@@ -422,6 +422,14 @@ TEST(EconomyKeptFigures, AChangeBetweenDaysComesOutAsInAFreshSim) {
        [](GameState& s) { s.provinces[province::arvNorth].buildings.edit().front().condition = 0.3; }},
       {"a province occupied",
        [](GameState& s) { s.provinces[province::arvNorth].occupier = country::baltora; }},
+      {"a province given to another country",
+       [](GameState& s) { s.provinces[province::arvNorth].owner = country::baltora; }},
+      {"the world put back as it stood with a building more",
+       [](GameState& s) {
+         GameState other = s;
+         other.provinces[province::arvNorth].buildings.push_back({BuildingType::coalPlant, 1, 1});
+         s = other;
+       }},
       {"a building torn down", [](GameState& s) { s.provinces[province::arvNorth].buildings.pop_back(); }},
       {"a building added elsewhere",
        [](GameState& s) {
