@@ -2,6 +2,7 @@
 // demand, with the per-day sums of building effects that many systems read.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -515,33 +516,44 @@ void EconomySystem::dailyProduction() {
   // Producers come province by province, so most share the previous one's controller.
   int rowOf = -1;
   const double* modRow = nullptr;
+  // The rate a type's producers run at is one figure in one controller's land: the
+  // satisfaction of their inputs, its grid and the world's prices stand for the whole step.
+  std::array<double, enumCount<BuildingType>> typeRate{};
+  std::array<bool, enumCount<BuildingType>> rated{};
   for (const Site& producer : producers_) {
     const ProvinceState& p = state.provinces[static_cast<std::size_t>(producer.province)];
     const int controller = producer.controller;
     if (controller != rowOf) {
       modRow = _modRow(controller);
       rowOf = controller;
+      rated.fill(false);
     }
     const auto ci = static_cast<std::size_t>(controller);
     CountryState& c = state.countries[ci];
     const PerGood& satisfied = satisfaction_[ci];
     const BuildingDef& def = *producer.def;
     const double r = producer.rate;
-    const TypeTraits& type = traits[enumIndex(def.type)];
+    const std::size_t ti = enumIndex(def.type);
+    const TypeTraits& type = traits[ti];
     const bool fertilizerOptional = type.fertilizerOptional;
 
-    double rate = 1;
-    for (const auto& [good, quantity] : def.inputs) {
-      if (fertilizerOptional && good == Good::fertilizer) continue;
-      rate = std::min(rate, satisfied[enumIndex(good)]);
+    if (!rated[ti]) {
+      double running = 1;
+      for (const auto& [good, quantity] : def.inputs) {
+        if (fertilizerOptional && good == Good::fertilizer) continue;
+        running = std::min(running, satisfied[enumIndex(good)]);
+      }
+      if (def.power < 0) running *= 0.7 * c.powerRatio + 0.3;
+      if (!def.outputs.empty()) {
+        double lowest = 1.2;
+        for (const auto& [good, quantity] : def.outputs)
+          lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
+        running *= lowest;
+      }
+      typeRate[ti] = running;
+      rated[ti] = true;
     }
-    if (def.power < 0) rate *= 0.7 * c.powerRatio + 0.3;
-    if (!def.outputs.empty()) {
-      double lowest = 1.2;
-      for (const auto& [good, quantity] : def.outputs)
-        lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
-      rate *= lowest;
-    }
+    const double rate = typeRate[ti];
 
     // A plant burns what its inputs allow and makes only the electricity counted above.
     for (const auto& [good, quantity] : def.inputs) {
