@@ -113,6 +113,21 @@ void realWorldDays(benchmark::State& st, DayKind kind) {
 void BM_RealWorldPlainDay(benchmark::State& st) { realWorldDays(st, DayKind::plain); }
 BENCHMARK(BM_RealWorldPlainDay)->Unit(benchmark::kMicrosecond)->Iterations(2 * windowDays(DayKind::plain));
 
+// The plain days from the window's start to the 15th of February (days 32 to 45), each
+// played once: few enough for callgrind to count the instructions of a plain day, as
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedDay*'
+// tick_bench --benchmark_filter=BM_RealWorldPlainDayCounted, the count over its iterations.
+constexpr std::int64_t kCountedLast = 45;
+
+int countedPlainDays() {
+  int n = 0;
+  for (std::int64_t d = kWindowFirst; d <= kCountedLast; ++d) n += kindOf(d) == DayKind::plain ? 1 : 0;
+  return n;
+}
+
+void BM_RealWorldPlainDayCounted(benchmark::State& st) { realWorldDays(st, DayKind::plain); }
+BENCHMARK(BM_RealWorldPlainDayCounted)->Unit(benchmark::kMicrosecond)->Iterations(countedPlainDays());
+
 void BM_RealWorldFirstOfMonth(benchmark::State& st) { realWorldDays(st, DayKind::firstOfMonth); }
 BENCHMARK(BM_RealWorldFirstOfMonth)
     ->Unit(benchmark::kMicrosecond)

@@ -187,6 +187,7 @@ TEST_F(SaveServiceTest, AWorldWithEveryContainerFilledComesBackTheSame) {
 
 TEST_F(SaveServiceTest, AMedievalWorldComesBackInItsEra) {
   GameState state = fixtureState("medieval1200");
+  giveStartGdp(state);
   saveAndWait(state, QStringLiteral("slot1"));
   setCurrentEra(Era::modern);
   auto loaded = loadAndWait(QStringLiteral("slot1"), state.atlas);
@@ -298,6 +299,7 @@ TEST_F(SaveServiceTest, TwoSavesOfOneSlotRunInTurnAndALoadWaitsForThem) {
   for (int i = 0; i < 60000; ++i) big.stats.insertOrAssign("pad_" + std::to_string(i), i * 0.37);
   big.day = 100;
   GameState small = fixtureState();
+  giveStartGdp(small);
   small.day = 200;
 
   auto first = service.save(big, QStringLiteral("auto"));

@@ -2,6 +2,7 @@
 // demand, with the per-day sums of building effects that many systems read.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -360,13 +361,45 @@ double EconomySystem::renewableSiteFactor(const BuildingDef& def, const Province
 
 // ---- the daily step -------------------------------------------------------------------------
 
+void EconomySystem::_gatherSites(int province, int controller, ProvinceSites& sites) const {
+  const ProvinceState& p = sim_.state.provinces[static_cast<std::size_t>(province)];
+  const BuildingDefTable& rows = buildingDefTable();
+  const TraitTable& traits = typeTraits();
+  const double occupied = p.occupier >= 0 ? kOccupiedRate : 1.0;
+  sites.made = true;
+  sites.stamp = p.buildings.stamp();
+  sites.controller = controller;
+  sites.occupied = p.occupier >= 0;
+  sites.table = &rows;
+  sites.plants.clear();
+  sites.producers.clear();
+  sites.needs.clear();
+  sites.draws.clear();
+  WaterSum water;
+  for (const BuildingInstance& b : p.buildings) {
+    const BuildingDef& def = buildingDefIn(rows, b.type);
+    water.add(traits[enumIndex(b.type)], b);
+    if (def.power > 0)
+      sites.plants.push_back(
+          {&def, province, controller, def.power * static_cast<double>(b.level) * b.condition * occupied});
+    if (!def.inputs.empty() || !def.outputs.empty()) {
+      const double r = static_cast<double>(b.level) * b.condition * occupied;
+      if (r > 0) sites.producers.push_back({&def, province, controller, r});
+    }
+    const double size = static_cast<double>(b.level) * b.condition;
+    if (!(size > 0)) continue;
+    for (const auto& [good, quantity] : def.inputs) sites.needs.emplace_back(enumIndex(good), quantity * size);
+    if (def.power < 0) sites.draws.push_back(-def.power * size);
+  }
+  sites.farmWater = water.total();
+}
+
 void EconomySystem::dailyProduction() {
   GameState& state = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   const std::size_t n = state.countries.size();
   const auto validController = [n](int c) { return c >= 0 && static_cast<std::size_t>(c) < n; };
   const BuildingDefTable& rows = buildingDefTable();
-  const auto defOf = [&rows](BuildingType type) -> const BuildingDef& { return buildingDefIn(rows, type); };
 
   // 1. Price factors from the stored prices, shocks left out.
   for (Good g : allValues<Good>()) {
@@ -391,8 +424,8 @@ void EconomySystem::dailyProduction() {
     _sumEffects();
 
   // 3-4. What every building would take at full operation; occupation does not lower it.
-  // The one pass over every building: it also gathers the plants and producers
-  // the later steps visit.
+  // The one pass over every province: it also gathers the plants and producers the
+  // later steps visit, each province's as its buildings gave them on the day they last changed.
   const TraitTable& traits = typeTraits();
   if (ground_.size() != state.provinces.size()) {
     ground_.clear();
@@ -402,32 +435,23 @@ void EconomySystem::dailyProduction() {
   plants_.clear();
   producers_.clear();
   farmWater_.assign(state.provinces.size(), 0.0);
+  provinceSites_.resize(state.provinces.size());
   for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
     const ProvinceState& p = state.provinces[pi];
     if (p.buildings.empty()) continue;
     const int controller = p.controller();
     if (!validController(controller)) continue;
-    const double occupied = p.occupier >= 0 ? kOccupiedRate : 1.0;
+    ProvinceSites& sites = provinceSites_[pi];
+    if (!sites.made || sites.stamp != p.buildings.stamp() || sites.controller != controller ||
+        sites.occupied != (p.occupier >= 0) || sites.table != &rows)
+      _gatherSites(static_cast<int>(pi), controller, sites);
+    plants_.insert(plants_.end(), sites.plants.begin(), sites.plants.end());
+    producers_.insert(producers_.end(), sites.producers.begin(), sites.producers.end());
     PerGood& need = need_[static_cast<std::size_t>(controller)];
-    WaterSum water;
-    for (const BuildingInstance& b : p.buildings) {
-      const BuildingDef& def = defOf(b.type);
-      water.add(traits[enumIndex(b.type)], b);
-      const int province = static_cast<int>(pi);
-      if (def.power > 0)
-        plants_.push_back(
-            {&def, province, controller, def.power * static_cast<double>(b.level) * b.condition * occupied});
-      if (!def.inputs.empty() || !def.outputs.empty()) {
-        const double r = static_cast<double>(b.level) * b.condition * occupied;
-        if (r > 0) producers_.push_back({&def, province, controller, r});
-      }
-      const double size = static_cast<double>(b.level) * b.condition;
-      if (!(size > 0)) continue;
-      for (const auto& [good, quantity] : def.inputs) need[enumIndex(good)] += quantity * size;
-      if (def.power < 0)
-        state.countries[static_cast<std::size_t>(controller)].powerDemand += -def.power * size;
-    }
-    farmWater_[pi] = water.total();
+    for (const auto& [good, quantity] : sites.needs) need[good] += quantity;
+    double& power = state.countries[static_cast<std::size_t>(controller)].powerDemand;
+    for (const double draw : sites.draws) power += draw;
+    farmWater_[pi] = sites.farmWater;
   }
   for (std::size_t i = 0; i < n; ++i) state.countries[i].industryDemand = need_[i];
 
@@ -492,33 +516,44 @@ void EconomySystem::dailyProduction() {
   // Producers come province by province, so most share the previous one's controller.
   int rowOf = -1;
   const double* modRow = nullptr;
+  // The rate a type's producers run at is one figure in one controller's land: the
+  // satisfaction of their inputs, its grid and the world's prices stand for the whole step.
+  std::array<double, enumCount<BuildingType>> typeRate{};
+  std::array<bool, enumCount<BuildingType>> rated{};
   for (const Site& producer : producers_) {
     const ProvinceState& p = state.provinces[static_cast<std::size_t>(producer.province)];
     const int controller = producer.controller;
     if (controller != rowOf) {
       modRow = _modRow(controller);
       rowOf = controller;
+      rated.fill(false);
     }
     const auto ci = static_cast<std::size_t>(controller);
     CountryState& c = state.countries[ci];
     const PerGood& satisfied = satisfaction_[ci];
     const BuildingDef& def = *producer.def;
     const double r = producer.rate;
-    const TypeTraits& type = traits[enumIndex(def.type)];
+    const std::size_t ti = enumIndex(def.type);
+    const TypeTraits& type = traits[ti];
     const bool fertilizerOptional = type.fertilizerOptional;
 
-    double rate = 1;
-    for (const auto& [good, quantity] : def.inputs) {
-      if (fertilizerOptional && good == Good::fertilizer) continue;
-      rate = std::min(rate, satisfied[enumIndex(good)]);
+    if (!rated[ti]) {
+      double running = 1;
+      for (const auto& [good, quantity] : def.inputs) {
+        if (fertilizerOptional && good == Good::fertilizer) continue;
+        running = std::min(running, satisfied[enumIndex(good)]);
+      }
+      if (def.power < 0) running *= 0.7 * c.powerRatio + 0.3;
+      if (!def.outputs.empty()) {
+        double lowest = 1.2;
+        for (const auto& [good, quantity] : def.outputs)
+          lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
+        running *= lowest;
+      }
+      typeRate[ti] = running;
+      rated[ti] = true;
     }
-    if (def.power < 0) rate *= 0.7 * c.powerRatio + 0.3;
-    if (!def.outputs.empty()) {
-      double lowest = 1.2;
-      for (const auto& [good, quantity] : def.outputs)
-        lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
-      rate *= lowest;
-    }
+    const double rate = typeRate[ti];
 
     // A plant burns what its inputs allow and makes only the electricity counted above.
     for (const auto& [good, quantity] : def.inputs) {

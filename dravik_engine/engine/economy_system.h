@@ -240,6 +240,25 @@ class EconomySystem {
   };
   std::vector<Site> plants_;
   std::vector<Site> producers_;
+  // What one province's buildings bring to a day's production, kept while its buildings,
+  // its controller and its occupation stand: most provinces change none of them from one
+  // day to the next. The inputs its buildings ask of the controller's stocks and the
+  // electricity they draw are kept figure by figure in building order, so the day adds
+  // the same figures in the same order as a walk over the buildings would.
+  struct ProvinceSites {
+    bool made = false;
+    std::uint64_t stamp = 0;  // the buildings' stamp
+    int controller = -1;
+    bool occupied = false;
+    const void* table = nullptr;  // the building catalogue they were read from
+    std::vector<Site> plants;
+    std::vector<Site> producers;
+    std::vector<std::pair<std::size_t, double>> needs;  // good, quantity at full operation
+    std::vector<double> draws;                          // electricity drawn
+    double farmWater = 0;
+  };
+  void _gatherSites(int province, int controller, ProvinceSites& sites) const;
+  std::vector<ProvinceSites> provinceSites_;
   // By province: the water its buildings give its farms, summed in the same pass.
   std::vector<double> farmWater_;
   // What a province's ground gives a farm, a solar and a wind plant before the

@@ -111,8 +111,12 @@ void checkStateRanges(const GameState& s) {
     check(c.debt, ".debt");
     check(c.gdp, ".gdp");
     // No step makes an output negative, and the taxes and the growth of a
-    // negative one would run the wrong way.
+    // negative one would run the wrong way. A living country's output is never
+    // 0 either: growth multiplies it, so it would earn nothing from then on; a
+    // fallen country keeps the figure it fell with, whatever it was.
     if (!(c.gdp >= 0)) realIn(c.gdp, 0, kMaxSavedMoney, at("countries", i) + ".gdp");
+    if (c.alive && c.gdp == 0)
+      throw JsonFormatError(at("countries", i) + ".gdp", "a living country's output is above 0");
     if (!(c.population >= 0 && c.population <= kMaxSavedCountryPopulation))
       realIn(c.population, 0, kMaxSavedCountryPopulation, at("countries", i) + ".pop");
     if (!(c.inflation >= kMinSavedInflation && c.inflation <= kMaxSavedInflation))

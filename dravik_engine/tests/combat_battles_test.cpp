@@ -11,6 +11,7 @@
 #include "military_test_util.h"
 #include "rules/units.h"
 #include "support/draw_count.h"
+#include "support/fixture_state.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -102,7 +103,9 @@ TEST(CombatBattles, WhoFightsAndOnWhichSide) {
     EXPECT_FALSE(w.combat().inBattle(w.army(3)));
     EXPECT_EQ(w.army(3).organization, 1.0);
     // Who fought holds still until the next battle step, in a saved and loaded world too.
-    CombatWorld loaded(GameState::fromJson(parseJson(w.saved()), s.atlas));
+    GameState kept = s;
+    giveStartGdp(kept);
+    CombatWorld loaded(GameState::fromJson(kept.toJson(), s.atlas));
     EXPECT_EQ(loaded.combat().inBattle(loaded.army(1)), c.fights);
     EXPECT_FALSE(loaded.combat().inBattle(loaded.army(3)));
     if (!c.fights) continue;

@@ -222,6 +222,24 @@ TEST_F(Production, DearOutputsRunTwentyPercentAboveTheInputLimitedRate) {
   }
 }
 
+// The walk meets one country's mills, another's, then the first's again: each runs on
+// the inputs of the land that holds it, whatever ran before it.
+TEST_F(Production, EachCountrysMillsRunOnItsOwnInputs) {
+  for (const int p : {province::arvWest, province::kesCapital, province::sunWest})
+    land(p).buildings.push_back({BuildingType::steelMill, 1, 1});
+  land(province::sunWest).occupier = country::arvand;
+  // A mill asks 16 iron and 8 coal for 10 steel: Arvand holds all its two mills ask, Kestria half.
+  nation(country::arvand).stock[enumIndex(Good::iron)] = 32;
+  nation(country::kestria).stock[enumIndex(Good::iron)] = 8;
+  for (const int c : {country::arvand, country::kestria}) nation(c).stock[enumIndex(Good::coal)] = 100;
+  sim.economy().invalidateEffects();
+  run();
+  // Arvand's second mill stands on occupied land and runs at 45 %.
+  EXPECT_NEAR(nation(country::arvand).produced[enumIndex(Good::steel)], 10 + 4.5, 1e-9);
+  EXPECT_NEAR(nation(country::kestria).produced[enumIndex(Good::steel)], 5, 1e-9);
+  EXPECT_NEAR(nation(country::kestria).consumed[enumIndex(Good::iron)], 8, 1e-9);
+}
+
 TEST_F(Production, FarmsRunWithoutFertilizerAndYieldByLand) {
   struct Case {
     int province;
@@ -422,6 +440,14 @@ TEST(EconomyKeptFigures, AChangeBetweenDaysComesOutAsInAFreshSim) {
        [](GameState& s) { s.provinces[province::arvNorth].buildings.edit().front().condition = 0.3; }},
       {"a province occupied",
        [](GameState& s) { s.provinces[province::arvNorth].occupier = country::baltora; }},
+      {"a province given to another country",
+       [](GameState& s) { s.provinces[province::arvNorth].owner = country::baltora; }},
+      {"the world put back as it stood with a building more",
+       [](GameState& s) {
+         GameState other = s;
+         other.provinces[province::arvNorth].buildings.push_back({BuildingType::coalPlant, 1, 1});
+         s = other;
+       }},
       {"a building torn down", [](GameState& s) { s.provinces[province::arvNorth].buildings.pop_back(); }},
       {"a building added elsewhere",
        [](GameState& s) {
@@ -511,6 +537,7 @@ TEST(EconomyKeptFigures, EffectSumsFollowEveryWayBuildingsChange) {
       {"a save loaded over the world",
        [](Sim& sim) {
          GameState other = sim.state;
+         giveStartGdp(other);
          other.provinces[province::arvNorth].buildings.push_back({BuildingType::powerGrid, 2, 1});
          other.provinces[province::kesMarsh].occupier = -1;
          sim.state = GameState::fromJson(parseJson(writeJson(other.toJson())), sim.state.atlas);

@@ -35,6 +35,7 @@ GameState reread(const GameState& s, std::shared_ptr<const WorldAtlas> atlas = n
 TEST(GameState, NewWorld) {
   setCurrentEra(Era::medieval);
   GameState s = fixtureState("world2026");
+  giveStartGdp(s);
   EXPECT_EQ(currentEra(), Era::modern);
   EXPECT_EQ(s.day, 0);
   EXPECT_EQ(s.nextId, 1);
@@ -65,6 +66,7 @@ TEST(GameState, GeneratorSeedsAndStatesSurviveExactly) {
   };
   for (const Case& c : cases) {
     GameState s = fixtureState("world2026", c.seed);
+    giveStartGdp(s);
     EXPECT_EQ(s.rng.state, c.state) << c.seed;
     s.rng.state = 0x8000000000000001ull;  // negative when saved
     GameState back = reread(s);
@@ -146,6 +148,7 @@ TEST(GameState, DriftedMatrixCellsAreTheirFloatsShortestText) {
 
 TEST(GameState, RelationsAndKnowledgeAreKeptExactly) {
   GameState s = fixtureState();
+  giveStartGdp(s);
   s.setRelation(0, 1, 33.33);
   s.setRelation(0, 2, -7.0625);
   s.setKnows(0, 1, 49.5);
@@ -223,7 +226,8 @@ TEST(GameState, EveryContainerFilledWritesTheSixtyFourKeysAndRoundTrips) {
 }
 
 TEST(GameState, FromTextRefusesWhatIsNotAWorld) {
-  const GameState s = fixtureState();
+  GameState s = fixtureState();
+  giveStartGdp(s);
   const std::string text = s.toText();
   for (const std::string& bad : {std::string("{"), text.substr(0, text.size() / 2), text + "x", std::string("[]")}) {
     EXPECT_THROW(GameState::fromText(bad, s.atlas), JsonFormatError) << bad.substr(0, 40);
@@ -258,6 +262,7 @@ TEST(GameState, ReaderTolerance) {
 
 TEST(GameState, SeasonRecordsAreKeyedByTheirWholeNumberCountry) {
   GameState s = fixtureState();
+  giveStartGdp(s);
   json::object o = s.toJson();
   o["season"] = parseJson(R"([{"c":3,"j":1,"g":1,"p":1,"t":0},{"c":1,"j":1,"g":1,"p":1,"t":0}])");
   GameState back = GameState::fromJson(o, s.atlas);
@@ -269,6 +274,7 @@ TEST(GameState, SeasonRecordsAreKeyedByTheirWholeNumberCountry) {
 
 TEST(GameState, KnowledgeListShorterOrLonger) {
   GameState s = fixtureState();
+  giveStartGdp(s);
   const std::size_t cells = s.knowledge.size();
   json::object o = s.toJson();
   o["knowledge"] = json::array{1, 2, 3};
@@ -391,6 +397,9 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
       {"tax rate of 1e300", [&](json::object& o) { country(o, 0)["tax"] = 1e300; }, "countries[0].tax"},
       {"negative tax rate", [&](json::object& o) { country(o, 0)["tax"] = -0.1; }, "countries[0].tax"},
       {"negative gdp", [&](json::object& o) { country(o, 1)["gdp"] = -5; }, "countries[1].gdp"},
+      // Growth multiplies the output: a living country at 0 earns nothing for the rest of the game.
+      {"living country of no output", [&](json::object& o) { country(o, 1)["gdp"] = 0; }, "countries[1].gdp"},
+      {"living country of output -0", [&](json::object& o) { country(o, 4)["gdp"] = -0.0; }, "countries[4].gdp"},
       {"province of 1e300 people", [&](json::object& o) { province(o, 1)["p"] = 1e300; }, "provinces[1].p"},
       {"province of fewer than none", [&](json::object& o) { province(o, 1)["p"] = -1; }, "provinces[1].p"},
       {"negative stock", [&](json::object& o) { country(o, 2)["stock"].as_array()[3] = -1; }, "countries[2].stock[3]"},
@@ -523,9 +532,10 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
   edges["countries"].as_array()[2].as_object()["treasury"] = -kMaxSavedMoney;
   edges["market"].as_object()["p"].as_array()[0] = 4 * goodDef(Good::oil).price;
   country(edges, 0)["tax"] = 1;
-  country(edges, 1)["gdp"] = 0;
-  // A fallen country that holds nothing.
+  country(edges, 1)["gdp"] = 0.01;
+  // A fallen country that holds nothing, and keeps no output.
   country(edges, 3)["alive"] = false;
+  country(edges, 3)["gdp"] = 0;
   for (json::value& p : edges["provinces"].as_array())
     if (p.as_object()["o"] == fixture::country::sundar) p.as_object()["o"] = -1;
   country(edges, 1)["temp"] = parseJson(R"([{"k":"gdpGrowth","v":-100,"u":90,"n":"x"},{"k":"tourism","v":100,"u":9,"n":"y"}])");
@@ -544,6 +554,7 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
 
 TEST(GameState, FailedReadLeavesTheEraAsItWas) {
   GameState m = fixtureState("medieval1200");
+  giveStartGdp(m);
   json::object o = m.toJson();
   o.erase("stats");
   setCurrentEra(Era::modern);

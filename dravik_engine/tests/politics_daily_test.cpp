@@ -111,6 +111,7 @@ TEST(PoliticsDaily, ApprovalAndStabilityDriftTowardTargetsHeldUntilTheNextFifthD
 // once on its first step.
 TEST(PoliticsDaily, HeldTargetsAreSavedAndAnOlderSaveComputesThemOnce) {
   PoliticsWorld w;
+  giveStartGdp(w.s());
   w.dailyOn(1);
   w.country(fc::baltora).unemployment = 0.4;  // not seen before day 5
   const json::object saved = w.s().toJson();

@@ -282,6 +282,7 @@ TEST(CountryModifiers, ARecountTakesNothingFromTheCountryBeforeAndKeepsTheStampO
 
 TEST(Sim, BuiltAroundALoadedStateRestoresEveryModifierMapAndTheIndex) {
   GameState state = fixtureState();
+  giveStartGdp(state);
   state.day = 12;
   state.countries[c::arvand].traits = {"global_trade_hub"};
   state.countries[c::arvand].tech[TechBranch::economy] = 2;

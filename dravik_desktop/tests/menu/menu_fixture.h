@@ -65,6 +65,7 @@ class MenuTest : public ControllerTest {
 
   /// Saves the fixture world into `slot` as if at `minutes` past a fixed hour.
   void saveInto(const QString& slot, int minutes, GameState state = fixtureState()) {
+    giveStartGdp(state);  // a save that reads back
     const QDateTime at = QDateTime(QDate(2026, 5, 1), QTime(10, 0)).addSecs(60 * minutes);
     ASSERT_TRUE(await(SaveService(savesFolder(), [at] { return at; }).save(state, slot)));
   }

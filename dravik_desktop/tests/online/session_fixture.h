@@ -93,6 +93,7 @@ class SessionTest : public ControllerTest {
   /// The world the server holds on `day`, as its public world and this player's part.
   json::object full(int day) const {
     GameState s = fixtureState();
+    giveStartGdp(s);
     s.day = day;
     s.settings.online = true;
     return s.toJson();

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/scenario.h"
 #include "rules/era.h"
 #include "support/fixture_world.h"
 
@@ -24,6 +25,14 @@ GameState fixtureState(const std::string& scenario, std::int64_t seed) {
   // As a new world starts: the first council election a year in, not on the first day.
   state.council.nextElection = 365;
   return state;
+}
+
+void giveStartGdp(GameState& state) {
+  const Era era = state.medieval() ? Era::medieval : Era::modern;
+  for (CountryState& c : state.countries) {
+    if (c.alive && !(c.gdp > 0))
+      c.gdp = startGdp(state.atlas->countries[static_cast<std::size_t>(c.index)].gdp, era);
+  }
 }
 
 Treaty& signTreaty(GameState& state, TreatyType type, int a, int b) {
@@ -57,6 +66,7 @@ void holdComputers(GameState& state) {
 
 void fillEveryContainer(GameState& s) {
   const int a = 0, b = 1, c = 2;
+  giveStartGdp(s);
   const int pa = 0, pb = 1;
   s.day = 40;
   s.setRelation(a, b, 33.33);

@@ -11,6 +11,11 @@ namespace dravik {
 /// per atlas country, provinces owned as the atlas says, relations all 0.
 GameState fixtureState(const std::string& scenario = "world2026", std::int64_t seed = 42);
 
+/// Gives each living country that has no output the one a new world starts it
+/// with. A world that is saved and read again needs it: the reader refuses a
+/// living country of no output, which no real world holds.
+void giveStartGdp(GameState& state);
+
 /// Signs an active treaty of the type between the two countries and refreshes the
 /// treaty cache that alliance and access queries read.
 Treaty& signTreaty(GameState& state, TreatyType type, int a, int b);
