@@ -199,7 +199,9 @@ StallWatch::StallWatch(std::chrono::seconds stall, std::chrono::seconds perTest)
       pthread_kill(program, SIGUSR2);
       // The sanitizer reads the program's line tables for its first stack, seconds on a loaded machine.
       for (int i = 0; i < 600 && !gPrinted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (!gPrinted) say("walk: the program thread printed no stack in 60 s: it cannot take a signal\n");
+      if (!gPrinted)
+        say("walk: the program thread printed no stack in 60 s: a thread held in the kernel, or with its signals "
+            "blocked, runs no handler\n");
     }
     std::_Exit(3);
   });
