@@ -56,8 +56,8 @@ void printOwnStack(int) {
 std::string readSmall(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
-  char buffer[512];
-  const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+  char buffer[4096];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
   ::close(fd);
   std::string text(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
@@ -87,6 +87,9 @@ std::string syscallName(const std::string& line) {
 #ifdef SYS_nanosleep
     {SYS_nanosleep, "nanosleep"},
 #endif
+#ifdef SYS_pause
+    {SYS_pause, "pause"},
+#endif
   };
   const std::string args = line.substr(std::min(line.find(' '), line.size()));
   for (const auto& known : kKnown)
@@ -115,6 +118,11 @@ void printThreads(pid_t program, pid_t watch) {
     say("  thread " + std::to_string(id) + (id == program ? " (the program's)" : id == watch ? " (the watch)" : "") + " " +
         readSmall(folder + "comm") + ": " + state + ", in " + (wchan.empty() || wchan == "0" ? "-" : wchan) +
         ", call " + syscallName(readSmall(folder + "syscall")) + "\n");
+    // Where the kernel holds the program's thread, call by call: a wait on the disk or in a driver
+    // shows here only. Readable where the run may read kernel stacks (as root).
+    if (id != program) continue;
+    const std::string kernel = readSmall(folder + "stack");
+    if (!kernel.empty()) say("    in the kernel:\n" + kernel + "\n");
   }
 }
 
@@ -163,14 +171,14 @@ bool printStacksByDebugger() {
   say("walk: every thread's stack, by " + gdb + ":\n");
   // Reading a sanitized program's symbols takes gdb a while on a loaded machine; a gdb that
   // hangs must not keep the run from ending.
-  for (int tenths = 0; tenths < 3000; ++tenths) {
+  for (int tenths = 0; tenths < 1200; ++tenths) {
     int status = 0;
     if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
-  say("walk: gdb gave no stacks in 300 s\n");
+  say("walk: gdb gave no stacks in 120 s\n");
   return false;
 }
 
