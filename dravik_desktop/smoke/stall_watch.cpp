@@ -3,10 +3,21 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include <dirent.h>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
+
+extern char** environ;
 
 // Present in sanitized builds: a symbolized stack of the calling thread.
 extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
@@ -21,6 +32,16 @@ std::int64_t nowMs() {
 
 std::atomic<bool> gPrinted{false};
 
+// Straight to the descriptor: the stuck thread may hold stdio's lock of stderr, as it would
+// while a write of its own to a full pipe waits.
+void say(const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data() + at, text.size() - at);
+    if (n <= 0) return;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
 // Runs on the program's thread, interrupted wherever it stalls.
 void printOwnStack(int) {
   if (__sanitizer_print_stack_trace) {
@@ -32,6 +53,135 @@ void printOwnStack(int) {
   gPrinted = true;
 }
 
+std::string readSmall(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char buffer[4096];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  std::string text(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
+  return text;
+}
+
+// The calls a stuck thread is most often found in, by name; the rest by number.
+std::string syscallName(const std::string& line) {
+  if (line.empty() || line == "running") return line.empty() ? "unknown" : line;
+  const long number = std::strtol(line.c_str(), nullptr, 10);
+  static const struct {
+    long number;
+    const char* name;
+  } kKnown[] = {
+    {SYS_futex, "futex"}, {SYS_read, "read"}, {SYS_write, "write"}, {SYS_ppoll, "ppoll"},
+    {SYS_pselect6, "pselect6"}, {SYS_epoll_pwait, "epoll_pwait"}, {SYS_clock_nanosleep, "clock_nanosleep"},
+    {SYS_wait4, "wait4"}, {SYS_recvmsg, "recvmsg"}, {SYS_sendmsg, "sendmsg"}, {SYS_recvfrom, "recvfrom"},
+#ifdef SYS_poll
+    {SYS_poll, "poll"},
+#endif
+#ifdef SYS_select
+    {SYS_select, "select"},
+#endif
+#ifdef SYS_epoll_wait
+    {SYS_epoll_wait, "epoll_wait"},
+#endif
+#ifdef SYS_nanosleep
+    {SYS_nanosleep, "nanosleep"},
+#endif
+#ifdef SYS_pause
+    {SYS_pause, "pause"},
+#endif
+  };
+  const std::string args = line.substr(std::min(line.find(' '), line.size()));
+  for (const auto& known : kKnown)
+    if (known.number == number) return std::string(known.name) + args;
+  return "#" + line;
+}
+
+// Every thread of the process as the kernel sees it: its state, the kernel function it sleeps in
+// and the system call it is inside. Read from /proc, so it needs neither a debugger nor the help of
+// the stuck thread.
+void printThreads(pid_t program, pid_t watch) {
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (!tasks) return;
+  std::vector<pid_t> ids;
+  while (const dirent* entry = ::readdir(tasks))
+    if (entry->d_name[0] != '.') ids.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
+  ::closedir(tasks);
+  say("walk: the process's threads (state, where the kernel holds them, system call):\n");
+  for (const pid_t id : ids) {
+    const std::string folder = "/proc/self/task/" + std::to_string(id) + "/";
+    const std::string stat = readSmall(folder + "stat");
+    // The state follows the name's closing bracket; the name itself may hold one.
+    const std::size_t close = stat.rfind(')');
+    const char state = close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+    const std::string wchan = readSmall(folder + "wchan");
+    say("  thread " + std::to_string(id) + (id == program ? " (the program's)" : id == watch ? " (the watch)" : "") + " " +
+        readSmall(folder + "comm") + ": " + state + ", in " + (wchan.empty() || wchan == "0" ? "-" : wchan) +
+        ", call " + syscallName(readSmall(folder + "syscall")) + "\n");
+    // Where the kernel holds the program's thread, call by call: a wait on the disk or in a driver
+    // shows here only. Readable where the run may read kernel stacks (as root).
+    if (id != program) continue;
+    const std::string kernel = readSmall(folder + "stack");
+    if (!kernel.empty()) say("    in the kernel:\n" + kernel + "\n");
+  }
+}
+
+std::string onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  for (std::string rest = path ? path : ""; !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    const std::string folder = rest.substr(0, colon);
+    rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+    if (folder.empty()) continue;
+    std::string candidate = folder + "/" + program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// Every thread's stack, read by gdb attached from outside: it needs nothing of the stuck thread,
+// which may sit in a lock, a blocking call or with its signals held, where it would never run a
+// handler of its own. False when there is no gdb or it could not attach.
+bool printStacksByDebugger() {
+  const std::string gdb = onPath("gdb");
+  if (gdb.empty()) {
+    say("walk: no gdb on PATH for the threads' stacks\n");
+    return false;
+  }
+  // Where Yama lets only a process's ancestors attach, its own child may too.
+  ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+  const std::string pid = std::to_string(::getpid());
+  // Nothing is fetched over the network for the symbols: the build's own are enough.
+  std::vector<const char*> args = {gdb.c_str(), "-batch", "-nx", "-q", "-iex", "set debuginfod enabled off",
+                                   "-p", pid.c_str(), "-ex", "set pagination off", "-ex", "thread apply all bt",
+                                   nullptr};
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "DEBUGINFOD_URLS=", 16) != 0) env.push_back(*e);
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&files, STDERR_FILENO, STDOUT_FILENO);
+  pid_t child = 0;
+  const int spawned =
+      posix_spawn(&child, gdb.c_str(), &files, nullptr, const_cast<char* const*>(args.data()), env.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return false;
+  say("walk: every thread's stack, by " + gdb + ":\n");
+  // Reading a sanitized program's symbols takes gdb a while on a loaded machine; a gdb that
+  // hangs must not keep the run from ending.
+  for (int tenths = 0; tenths < 1200; ++tenths) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  say("walk: gdb gave no stacks in 120 s\n");
+  return false;
+}
+
 }  // namespace
 
 StallWatch::StallWatch(std::chrono::seconds stall, std::chrono::seconds perTest)
@@ -41,14 +191,26 @@ StallWatch::StallWatch(std::chrono::seconds stall, std::chrono::seconds perTest)
   QObject::connect(&beat_, &QTimer::timeout, [this] { lastBeat_ = nowMs(); });
   beat_.start();
   const pthread_t program = pthread_self();
-  watcher_ = std::thread([this, program] {
+  const pid_t programId = static_cast<pid_t>(::syscall(SYS_gettid));
+  watcher_ = std::thread([this, program, programId] {
     const std::string fault = _waitForFault();
     if (fault.empty()) return;
-    std::fflush(stdout);
-    std::fprintf(stderr, "\nwalk: %s; the program thread's stack:\n", fault.c_str());
-    pthread_kill(program, SIGUSR2);
-    for (int i = 0; i < 100 && !gPrinted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::fflush(stderr);
+    // Not waited for: the stuck thread may be the one holding stdout.
+    if (::ftrylockfile(stdout) == 0) {
+      std::fflush(stdout);
+      ::funlockfile(stdout);
+    }
+    say("\nwalk: " + fault + "\n");
+    printThreads(programId, static_cast<pid_t>(::syscall(SYS_gettid)));
+    if (!printStacksByDebugger()) {
+      say("walk: the program thread's stack, by the thread itself:\n");
+      pthread_kill(program, SIGUSR2);
+      // The sanitizer reads the program's line tables for its first stack, seconds on a loaded machine.
+      for (int i = 0; i < 600 && !gPrinted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!gPrinted)
+        say("walk: the program thread printed no stack in 60 s: a thread held in the kernel, or with its signals "
+            "blocked, runs no handler\n");
+    }
     std::_Exit(3);
   });
 }

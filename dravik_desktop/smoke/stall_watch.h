@@ -15,7 +15,9 @@ namespace dravik {
 /// Ends the walk when the program's thread stops turning its event loop, or when one test runs far
 /// longer than any does. Every wait of the walk is bounded and runs on that loop, so either is a fault
 /// that would otherwise sit out the test's whole time limit and leave a log ending at the test's first
-/// line. The watch names what it saw, prints the program thread's stack to stderr and exits.
+/// line. The watch names what it saw and exits, after printing to stderr each thread's state as the
+/// kernel shows it and every thread's stack by gdb attached from outside (where there is no gdb, the
+/// program thread's own, which a thread stuck with its signals held cannot print).
 class StallWatch {
  public:
   StallWatch(std::chrono::seconds stall, std::chrono::seconds perTest);

@@ -1,12 +1,23 @@
 // Save slots on disk: the folder made on demand, newest first, damaged
 // summaries hidden, plain gzip both ways, whole worlds back, atomic and
-// ordered writes.
+// ordered writes, and a window that goes on while the disk is slow.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "data/gzip.h"
 #include "data/world_atlas.h"
@@ -314,6 +325,50 @@ TEST_F(SaveServiceTest, TwoSavesOfOneSlotRunInTurnAndALoadWaitsForThem) {
   ASSERT_EQ(service.list().size(), 1u);
   EXPECT_EQ(service.list()[0].day, 200);
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(SaveServiceTest, TheWindowGoesOnWhileASaveWaitsForTheDisk) {
+  // The world file's temporary name is a pipe that nobody drains: its writer waits, as a flush to a
+  // slow or busy disk does, until the stand-in disk below reads it.
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QByteArray pipe = file(QStringLiteral("auto.sav.tmp")).toLocal8Bit();
+  ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+  const int disk = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(disk, 0);
+  // Far more than a pipe holds, so the writer is sure to wait.
+  GameState state = fixtureState();
+  for (int i = 0; i < 200000; ++i) state.stats.insertOrAssign("pad_" + std::to_string(i), i * 0.37);
+
+  std::atomic<bool> writing{false};
+  std::atomic<bool> turned{false};
+  std::thread reader([&] {
+    using namespace std::chrono_literals;
+    pollfd ready{.fd = disk, .events = POLLIN, .revents = 0};
+    if (::poll(&ready, 1, 120000) == 1) writing = true;
+    // Drained once the window has turned with the writer waiting, or after a long while without.
+    for (int i = 0; i < 300 && !turned; ++i) std::this_thread::sleep_for(100ms);
+    ::fcntl(disk, F_SETFL, 0);
+    char chunk[65536];
+    while (::read(disk, chunk, sizeof chunk) > 0) {
+    }
+  });
+  auto saved = service.save(state, QStringLiteral("auto"));
+  QTimer beat;
+  QObject::connect(&beat, &QTimer::timeout, [&] {
+    if (writing && !saved.isFinished()) turned = true;
+  });
+  beat.start(10);
+  const bool finished = await(saved);
+  reader.join();
+  ::close(disk);
+  ASSERT_TRUE(finished);
+  EXPECT_TRUE(writing) << "the save never wrote its world file";
+  EXPECT_TRUE(turned) << "the interface thread stood still while the save waited for the disk";
+  // A pipe cannot be flushed to a disk: the save fails and its temporary files go.
+  EXPECT_FALSE(failureText(saved).isEmpty());
+  EXPECT_FALSE(QFile::exists(file(QStringLiteral("auto.sav.tmp"))));
+}
+#endif
 
 }  // namespace
 }  // namespace dravik

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <boost/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -101,9 +103,9 @@ std::string readAll(const QString& path) {
 
 // ---- one queue of file work per slot ----------------------------------------------------------
 
-// A step that runs on the interface thread once `ready` has finished; a failed
+// A step whose file work runs on a worker once `ready` has finished; a failed
 // `ready` fails the step without running it. Steps of one slot run in the order
-// they were queued.
+// they were queued, one at a time; the queue itself lives on the interface thread.
 struct SlotStep {
   QFuture<void> ready;
   std::function<void()> run;
@@ -117,18 +119,36 @@ std::map<QString, std::deque<SlotStep>>& slotQueues() {
 
 void startFront(const QString& key);
 
-void runFront(const QString& key, QFuture<void> ready) {
+void finishFront(const QString& key, std::exception_ptr failure) {
   auto& queue = slotQueues()[key];
   SlotStep& step = queue.front();
-  try {
-    ready.waitForFinished();  // rethrows the encoding's failure
-    step.run();
-  } catch (...) {
-    step.done->setException(std::current_exception());
-  }
+  if (failure) step.done->setException(failure);
   step.done->finish();
   queue.pop_front();
   startFront(key);
+}
+
+// The writes are flushed to the disk before they replace the old files, and a flush waits for the
+// disk: seconds on a slow or busy one, during which the window would stand still. So the file work
+// runs on a worker and its end comes back here.
+void runFront(const QString& key, QFuture<void> ready) {
+  std::exception_ptr failure;
+  try {
+    ready.waitForFinished();  // finished already; rethrows the encoding's failure
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) return finishFront(key, failure);
+  QThreadPool::globalInstance()->start([key, run = slotQueues()[key].front().run] {
+    std::exception_ptr failed;
+    try {
+      run();
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, [key, failed] { finishFront(key, failed); }, Qt::QueuedConnection);
+  });
 }
 
 void startFront(const QString& key) {

@@ -27,6 +27,18 @@ class DayClockTest : public test::ControllerTest {
     clock.advance(std::int64_t{280} * days);
     c.pause();
   }
+
+  /// The slots in the saves folder once the autosaves have landed: each packs its world on the pool,
+  /// then writes it on the pool from a step the event loop starts.
+  std::vector<SaveInfo> landedSaves() const {
+    const SaveService saves(dir.path() + QStringLiteral("/saves"));
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    for (int i = 0; i < 20 && (saves.list().empty() || pool.activeThreadCount() > 0); ++i) {
+      pool.waitForDone();
+      test::runFrame();
+    }
+    return saves.list();
+  }
 };
 
 TEST_F(DayClockTest, EachSpeedRunsADayPerItsInterval) {
@@ -448,10 +460,7 @@ TEST_F(DayClockTest, TheFirstMonthOnlyRecordsTheNextOneReportsItAndEachMonthSave
   EXPECT_FALSE(report.pause || report.alert || report.province || report.topic);
   EXPECT_TRUE(c->alertLog().empty());
 
-  // The save packs its world on the pool, then writes it from the event loop.
-  QThreadPool::globalInstance()->waitForDone();
-  test::runFrame();
-  const std::vector<SaveInfo> saves = SaveService(dir.path() + QStringLiteral("/saves")).list();
+  const std::vector<SaveInfo> saves = landedSaves();
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].slot, QStringLiteral("auto"));
 }
@@ -463,9 +472,7 @@ TEST_F(DayClockTest, TheDayAGameEndsSavesItAsEnded) {
   c->stateForTests().countries[country::arvand].alive = false;
   runDays(*c, 1);
   ASSERT_TRUE(c->state().outcome.over());
-  QThreadPool::globalInstance()->waitForDone();
-  test::runFrame();
-  const std::vector<SaveInfo> saves = SaveService(dir.path() + QStringLiteral("/saves")).list();
+  const std::vector<SaveInfo> saves = landedSaves();
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].slot, QStringLiteral("auto"));
   EXPECT_EQ(saves[0].day, c->state().day);
