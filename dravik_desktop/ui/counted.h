@@ -11,6 +11,7 @@ namespace dravik {
 namespace nouns {
 inline constexpr CountedNoun loan{"قرض واحد", "قرضان", "قرضين", "قروض", "قرضاً", "قرض"};
 inline constexpr CountedNoun fleet{"أسطول واحد", "أسطولان", "أسطولين", "أساطيل", "أسطولاً", "أسطول"};
+inline constexpr CountedNoun point{"نقطة واحدة", "نقطتان", "نقطتين", "نقاط", "نقطة", "نقطة"};
 inline constexpr CountedNoun talentPoint{"نقطة موهبة واحدة", "نقطتا موهبة", "نقطتي موهبة",
                                          "نقاط موهبة",       "نقطة موهبة",  "نقطة موهبة"};
 }  // namespace nouns
