@@ -159,6 +159,59 @@ TEST_F(ProtectionSheetTest, BuyingAsksFirstAndGoingBackBuysNothing) {
   runFrame();
 }
 
+// Six hours bought near the round's end are cut short by it: the sheet and the question say so.
+TEST_F(ProtectionSheetTest, AShieldThatWouldOutlastTheRoundSaysSo) {
+  using std::chrono::hours;
+  using std::chrono::minutes;
+  const UtcTime next = UtcTime{} + hours(24 * 365 * 57);
+  struct Case {
+    const char* name;
+    std::optional<std::chrono::microseconds> endAfterNext;  // none: the round has not said when it ends
+    std::chrono::milliseconds untilNextDay;
+    QString outlasted;
+  };
+  const Case cases[] = {
+      {"3 h 47 min left", hours(3) + minutes(30), minutes(17),
+       QStringLiteral("تنتهي الجولة بعد 3 ساعات و47 دقيقة، قبل أن تنقضي ساعات الحماية، فتنتهي الحماية معها.")},
+      {"its last game day", minutes(0), minutes(40),
+       QStringLiteral("تنتهي الجولة بعد 40 دقيقة، قبل أن تنقضي ساعات الحماية، فتنتهي الحماية معها.")},
+      {"exactly six hours", hours(5), minutes(60), {}},
+      {"two days", hours(48), minutes(10), {}},
+      {"no end known", std::nullopt, minutes(10), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.info = RoundInfo{.id = 3, .mpd = 60};
+    if (c.endAfterNext) {
+      session.info->next = next;
+      session.info->end = next + *c.endAfterNext;
+    }
+    session.untilNextDay = c.untilNextDay;
+    openRound(shieldRound());
+    EXPECT_EQ(protectionView(*controller).outlasted, c.outlasted);
+
+    showProtectionSheet(page, *controller);
+    runFrame();
+    auto* line = app.findChild<QLabel*>(QStringLiteral("protection-outlasted"));
+    EXPECT_EQ(line != nullptr, !c.outlasted.isEmpty());
+    if (line) {
+      EXPECT_EQ(line->text(), c.outlasted);
+    }
+    {
+      test::ScriptedDialogs dialogs;
+      dialogs.answers = {false};
+      findByName<QAbstractButton>(&app, QStringLiteral("protection-buy"))->click();
+      ASSERT_EQ(dialogs.confirms.size(), 1u);
+      EXPECT_EQ(dialogs.confirms[0].text.endsWith(c.outlasted), true);
+      EXPECT_EQ(dialogs.confirms[0].text.contains(QStringLiteral("تنتهي الجولة")), !c.outlasted.isEmpty());
+    }
+    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
+    runFrame();
+    runDeferredDeletes();
+    controller.reset();
+  }
+}
+
 TEST_F(ProtectionSheetTest, ASheetClosedBeforeTheAnswerBuysNothing) {
   openRound(shieldRound());
   showProtectionSheet(page, *controller);
