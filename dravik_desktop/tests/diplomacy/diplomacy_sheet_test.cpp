@@ -4,9 +4,11 @@
 // cancel, the bloc cards' order, names and actions, the founding dialog, and
 // the sheet's visit, redraws and opening tab.
 #include <QAbstractButton>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +22,7 @@
 #include "features/diplomacy/treaty_end.h"
 #include "game/guidance_fixture.h"
 #include "ui/dialog_route.h"
+#include "ui/game_sheet.h"
 #include "ui/palette.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -198,6 +201,45 @@ TEST_F(DiplomacySheetTest, InboxListsEventsAboveProposalsNewestFirst) {
   static_cast<QAbstractButton*>(first)->click();
   settle();
   EXPECT_EQ(navigator.last<ShowEventDialog>().event.eventId, "riot");
+}
+
+// An offer arriving above the card under a resting pointer leaves that card where it stood; with the
+// pointer elsewhere the page keeps its scroll as before and the card moves down.
+TEST_F(DiplomacySheetTest, ANewOfferDoesNotPushTheCardUnderThePointer) {
+  for (const bool pointerOver : {true, false}) {
+    SCOPED_TRACE(pointerOver);
+    GameState s = fixtureState();
+    s.day = 30;
+    for (std::int64_t id = 1; id <= 8; ++id) s.proposals.push_back(proposalTo(id, country::arvand, id));
+    world(std::move(s));
+    DiplomacySheet* sheet = show(kDipTabInbox);
+    ASSERT_NE(sheet, nullptr);
+    const QString read = QStringLiteral("dip-proposal-5");
+    auto* card = findByName<QWidget>(sheet, read);
+    ASSERT_NE(card, nullptr);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = card; w && !scroll; w = w->parentWidget()) scroll = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(scroll, nullptr);
+    auto topOf = [&] {
+      QWidget* now = findByName<QWidget>(sheet, read);
+      return now ? now->mapTo(scroll->viewport(), QPoint(0, 0)).y() : -1;
+    };
+    const int before = topOf();
+    QCursor::setPos(pointerOver ? card->mapToGlobal(card->rect().center()) : QPoint(-1000, -1000));
+
+    controller->stateForTests().proposals.push_back(proposalTo(9, country::arvand, 29));  // newest: on top
+    controller->refresh();
+    settle();
+    ASSERT_NE(findByName<QWidget>(sheet, QStringLiteral("dip-proposal-9")), nullptr);
+    if (pointerOver) {
+      EXPECT_EQ(topOf(), before);
+    } else {
+      EXPECT_GT(topOf(), before);
+    }
+    QCursor::setPos(-1000, -1000);
+    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
+    settle();
+  }
 }
 
 // ---- The tiles -------------------------------------------------------------------------------
