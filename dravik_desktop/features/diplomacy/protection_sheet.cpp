@@ -58,10 +58,9 @@ QString protectionLeftText(std::int64_t lastDay, std::int64_t today, double minu
   const std::int64_t days = lastDay - today + 1;  // today counts whole
   if (!(minutesPerDay > 0)) return QStringLiteral("باقٍ ") + Fmt::days(static_cast<double>(days));
   const double minutes = static_cast<double>(days) * minutesPerDay;
-  if (minutes >= 60) return QStringLiteral("باقٍ ") + QString::number(minutes / 60, 'f', 1) + QStringLiteral(" ساعة");
-  // A hair below the whole minute is that minute, not the next.
-  return QStringLiteral("باقٍ ") + QString::number(static_cast<long long>(std::ceil(minutes - 1e-9))) +
-         QStringLiteral(" دقيقة");
+  // A hair below the whole minute is that minute, not the next; the hours and minutes are counted words.
+  const auto whole = static_cast<long long>(std::ceil(minutes - 1e-9));
+  return QStringLiteral("باقٍ ") + remainingText(std::chrono::minutes(whole));
 }
 
 ProtectionView protectionView(const GameController& controller) {

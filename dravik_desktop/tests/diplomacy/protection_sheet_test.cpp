@@ -73,9 +73,9 @@ TEST_F(ProtectionSheetTest, TheFirstBlockingReasonWins) {
        },
        QStringLiteral("أنت تحت حماية البداية الآن"), QStringLiteral("2 من 2"), QStringLiteral("حماية البداية"), true},
       {"shielded", true, [](GameState& s) { s.shields.insertOrAssign(country::arvand, s.day + 6); },
-       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ 7.0 ساعة"), true},
+       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ 7 ساعات"), true},
       {"shield's last day", true, [](GameState& s) { s.shields.insertOrAssign(country::arvand, s.day); },
-       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ 1.0 ساعة"), true},
+       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ ساعة واحدة"), true},
       {"the day after the shield", true, [](GameState& s) { s.shields.insertOrAssign(country::arvand, s.day - 1); },
        std::nullopt, QStringLiteral("0 من 2"), QStringLiteral("لا حماية"), false},
       {"both bought, even rich", true,
@@ -124,9 +124,10 @@ TEST_F(ProtectionSheetTest, TheTimeLeftAtTheRoundsPace) {
     double minutesPerDay;
     QString text;
   } cases[] = {
-      {16, 60, QStringLiteral("باقٍ 7.0 ساعة")},  {10, 60, QStringLiteral("باقٍ 1.0 ساعة")},
+      {16, 60, QStringLiteral("باقٍ 7 ساعات")},   {10, 60, QStringLiteral("باقٍ ساعة واحدة")},
       {10, 20, QStringLiteral("باقٍ 20 دقيقة")},  {11, 20, QStringLiteral("باقٍ 40 دقيقة")},
-      {12, 20, QStringLiteral("باقٍ 1.0 ساعة")},  {10, 7.5, QStringLiteral("باقٍ 8 دقيقة")},
+      {12, 20, QStringLiteral("باقٍ ساعة واحدة")}, {10, 7.5, QStringLiteral("باقٍ 8 دقائق")},
+      {15, 18, QStringLiteral("باقٍ ساعة واحدة و48 دقيقة")}, {11, 6, QStringLiteral("باقٍ 12 دقيقة")},
       {13, 0, QStringLiteral("باقٍ ") + Fmt::days(4)},
   };
   for (const auto& c : cases)
