@@ -8,6 +8,7 @@
 #include "command_test_util.h"
 #include "engine/actions.h"
 #include "engine/council_system.h"
+#include "engine/diplomacy_system.h"
 #include "engine/war_system.h"
 
 namespace dravik {

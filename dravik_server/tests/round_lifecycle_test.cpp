@@ -8,6 +8,7 @@
 #include "data/gzip.h"
 #include "engine/season_system.h"
 #include "model/json_util.h"
+#include "online/protocol.h"
 #include "server_fixture.h"
 #include "session.h"
 
