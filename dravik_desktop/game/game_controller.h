@@ -87,6 +87,10 @@ class GameController : public QObject {
   static constexpr std::size_t kAlertLogLimit = 200;
   static constexpr std::size_t kImportantLimit = 60;
   static constexpr std::size_t kToastLimit = 4;
+  /// Paid announcements waiting for their dialog; older ones beyond it are only in the log.
+  static constexpr std::size_t kAnnouncementLimit = 5;
+  /// How the server opens a player's paid announcement to the round.
+  static constexpr std::string_view kAnnouncementLead = "📢 إعلان من ";
 
   /// Starts paused; no timer runs until `setSpeed`. `saves` is the service of this game's saves.
   GameController(GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
@@ -191,6 +195,10 @@ class GameController : public QObject {
   void setSession(OnlineSession* session);
   /// Adopts the server's next world, keeping the client's own statistics.
   void replaceState(GameState state, std::vector<SimNotice> notices);
+  /// The players' paid announcements not yet shown in their dialog, oldest first.
+  const std::vector<NoticePtr>& announcements() const { return announcements_; }
+  /// The oldest waiting announcement was shown: it leaves the queue (it stays in the log).
+  void announcementShown();
   void saveOwnStats();
   void restoreOwnStats();
   /// Writes one of the client's own statistics keys; false (nothing written) for any other key.
@@ -246,6 +254,7 @@ class GameController : public QObject {
   std::int64_t lastControlHash_ = 0;
   int revision_ = 0;
   std::vector<NoticePtr> toasts_;
+  std::vector<NoticePtr> announcements_;
   std::int64_t lastRank_ = 0;
   std::shared_ptr<const NewsItem> breaking_;
   int breakingAt_ = 0;

@@ -2318,19 +2318,30 @@ TEST_F(RealWindowSmoke, TheAirTabAndTheIntelligenceSheetAnswer) {
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return mission() == chosen; }));
 
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(wing + QStringLiteral("-move")) != nullptr; }));
-  ASSERT_TRUE(d().clickNamed(wing + QStringLiteral("-move"))) << d().failure().toStdString();
-  const QString plus = QStringLiteral("units-plus-") + QString::fromStdString(std::string(toName(type)));
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(plus) != nullptr; }));
-  ProgramDriver::run(200);
-  ASSERT_TRUE(d().clickNamed(plus)) << d().failure().toStdString();
-  ASSERT_TRUE(d().clickNamed(QStringLiteral("units-confirm"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("air-destinations")) != nullptr; }));
-  ProgramDriver::run(400);
-  shoot(QStringLiteral("air-destinations-played"));
-  const std::size_t wings = state.airWings.size();
-  if (SheetRoute* sheet = SheetRoute::of(d().find(QStringLiteral("air-destinations")))) sheet->close();
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("air-destinations")) == nullptr; }));
-  EXPECT_EQ(state.airWings.size(), wings) << "closing the sheet flies nothing";
+  // With no airfield to fly to, the card says so and its move cannot be pressed; else the ferry's
+  // pickers open and their closing flies nothing.
+  if (QWidget* refused = d().find(wing + QStringLiteral("-move-refused"))) {
+    ProgramDriver::reveal(refused);
+    ProgramDriver::run(200);
+    shoot(QStringLiteral("air-move-refused-played"));
+    auto* move = qobject_cast<QAbstractButton*>(d().find(wing + QStringLiteral("-move")));
+    ASSERT_TRUE(move);
+    EXPECT_FALSE(move->isEnabled()) << "a move that has nowhere to go is not offered";
+  } else {
+    ASSERT_TRUE(d().clickNamed(wing + QStringLiteral("-move"))) << d().failure().toStdString();
+    const QString plus = QStringLiteral("units-plus-") + QString::fromStdString(std::string(toName(type)));
+    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(plus) != nullptr; }));
+    ProgramDriver::run(200);
+    ASSERT_TRUE(d().clickNamed(plus)) << d().failure().toStdString();
+    ASSERT_TRUE(d().clickNamed(QStringLiteral("units-confirm"))) << d().failure().toStdString();
+    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("air-destinations")) != nullptr; }));
+    ProgramDriver::run(400);
+    shoot(QStringLiteral("air-destinations-played"));
+    const std::size_t wings = state.airWings.size();
+    if (SheetRoute* sheet = SheetRoute::of(d().find(QStringLiteral("air-destinations")))) sheet->close();
+    EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("air-destinations")) == nullptr; }));
+    EXPECT_EQ(state.airWings.size(), wings) << "closing the sheet flies nothing";
+  }
   ASSERT_TRUE(closeSheets());
 
   const std::vector<int> watched = watchedCountries(*c);
@@ -3369,6 +3380,144 @@ std::vector<std::string> _misreadIn(KelvoraApp& root, const std::string& where) 
       out.push_back(where + ": " + fault.toStdString() + " «" + text.toStdString() + "»");
   }
   return out;
+}
+
+// ---- What stays put under a resting pointer, and the announcement over an open sheet ----------------
+
+// A player's paid announcement arriving while the news sheet is open comes up over the sheet and stays
+// until its button; the sheet is still there after it.
+TEST_F(RealWindowSmoke, AnAnnouncementComesUpOverAnOpenSheetAndStaysUntilRead) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(clearTheScreen());
+  navigate(screen, c, ShowNewsSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return !RealWindowSmokeOpen::of(root()).sheets.empty(); }));
+  ProgramDriver::run(400);  // the sheet slides in
+  std::vector<SimNotice> notices;
+  notices.emplace_back(NoticeKind::info, std::string(GameController::kAnnouncementLead) +
+                                             "السعودية (سالم): سوق النفط مفتوح للجميع، ومن يريد الشراء فليراسلنا");
+  c->replaceState(GameState(c->state()), std::move(notices));
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("announcement-text")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("announcement-over-the-news-sheet"));
+  EXPECT_FALSE(RealWindowSmokeOpen::of(root()).sheets.empty());
+  ProgramDriver::run(4500);  // longer than a toast stays
+  EXPECT_NE(d().find(QStringLiteral("announcement-text")), nullptr) << "it waits for its button";
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dialog-ok"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("announcement-text")) == nullptr; }));
+  EXPECT_FALSE(RealWindowSmokeOpen::of(root()).sheets.empty()) << "the news sheet stays open under it";
+  ASSERT_TRUE(clearTheScreen());
+  d().park();
+}
+
+// The command centre's music tile switched twice with the grid open: it reads each new state in place.
+TEST_F(RealWindowSmoke, TheCommandCentresSwitchTileShowsItsNewState) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(clearTheScreen());
+  navigate(d().gameScreen(), c, ShowMoreMenu{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("more-tile-19")) != nullptr; }));
+  ProgramDriver::run(400);
+  auto label = [this] {
+    auto* l = qobject_cast<QLabel*>(d().find(QStringLiteral("more-tile-19-label")));
+    return l ? l->text() : QString();
+  };
+  const QString before = label();
+  for (int turn = 0; turn < 2; ++turn) {
+    ASSERT_TRUE(d().clickNamed(QStringLiteral("more-tile-19"))) << d().failure().toStdString();
+    ProgramDriver::run(300);
+    ASSERT_NE(d().find(QStringLiteral("more-tile-19")), nullptr) << "the grid stays open";
+    EXPECT_EQ(label() == before, turn == 1) << label().toStdString();
+    if (turn == 0) shoot(QStringLiteral("command-centre-music-switched"));
+  }
+  ASSERT_TRUE(clearTheScreen());
+  d().park();
+}
+
+// An offer arriving in the inbox above the card the pointer rests on leaves that card under the pointer.
+TEST_F(RealWindowSmoke, ANewOfferLeavesTheInboxCardUnderThePointer) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(clearTheScreen());
+  const std::optional<int> saudi = c->state().atlasRef().indexOf(std::string_view("SAU"));
+  ASSERT_TRUE(saudi);
+  std::vector<std::int64_t> ids;
+  for (int i = 0; i < 4; ++i) {
+    Proposal offer = freeTradeOffer(*c, *saudi);
+    offer.day -= 4 - i;  // older first: the newest stands on top
+    ids.push_back(offer.id);
+    c->stateForTests().proposals.push_back(offer);
+  }
+  navigate(screen, c, ShowDiplomacySheet{.tab = kDipTabInbox});
+  const QString read = QStringLiteral("dip-proposal-") + QString::number(ids[1]);
+  ASSERT_TRUE(ProgramDriver::waitFor([this, &read] { return d().find(read) != nullptr; }));
+  ProgramDriver::run(400);
+  QWidget* card = d().find(read);
+  ASSERT_TRUE(card);
+  const QPoint at = card->mapToGlobal(QPoint(card->width() / 2, 12));
+  ASSERT_TRUE(d().hover(screen, screen->mapFromGlobal(at))) << d().failure().toStdString();
+  const int topBefore = card->mapToGlobal(QPoint(0, 0)).y();
+  const Proposal newest = freeTradeOffer(*c, *saudi);
+  c->stateForTests().proposals.push_back(newest);
+  c->refresh();
+  const QString arrived = QStringLiteral("dip-proposal-") + QString::number(newest.id);
+  ASSERT_TRUE(ProgramDriver::waitFor([this, &arrived] { return d().find(arrived) != nullptr; }));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("inbox-offer-arrived-above-the-card-read"));
+  card = d().find(read);
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->mapToGlobal(QPoint(0, 0)).y(), topBefore) << "under the pointer: " << d().underPointer().toStdString();
+  QWidget* under = QApplication::widgetAt(at);
+  EXPECT_TRUE(under && (under == card || card->isAncestorOf(under))) << d().underPointer().toStdString();
+  std::erase_if(c->stateForTests().proposals, [&](const Proposal& p) {
+    return p.id == newest.id || std::find(ids.begin(), ids.end(), p.id) != ids.end();
+  });
+  ASSERT_TRUE(clearTheScreen());
+  d().park();
+}
+
+// The land tab's army row across a change of stance: «التفاصيل» stays where it was.
+TEST_F(RealWindowSmoke, AnArmyRowKeepsItsButtonsPlacesAcrossAChangeOfStance) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(clearTheScreen());
+  navigate(d().gameScreen(), c, ShowWarRoom{.section = WarTab::land});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("war-room")) != nullptr; }));
+  ProgramDriver::run(400);
+  const Army* army = nullptr;
+  for (const Army& a : c->state().armies)
+    if (a.owner == c->state().player && !a.operation && a.stance != ArmyStance::defend &&
+        d().find(QStringLiteral("army-details-") + QString::number(a.id))) {
+      army = &a;
+      break;
+    }
+  ASSERT_TRUE(army) << "an army row of ours on the land tab";
+  const QString id = QString::number(army->id);
+  QWidget* details = d().find(QStringLiteral("army-details-") + id);
+  ProgramDriver::reveal(details);
+  ProgramDriver::run(200);
+  const QPoint before = details->mapToGlobal(QPoint(0, 0));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("army-defend-") + id)) << d().failure().toStdString();
+  const std::int64_t armyId = army->id;
+  ASSERT_TRUE(ProgramDriver::waitFor([&] {
+    const Army* now = c->sim().index.armyById(armyId);
+    return now && now->stance == ArmyStance::defend;
+  }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("army-row-after-defend"));
+  details = d().find(QStringLiteral("army-details-") + id);
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->mapToGlobal(QPoint(0, 0)), before);
+  ASSERT_TRUE(clearTheScreen());
+  d().park();
 }
 
 // Egypt's ops room, council, blocs, armed forces and formations, economy tiles, market, buildings and a

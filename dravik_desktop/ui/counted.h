@@ -11,6 +11,11 @@ namespace dravik {
 namespace nouns {
 inline constexpr CountedNoun loan{"قرض واحد", "قرضان", "قرضين", "قروض", "قرضاً", "قرض"};
 inline constexpr CountedNoun fleet{"أسطول واحد", "أسطولان", "أسطولين", "أساطيل", "أسطولاً", "أسطول"};
+inline constexpr CountedNoun extraProject{"مشروع إضافي واحد", "مشروعان إضافيان", "مشروعين إضافيين",
+                                          "مشاريع إضافية",    "مشروعاً إضافياً", "مشروع إضافي"};
+inline constexpr CountedNoun smallerKind{"نوع آخر أصغر",  "نوعان آخران أصغر", "نوعين آخرين أصغر",
+                                         "أنواع أخرى أصغر", "نوعاً آخر أصغر",   "نوع آخر أصغر"};
+inline constexpr CountedNoun point{"نقطة واحدة", "نقطتان", "نقطتين", "نقاط", "نقطة", "نقطة"};
 inline constexpr CountedNoun talentPoint{"نقطة موهبة واحدة", "نقطتا موهبة", "نقطتي موهبة",
                                          "نقاط موهبة",       "نقطة موهبة",  "نقطة موهبة"};
 }  // namespace nouns

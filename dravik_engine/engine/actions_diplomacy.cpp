@@ -18,6 +18,7 @@
 #include "engine/peace_offers.h"
 #include "engine/proposal_answers.h"
 #include "engine/sim.h"
+#include "engine/treaty_terms.h"
 #include "engine/war_system.h"
 #include "model/json_util.h"
 
@@ -195,6 +196,15 @@ CommandResult cancelTreaty(CommandExecutor& x, int country, const CommandArgs& a
                                penalty);
   }
   sim.diplomacy().cancelTreaty(country, treaty);
+  // An online round carries no news of it, so a player on the other side hears of it here, with the
+  // case at the court it gives him.
+  if (state.settings.online && humanPartner) {
+    sim.notify(static_cast<int>(other),
+               SimNotice(NoticeKind::diplomacy,
+                         "نقضت " + x.nameOf(country) + " معاهدة " + terms::treatyName(treaty.type) +
+                             " معنا من طرف واحد: يحق لنا مقاضاتها أمام المحكمة الدولية",
+                         {.alert = true}));
+  }
   // The guest's bases close today, not at the next daily check.
   if (baseTreaty) sim.deploy().daily();
   return CommandResult::done("أُلغيت المعاهدة");

@@ -49,8 +49,14 @@ int DiplomacySystem::_realDays(int fallbackDays, int realHours) const {
 
 std::string DiplomacySystem::_punishBreach(int country, TreatyType type) {
   const BreachPenalty penalty = breachPenalty(type);
+  sim_.council().impose(country, ResolutionType::sanctions, penalty.measures,
+                        _realDays(penalty.gameDays, penalty.realHours));
+  return breachPenaltyText(type);
+}
+
+std::string DiplomacySystem::breachPenaltyText(TreatyType type) const {
+  const BreachPenalty penalty = breachPenalty(type);
   const int days = _realDays(penalty.gameDays, penalty.realHours);
-  sim_.council().impose(country, ResolutionType::sanctions, penalty.measures, days);
   std::string text;
   for (const std::string& m : penalty.measures) text += (text.empty() ? "" : " و") + measureName(m);
   const GameSettings& settings = sim_.state.settings;

@@ -40,6 +40,8 @@ class DiplomacySystem {
   std::string answerMediation(int country, const json::object& payload, bool accept);
   int baseYears(TreatyType type, int years) const;
   static BreachPenalty breachPenalty(TreatyType type);
+  /// The council's sanction for breaking a treaty of this type, as `_punishBreach` words it; imposes nothing.
+  std::string breachPenaltyText(TreatyType type) const;
   std::optional<std::string> assignRole(int country, Bloc& bloc, int member,
                                         std::optional<std::int64_t> role);
   double baseRelation(int a, int b) const;

@@ -61,7 +61,7 @@ LeaderEntry LeaderEntry::fromJson(const json::value& v) {
 
 json::object RoundInfo::toJson() const {
   json::object o(jsonStorage());
-  o.reserve(17);
+  o.reserve(18);
   o["id"] = id;
   o["start"] = roundTimeJson(start);
   o["end"] = roundTimeJson(end);
@@ -85,6 +85,7 @@ json::object RoundInfo::toJson() const {
     for (const auto& [country, player] : nm) names[country] = player;
     o["nm"] = std::move(names);
   }
+  if (prot) o["prot"] = finiteOr0(*prot);
   return o;
 }
 
@@ -108,6 +109,7 @@ RoundInfo RoundInfo::fromJson(const json::value& v) {
   r.mode = in.text("mode", "sim");
   r.ng = in.boolean("ng", false);
   r.fin = in.boolean("fin", false);
+  if (in.has("prot")) r.prot = in.real("prot");
   if (in.has("nm")) {
     // Names the server did not write as texts are kept as their JSON text.
     for (const auto& kv : in.obj("nm")) {

@@ -53,6 +53,7 @@ struct RoundInfo {
   bool ng = false;                 // played without gold
   bool fin = false;                // the round has ended: its results are out and nobody plays it
   OrderedMap<std::string, std::string> nm;  // player name by country atlas id
+  std::optional<double> prot;  // real hours of the start protection, 0 for none; none from an older server
 
   json::object toJson() const;
   static RoundInfo fromJson(const json::value& v);

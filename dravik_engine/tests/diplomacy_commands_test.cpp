@@ -8,6 +8,7 @@
 #include "command_test_util.h"
 #include "engine/actions.h"
 #include "engine/council_system.h"
+#include "engine/diplomacy_system.h"
 #include "engine/war_system.h"
 
 namespace dravik {
@@ -192,6 +193,60 @@ TEST(DiplomacyCommands, CancellingATreatyByItsKind) {
               CommandResult::done("أُلغيت معاهدة القاعدة: عادت قوات كستريا إلى بلدها، وفرض مجلس الأمن علينا عزل "
                                   "دبلوماسي وحظر جوي لمدة 60 يوماً ترتفع وحدها بعدها"));
     EXPECT_TRUE(w.sim.council().measureOn(kMe, "air"));
+  }
+}
+
+// Online no news tells of a cancelled treaty: a human partner hears of it by a notice, once.
+TEST(DiplomacyCommands, AHumanPartnerHearsOfACancelledTreatyOnline) {
+  const std::string told = "نقضت أرفاند معاهدة " + treatyNames().at(TreatyType::freeTrade) +
+                           " معنا من طرف واحد: يحق لنا مقاضاتها أمام المحكمة الدولية";
+  struct Case {
+    const char* name;
+    bool online;
+    bool humanPartner;
+    std::int64_t treaty;
+    std::vector<std::string> notices;  // the partner's
+  };
+  const Case cases[] = {
+      {"online, a human partner", true, true, 31, {told}},
+      {"online, a computer partner", true, false, 31, {}},
+      {"offline, where the news tells", false, true, 31, {}},
+      // The host that closes a base tells the guest in its own words.
+      {"online, a base closed by its host", true, true, 33, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiplomacyWorld w;
+    GameState& s = w.sim.state;
+    s.settings.online = c.online;
+    s.players = c.humanPartner ? std::vector<int>{kMe, kOther} : std::vector<int>{kMe};
+    s.humans = s.players;
+    w.sim.notices.clear();
+    ASSERT_TRUE(w.run(kMe, GameCommand::cancelTreaty(c.treaty)).ok);
+    std::vector<std::string> notices;
+    for (const SimNotice& n : w.sim.notices)
+      if (n.country == kOther && n.text.starts_with("نقضت أرفاند معاهدة")) {
+        notices.push_back(n.text);
+        EXPECT_EQ(n.kind, NoticeKind::diplomacy);
+        EXPECT_TRUE(n.alert);
+      }
+    EXPECT_EQ(notices, c.notices);
+  }
+}
+
+// The penalty's words for the confirmation before a breach: what the breach imposes, without imposing it.
+TEST(DiplomacyCommands, TheBreachPenaltyIsWordedWithoutBeingImposed) {
+  for (double minutesPerDay : {0.0, 10.0}) {
+    SCOPED_TRACE(minutesPerDay);
+    DiplomacyWorld w;
+    GameState& s = w.sim.state;
+    s.settings.online = minutesPerDay > 0;
+    s.settings.minutesPerDay = minutesPerDay;
+    const std::string before = boost::json::serialize(s.toJson());
+    const std::string said = w.sim.diplomacy().breachPenaltyText(TreatyType::defensePact);
+    EXPECT_EQ(boost::json::serialize(s.toJson()), before);
+    EXPECT_EQ(said, w.sim.diplomacy()._punishBreach(kMe, TreatyType::defensePact));
+    EXPECT_TRUE(w.sim.council().measureOn(kMe, "arms"));
   }
 }
 

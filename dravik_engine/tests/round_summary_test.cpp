@@ -143,9 +143,11 @@ TEST(RoundInfo, WritesEachFlagOnlyWhenSetAndReadsItBack) {
   full.fin = true;
   full.nm.insertOrAssign("SAU", "Omar");
   full.nm.insertOrAssign("EGY", "سارة");
+  full.prot = 9.5;
   const json::object o = full.toJson();
   EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "start", "end", "day", "players", "max", "mpd", "next", "board",
-                                                 "friends", "reg", "regd", "taken", "regEnd", "mode", "ng", "fin", "nm"}));
+                                                 "friends", "reg", "regd", "taken", "regEnd", "mode", "ng", "fin", "nm",
+                                                 "prot"}));
   EXPECT_EQ(writeJson(o.at("regEnd")), R"("2026-03-02T08:00:00.123456Z")");
   EXPECT_EQ(writeJson(o.at("nm")), R"({"SAU":"Omar","EGY":"سارة"})");
   EXPECT_EQ(RoundInfo::fromJson(o), full);
@@ -163,6 +165,9 @@ TEST(RoundInfo, WritesEachFlagOnlyWhenSetAndReadsItBack) {
       {"no registrations in the registration phase", [](RoundInfo& r) { r.reg = true; }, "regd", false},
       {"the registration phase itself", [](RoundInfo& r) { r.reg = true; }, "reg", true},
       {"registrations counted", [](RoundInfo& r) { r.regd = 1; }, "regd", true},
+      // None from an older server; a round without protection says 0 hours.
+      {"no protection told", [](RoundInfo&) {}, "prot", false},
+      {"a round without protection", [](RoundInfo& r) { r.prot = 0; }, "prot", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,6 +223,7 @@ TEST(RoundInfo, AMissingOrMistypedKeyFailsNamingIt) {
       {"regEnd", R"("tomorrow")", "regEnd"},
       {"nm", R"([])", "nm"},
       {"reg", R"("yes")", "reg"},
+      {"prot", R"("10")", "prot"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + (c.value ? c.value : "removed"));

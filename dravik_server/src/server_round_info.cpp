@@ -95,6 +95,10 @@ RoundInfo DravikServer::_info(std::size_t board) const {
   info.mode = settings_.mode;
   info.ng = commands_->noGold();
   info.fin = round_->finished;
+  // What the rounds' explainer tells of this round's start protection, as the round applies it.
+  info.prot = round_->protection == "none" || settings_.protectHours <= 0
+                  ? 0.0
+                  : config_.protectionHours(settings_.protectHours);
   return info;
 }
 

@@ -2,11 +2,13 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/gzip.h"
 #include "engine/season_system.h"
 #include "model/json_util.h"
+#include "online/protocol.h"
 #include "server_fixture.h"
 #include "session.h"
 
@@ -25,12 +27,13 @@ TEST(RoundLifecycle, TheModeChoosesTheProtectionOfANewRound) {
     const char* protection;
     std::int64_t pd;
     std::int64_t pauAfterStart;  // -1: none
+    double told;                 // the real hours the round's summary tells of
   };
   const std::vector<Case> cases = {
-      {R"({"mode": "rapid", "protectHours": 10, "minutesPerDay": 60})", "none", 0, -1},
-      {R"({"mode": "challenge", "protectHours": 10, "minutesPerDay": 60})", "each", 10, -1},
-      {R"({"mode": "blocs", "protectHours": 10, "minutesPerDay": 60})", "together", 0, 10},
-      {R"({"mode": "sim", "protectHours": 0, "minutesPerDay": 60})", "together", 0, -1},
+      {R"({"mode": "rapid", "protectHours": 10, "minutesPerDay": 60})", "none", 0, -1, 0},
+      {R"({"mode": "challenge", "protectHours": 10, "minutesPerDay": 60})", "each", 10, -1, 10},
+      {R"({"mode": "blocs", "protectHours": 10, "minutesPerDay": 60})", "together", 0, 10, 10},
+      {R"({"mode": "sim", "protectHours": 0, "minutesPerDay": 60})", "together", 0, -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings);
@@ -45,6 +48,7 @@ TEST(RoundLifecycle, TheModeChoosesTheProtectionOfANewRound) {
     EXPECT_EQ(server.round().minutesPerDay, 60);
     EXPECT_EQ(server.round().startDay, world.day);
     EXPECT_EQ(server.round().end - server.round().start, std::chrono::microseconds(f.config.roundLength()));
+    EXPECT_EQ(server._info().prot, std::optional<double>(c.told));
   }
 }
 
@@ -68,8 +72,13 @@ TEST(RoundLifecycle, AFriendsMatchProtectsForItsShareOfAStandardRound) {
     f.config.minutesPerDay = 0.2;
     f.config.roundMinutes = c.roundMinutes;
     f.config.protectHours = 10;
-    const GameState& world = f.open().round().state();
+    DravikServer& server = f.open();
+    const GameState& world = server.round().state();
     EXPECT_EQ(world.settings.protectAllUntil - world.day, c.pauAfterStart);
+    // The summary tells of the hours the match really gives.
+    const double hours = c.friends ? 10 * std::min(1.0, c.roundMinutes / 43200) : 10;
+    ASSERT_TRUE(server._info().prot);
+    EXPECT_NEAR(*server._info().prot, hours, 1e-9);
   }
 }
 

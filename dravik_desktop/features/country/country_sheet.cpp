@@ -11,6 +11,7 @@
 #include "game/game_controller.h"
 #include "features/war/deploy_sheet.h"
 #include "features/country/letters_markers.h"
+#include "features/diplomacy/treaty_end.h"
 #include "ui/counted.h"
 #include "ui/format.h"
 
@@ -303,7 +304,8 @@ std::vector<DossierTraitView> _dossierTraits(const CountryState& c) {
 }
 
 /// Our treaties in force with the country; the ones that may be cancelled carry the command.
-std::vector<DossierTreatyView> _dossierTreaties(const GameState& s, int player, int country) {
+std::vector<DossierTreatyView> _dossierTreaties(const GameController& controller, int player, int country) {
+  const GameState& s = controller.state();
   std::vector<DossierTreatyView> treaties;
   const OrderedMap<TreatyType, std::string> names = treatyNames();
   for (const Treaty& t : s.treatiesBetween(player, country)) {
@@ -312,8 +314,10 @@ std::vector<DossierTreatyView> _dossierTreaties(const GameState& s, int player, 
                           .name = qtext(names.at(t.type)),
                           .until = t.endDay ? QStringLiteral("حتى ") + Fmt::date(dateOfDay(s.era, *t.endDay))
                                             : QStringLiteral("دائمة")};
-    if (t.type != TreatyType::ceasefire && t.type != TreatyType::reparations)
+    if (t.type != TreatyType::ceasefire && t.type != TreatyType::reparations) {
       row.cancel = GameCommand::cancelTreaty(t.id);
+      row.endAsk = treatyEndAsk(controller, t);
+    }
     treaties.push_back(std::move(row));
   }
   return treaties;
@@ -384,7 +388,7 @@ CountrySheetView countrySheetView(const GameController& controller, int country)
   for (const Bloc* b : s.blocsOf(country)) v.blocs.push_back(qtext(b->name));
 
   if (!v.own) {
-    v.treaties = _dossierTreaties(s, player, country);
+    v.treaties = _dossierTreaties(controller, player, country);
     v.actions = _actionsView(controller, country);
   } else {
     const double debtShare = c.gdp > 0 ? c.debt / c.gdp : 0;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/dialog_service.h"
 #include "ui/navigator.h"
 
 class QVBoxLayout;
@@ -73,6 +74,7 @@ struct DossierTreatyView {
   QString name;
   QString until;                      // "دائمة" or "حتى <date>"
   std::optional<GameCommand> cancel;  // none for a ceasefire or reparations
+  std::optional<ConfirmAsk> endAsk;   // asked before the cancel goes: a player is on the other side
 };
 
 /// What a diplomacy button does.

@@ -20,6 +20,7 @@
 #include "features/war/deploy_sheet.h"
 #include "features/country/help_sheet.h"
 #include "features/country/live_page.h"
+#include "features/diplomacy/treaty_end.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
@@ -264,7 +265,10 @@ void CountrySheet::_treaties(QWidget* page, QVBoxLayout* column, const std::vect
     if (t.cancel) {
       const GameCommand command = *t.cancel;
       auto* cancel = new TextButton(
-          {.label = QStringLiteral("إلغاء"), .action = [this, command] { _send(command, std::nullopt); },
+          {.label = QStringLiteral("إلغاء"),
+           .action = [this, command, ask = t.endAsk] {
+             askThenSend(this, ask, [this, command] { _send(command, std::nullopt); });
+           },
            .color = argb(Kit::red), .compact = true},
           row);
       cancel->setObjectName(QStringLiteral("treaty-cancel-") + QString::number(t.id));

@@ -31,6 +31,7 @@
 #include "model/game_state.h"
 #include "online/protocol.h"
 #include "rules/era.h"
+#include "rules/titles.h"
 
 namespace dravik {
 namespace {
@@ -72,7 +73,16 @@ InboxView inboxView(const GameController& controller) {
   view.forumPreview = qtext(kForumPreviewEmpty);
   for (auto it = s.messages.rbegin(); it != s.messages.rend(); ++it) {
     if (it->to != kWorldChannel || isMuted(controller, it->from)) continue;
-    view.forumPreview = qtext(messages.senderName(it->from) + ": ") + ownWords(qtext(it->text));
+    // The administration's posts read as the forum's bubbles name them: the owner by his title, a
+    // moderator by his own name and his title, and the text without its head.
+    if (const std::optional<PostParts> parts = MessageSystem::adminPostParts(*it)) {
+      const QString sender = parts->byOwner ? qtext(PlayerTitle::admin().name)
+                                            : ownWords(qtext(parts->name)) + QStringLiteral(" · ") +
+                                                  qtext(PlayerTitle::mod().name);
+      view.forumPreview = sender + QStringLiteral(": ") + ownWords(qtext(parts->text));
+    } else {
+      view.forumPreview = qtext(messages.senderName(it->from) + ": ") + ownWords(qtext(it->text));
+    }
     break;
   }
   view.forumBadge = unreadWorld(controller);

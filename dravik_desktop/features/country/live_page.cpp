@@ -1,6 +1,7 @@
 #include "features/country/live_page.h"
 
 #include <QBoxLayout>
+#include <QCursor>
 #include <QScrollBar>
 #include <QStackedLayout>
 
@@ -17,8 +18,33 @@ LivePage::LivePage(QWidget* parent) : QScrollArea(parent), stage_(new QWidget(th
   setWidget(stage_);
 }
 
+std::optional<LivePage::Held> LivePage::heldCard_() const {
+  if (!page_ || !page_->layout() || !isVisible()) return std::nullopt;
+  const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+  if (!viewport()->rect().contains(pointer)) return std::nullopt;
+  QLayout* column = page_->layout();
+  for (int i = 0; i < column->count(); ++i) {
+    QWidget* card = column->itemAt(i)->widget();
+    if (!card || !card->isVisible() || card->objectName().isEmpty()) continue;
+    const int top = card->mapTo(viewport(), QPoint(0, 0)).y();
+    if (pointer.y() >= top && pointer.y() < top + card->height()) return Held{card->objectName(), top};
+  }
+  return std::nullopt;
+}
+
+void LivePage::keep_(const Held& held) {
+  if (!page_ || !page_->layout()) return;
+  auto* card = page_->findChild<QWidget*>(held.name, Qt::FindDirectChildrenOnly);
+  if (!card) return;
+  stack_->activate();
+  page_->layout()->activate();
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(bar->value() + card->mapTo(viewport(), QPoint(0, 0)).y() - held.top);
+}
+
 void LivePage::setPage(QWidget* page) {
   const int at = verticalScrollBar()->value();
+  const std::optional<Held> held = heldCard_();
   QWidget* old = page_;
   page_ = page;
   stack_->addWidget(page);
@@ -35,6 +61,7 @@ void LivePage::setPage(QWidget* page) {
   // The stage's new height counts now, not after the next layout pass, so the old position holds.
   setWidgetResizable(true);
   verticalScrollBar()->setValue(at);
+  if (held) keep_(*held);
 }
 
 void LivePage::setPage(QWidget* page, std::function<void()> fillBelow) {

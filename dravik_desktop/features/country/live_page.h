@@ -1,12 +1,15 @@
 #pragma once
 // The scrolling body of a sheet that rebuilds its whole content on every change
 // of the game: the new page takes the old one's place at the same scroll
-// position, so a game day does not throw the reader back to the top.
+// position, so a game day does not throw the reader back to the top; and the
+// card under a resting pointer stays where it stood when cards come or go
+// above it, so a click on its way lands on the card the player was reading.
 
 #include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
+#include <optional>
 
 class QStackedLayout;
 class QVBoxLayout;
@@ -36,6 +39,13 @@ class LivePage : public QScrollArea {
   QWidget* page() const { return page_; }
 
  private:
+  struct Held {
+    QString name;  // a card of the page's column, found again by its name in the next page
+    int top = 0;   // in the viewport
+  };
+  std::optional<Held> heldCard_() const;
+  void keep_(const Held& held);
+
   // The pages come and go inside one lasting widget: handing the scroll area a new widget would take
   // the old page out of its parent first, which restyles its whole tree just before it is deleted.
   QWidget* stage_;

@@ -38,22 +38,29 @@ MoreTile::Action opens(E entry) {
 /// One tile: the icon (a wax seal in 1200) above the label.
 class MoreMenuMoreTile : public QAbstractButton {
  public:
-  MoreMenuMoreTile(const MoreTile& tile, bool medieval, QWidget* parent) : QAbstractButton(parent) {
+  MoreMenuMoreTile(const MoreTile& tile, bool medieval, QWidget* parent) : QAbstractButton(parent), medieval_(medieval) {
     setCursor(Qt::PointingHandCursor);
     setText(tile.label);
     setMinimumHeight(84);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 10, 6, 8);
     column->setSpacing(6);
-    QWidget* icon = medieval ? static_cast<QWidget*>(new WaxSeal(tile.icon, 34, argb(kSealRed), this))
-                             : static_cast<QWidget*>(new IconView(tile.icon, 28, argb(tile.color), this));
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel* label = centredLabel(plainLabel(tile.label, 12, 700, Qt::white, this));
-    label->setObjectName(QStringLiteral("more-tile-%1-label").arg(tile.number));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(label);
+    icon_ = medieval ? static_cast<QWidget*>(new WaxSeal(tile.icon, 34, argb(kSealRed), this))
+                     : static_cast<QWidget*>(new IconView(tile.icon, 28, argb(tile.color), this));
+    icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(icon_, 0, Qt::AlignHCenter);
+    label_ = centredLabel(plainLabel(tile.label, 12, 700, Qt::white, this));
+    label_->setObjectName(QStringLiteral("more-tile-%1-label").arg(tile.number));
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(label_);
     column->addStretch(1);
+  }
+
+  /// The tile's state after its switch ran, in place.
+  void showAnew(const MoreTile& tile) {
+    setText(tile.label);
+    label_->setText(tile.label);
+    if (!medieval_) static_cast<IconView*>(icon_)->setIcon(tile.icon);
   }
 
  protected:
@@ -66,6 +73,11 @@ class MoreMenuMoreTile : public QAbstractButton {
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
   }
+
+ private:
+  bool medieval_;
+  QWidget* icon_;
+  QLabel* label_;
 };
 
 /// As tall as the grid, so the sheet grows to its cap before the grid scrolls.
@@ -75,7 +87,8 @@ class GridScroll : public QScrollArea {
   QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
 };
 
-/// The grid in three columns; a tap closes the menu, then runs the tile with the menu's opener.
+/// The grid in three columns; a tap closes the menu, then runs the tile with the menu's opener. A switch
+/// runs with the menu open and its tile shows the state it took.
 QWidget* moreGrid(GameController& controller, const QPointer<QWidget>& opener, SheetRoute& sheet) {
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("more-grid"));
@@ -89,10 +102,19 @@ QWidget* moreGrid(GameController& controller, const QPointer<QWidget>& opener, S
   for (const MoreTile& tile : moreMenuTiles(controller)) {
     auto* view = new MoreMenuMoreTile(tile, medieval, body);
     view->setObjectName(QStringLiteral("more-tile-%1").arg(tile.number));
-    QObject::connect(view, &QAbstractButton::clicked, body, [route, target, opener, action = tile.action] {
-      if (route) route->close();
-      if (target && action) action(opener.data(), *target);
-    });
+    if (tile.toggle) {
+      QObject::connect(view, &QAbstractButton::clicked, body, [view, target, opener, action = tile.action, n = tile.number] {
+        if (!target || !action) return;
+        action(opener.data(), *target);
+        for (const MoreTile& now : moreMenuTiles(*target))
+          if (now.number == n) view->showAnew(now);
+      });
+    } else {
+      QObject::connect(view, &QAbstractButton::clicked, body, [route, target, opener, action = tile.action] {
+        if (route) route->close();
+        if (target && action) action(opener.data(), *target);
+      });
+    }
     grid->addWidget(view, i / 3, i % 3);
     ++i;
   }
@@ -119,8 +141,8 @@ std::vector<MoreTile> moreMenuTiles(GameController& controller) {
 
   std::vector<MoreTile> tiles;
   auto tile = [&tiles](bool shown, int number, const QString& label, const char* icon, unsigned int color,
-                       MoreTile::Action action) {
-    if (shown) tiles.push_back({number, label, iconNamed(icon), color, std::move(action)});
+                       MoreTile::Action action, bool toggle = false) {
+    if (shown) tiles.push_back({number, label, iconNamed(icon), color, std::move(action), toggle});
   };
   tile(true, 1, QStringLiteral("دليل اللعبة"), "menu_book", Kit::sky,
        [](QWidget* context, GameController&) { navigate(context, nullptr, ShowHelpSheet{}); });
@@ -146,9 +168,9 @@ std::vector<MoreTile> moreMenuTiles(GameController& controller) {
     navigate(context, &c, ShowAchievements{.profile = &c.profile(), .assets = c.sharedAssets()});
   });
   tile(true, 19, music ? QStringLiteral("الموسيقى: تعمل") : QStringLiteral("الموسيقى: متوقفة"),
-       music ? "music_note" : "music_off", Kit::grey, toggleMusic);
+       music ? "music_note" : "music_off", Kit::grey, toggleMusic, true);
   tile(true, 20, sound ? QStringLiteral("المؤثرات الصوتية: تعمل") : QStringLiteral("المؤثرات الصوتية: متوقفة"),
-       sound ? "volume_up" : "volume_off", Kit::grey, toggleSound);
+       sound ? "volume_up" : "volume_off", Kit::grey, toggleSound, true);
   tile(true, 21, QStringLiteral("أهداف القائد"), "task_alt", Kit::green, opens(ShowGoalsSheet{}));
   tile(true, 22, QStringLiteral("دليل المبتدئين"), "school", Kit::sky, opens(ShowGuide{}));
   tile(true, 23, QStringLiteral("الوزراء (تفويض)"), "account_tree", Kit::sky, opens(ShowMinisters{}));

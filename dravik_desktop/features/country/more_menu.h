@@ -29,6 +29,7 @@ struct MoreTile {
   Icon icon;
   unsigned int color = 0;
   Action action;
+  bool toggle = false;  // a switch: the grid stays open and the tile shows the state it switched to
 };
 
 /// The tiles whose conditions hold, in order; music and sound read the profile now.

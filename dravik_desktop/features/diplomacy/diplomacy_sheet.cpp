@@ -9,6 +9,7 @@
 #include "game/game_controller.h"
 #include "features/diplomacy/bloc_manager.h"
 #include "features/diplomacy/council_sheet.h"
+#include "features/diplomacy/treaty_end.h"
 #include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/palette.h"
@@ -217,6 +218,7 @@ std::vector<TreatyRowView> treatyRows(const GameController& controller) {
     r.subtitle = t->endDay ? QStringLiteral("تنتهي خلال ") + Fmt::days(static_cast<double>(*t->endDay - s.day))
                            : QStringLiteral("دائمة");
     r.cancel = t->type != TreatyType::reparations && t->type != TreatyType::vassal;
+    if (r.cancel) r.endAsk = treatyEndAsk(controller, *t);
     rows.push_back(std::move(r));
   }
   return rows;

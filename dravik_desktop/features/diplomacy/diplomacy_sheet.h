@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/dialog_service.h"
 #include "ui/icons.h"
 #include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
@@ -136,6 +137,7 @@ struct TreatyRowView {
   QString title;     // the type's name, " — " and the other party
   QString subtitle;  // "دائمة" or "تنتهي خلال …"
   bool cancel = false;  // the red "إلغاء": not for reparations or vassal treaties
+  std::optional<ConfirmAsk> endAsk;  // asked before the cancel goes: a player is on the other side
 };
 /// The player's active treaties in type order; treaties of one type keep the world's order.
 std::vector<TreatyRowView> treatyRows(const GameController& controller);

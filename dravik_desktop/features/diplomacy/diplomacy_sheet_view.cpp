@@ -28,6 +28,7 @@
 #include "features/country/help_sheet.h"
 #include "features/country/live_page.h"
 #include "features/diplomacy/proposal_card.h"
+#include "features/diplomacy/treaty_end.h"
 #include "game/services/audio_service.h"
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
@@ -360,7 +361,10 @@ QWidget* DiplomacySheet::treaties_(QWidget* place) {
     if (r.cancel) {
       const std::int64_t id = r.id;
       auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"),
-                                      .action = [this, id] { send_(GameCommand::cancelTreaty(id)); },
+                                      .action =
+                                          [this, id, ask = r.endAsk] {
+                                            askThenSend(this, ask, [this, id] { send_(GameCommand::cancelTreaty(id)); });
+                                          },
                                       .color = argb(Kit::red),
                                       .compact = true},
                                      holder);

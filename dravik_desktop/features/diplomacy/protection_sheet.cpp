@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QScrollArea>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/theme/accent_colors.h"
@@ -24,6 +26,7 @@
 #include "engine/game_command.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
+#include "game/online/online_session.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 
@@ -38,16 +41,26 @@ constexpr unsigned int kProtBlue = 0xFF7DD3FC;
 
 QString _protHours() { return QString::number(kProtHours); }
 
+/// The real time the round has left: to the start of its next game day, then on to its end. None offline
+/// or before the round has said when it ends.
+std::optional<std::chrono::microseconds> _roundLeft(const GameController& controller) {
+  const OnlineSession* session = controller.session();
+  if (!session) return std::nullopt;
+  const std::optional<RoundInfo> round = session->round();
+  if (!round || round->end == UtcTime{} || round->next == UtcTime{}) return std::nullopt;
+  return std::max(round->end - round->next, std::chrono::microseconds{0}) +
+         std::chrono::duration_cast<std::chrono::microseconds>(session->nextDay());
+}
+
 }  // namespace
 
 QString protectionLeftText(std::int64_t lastDay, std::int64_t today, double minutesPerDay) {
   const std::int64_t days = lastDay - today + 1;  // today counts whole
   if (!(minutesPerDay > 0)) return QStringLiteral("باقٍ ") + Fmt::days(static_cast<double>(days));
   const double minutes = static_cast<double>(days) * minutesPerDay;
-  if (minutes >= 60) return QStringLiteral("باقٍ ") + QString::number(minutes / 60, 'f', 1) + QStringLiteral(" ساعة");
-  // A hair below the whole minute is that minute, not the next.
-  return QStringLiteral("باقٍ ") + QString::number(static_cast<long long>(std::ceil(minutes - 1e-9))) +
-         QStringLiteral(" دقيقة");
+  // A hair below the whole minute is that minute, not the next; the hours and minutes are counted words.
+  const auto whole = static_cast<long long>(std::ceil(minutes - 1e-9));
+  return QStringLiteral("باقٍ ") + remainingText(std::chrono::minutes(whole));
 }
 
 ProtectionView protectionView(const GameController& controller) {
@@ -86,6 +99,9 @@ ProtectionView protectionView(const GameController& controller) {
                    QStringLiteral(" مرات في هذه الجولة");
   else if (!(treasury >= kProtPrice))
     view.blocked = QStringLiteral("الخزينة لا تكفي");
+  if (const auto left = _roundLeft(controller); left && *left < std::chrono::hours(kProtHours))
+    view.outlasted = QStringLiteral("تنتهي الجولة بعد ") + remainingText(*left) +
+                     QStringLiteral("، قبل أن تنقضي ساعات الحماية، فتنتهي الحماية معها.");
   return view;
 }
 
@@ -145,6 +161,9 @@ void ProtectionSheet::rebuild() {
   if (view_.blocked) {
     QLabel* why = centredLabel(wrappedLabel(*view_.blocked, 13, 700, Kit::amber, QStringLiteral("protection-blocked"), body));
     column->addWidget(why);
+  } else if (!view_.outlasted.isEmpty()) {
+    column->addWidget(
+        centredLabel(wrappedLabel(view_.outlasted, 13, 700, Kit::amber, QStringLiteral("protection-outlasted"), body)));
   }
   column->addStretch(1);
   layout()->addWidget(scroll);
@@ -159,7 +178,8 @@ void ProtectionSheet::confirmPurchase() {
       {.title = QStringLiteral("شراء الحماية"),
        .text = QStringLiteral("يُخصم ") + Fmt::money(kProtPrice) +
                QStringLiteral(" من الخزينة، وتبدأ الحماية فوراً لمدة ") + _protHours() +
-               QStringLiteral(" ساعات حقيقية."),
+               QStringLiteral(" ساعات حقيقية.") +
+               (view_.outlasted.isEmpty() ? QString() : QStringLiteral("\n\n") + view_.outlasted),
        .accept = QStringLiteral("اشترِ"),
        .cancel = QStringLiteral("تراجع"),
        .acceptColor = argb(kProtBlue),

@@ -22,6 +22,7 @@ struct ProtectionView {
   bool covered = false;  // shielded or under start protection: the tile is green
   QString buyLabel;
   std::optional<QString> blocked;  // why the button is disabled
+  QString outlasted;  // the round ends before a shield bought now would: said under the button and when asked
 };
 ProtectionView protectionView(const GameController& controller);
 

@@ -161,6 +161,7 @@ struct BondCardView {
   QString head;  // after the flagged name: " · total بفائدة N%"
   QString line;  // "بيع منها … · تُسدد بعد …", with the player's holding
   bool buy = false;
+  QString buyRefused;  // why the engine would refuse any purchase now; the button shows disabled above it
   bool withdraw = false;
   QString buyTitle;
   QString buyHint;

@@ -35,6 +35,7 @@
 #include "engine/bonds_court.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"
+#include "engine/transfer_guard.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "model/money.h"
@@ -70,6 +71,9 @@ BondCardView _bondView(const GameController& controller, const Bond& b, bool buy
   v.buy = buy;
   v.withdraw = own && b.holders.empty();
   if (buy) {
+    // A new account's first days refuse every amount: said before the amount is asked, not after.
+    if (const std::optional<std::string> why = controller.sim().guard().blocker(s.player, static_cast<int>(b.issuer), 0))
+      v.buyRefused = qtext(*why);
     v.buyTitle = QStringLiteral("شراء سندات ") + v.name;
     v.buyHint = QStringLiteral("بقي منها ") + Fmt::money(b.total - b.sold());
   }
@@ -248,7 +252,10 @@ QWidget* WorldAffairsBonds::_bond(const BondCardView& bond, QWidget* parent, boo
                                    .color = argb(Kit::green),
                                    .compact = true});
     buy->setObjectName(name + QStringLiteral("-buy"));
+    buy->setEnabled(bond.buyRefused.isEmpty());
     button = buy;
+    if (!bond.buyRefused.isEmpty())
+      lines.push_back(wrappedLabel(bond.buyRefused, 12, 600, Kit::red, name + QStringLiteral("-refused"), nullptr));
   } else if (bond.withdraw) {
     const std::int64_t id = bond.id;
     auto* withdraw = new GhostButton({.label = QStringLiteral("اسحب الإصدار"),

@@ -121,7 +121,7 @@ PowerSheetView powerSheetView(const PowerReport& report, const GameState& state)
                          .color = Kit::red});
   }
   if (report.consumers.size() > kPowerConsumersShown)
-    view.more = u'و' + QString::number(report.consumers.size() - kPowerConsumersShown) + QStringLiteral(" أنواع أخرى أصغر");
+    view.more = u'و' + counted(static_cast<long long>(report.consumers.size() - kPowerConsumersShown), nouns::smallerKind);
   return view;
 }
 

@@ -228,8 +228,8 @@ struct Adviser {
     const int busy = sim.build().busy(c);
     if (busy < capacity && c.treasury > 0.03 * c.gdp)
       add("build", AdviceLevel::tip, QStringLiteral("المال مكدس والمقاولون بلا عمل"),
-          QStringLiteral("يمكننا تنفيذ ") + QString::number(capacity - busy) +
-              QStringLiteral(" مشاريع إضافية الآن. المصانع والمناجم ترفع الناتج، والمحطات والمزارع تمنع النقص."),
+          QStringLiteral("يمكننا تنفيذ ") + counted(capacity - busy, nouns::extraProject, CountCase::after) +
+              QStringLiteral(" الآن. المصانع والمناجم ترفع الناتج، والمحطات والمزارع تمنع النقص."),
           "مشروع جديد", MissionFocus::build, "construction");
   }
 

@@ -196,7 +196,9 @@ namespace {
 /// One result: flag, Arabic name with its marks, and the English name at the end.
 class CountryRow : public EraCardButton {
  public:
-  CountryRow(const CountryDef& country, bool isOurs, bool alive, std::function<void()> choose, QWidget* parent)
+  /// `latin`: the English name stands at the row's end.
+  CountryRow(const CountryDef& country, bool isOurs, bool alive, bool latin, std::function<void()> choose,
+             QWidget* parent)
       : EraCardButton(std::move(choose), parent) {
     setObjectName(QStringLiteral("country-result-") + QString::fromStdString(country.id));
     setCursor(Qt::PointingHandCursor);
@@ -216,8 +218,10 @@ class CountryRow : public EraCardButton {
     }
     nameLine->addStretch(1);
     row->addLayout(nameLine, 1);
+    if (!latin) return;
     // Isolated so the English name reads left to right inside the row.
     QLabel* english = plainLabel(QString::fromStdString(country.nameEn), 11, 500, QColor::fromRgba(Kit::grey), this);
+    english->setObjectName(objectName() + QStringLiteral("-en"));
     english->setText(QChar(0x2066) + english->text() + QChar(0x2069));
     row->addWidget(english);
   }
@@ -234,6 +238,8 @@ QWidget* countryResults(const QString& query, const QPointer<GameController>& ta
     return hint;
   }
   const GameState& state = target->state();
+  // The English names beside the Arabic ones only for a player who typed in Latin letters.
+  const bool latin = std::any_of(query.begin(), query.end(), [](QChar ch) { return ch.isLetter() && ch.script() == QChar::Script_Latin; });
   auto* list = new QWidget;
   auto* column = new QVBoxLayout(list);
   column->setContentsMargins(0, 0, 0, 0);
@@ -245,7 +251,7 @@ QWidget* countryResults(const QString& query, const QPointer<GameController>& ta
                        state.countries[static_cast<std::size_t>(hit.country)].alive;
     const int index = hit.country;
     column->addWidget(new CountryRow(
-        def, hit.country == state.player, alive,
+        def, hit.country == state.player, alive, latin,
         [sheet, index] {
           if (sheet) sheet->close(QVariant(index));
         },

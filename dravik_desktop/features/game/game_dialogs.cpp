@@ -176,6 +176,16 @@ DialogRoute* showCouncilNote(QWidget* context, GameController& controller, const
   return shown(context, route);
 }
 
+DialogRoute* showAnnouncement(QWidget* context, const QString& text, std::function<void()> done) {
+  const OneButton d =
+      oneButton(iconNamed("campaign"), argb(Kit::amber), QStringLiteral("إعلان منبثق"), std::move(done));
+  QLabel* body = centred(plainLabel(text, 14, 500, Qt::white, d.box), QStringLiteral("announcement-text"));
+  d.content->addWidget(body);
+  addButton(d, QStringLiteral("حسناً"));
+  new FrameFollower(d.box, new AmberFrame(d.box));
+  return shown(context, d.route);
+}
+
 DialogRoute* showRoundOver(QWidget* context, const std::vector<RoundResult>& results,
                             const QString& countryAr, const std::optional<QString>& playerName, bool friends,
                             std::function<void()> done) {

@@ -28,6 +28,8 @@ DialogRoute* showKickDialog(QWidget* context, const ClosingNotice& notice, const
                             std::function<void()> done);
 DialogRoute* showCouncilNote(QWidget* context, GameController& controller, const LeaderMessage& note,
                              std::function<void()> done);
+/// A player's paid announcement to the round, as the server worded it; only its button closes it.
+DialogRoute* showAnnouncement(QWidget* context, const QString& text, std::function<void()> done);
 /// `countryAr` and `playerName` find the player's own line; `friends` picks the button's label.
 DialogRoute* showRoundOver(QWidget* context, const std::vector<RoundResult>& results,
                             const QString& countryAr, const std::optional<QString>& playerName, bool friends,

@@ -305,6 +305,19 @@ void GameScreen::checkDialogs() {
   }
   // 4. The player's country fell (online only).
   if (session && checkFall_()) return;
+  // 4.1 A player's paid announcement, over whatever sheet is open, until its button is pressed.
+  if (!c.announcements().empty()) {
+    const QString text = QString::fromStdString(c.announcements().front()->text);
+    c.announcementShown();
+    busy_ = true;
+    if (showAnnouncement(this, text, [self] {
+          if (!self) return;
+          self->busy_ = false;
+          self->checkDialogs();
+        }))
+      return;
+    busy_ = false;
+  }
   // 5. The world's outcome.
   if (state.outcome.over() && !c.outcomeShown) {
     busy_ = true;

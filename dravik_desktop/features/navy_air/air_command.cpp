@@ -97,6 +97,17 @@ QString aircraftLine(const UnitMap& aircraft) {
 
 // ---- View models --------------------------------------------------------------------------------
 
+namespace {
+
+/// Said on the card before any aircraft are chosen, when no airfield or carrier has room for even one.
+QString _nowhereToMove(const GameController& controller, int fromProvince) {
+  constexpr double kAnyRoom = 1e-9;  // a carrier's deck slot may be less than a whole aircraft
+  if (!controller.sim().air().destinations(controller.state().player, fromProvince, kAnyRoom).empty()) return {};
+  return QStringLiteral("لا مطار لنا أو لمن يستضيفنا ولا حاملات فيها مكان لهذه الطائرات");
+}
+
+}  // namespace
+
 WingCardView wingCardView(const GameController& controller, const AirWing& wing) {
   const GameState& state = controller.state();
   WingCardView card;
@@ -123,6 +134,7 @@ WingCardView wingCardView(const GameController& controller, const AirWing& wing)
                              .label = airMissionLabel(m),
                              .selected = wing.mission == m});
   card.raidSelected = wing.mission == AirMission::strike;
+  card.moveRefused = _nowhereToMove(controller, wing.base);
   card.raid = card.raidSelected && wing.target
                   ? QStringLiteral("غارات على ") + qtext(controller.sim().strikes().placeName(*wing.target))
                   : QStringLiteral("غارات على هدف");
@@ -154,7 +166,8 @@ AirCommandView airCommandView(const GameController& controller) {
                              .province = fleet.base,
                              .aircraft = fleet.aircraft,
                              .title = QStringLiteral("أسطول ") + _airProvince(state, fleet.base),
-                             .line = aircraftLine(fleet.aircraft)});
+                             .line = aircraftLine(fleet.aircraft),
+                             .moveRefused = _nowhereToMove(controller, fleet.base)});
   }
   view.aircraftTile = Fmt::count(aircraft);
   view.carriersTitle =
@@ -422,7 +435,10 @@ QWidget* AirCommand::wingCard(const WingCardView& card, QWidget* parent) {
                                 .compact = true},
                                box);
   move->setObjectName(QStringLiteral("wing-") + id + QStringLiteral("-move"));
+  move->setEnabled(card.moveRefused.isEmpty());
   actions->addWidget(move);
+  if (!card.moveRefused.isEmpty())
+    column->addWidget(_airLine(card.moveRefused, 12, 600, Kit::amber, QStringLiteral("wing-") + id + QStringLiteral("-move-refused"), box));
   column->addLayout(actions);
   return box;
 }
@@ -458,7 +474,10 @@ QWidget* AirCommand::_carrier(const CarrierCardView& card, QWidget* parent) {
                                 .compact = true},
                                box);
   move->setObjectName(QStringLiteral("carrier-") + id + QStringLiteral("-move"));
+  move->setEnabled(card.moveRefused.isEmpty());
   actions->addWidget(move);
+  if (!card.moveRefused.isEmpty())
+    column->addWidget(_airLine(card.moveRefused, 12, 600, Kit::amber, QStringLiteral("carrier-") + id + QStringLiteral("-move-refused"), box));
   column->addLayout(actions);
   return box;
 }

@@ -55,6 +55,7 @@ struct WingCardView {
   std::vector<MissionChipView> missions;  // the four chips; none in the air
   QString raid;                           // the raid chip's label; empty in the air
   bool raidSelected = false;
+  QString moveRefused;  // nowhere the aircraft could go: "نقل طائرات" shows disabled above it
 };
 WingCardView wingCardView(const GameController& controller, const AirWing& wing);
 
@@ -64,6 +65,7 @@ struct CarrierCardView {
   UnitCounts aircraft;  // aboard
   QString title;        // "أسطول " + the province
   QString line;  // the aircraft aboard
+  QString moveRefused;  // as on a wing's card
 };
 
 struct AirCommandView {

@@ -468,6 +468,12 @@ void AdminChatScreen::rebuild_(bool toEnd) {
   column->addStretch(1);
   field_->setEnabled(v.fieldEnabled);
   send_->setEnabled(v.sendEnabled);
+  // The first time the field opens it takes the keys: left on the back button, a first space typed
+  // would close the forum.
+  if (v.fieldEnabled && !fieldFocused_) {
+    fieldFocused_ = true;
+    field_->setFocus();
+  }
   // Once the layout has taken the new cards: the end (kept there as the range grows), or where the reader was.
   endPending_ = toEnd;
   QPointer<QScrollBar> guard = bar;

@@ -9,6 +9,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "game/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/sheet_column.h"
+#include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/navigator_game_entry.h"
@@ -133,7 +135,8 @@ class MissionsSheetMissionCard : public QWidget {
 
 QString missionTimeLeft(double hours) {
   const double h = std::isfinite(hours) ? std::max(0.0, hours) : 0.0;
-  if (h >= 24) return QString::number(h / 24, 'f', 1) + QStringLiteral(" يوم");
+  // Days and their hours as every span of real time is counted ("6 أيام و5 ساعات"), not "6.2 يوم".
+  if (h >= 24) return remainingText(std::chrono::hours(std::llround(h)));
   if (h >= 1) return counted(std::llround(h), nouns::hour);
   return counted(static_cast<long long>(std::ceil(h * 60)), nouns::minute);
 }

@@ -211,7 +211,9 @@ void OnlineHubScreen::rebuild_() {
   }
   roundTiles_(body, column, groups, roads, mode, now);
   assistRows_(body, column);
-  column->addWidget(new HowRoundsWork(roads, body));
+  std::vector<const RoundInfo*> listed;
+  for (const RoundListing& listing : modeListings_) listed.push_back(&listing.round);
+  column->addWidget(new HowRoundsWork(roads, body, roundFigures(listed)));
   if (!error_) addServerLink_(column);
   column->addStretch(1);
 }

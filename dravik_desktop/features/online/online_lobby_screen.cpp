@@ -361,7 +361,8 @@ void OnlineLobbyScreen::rebuild_() {
   if (a.recoveryBox && recovery_) column->addWidget(new RecoveryCodeBox(*recovery_, body));
   actionRows_(body, column, a);
   boardRows_(body, column);
-  column->addWidget(new HowRoundsWork(round_ ? roundRoads({&*round_}, onlineNow()) : RoundRoads{}, body));
+  column->addWidget(new HowRoundsWork(round_ ? roundRoads({&*round_}, onlineNow()) : RoundRoads{}, body,
+                                      round_ ? roundFigures({&*round_}) : RoundFigures{}));
   column->addStretch(1);
 }
 // The leader's name, typed before the first registration.

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -154,8 +155,9 @@ void sendPaidPost(QWidget* context, GameController& controller, const PaidPost& 
   });
   column->addWidget(count);
   const PostFormView view = postFormView(post, session->gold());
+  QLabel* gold = nullptr;
   if (view.goldLine) {
-    QLabel* gold = plainLabel(view.goldText, 13, 800, argb(view.goldShort ? Kit::red : Kit::amber), form);
+    gold = plainLabel(view.goldText, 13, 800, argb(view.goldShort ? Kit::red : Kit::amber), form);
     gold->setObjectName(QStringLiteral("post-gold"));
     column->addWidget(gold);
   }
@@ -164,13 +166,23 @@ void sendPaidPost(QWidget* context, GameController& controller, const PaidPost& 
   PrimaryButton* send = addDialogActions(
       route, {.cancelName = QStringLiteral("post-cancel"),
               .confirm = {.label = post.confirm,
-                          .action = view.confirmEnabled
-                                        ? std::function<void()>([route, field] { route->close(field->toPlainText()); })
-                                        : std::function<void()>(),
+                          .action = [route, field] { route->close(field->toPlainText()); },
                           .icon = iconNamed("send"),
                           .color = argb(Kit::amber)},
               .confirmName = QStringLiteral("post-send")});
   send->setEnabled(view.confirmEnabled);
+  // Gold that arrives while the form is open (a gift, the owner's grant) counts at once.
+  if (gold) {
+    QObject::connect(session, &OnlineSession::goldChanged, gold, [gold, send, link, post] {
+      if (!link) return;
+      const PostFormView now = postFormView(post, link->gold());
+      gold->setText(now.goldText);
+      QPalette ink = gold->palette();
+      ink.setColor(QPalette::WindowText, argb(now.goldShort ? Kit::red : Kit::amber));
+      gold->setPalette(ink);
+      send->setEnabled(now.confirmEnabled);
+    });
+  }
   if (!showDialogRoute(context, route)) return end();
   route->growIn();
   field->setFocus();

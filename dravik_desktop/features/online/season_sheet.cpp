@@ -16,13 +16,13 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
+#include "features/country/live_page.h"
 #include "features/game/sheet_body.h"
 #include "features/menu/when_done.h"
 #include "game/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/season_sheet_parts.h"
 #include "features/online/server_cards.h"
-#include "features/online/sheet_column.h"
 #include "ui/counted.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
@@ -207,6 +207,9 @@ SeasonSheet::SeasonSheet(GameController& controller, std::optional<OnlineApi> ap
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   invite_ = new InviteCard(controller, controller.session() ? api_ : std::nullopt, this);
+  list_ = new LivePage(this);
+  list_->setObjectName(QStringLiteral("season-list"));
+  frame->addWidget(list_);
   _loadAll();
   connect(&controller, &GameController::changed, this, &SeasonSheet::rebuild_);
   rebuild_();
@@ -321,8 +324,8 @@ void SeasonSheet::rebuild_() {
   shown_ = seasonView(controller_->sim(), controller_->session(), state_.board);
   // The invitation card lives on; it leaves the old column before that goes.
   invite_->setParent(this);
-  QVBoxLayout* column = freshSheetColumn(content_, this, QStringLiteral("season-list"));
-  QWidget* body = column->parentWidget();
+  QVBoxLayout* column = nullptr;
+  QWidget* body = livePageColumn(QStringLiteral("season-page"), column, list_->place());
 
   pointsCard_(body, column);
   actions_(body, column);
@@ -330,6 +333,7 @@ void SeasonSheet::rebuild_() {
   ranking_(body, column);
   column->addWidget(blocTable_(body, column));
   column->addStretch(1);
+  list_->setPage(body);
 }
 
 // The season's points, and why they do not count for a prize when they do not.

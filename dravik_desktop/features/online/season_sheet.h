@@ -27,6 +27,8 @@ class QVBoxLayout;
 
 namespace dravik {
 
+class LivePage;
+
 class GameController;
 class OnlineSession;
 class Sim;
@@ -170,7 +172,7 @@ class SeasonSheet : public QWidget {
   std::optional<OnlineApi> api_;
   SeasonState state_;
   SeasonView shown_;
-  QWidget* content_ = nullptr;
+  LivePage* list_ = nullptr;  // one scroll for the sheet's life: a day's rebuild keeps the reader's place
   InviteCard* invite_ = nullptr;  // kept across rebuilds: its record is read once
   int readsDone_ = 0;
 };

@@ -11,12 +11,15 @@
 #include <boost/json.hpp>
 
 #include <chrono>
+#include <cmath>
+#include <string_view>
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/server_text.h"
 #include "core/theme/color_mix.h"
 #include "features/online/web_link.h"
+#include "ui/format.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
@@ -66,6 +69,10 @@ QWidget* _cardIconRow(QWidget* parent, Icon icon, double iconSize, unsigned int 
   line->addWidget(text, 1);
   return row;
 }
+
+// The standard round the rules' lines are worded for.
+constexpr std::chrono::hours kStandardLength{30 * 24};
+constexpr double kStandardProtectionHours = 48;
 
 // The rules that hold for every round, after the ways in.
 const std::vector<RuleLine>& _steadyRuleLines() {
@@ -178,7 +185,25 @@ RoundRoads roundRoads(const std::vector<const RoundInfo*>& rounds, UtcTime now) 
   return roads;
 }
 
-std::vector<RuleLine> howRoundsWorkLines(const RoundRoads& roads) {
+RoundFigures roundFigures(const std::vector<const RoundInfo*>& rounds) {
+  RoundFigures figures;
+  bool first = true;
+  for (const RoundInfo* r : rounds) {
+    if (!r) continue;
+    const std::optional<std::chrono::microseconds> length =
+        r->end > r->start ? std::optional(r->end - r->start) : std::nullopt;
+    if (first) {
+      figures = {length, r->prot};
+      first = false;
+      continue;
+    }
+    if (figures.length != length) figures.length.reset();
+    if (figures.protectionHours != r->prot) figures.protectionHours.reset();
+  }
+  return figures;
+}
+
+std::vector<RuleLine> howRoundsWorkLines(const RoundRoads& roads, const RoundFigures& figures) {
   std::vector<RuleLine> lines;
   if (roads.registration)
     lines.push_back({"how_to_reg",
@@ -190,7 +215,23 @@ std::vector<RuleLine> howRoundsWorkLines(const RoundRoads& roads) {
                            "وتنتظر الجولة القادمة.")});
   if (roads.running && !roads.registration && !roads.late)
     lines.push_back({"login", qtext(kJoinRunningRuleText)});
+  const std::size_t steady = lines.size();
   lines.insert(lines.end(), _steadyRuleLines().begin(), _steadyRuleLines().end());
+  // The round's own figures where it is not the standard one: a short match does not last 30 days.
+  for (std::size_t i = steady; i < lines.size(); ++i) {
+    RuleLine& line = lines[i];
+    const std::string_view icon = line.icon;
+    if (icon == "calendar_month" && figures.length && *figures.length != kStandardLength) {
+      line.text = qtext("تدوم الجولة ") + remainingText(*figures.length) +
+                  qtext(" من الزمن الحقيقي في عالم واحد مشترك بين كل اللاعبين.");
+    } else if (icon == "shield_moon" && figures.protectionHours && *figures.protectionHours != kStandardProtectionHours) {
+      const double hours = *figures.protectionHours;
+      line.text = hours > 0 ? qtext("حماية البداية: ") +
+                                  remainingText(std::chrono::microseconds(std::llround(hours * 3.6e9))) +
+                                  qtext(" من الزمن الحقيقي لا يهاجمك فيها أحد.")
+                            : qtext("لا حماية في بداية هذه الجولة: يمكن لأي لاعب أن يهاجمك من يومها الأول.");
+    }
+  }
   return lines;
 }
 
@@ -276,11 +317,12 @@ void AnnouncementCard::paintEvent(QPaintEvent*) { _cardFrame(this, eraCardColor(
 
 // ---- HowRoundsWork
 
-HowRoundsWork::HowRoundsWork(const RoundRoads& roads, QWidget* parent) : QWidget(parent) {
+HowRoundsWork::HowRoundsWork(const RoundRoads& roads, QWidget* parent, const RoundFigures& figures)
+    : QWidget(parent) {
   setObjectName(QStringLiteral("rules-card"));
   QVBoxLayout* column = _cardColumn(this, 9);
   column->addWidget(wrappedLabel(qtext("كيف تعمل الجولات؟"), 15, 900, 0xFFFFFFFF, QStringLiteral("rules-title"), this));
-  const std::vector<RuleLine> lines = howRoundsWorkLines(roads);
+  const std::vector<RuleLine> lines = howRoundsWorkLines(roads, figures);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const QString n = QString::number(i);
     auto* text = wrappedLabel(lines[i].text, 12.5, 500, kCardText, QStringLiteral("rules-line-") + n, nullptr);

@@ -11,7 +11,9 @@
 
 #include <boost/json/object.hpp>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "model/json_fwd.h"
@@ -72,13 +74,22 @@ RoundRoads roundRoads(const std::vector<const RoundInfo*>& rounds, UtcTime now);
 /// Every way: the rules as written for a server with registration phases.
 inline constexpr RoundRoads kEveryRoad{true, true, true};
 
+/// What the listed rounds share of their length and their start protection; each none where they
+/// differ or do not say.
+struct RoundFigures {
+  std::optional<std::chrono::microseconds> length;
+  std::optional<double> protectionHours;  // 0: no protection
+};
+RoundFigures roundFigures(const std::vector<const RoundInfo*>& rounds);
+
 struct RuleLine {
   const char* icon;
   QString text;
 };
 /// The rules card's lines, in order: the registration phase's line only with `roads.registration`, the
 /// late window's only with `roads.late`, and the lobby's join line for a running round without either.
-std::vector<RuleLine> howRoundsWorkLines(const RoundRoads& roads = kEveryRoad);
+/// The length and protection lines tell `figures` where they differ from the standard round's.
+std::vector<RuleLine> howRoundsWorkLines(const RoundRoads& roads = kEveryRoad, const RoundFigures& figures = {});
 
 /// The current UTC moment, as the cards count from it.
 UtcTime utcNow();
@@ -129,7 +140,8 @@ class HowRoundsWork : public QWidget {
   Q_OBJECT
 
  public:
-  explicit HowRoundsWork(const RoundRoads& roads = kEveryRoad, QWidget* parent = nullptr);
+  explicit HowRoundsWork(const RoundRoads& roads = kEveryRoad, QWidget* parent = nullptr,
+                         const RoundFigures& figures = {});
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -150,9 +150,13 @@ std::vector<TutorialOverlayStep> TutorialOverlay::stepsFor(const GameController&
   const auto living = std::count_if(state.countries.begin(), state.countries.end(),
                                     [](const CountryState& c) { return c.alive; });
   std::vector<TutorialOverlayStep> steps;
-  steps.push_back({iconNamed("flag"), QStringLiteral("مرحباً بك، أيها القائد"),
-                   QStringLiteral("أنت الآن على رأس ") + countryName(state) +
-                       QStringLiteral(". العالم يتحرك حولك: ") + counted(living, nouns::country) +
+  // A member of a ruler's team helps the leader: the country is not his to head.
+  const OnlineSession* session = controller.session();
+  const bool helper = session && session->teamRoles();
+  steps.push_back({iconNamed("flag"),
+                   helper ? QStringLiteral("مرحباً بك في فريق الحكم") : QStringLiteral("مرحباً بك، أيها القائد"),
+                   (helper ? QStringLiteral("أنت الآن في فريق قائد ") : QStringLiteral("أنت الآن على رأس ")) +
+                       countryName(state) + QStringLiteral(". العالم يتحرك حولك: ") + counted(living, nouns::country) +
                        QStringLiteral(" لكل منها اقتصادها وجيشها وطموحها. سأريك أهم الأزرار في دقيقة."),
                    nullptr});
   steps.push_back({iconNamed("trending_up"), QStringLiteral("مؤشرات دولتك"),

@@ -118,10 +118,15 @@ ArmyRowView armyRowView(const GameController& controller, const Army& army, std:
   if (state.atWarAny(state.player)) chip("army-target", "هاجم هدفاً", "gps_fixed", Kit::red, !atSea);
   if (capital && army.province != *capital)
     chip("army-home", "العاصمة", "home", Kit::amber, !atSea, GameCommand::armyOrder(id, ArmyOrder::home));
-  if (army.stance != ArmyStance::defend)
-    chip("army-defend", "دفاعي", "shield", Kit::sky, true, GameCommand::armyOrder(id, ArmyOrder::defend));
-  if (army.stance != ArmyStance::attack)
-    chip("army-attack", "هجومي", "bolt", Kit::red, true, GameCommand::armyOrder(id, ArmyOrder::attack));
+  // Both stances stay in the row, the one taken unpressable: a change of stance moves no chip after them.
+  const auto stance = [&](const char* key, const char* label, const char* icon, unsigned int color, ArmyStance taken,
+                          ArmyOrder order) {
+    const bool other = army.stance != taken;
+    chip(key, label, icon, color, other,
+         other ? std::optional<GameCommand>(GameCommand::armyOrder(id, order)) : std::nullopt);
+  };
+  stance("army-defend", "دفاعي", "shield", Kit::sky, ArmyStance::defend, ArmyOrder::defend);
+  stance("army-attack", "هجومي", "bolt", Kit::red, ArmyStance::attack, ArmyOrder::attack);
   if (!army.path.empty()) chip("army-hold", "توقف", "stop", Kit::grey, true, GameCommand::armyOrder(id, ArmyOrder::hold));
   if (sim.supply().abroad(army)) {
     const bool starving = _rowsStarving(army);

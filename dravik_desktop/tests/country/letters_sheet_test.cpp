@@ -9,6 +9,7 @@
 #include "core/qt_text.h"
 #include "features/country/letters_markers.h"
 #include "features/country/letters_sheet.h"
+#include "features/country/letters_thread.h"
 #include "features/country/letters_views.h"
 #include "game/guidance_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -135,6 +136,16 @@ TEST_F(LettersSheetTest, TheInboxViewInBothModes) {
          EXPECT_EQ(v.forumPreview, lettersName(s, k) + QStringLiteral(": \u2068ثانية\u2069"));
          EXPECT_EQ(v.forumBadge, 1);
          EXPECT_TRUE(v.hint);  // forum posts make no correspondents
+       }},
+      {"an owner's post previews under his title", false, std::nullopt,
+       [](GameState& s) { s.messages = {lettersLetter(3, kOwnerSender, kWorldChannel, "صيانة الليلة")}; },
+       [](const GameState&, const InboxView& v) {
+         EXPECT_EQ(v.forumPreview, QStringLiteral("مطور اللعبة: \u2068صيانة الليلة\u2069"));
+       }},
+      {"a moderator's post previews under his name, not as the owner's", false, std::nullopt,
+       [](GameState& s) { s.messages = {lettersLetter(3, kOwnerSender, kWorldChannel, "Admin Sami: تنبيه للجميع")}; },
+       [](const GameState&, const InboxView& v) {
+         EXPECT_EQ(v.forumPreview, QStringLiteral("\u2068Sami\u2069 · مشرف زنتار: \u2068تنبيه للجميع\u2069"));
        }},
       {"bloc rows for the player's blocs in the world's order", false, std::nullopt,
        [me, b, k, s4](GameState& s) {

@@ -161,6 +161,7 @@ TEST_F(MoreMenuTest, ATapClosesTheMenuThenOpensItsPanel) {
   EXPECT_TRUE(navigator.last<ShowBazaar>().arms);
 }
 
+// A switch leaves the grid open and its tile reads the state it took.
 TEST_F(MoreMenuTest, MusicAndSoundShowTheStateAtOpeningAndToastTheNewOne) {
   GameController& g = open(fixtureState());
   profile.setSound(false);
@@ -171,15 +172,24 @@ TEST_F(MoreMenuTest, MusicAndSoundShowTheStateAtOpeningAndToastTheNewOne) {
   };
   EXPECT_EQ(labelOf("more-tile-19"), QStringLiteral("الموسيقى: تعمل"));
   EXPECT_EQ(labelOf("more-tile-20"), QStringLiteral("المؤثرات الصوتية: متوقفة"));
+  SheetRoute* menu = sheet();
   click(QStringLiteral("more-tile-19"));
   EXPECT_FALSE(profile.music());
   EXPECT_EQ(toast(), QStringLiteral("توقفت الموسيقى"));
-  showMoreMenu(page, g);
-  runFrame();
+  ASSERT_EQ(sheet(), menu);
   EXPECT_EQ(labelOf("more-tile-19"), QStringLiteral("الموسيقى: متوقفة"));
+  EXPECT_EQ(findByName<QAbstractButton>(menu, QStringLiteral("more-tile-19"))->text(), QStringLiteral("الموسيقى: متوقفة"));
   click(QStringLiteral("more-tile-20"));
   EXPECT_TRUE(profile.sound());
   EXPECT_EQ(toast(), QStringLiteral("المؤثرات الصوتية تعمل"));
+  EXPECT_EQ(labelOf("more-tile-20"), QStringLiteral("المؤثرات الصوتية: تعمل"));
+  EXPECT_EQ(sheet(), menu);
+  // Reopened, the menu reads the same.
+  menu->close();
+  runFrame();
+  showMoreMenu(page, g);
+  runFrame();
+  EXPECT_EQ(labelOf("more-tile-19"), QStringLiteral("الموسيقى: متوقفة"));
 }
 
 TEST_F(MoreMenuTest, TheSettingsSwitchesAreInForceAtOnceAndSavedWithTheWorld) {

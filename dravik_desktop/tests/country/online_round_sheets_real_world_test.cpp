@@ -133,7 +133,7 @@ TEST_F(OnlineRoundSheetsRealWorldTest, EgyptFundsSaudiArabiaBuysProtectionAndSee
   const ProtectionView view = findByName<ProtectionSheet>(&app, QStringLiteral("protection"))->view();
   EXPECT_EQ(view.bought, QStringLiteral("1 من 2"));
   EXPECT_EQ(view.now, protectionLeftText(end, c->state().day, 60));
-  EXPECT_TRUE(view.now.endsWith(QStringLiteral(" ساعة")));
+  EXPECT_TRUE(view.now.endsWith(QStringLiteral(" ساعات"))) << "the hours counted as words are";
   EXPECT_EQ(view.blocked, QStringLiteral("دولتك تحت الحماية الآن"));
   EXPECT_FALSE(findByName<QAbstractButton>(&app, QStringLiteral("protection-buy"))->isEnabled());
   shoot(QStringLiteral("protection-online"));

@@ -4,9 +4,11 @@
 // cancel, the bloc cards' order, names and actions, the founding dialog, and
 // the sheet's visit, redraws and opening tab.
 #include <QAbstractButton>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,8 +19,10 @@
 #include "core/theme/accent_colors.h"
 #include "features/diplomacy/diplomacy_sheet.h"
 #include "features/diplomacy/proposal_card.h"
+#include "features/diplomacy/treaty_end.h"
 #include "game/guidance_fixture.h"
 #include "ui/dialog_route.h"
+#include "ui/game_sheet.h"
 #include "ui/palette.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -197,6 +201,45 @@ TEST_F(DiplomacySheetTest, InboxListsEventsAboveProposalsNewestFirst) {
   static_cast<QAbstractButton*>(first)->click();
   settle();
   EXPECT_EQ(navigator.last<ShowEventDialog>().event.eventId, "riot");
+}
+
+// An offer arriving above the card under a resting pointer leaves that card where it stood; with the
+// pointer elsewhere the page keeps its scroll as before and the card moves down.
+TEST_F(DiplomacySheetTest, ANewOfferDoesNotPushTheCardUnderThePointer) {
+  for (const bool pointerOver : {true, false}) {
+    SCOPED_TRACE(pointerOver);
+    GameState s = fixtureState();
+    s.day = 30;
+    for (std::int64_t id = 1; id <= 8; ++id) s.proposals.push_back(proposalTo(id, country::arvand, id));
+    world(std::move(s));
+    DiplomacySheet* sheet = show(kDipTabInbox);
+    ASSERT_NE(sheet, nullptr);
+    const QString read = QStringLiteral("dip-proposal-5");
+    auto* card = findByName<QWidget>(sheet, read);
+    ASSERT_NE(card, nullptr);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = card; w && !scroll; w = w->parentWidget()) scroll = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(scroll, nullptr);
+    auto topOf = [&] {
+      QWidget* now = findByName<QWidget>(sheet, read);
+      return now ? now->mapTo(scroll->viewport(), QPoint(0, 0)).y() : -1;
+    };
+    const int before = topOf();
+    QCursor::setPos(pointerOver ? card->mapToGlobal(card->rect().center()) : QPoint(-1000, -1000));
+
+    controller->stateForTests().proposals.push_back(proposalTo(9, country::arvand, 29));  // newest: on top
+    controller->refresh();
+    settle();
+    ASSERT_NE(findByName<QWidget>(sheet, QStringLiteral("dip-proposal-9")), nullptr);
+    if (pointerOver) {
+      EXPECT_EQ(topOf(), before);
+    } else {
+      EXPECT_GT(topOf(), before);
+    }
+    QCursor::setPos(-1000, -1000);
+    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
+    settle();
+  }
 }
 
 // ---- The tiles -------------------------------------------------------------------------------
@@ -484,6 +527,108 @@ TEST_F(DiplomacySheetTest, TreatiesInTypeOrderWithTheirEndAndCancelExceptReparat
   EXPECT_FALSE(active);
   settle();
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("dip-treaty-") + QString::number(tradeId)), nullptr);
+}
+
+// Against a player the cancel first says what it costs, by the path the command will take; against a
+// computer, or where the command refuses anyway, it goes at once as before.
+TEST_F(DiplomacySheetTest, EndingATreatyWithAPlayerSaysItsCostFirst) {
+  const QString penaltyOf = QStringLiteral("{penalty}");
+  struct Case {
+    const char* name;
+    TreatyType type;
+    bool hostIsPlayer;  // the player is party b
+    bool permanent;
+    bool askedBefore;   // "endBy" is the player's
+    bool human;
+    bool fromBloc;
+    std::optional<QString> text;  // none: no question
+    QString accept = QStringLiteral("ألغِ المعاهدة");
+  };
+  const QString trade = QStringLiteral("إلغاؤها من طرف واحد له ثمن: تنخفض سمعتنا 4 نقاط وعلاقتنا بـبالتورا 10 نقاط، "
+                                       "ويحق لـبالتورا أن تقاضينا أمام المحكمة الدولية.");
+  const QString breachCost = QStringLiteral("تنخفض سمعتنا 12 نقطة وعلاقتنا بـبالتورا 30 نقطة، ويحق لـبالتورا أن "
+                                            "تقاضينا أمام المحكمة الدولية.");
+  const Case cases[] = {
+      {"a trade treaty with a player", TreatyType::freeTrade, false, false, false, true, false, trade},
+      {"a defence pact with a player", TreatyType::defensePact, false, false, false, true, false,
+       QStringLiteral("إلغاؤها من طرف واحد له ثمن: ") + breachCost},
+      {"a permanent treaty, first asked", TreatyType::defensePact, false, true, false, true, false,
+       QStringLiteral("المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين: يصل إلى بالتورا طلب إنهائها، فإن وافق انتهت "
+                      "بلا عقوبات على أحد. وإن رفض أو تأخر فإلغاؤها مرة ثانية ينقضها من طرفنا وحدنا."),
+       QStringLiteral("اطلب إنهاءها")},
+      {"a permanent treaty asked before", TreatyType::defensePact, false, true, true, true, false,
+       QStringLiteral("نقضها الآن من طرف واحد يفرض علينا مجلس الأمن ") + penaltyOf + QStringLiteral("، و") +
+           breachCost},
+      {"a base closed by its host", TreatyType::baseRights, true, false, false, true, false,
+       QStringLiteral("تعود قوات بالتورا من القاعدة، ويفرض علينا مجلس الأمن ") + penaltyOf +
+           QStringLiteral("، و") + trade.mid(trade.indexOf(QStringLiteral("تنخفض")))},
+      {"a trade treaty with a computer", TreatyType::freeTrade, false, false, false, false, false, std::nullopt},
+      {"access that comes from a bloc", TreatyType::militaryAccess, false, true, false, true, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameState s = fixtureState();
+    s.day = 100;
+    s.settings.online = true;
+    s.settings.minutesPerDay = 10;
+    s.players = c.human ? std::vector<int>{country::arvand, country::baltora} : std::vector<int>{country::arvand};
+    Treaty& t = c.hostIsPlayer ? signTreaty(s, c.type, country::baltora, country::arvand)
+                               : signTreaty(s, c.type, country::arvand, country::baltora);
+    if (c.permanent)
+      t.endDay.reset();
+    else
+      t.endDay = 400;
+    if (c.askedBefore) t.terms["endBy"] = country::arvand;
+    if (c.fromBloc) t.terms["bloc"] = true;
+    const std::int64_t id = t.id;
+    world(std::move(s));
+    const Treaty& kept = controller->state().treaties.back();
+    const std::optional<ConfirmAsk> ask = treatyEndAsk(*controller, kept);
+    ASSERT_EQ(ask.has_value(), c.text.has_value());
+    if (!ask) continue;
+    QString text = *c.text;
+    text.replace(penaltyOf, QString::fromStdString(controller->sim().diplomacy().breachPenaltyText(c.type)));
+    EXPECT_EQ(ask->text, text);
+    EXPECT_EQ(ask->title, QStringLiteral("إلغاء معاهدة ") + QString::fromStdString(treatyNames().at(c.type)) +
+                              QStringLiteral(" مع بالتورا"));
+    EXPECT_EQ(ask->accept, c.accept);
+    EXPECT_EQ(ask->cancel, QStringLiteral("تراجع"));
+    const std::vector<TreatyRowView> rows = treatyRows(*controller);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, id);
+    ASSERT_TRUE(rows[0].endAsk);
+    EXPECT_EQ(rows[0].endAsk->text, text);
+  }
+}
+
+// The question comes before the command: "تراجع" leaves the treaty standing, the accept ends it.
+TEST_F(DiplomacySheetTest, TheCancelAgainstAPlayerWaitsForItsYes) {
+  GameState s = fixtureState();
+  s.day = 100;
+  s.settings.online = true;
+  s.players = {country::arvand, country::baltora};
+  Treaty& trade = signTreaty(s, TreatyType::freeTrade, country::arvand, country::baltora);
+  trade.endDay = 400;
+  const std::int64_t id = trade.id;
+  world(std::move(s));
+  DiplomacySheet* sheet = show(kDipTabTreaties);
+  ASSERT_NE(sheet, nullptr);
+  auto active = [&] {
+    for (const Treaty& t : controller->state().treaties)
+      if (t.id == id) return t.active;
+    return false;
+  };
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    click(sheet, QStringLiteral("dip-cancel-") + QString::number(id));
+    QList<DialogRoute*> open;
+    for (DialogRoute* d : app.findChildren<DialogRoute*>())
+      if (!d->closed()) open << d;
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_TRUE(active());
+    click(open.front(), yes ? QStringLiteral("ask-accept") : QStringLiteral("ask-cancel"));
+    EXPECT_EQ(active(), !yes);
+  }
 }
 
 TEST_F(DiplomacySheetTest, NoTreatiesShowOnlyTheHint) {

@@ -73,9 +73,9 @@ TEST_F(ProtectionSheetTest, TheFirstBlockingReasonWins) {
        },
        QStringLiteral("أنت تحت حماية البداية الآن"), QStringLiteral("2 من 2"), QStringLiteral("حماية البداية"), true},
       {"shielded", true, [](GameState& s) { s.shields.insertOrAssign(country::arvand, s.day + 6); },
-       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ 7.0 ساعة"), true},
+       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ 7 ساعات"), true},
       {"shield's last day", true, [](GameState& s) { s.shields.insertOrAssign(country::arvand, s.day); },
-       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ 1.0 ساعة"), true},
+       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ ساعة واحدة"), true},
       {"the day after the shield", true, [](GameState& s) { s.shields.insertOrAssign(country::arvand, s.day - 1); },
        std::nullopt, QStringLiteral("0 من 2"), QStringLiteral("لا حماية"), false},
       {"both bought, even rich", true,
@@ -124,9 +124,10 @@ TEST_F(ProtectionSheetTest, TheTimeLeftAtTheRoundsPace) {
     double minutesPerDay;
     QString text;
   } cases[] = {
-      {16, 60, QStringLiteral("باقٍ 7.0 ساعة")},  {10, 60, QStringLiteral("باقٍ 1.0 ساعة")},
+      {16, 60, QStringLiteral("باقٍ 7 ساعات")},   {10, 60, QStringLiteral("باقٍ ساعة واحدة")},
       {10, 20, QStringLiteral("باقٍ 20 دقيقة")},  {11, 20, QStringLiteral("باقٍ 40 دقيقة")},
-      {12, 20, QStringLiteral("باقٍ 1.0 ساعة")},  {10, 7.5, QStringLiteral("باقٍ 8 دقيقة")},
+      {12, 20, QStringLiteral("باقٍ ساعة واحدة")}, {10, 7.5, QStringLiteral("باقٍ 8 دقائق")},
+      {15, 18, QStringLiteral("باقٍ ساعة واحدة و48 دقيقة")}, {11, 6, QStringLiteral("باقٍ 12 دقيقة")},
       {13, 0, QStringLiteral("باقٍ ") + Fmt::days(4)},
   };
   for (const auto& c : cases)
@@ -157,6 +158,59 @@ TEST_F(ProtectionSheetTest, BuyingAsksFirstAndGoingBackBuysNothing) {
   EXPECT_EQ(session.sent[0], GameCommand::buyProtection);
   session.answer(CommandResult::done("اشتريت حماية 6 ساعات: لا حرب عليك ولا منك حتى تنتهي"));
   runFrame();
+}
+
+// Six hours bought near the round's end are cut short by it: the sheet and the question say so.
+TEST_F(ProtectionSheetTest, AShieldThatWouldOutlastTheRoundSaysSo) {
+  using std::chrono::hours;
+  using std::chrono::minutes;
+  const UtcTime next = UtcTime{} + hours(24 * 365 * 57);
+  struct Case {
+    const char* name;
+    std::optional<std::chrono::microseconds> endAfterNext;  // none: the round has not said when it ends
+    std::chrono::milliseconds untilNextDay;
+    QString outlasted;
+  };
+  const Case cases[] = {
+      {"3 h 47 min left", hours(3) + minutes(30), minutes(17),
+       QStringLiteral("تنتهي الجولة بعد 3 ساعات و47 دقيقة، قبل أن تنقضي ساعات الحماية، فتنتهي الحماية معها.")},
+      {"its last game day", minutes(0), minutes(40),
+       QStringLiteral("تنتهي الجولة بعد 40 دقيقة، قبل أن تنقضي ساعات الحماية، فتنتهي الحماية معها.")},
+      {"exactly six hours", hours(5), minutes(60), {}},
+      {"two days", hours(48), minutes(10), {}},
+      {"no end known", std::nullopt, minutes(10), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.info = RoundInfo{.id = 3, .mpd = 60};
+    if (c.endAfterNext) {
+      session.info->next = next;
+      session.info->end = next + *c.endAfterNext;
+    }
+    session.untilNextDay = c.untilNextDay;
+    openRound(shieldRound());
+    EXPECT_EQ(protectionView(*controller).outlasted, c.outlasted);
+
+    showProtectionSheet(page, *controller);
+    runFrame();
+    auto* line = app.findChild<QLabel*>(QStringLiteral("protection-outlasted"));
+    EXPECT_EQ(line != nullptr, !c.outlasted.isEmpty());
+    if (line) {
+      EXPECT_EQ(line->text(), c.outlasted);
+    }
+    {
+      test::ScriptedDialogs dialogs;
+      dialogs.answers = {false};
+      findByName<QAbstractButton>(&app, QStringLiteral("protection-buy"))->click();
+      ASSERT_EQ(dialogs.confirms.size(), 1u);
+      EXPECT_EQ(dialogs.confirms[0].text.endsWith(c.outlasted), true);
+      EXPECT_EQ(dialogs.confirms[0].text.contains(QStringLiteral("تنتهي الجولة")), !c.outlasted.isEmpty());
+    }
+    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
+    runFrame();
+    runDeferredDeletes();
+    controller.reset();
+  }
 }
 
 TEST_F(ProtectionSheetTest, ASheetClosedBeforeTheAnswerBuysNothing) {

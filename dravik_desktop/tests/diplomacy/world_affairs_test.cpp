@@ -382,6 +382,48 @@ TEST_F(WorldAffairsTest, TheMarketHoldsOthersIssuesOnSaleAndOwnIssuesStandApart)
   runFrame();
 }
 
+// A new account may buy nothing for its first three real days: the card says so before the amount is
+// asked, in the engine's words, and its button cannot be pressed.
+TEST_F(WorldAffairsTest, ANewAccountSeesWhyItCannotBuyBeforeChoosing) {
+  struct Case {
+    const char* name;
+    std::optional<int> joinedDaysAgo;  // a game day is a real hour; none: no record in the round
+    QString refused;
+  };
+  const Case cases[] = {
+      {"joined ten hours ago", 10,
+       QStringLiteral("حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام "
+                      "حقيقية على دخولك (بقي 62 ساعة)")},
+      {"joined four days ago", 96, {}},
+      {"no record in the round", std::nullopt, {}},
+  };
+  const BondIds ids;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameState w = bondsWorld();
+    if (c.joinedDaysAgo)
+      w.seasonRecords.insertOrAssign(
+          country::arvand, SeasonRecord{.country = country::arvand, .joinDay = static_cast<int>(kToday - *c.joinedDaysAgo)});
+    start(std::move(w));
+    const BondsView v = bondsView(*controller);
+    ASSERT_EQ(v.market.size(), 1u);
+    EXPECT_TRUE(v.market[0].buy);
+    EXPECT_EQ(v.market[0].buyRefused, c.refused);
+
+    showBondsSheet(page, *controller);
+    runFrame();
+    const QString card = QStringLiteral("bond-") + QString::number(ids.onSale);
+    auto* buy = widget<QAbstractButton>(card + QStringLiteral("-buy"));
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->isEnabled(), c.refused.isEmpty());
+    EXPECT_EQ(has(card + QStringLiteral("-refused")), !c.refused.isEmpty());
+    if (!c.refused.isEmpty()) {
+      EXPECT_EQ(text(card + QStringLiteral("-refused")), c.refused);
+    }
+    closeAll();
+  }
+}
+
 TEST_F(WorldAffairsTest, AnEmptyMarketAndNoHoldingsReadPlainly) {
   start(affairsWorld());
   showBondsSheet(page, *controller);

@@ -150,7 +150,9 @@ TEST_F(PowerSheetTest, TwelveConsumersAreListedAndTheRestCounted) {
   report.consumers.push_back({.building = B::steelMill, .count = 1, .use = 1});
   const PowerSheetView thirteen = view(report);
   EXPECT_EQ(thirteen.uses.size(), 13u);
-  EXPECT_EQ(thirteen.more, QStringLiteral("و1 أنواع أخرى أصغر"));
+  EXPECT_EQ(thirteen.more, QStringLiteral("ونوع آخر أصغر"));
+  for (int i = 0; i < 10; ++i) report.consumers.push_back({.building = B::steelMill, .count = 1, .use = 1});
+  EXPECT_EQ(view(report).more, QStringLiteral("و11 نوعاً آخر أصغر"));
 }
 
 TEST_F(PowerSheetTest, TheBuildButtonOpensTheEnergyMenuOfTheMostPopulousFreeProvince) {

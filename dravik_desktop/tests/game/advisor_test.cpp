@@ -233,7 +233,14 @@ TEST_F(AdvisorTest, EachRuleAtItsEdges) {
       {"GDP 150,000 has one", [](GameState&, CountryState& c) { c.gdp = 150000; }, {}},
       {"money idle above 3 % of GDP",
        [](GameState&, CountryState& c) { c.treasury = 3001; },
-       {{"build", L::tip, "يمكننا تنفيذ"}}},
+       {{"build", L::tip, "يمكننا تنفيذ 3 مشاريع إضافية الآن."}}},
+      // The free builders counted as words are ("مشروعين إضافيين", not "2 مشاريع إضافية").
+      {"two builders free",
+       [](GameState&, CountryState& c) {
+         c.treasury = 3001;
+         c.construction.push_back(ConstructionProject{.province = 0, .type = BuildingType::steelMill});
+       },
+       {{"build", L::tip, "يمكننا تنفيذ مشروعين إضافيين الآن."}}},
       {"readiness 54.6",
        [](GameState&, CountryState& c) { c.readiness = 54.6; },
        {{"readiness", L::warning, "الجاهزية 55%"}}},

@@ -223,6 +223,15 @@ TEST_F(CountryFocusTest, SheetHintsRowsAndEnter) {
   ASSERT_TRUE(findByName(&app, QStringLiteral("country-result-KES")));
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("country-result-KES-fallen"))->text(),
             QStringLiteral("  لم تعد قائمة"));
+  // Typed in Arabic, the rows are Arabic; typed in Latin letters, the English name stands beside.
+  EXPECT_EQ(app.findChild<QLabel*>(QStringLiteral("country-result-KES-en")), nullptr);
+  field->setText(QStringLiteral("kes"));
+  runDeferredDeletes();
+  auto* english = findByName<QLabel>(&app, QStringLiteral("country-result-KES-en"));
+  ASSERT_NE(english, nullptr);
+  EXPECT_TRUE(english->text().contains(QString::fromStdString(c.sim().atlas().countries[country::kestria].nameEn)));
+  field->setText(QStringLiteral("كستريا"));
+  runDeferredDeletes();
   QTest::keyClick(field, Qt::Key_Return);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(*result, std::optional<std::int64_t>(country::kestria));

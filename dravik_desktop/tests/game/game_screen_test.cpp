@@ -93,6 +93,45 @@ TEST_F(GameScreenDialogs, CouncilNotesShowOnlyTheNewestOfAnotherCountryAndAlways
   }
 }
 
+// An announcement arriving while a sheet is open opens over it and stays until its button; the next
+// waits for the first to close.
+TEST_F(GameScreenDialogs, AnnouncementsOpenOverAnOpenSheetOneAtATime) {
+  open(fixtureState(), true);
+  SheetRoute* sheet = showGameSheet(screen, [](SheetRoute& route) { return new QWidget(&route); }, 0.8);
+  ASSERT_NE(sheet, nullptr);
+  runFrame();
+  const std::string lead(GameController::kAnnouncementLead);
+  std::vector<SimNotice> notices;
+  notices.emplace_back(NoticeKind::info, lead + "أرفاند (سالم): <b>الأول</b>");
+  notices.emplace_back(NoticeKind::info, lead + "بالتورا (منى): الثاني");
+  controller->replaceState(fixtureState(), std::move(notices));
+  runFrame();
+
+  QLabel* text = dialogLabel(QStringLiteral("announcement-text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text().toStdString(), lead + "أرفاند (سالم): <b>الأول</b>");
+  EXPECT_EQ(text->textFormat(), Qt::PlainText);
+  DialogRoute* first = openDialogs().front();
+  EXPECT_TRUE(first->isVisible());
+  const QWidgetList above = first->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  EXPECT_GT(above.indexOf(first), above.indexOf(sheet));  // drawn over the sheet
+  QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(2, 2));
+  change();  // the next day's state changes nothing while it is open
+  ASSERT_EQ(openDialogs().size(), 1);
+  EXPECT_EQ(openDialogs().front(), first);
+
+  clickIn(first, QStringLiteral("dialog-ok"));
+  runFrame();
+  text = dialogLabel(QStringLiteral("announcement-text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->text().endsWith(QStringLiteral("الثاني")));
+  clickIn(openDialogs().front(), QStringLiteral("dialog-ok"));
+  runFrame();
+  EXPECT_TRUE(openDialogs().isEmpty());
+  EXPECT_FALSE(sheet->isHidden());  // the sheet was never closed
+  EXPECT_EQ(controller->alertLog().size(), 2u);
+}
+
 TEST_F(GameScreenDialogs, AnEventPendingUnderTheWalkthroughOpensWhenItEnds) {
   GameState state = fixtureState();
   state.pendingEvents = {pending("e1")};

@@ -105,6 +105,32 @@ TEST_F(OnlineStateTest, NoticesEnterTheLogSilently) {
   EXPECT_TRUE(haptics.take().empty());
 }
 
+// A paid announcement waits for its dialog instead of passing as a toast, and stays in the log.
+TEST_F(OnlineStateTest, AnnouncementsWaitForTheirDialogAndStayInTheLog) {
+  test::FakeOnlineSession session;
+  auto c = online(session);
+  const std::string lead(GameController::kAnnouncementLead);
+  std::vector<SimNotice> notices;
+  notices.emplace_back(NoticeKind::info, "تم بناء مصنع");
+  for (int i = 0; i < 7; ++i) notices.emplace_back(NoticeKind::info, lead + "أرفاند (سالم): " + std::to_string(i));
+  notices.emplace_back(NoticeKind::info, "إعلان من غير رمز");  // not the server's announcement form
+  c->replaceState(serverState(), std::move(notices));
+
+  std::vector<std::string> waiting;
+  for (const NoticePtr& n : c->announcements()) waiting.push_back(n->text.substr(n->text.size() - 1));
+  EXPECT_EQ(waiting, (std::vector<std::string>{"2", "3", "4", "5", "6"}));  // the newest five, oldest first
+  ASSERT_EQ(c->toasts().size(), 2u);
+  for (const NoticePtr& t : c->toasts()) EXPECT_FALSE(t->text.starts_with(lead)) << t->text;
+  EXPECT_EQ(c->alertLog().size(), 9u);
+
+  c->announcementShown();
+  ASSERT_EQ(c->announcements().size(), 4u);
+  EXPECT_TRUE(c->announcements().front()->text.ends_with("3"));
+  for (int i = 0; i < 5; ++i) c->announcementShown();  // past the end is harmless
+  EXPECT_TRUE(c->announcements().empty());
+  EXPECT_EQ(c->alertLog().size(), 9u);
+}
+
 TEST_F(OnlineStateTest, BreakingNewsSkipsTheItemOnShow) {
   test::FakeOnlineSession session;
   auto c = online(session);

@@ -79,6 +79,17 @@ TEST_F(TutorialOverlayTest, TheCardsFollowTheGameOnlineAndItsCountry) {
                   QStringLiteral(". العالم يتحرك حولك: 4 دول لكل منها اقتصادها وجيشها وطموحها. "
                                  "سأريك أهم الأزرار في دقيقة."));
   }
+  // A member of the leader's team is welcomed to the team, not put at the country's head.
+  {
+    session.roles = std::vector<QString>{QStringLiteral("economy")};
+    auto c = make(fixtureState());
+    c->setSession(&session);
+    const std::vector<TutorialOverlayStep> steps = TutorialOverlay::stepsFor(*c);
+    const QString name = QString::fromStdString(c->sim().atlas().countries[c->state().player].nameAr);
+    EXPECT_EQ(steps[0].title, QStringLiteral("مرحباً بك في فريق الحكم"));
+    EXPECT_TRUE(steps[0].text.startsWith(QStringLiteral("أنت الآن في فريق قائد ") + name + QStringLiteral(". ")));
+    session.roles.reset();
+  }
   GameState stateless = fixtureState();
   stateless.player = -1;
   auto c = make(std::move(stateless));

@@ -416,6 +416,62 @@ TEST_F(AirCommandTest, TheFerryStopsWithoutACommand) {
   }
 }
 
+// With no airfield or carrier to go to, the card says so and its "نقل طائرات" cannot be pressed; the
+// player is not asked to choose aircraft first.
+TEST_F(AirCommandTest, AWingOrCarrierWithNowhereToGoSaysSoBeforeAnyChoice) {
+  const QString nowhere = QStringLiteral("لا مطار لنا أو لمن يستضيفنا ولا حاملات فيها مكان لهذه الطائرات");
+  struct Case {
+    const char* what;
+    bool northAirfield;  // a second airfield of ours
+    bool carrier;        // a carrier fleet of ours elsewhere with a free deck
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a single airfield and no carrier", false, false, true},
+      {"a second airfield", true, false, false},
+      {"a carrier with room", false, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GameState s = fixtureState();
+    s.day = kToday;
+    s.provinces[province::arvWest].buildings.push_back(BuildingInstance{BuildingType::airBase, 1, 1});
+    if (k.northAirfield) s.provinces[province::arvNorth].buildings.push_back(BuildingInstance{BuildingType::airBase, 1, 1});
+    if (k.carrier) addFleet(s, country::arvand, province::arvNorth, {{UnitType::carrier, 1}});
+    const std::int64_t id = addWing(s, country::arvand, province::arvWest, {{UnitType::fighterGen4, 3}}).id;
+    openTab(std::move(s));
+    const AirCommandView view = airCommandView(*controller);
+    ASSERT_EQ(view.cards.size(), 1u);
+    EXPECT_EQ(view.cards[0].moveRefused, k.refused ? nowhere : QString());
+    const QString name = QStringLiteral("wing-") + QString::number(id);
+    EXPECT_EQ(button(name + QStringLiteral("-move"))->isEnabled(), !k.refused);
+    test::runDeferredDeletes();
+    auto* line = app.findChild<QLabel*>(name + QStringLiteral("-move-refused"));
+    EXPECT_EQ(line != nullptr, k.refused);
+    if (line) {
+      EXPECT_EQ(line->text(), nowhere);
+    }
+    navigator.requests.clear();
+    button(name + QStringLiteral("-move"))->click();
+    runFrame();
+    EXPECT_EQ(navigator.requests.size(), k.refused ? 0u : 1u);
+    if (!k.refused) navigator.complete<PickUnits>(0, std::nullopt);
+    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
+    runFrame();
+    test::runDeferredDeletes();
+  }
+  // A carrier fleet whose aircraft have no airfield and no other carrier.
+  GameState s = fixtureState();
+  s.day = kToday;
+  const std::int64_t fleet =
+      addFleet(s, country::arvand, province::arvWest, {{UnitType::carrier, 1}}, {{UnitType::fighterGen4, 2}}).id;
+  openTab(std::move(s));
+  const AirCommandView view = airCommandView(*controller);
+  ASSERT_EQ(view.carriers.size(), 1u);
+  EXPECT_EQ(view.carriers[0].moveRefused, nowhere);
+  EXPECT_FALSE(button(QStringLiteral("carrier-") + QString::number(fleet) + QStringLiteral("-move"))->isEnabled());
+}
+
 TEST_F(AirCommandTest, NothingIsSentOnceTheTabIsGone) {
   GameState s = airWorld();
   const std::int64_t id = addWing(s, country::arvand, province::arvWest, {{UnitType::fighterGen4, 5}}).id;

@@ -163,6 +163,8 @@ TEST_F(AdminChatScreenTest, AModeratorsCodeIsKeptInCapitalsRefusedByTheOwnerChec
   EXPECT_EQ(badges[0]->text(), qtext("🛡️ مشرف زنتار"));
   EXPECT_FALSE(shows(QStringLiteral("admin-servers"))) << "one server, no chips";
   EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("admin-chat-field"))->isEnabled());
+  // The keys go to the field, not to the back button, whose press a first space would be.
+  EXPECT_EQ(screen->focusWidget(), find<QPlainTextEdit>(QStringLiteral("admin-chat-field")));
   EXPECT_TRUE(screen->polling());
 
   // Opened again in this run: the refused code is not tried on the owner routes again.

@@ -38,7 +38,8 @@ TEST(MissionsViewTest, TimeLeftIsWrittenInDaysHoursOrMinutes) {
   const struct {
     double hours;
     const char* shown;
-  } cases[] = {{36, "1.5 يوم"}, {24, "1.0 يوم"}, {23.6, "24 ساعة"}, {5.4, "5 ساعات"}, {1, "ساعة واحدة"}, {2.2, "ساعتان"},
+  } cases[] = {{36, "يوم واحد و12 ساعة"}, {24, "يوم واحد"}, {168, "7 أيام"}, {150.6, "6 أيام و7 ساعات"},
+               {48.2, "يومين"}, {23.6, "24 ساعة"}, {5.4, "5 ساعات"}, {1, "ساعة واحدة"}, {2.2, "ساعتان"},
                {0.25, "15 دقيقة"}, {0.251, "16 دقيقة"}, {0, "0 دقيقة"}, {-3, "0 دقيقة"}};
   for (const auto& c : cases) EXPECT_EQ(missionTimeLeft(c.hours), QString::fromUtf8(c.shown)) << c.hours;
 
@@ -82,7 +83,7 @@ TEST(MissionsViewTest, AClaimMarksOnlyItsOwnButtonAndDisablesTheOthers) {
   ASSERT_EQ(idle.daily.size(), 1u);
   ASSERT_EQ(idle.weekly.size(), 3u);
   EXPECT_EQ(idle.dailyTitle, QStringLiteral("مهام اليوم · تتجدد بعد 5 ساعات"));
-  EXPECT_EQ(idle.weeklyTitle, QStringLiteral("مهام الأسبوع · تتجدد بعد 1.5 يوم"));
+  EXPECT_EQ(idle.weeklyTitle, QStringLiteral("مهام الأسبوع · تتجدد بعد يوم واحد و12 ساعة"));
   EXPECT_EQ(idle.daily[0].key, QStringLiteral("d:build"));
   EXPECT_EQ(idle.weekly[0].key, QStringLiteral("build"));
   EXPECT_EQ(idle.daily[0].claimLabel, QStringLiteral("استلم 10 ذهب"));
@@ -112,7 +113,7 @@ TEST(MissionsViewTest, AnEmptyDailyListLeavesOnlyTheWeeklyTitle) {
   const MissionsView view = missionsView(missionsOf({}, {}), std::nullopt, std::nullopt);
   EXPECT_FALSE(view.dailyTitle);
   EXPECT_TRUE(view.weekly.empty());
-  EXPECT_EQ(view.weeklyTitle, QStringLiteral("مهام الأسبوع · تتجدد بعد 1.5 يوم"));
+  EXPECT_EQ(view.weeklyTitle, QStringLiteral("مهام الأسبوع · تتجدد بعد يوم واحد و12 ساعة"));
   EXPECT_TRUE(missionsView(std::nullopt, std::nullopt, QString()).waiting);
   EXPECT_EQ(missionsView(missionsOf({}, {}), QStringLiteral("تعذر"), std::nullopt).error, QStringLiteral("تعذر"));
 }

@@ -137,6 +137,34 @@ TEST_F(PaidPostsTest, TheAnnouncementFormShowsTheGoldAndStopsAt200) {
   EXPECT_TRUE(session.uses.empty()) << "a cancel sends nothing";
 }
 
+// Gold told while the form is open changes its line and its button at once, both ways.
+TEST_F(PaidPostsTest, TheAnnouncementFormFollowsTheGoldWhileOpen) {
+  controller->setSession(&session);
+  session.held = 10;
+  showAnnounceDialog(page, *controller);
+  runFrame();
+  ASSERT_TRUE(form());
+  const struct {
+    std::int64_t gold;
+    bool enough;
+  } steps[] = {{510, true}, {99, false}, {100, true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.gold);
+    session.push(step.gold);
+    runFrame();
+    auto* gold = findByName<QLabel>(form(), QStringLiteral("post-gold"));
+    EXPECT_EQ(gold->text(), QStringLiteral("رصيدك ") + QString::number(step.gold) + QStringLiteral(" ذهب"));
+    EXPECT_EQ(red(gold), !step.enough);
+    EXPECT_EQ(button("post-send")->isEnabled(), step.enough);
+  }
+  field()->insertPlainText(QStringLiteral("إعلان للجميع"));
+  button("post-send")->click();
+  runFrame();
+  ASSERT_EQ(session.uses.size(), 1u);
+  session.answer(CommandResult::done("ظهر إعلانك لكل اللاعبين مقابل 100 ذهب"));
+  runFrame();
+}
+
 TEST_F(PaidPostsTest, TheComplaintStopsAt1000AndItsTextGoesWithTheUse) {
   controller->setSession(&session);
   showCouncilComplaint(page, *controller, [&] { ++done; });

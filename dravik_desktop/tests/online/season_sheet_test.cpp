@@ -6,6 +6,8 @@
 // protection only when confirmed.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "features/online/season_sheet.h"
 #include "core/qt_text.h"
@@ -346,6 +348,30 @@ TEST_F(SeasonSheetTest, OnlineEachReadHappensOncePerOpening) {
   EXPECT_EQ(server.to("/api/round").size(), 1u);
   EXPECT_EQ(server.to("/api/announce").size(), 1u);
   EXPECT_EQ(server.to("/api/me").size(), 1u);
+}
+
+// A game day rebuilds the sheet from the world: a player scrolled down to the ranking stays there.
+TEST_F(SeasonSheetTest, AGameDayKeepsTheReadersPlace) {
+  session.info = RoundInfo{.id = 4, .players = 30, .board = boardOf(atlas(), 30)};
+  controller->setSession(&session);
+  showSeason(page, *controller);
+  runFrame();
+  ASSERT_TRUE(sheet());
+  auto* list = findByName<QScrollArea>(&app, QStringLiteral("season-list"));
+  ASSERT_NE(list, nullptr);
+  QScrollBar* bar = list->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 400) << "a ranking of thirty rows runs below the sheet";
+  bar->setValue(bar->maximum() - 100);
+  const int at = bar->value();
+  for (int day = 0; day < 2; ++day) {
+    SCOPED_TRACE(day);
+    ++state().day;
+    controller->refresh();
+    runFrame();
+    test::runDeferredDeletes();
+    EXPECT_EQ(findByName<QScrollArea>(&app, QStringLiteral("season-list")), list);
+    EXPECT_EQ(bar->value(), at);
+  }
 }
 
 TEST_F(SeasonSheetTest, FailedReadsLeaveTheSessionBoardAndNoCards) {

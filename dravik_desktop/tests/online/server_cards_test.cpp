@@ -122,6 +122,57 @@ TEST(ServerCards, RulesLinesInOrder) {
   for (const RuleLine& line : lines) EXPECT_FALSE(iconNamed(line.icon).isNull()) << line.icon;
 }
 
+// The length and protection lines tell the round on screen where it is not the standard one; the
+// standard round, and rounds that differ among themselves or do not say, read as before.
+TEST(ServerCards, TheRulesTellTheRoundsOwnLengthAndProtection) {
+  const QString standardLength = qtext("كل جولة تدوم 30 يوماً حقيقياً في عالم واحد مشترك بين كل اللاعبين.");
+  const QString standardShield = qtext("حماية البداية: يومان حقيقيان لا يهاجمك فيهما أحد.");
+  const UtcTime start = UtcTime{} + std::chrono::hours(24 * 365 * 57);
+  auto round = [start](std::chrono::minutes length, std::optional<double> prot) {
+    RoundInfo r;
+    r.start = start;
+    r.end = start + length;
+    r.prot = prot;
+    return r;
+  };
+  using std::chrono::hours;
+  using std::chrono::minutes;
+  struct Case {
+    const char* name;
+    std::vector<RoundInfo> rounds;
+    QString length;
+    QString shield;
+  };
+  const Case cases[] = {
+      {"the standard round", {round(hours(720), 48)}, standardLength, standardShield},
+      {"an older server that tells no protection", {round(hours(720), std::nullopt)}, standardLength, standardShield},
+      {"a four-hour match with ten hours", {round(hours(4), 10)},
+       qtext("تدوم الجولة 4 ساعات من الزمن الحقيقي في عالم واحد مشترك بين كل اللاعبين."),
+       qtext("حماية البداية: 10 ساعات من الزمن الحقيقي لا يهاجمك فيها أحد.")},
+      {"a rapid round without protection", {round(hours(72), 0)},
+       qtext("تدوم الجولة 3 أيام من الزمن الحقيقي في عالم واحد مشترك بين كل اللاعبين."),
+       qtext("لا حماية في بداية هذه الجولة: يمكن لأي لاعب أن يهاجمك من يومها الأول.")},
+      {"two hours and a half", {round(minutes(150), 0.5)},
+       qtext("تدوم الجولة ساعتين و30 دقيقة من الزمن الحقيقي في عالم واحد مشترك بين كل اللاعبين."),
+       qtext("حماية البداية: 30 دقيقة من الزمن الحقيقي لا يهاجمك فيها أحد.")},
+      {"two rounds alike", {round(hours(4), 10), round(hours(4), 10)},
+       qtext("تدوم الجولة 4 ساعات من الزمن الحقيقي في عالم واحد مشترك بين كل اللاعبين."),
+       qtext("حماية البداية: 10 ساعات من الزمن الحقيقي لا يهاجمك فيها أحد.")},
+      {"two rounds that differ", {round(hours(4), 10), round(hours(720), 0)}, standardLength, standardShield},
+      {"no round", {}, standardLength, standardShield},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<const RoundInfo*> rounds;
+    for (const RoundInfo& r : c.rounds) rounds.push_back(&r);
+    const std::vector<RuleLine> lines = howRoundsWorkLines(kEveryRoad, roundFigures(rounds));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[2].text, c.length);
+    EXPECT_EQ(lines[5].text, c.shield);
+    EXPECT_EQ(lines[3].text, howRoundsWorkLines()[3].text);  // the rest as always
+  }
+}
+
 class ServerCardWidgets : public testing::Test {
  protected:
   void TearDown() override {

@@ -76,8 +76,11 @@ TEST_F(WarArmyRowsTest, ChipsByTheArmysState) {
       {"in the capital: no way home", [](GameState&, Army& a) { a.province = province::arvCapital; }, province::arvCapital,
        {map, move, defend, attack, details}, {}},
       {"no capital known", [](GameState&, Army&) {}, std::nullopt, {map, move, defend, attack, details}, {}},
-      {"defending: only attack is offered", [](GameState&, Army& a) { a.stance = ArmyStance::defend; }, province::arvCapital,
-       {map, move, home, attack, details}, {}},
+      // The stance taken stays in its place, unpressable, so the chips after it do not move.
+      {"defending: defend shows taken", [](GameState&, Army& a) { a.stance = ArmyStance::defend; }, province::arvCapital,
+       {map, move, home, defend, attack, details}, {defend}},
+      {"attacking: attack shows taken", [](GameState&, Army& a) { a.stance = ArmyStance::attack; }, province::arvCapital,
+       {map, move, home, defend, attack, details}, {attack}},
       {"on the march: it can stop",
        [](GameState&, Army& a) { a.path = {province::arvNorth}; }, province::arvCapital,
        {map, move, home, defend, attack, hold, details}, {}},
