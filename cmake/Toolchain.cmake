@@ -16,12 +16,17 @@ if(DRAVIK_CCACHE)
   add_compile_options(-fpch-preprocess)
 endif()
 
-# LLVM's linker where the compiler can use it: the sanitized test programs are large, and ld.bfd spends
-# several times lld's CPU and memory on each link.
-include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=lld DRAVIK_HAVE_LLD)
-if(DRAVIK_HAVE_LLD)
-  add_link_options(-fuse-ld=lld)
+# LLVM's linker for the sanitized build where the compiler can use it: its test programs are large, and
+# ld.bfd spends several times lld's CPU and memory on each link. Only there: GCC at -O2 leaves empty cold
+# parts of functions whose zero-length unwind entries lld (14) keeps in the lookup table, where they can
+# hide the entry of the function beside them, so an exception thrown there ends the program instead of
+# reaching its catch (the Release tests of the readers ended in std::terminate). ld.bfd drops them.
+if(DRAVIK_SANITIZE)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld DRAVIK_HAVE_LLD)
+  if(DRAVIK_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # Reproducible floating point: no fused multiply-add contraction, no fast-math.
