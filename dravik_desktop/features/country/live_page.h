@@ -1,12 +1,17 @@
 #pragma once
 // The scrolling body of a sheet that rebuilds its whole content on every change
 // of the game: the new page takes the old one's place at the same scroll
-// position, so a game day does not throw the reader back to the top.
+// position, so a game day does not throw the reader back to the top. The
+// control under the pointer keeps its place on screen too: a row the new page
+// adds or drops above it (a queue row after a tap on "+5 آلاف", a building
+// going up) is taken up by the scroll, so a second tap lands where the first did.
 
 #include <QPointer>
 #include <QScrollArea>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 class QStackedLayout;
 class QVBoxLayout;
@@ -36,6 +41,18 @@ class LivePage : public QScrollArea {
   QWidget* page() const { return page_; }
 
  private:
+  /// A named control of the page on show under the pointer: its name, its place among the controls
+  /// of that name, and where its top stands on screen.
+  struct Pointed {
+    QString name;
+    qsizetype ordinal = 0;
+    int top = 0;
+  };
+  std::optional<Pointed> pointed_() const;
+  /// The new page's control that `pointed` names, put back at its old top by the scroll, with blank
+  /// room at the page's top or foot where the scroll cannot go far enough.
+  void keep_(const Pointed& pointed);
+
   // The pages come and go inside one lasting widget: handing the scroll area a new widget would take
   // the old page out of its parent first, which restyles its whole tree just before it is deleted.
   QWidget* stage_;
