@@ -398,6 +398,8 @@ TEST_F(DayClockTest, EachAutomaticPauseFollowsItsSwitchAndNamesItsCause) {
       {"army lost", NoticeKind::danger, "الجيش الأول: انهار", {.province = province::arvCapital, .pause = true}, "w"},
       {"troops massing on our border", NoticeKind::danger, "استخباراتنا: كستريا تحشد قواتها على حدودنا!",
        {.pause = true, .topic = "war"}, "w"},
+      {"capital lost", NoticeKind::danger, "خسرنا السيطرة على أرفاند",
+       {.province = province::arvCapital, .pause = true, .alert = true}, "w"},
       {"crisis", NoticeKind::danger, crisis, {.pause = true}, "e"},
       {"event", NoticeKind::event, "فيضان في العاصمة", {.pause = true}, "e"},
       {"offer", NoticeKind::diplomacy, "كستريا تقترح اتفاقية تجارة حرة", {.pause = true, .topic = "diplomacy"}, "p"},
