@@ -140,7 +140,12 @@ ResearchSheetView researchSheetView(const GameController& controller) {
   ResearchSheetView view;
   view.used = static_cast<int>(c.research.size() + c.capWorks().size());
   view.slotCount = researchSlotCount(c);
-  view.points = QString::number(c.researchPerDay, 'f', 1) + QStringLiteral(" نقطة بحث يومياً · خانات البحث ") +
+  // Before the world's first day no day has counted its points: the line read 0.0 beside a card's "~8 أشهر",
+  // which counts at today's rate, so it gives that rate until the first day has passed.
+  const double points = controller.state().day == 0 && c.researchPerDay == 0
+                            ? controller.sim().research().pointsPerDay(c)
+                            : c.researchPerDay;
+  view.points = QString::number(points, 'f', 1) + QStringLiteral(" نقطة بحث يومياً · خانات البحث ") +
                 QString::number(view.used) + u'/' + QString::number(view.slotCount) +
                 QStringLiteral(". ارفع ميزانية البحث والتعليم وابنِ الجامعات ومراكز الأبحاث لتسريع التقدم.");
   view.branches = eraTechBranches();

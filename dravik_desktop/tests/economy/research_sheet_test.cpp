@@ -91,6 +91,7 @@ TEST_F(ResearchSheetTest, TheHeadLineGivesTheDaysPointsToOneDecimalAndTheUsedSlo
       {"two researches of four slots, rounded up", 7'000'001, 8.96, 2, false,
        QStringLiteral("9.0 نقطة بحث يومياً · خانات البحث 2/4")},
   };
+  controller->stateForTests().day = 30;  // the points of a day already passed
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     own().gdp = k.gdp;
@@ -102,6 +103,15 @@ TEST_F(ResearchSheetTest, TheHeadLineGivesTheDaysPointsToOneDecimalAndTheUsedSlo
     EXPECT_EQ(researchSheetView(*controller).points,
               k.head + QStringLiteral(". ارفع ميزانية البحث والتعليم وابنِ الجامعات ومراكز الأبحاث لتسريع التقدم."));
   }
+
+  // On the first day no day has counted yet: the line gives today's rate, the one the cards' times count by.
+  controller->stateForTests().day = 0;
+  own().researchPerDay = 0;
+  const double rate = controller->sim().research().pointsPerDay(own());
+  ASSERT_GT(rate, 0);
+  EXPECT_TRUE(researchSheetView(*controller).points.startsWith(QString::number(rate, 'f', 1) +
+                                                                 QStringLiteral(" نقطة بحث يومياً")))
+      << researchSheetView(*controller).points.toStdString();
 }
 
 TEST_F(ResearchSheetTest, EachEraListsItsBranchesInOrderThenTheExpansions) {
