@@ -187,7 +187,8 @@ void GameController::_advance() {
   checkMissions();
 
   const CountryState& me = state.countries.at(static_cast<std::size_t>(state.player));
-  if (lastRank_ > 0 && me.rank > 0 && me.rank < lastRank_) {
+  // The day the world ends shows its outcome alone: a rise in rank drew its card under the dialog.
+  if (!state.outcome.over() && lastRank_ > 0 && me.rank > 0 && me.rank < lastRank_) {
     celebrate({.title = QStringLiteral("تقدّم في الترتيب العالمي!"),
                .text = QString::fromStdString(state.nameOf(state.player)) + QStringLiteral(" الآن في المركز #") +
                        QString::number(me.rank),

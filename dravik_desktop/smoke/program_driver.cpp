@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QLayout>
 #include <QStringList>
 #include <QTimer>
 #include <QWindow>
@@ -27,6 +29,8 @@
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
 #include "ui/map/world_map_view.h"
+#include "ui/dialog_route.h"
+#include "ui/game_sheet.h"
 #include "ui/page_stack.h"
 #include "smoke/x_input.h"
 
@@ -167,10 +171,83 @@ bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
   answerMs_.reset();
   const QImage before = timing_ ? grab() : QImage();
   static_cast<ReleaseWatch*>(releases_.get())->releasedAt = -1;
+  const PlacedChain placed = placedChain_(target);
   if (!XInput::instance().click()) return fail_(QStringLiteral("the X server took no click"));
   if (timing_) timeAnswer_(before);
   run(30);
+  checkStillThere_(placed, meant);
   return true;
+}
+
+// ---- What the pointer rests on after a click ----------------------------------------------------
+// A click that adds or drops a row above the control it pressed, or scrolls the view it stands in,
+// moves that control from under the pointer: the player's next click lands on another. A sheet, a
+// drawer or a page sliding as a whole is not such a move: they are placed by hand, not by a layout
+// or a scroll.
+
+ProgramDriver::PlacedChain ProgramDriver::placedChain_(QWidget* target) const {
+  PlacedChain chain;
+  for (QWidget* w = target; w && w != window_.get(); w = w->parentWidget()) {
+    QScrollBar* bar = nullptr;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) bar = area->verticalScrollBar();
+    const bool holder = qobject_cast<SheetRoute*>(w) || qobject_cast<DialogRoute*>(w) ||
+                        qobject_cast<PageStack*>(w->parentWidget());
+    chain.push_back({w, w->pos(), bar ? bar->value() : 0, w->mapToGlobal(QPoint(0, 0)), w->objectName(), holder});
+  }
+  return chain;
+}
+
+void ProgramDriver::checkStillThere_(const PlacedChain& before, const QString& meant) {
+  if (before.empty()) return;
+  // The moves a click starts land within a turn or two of the event loop.
+  run(120);
+  // The sheet, dialog or page the control stood in is still on screen: a click that closed it or turned
+  // to another page moved nothing.
+  for (const Placed& p : before)
+    if (p.holder && (!p.widget || !p.widget->isVisible())) return;
+  QPointer<QWidget> target = before.front().widget;
+  const QString name = before.front().name;
+  if ((!target || !target->isVisible()) && !name.isEmpty()) {
+    // Rebuilt: the control of that name drawn in its place, under the nearest of its holders still shown.
+    QWidget* around = nullptr;
+    for (const Placed& p : before)
+      if (p.widget && p.widget->isVisible() && p.widget != before.front().widget) {
+        around = p.widget;
+        break;
+      }
+    target = nullptr;
+    if (around)
+      for (QWidget* w : around->findChildren<QWidget*>(name))
+        if (_shownInWindow(w)) {
+          target = w;
+          break;
+        }
+    if (!target) return;
+    if (target->mapToGlobal(QPoint(0, 0)) == before.front().onScreen) return;
+    const QString line = meant.section(QStringLiteral(" < "), 0, 0) + QStringLiteral(": drawn anew %1,%2 away")
+                                                                        .arg(target->mapToGlobal(QPoint(0, 0)).x() - before.front().onScreen.x())
+                                                                        .arg(target->mapToGlobal(QPoint(0, 0)).y() - before.front().onScreen.y());
+    std::printf("jump: %s\n", qPrintable(line));
+    jumps_.push_back(line);
+    return;
+  }
+  if (!target || !_shownInWindow(target) || target->mapToGlobal(QPoint(0, 0)) == before.front().onScreen) return;
+  for (const Placed& p : before) {
+    QWidget* w = p.widget;
+    if (!w || !w->isVisible()) return;
+    QString why;
+    QWidget* parent = w->parentWidget();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->verticalScrollBar()->value() != p.scroll)
+      why = QStringLiteral("scrolled by %1").arg(area->verticalScrollBar()->value() - p.scroll);
+    else if (w->pos() != p.pos && parent && parent->layout() && parent->layout()->indexOf(w) >= 0)
+      why = QStringLiteral("moved by its layout by %1,%2").arg(w->pos().x() - p.pos.x()).arg(w->pos().y() - p.pos.y());
+    if (why.isEmpty()) continue;
+    const QString line = meant.section(QStringLiteral(" < "), 0, 0) + QStringLiteral(": ") + _describe(w).section(QStringLiteral(" < "), 0, 0) +
+                         QStringLiteral(" ") + why;
+    std::printf("jump: %s\n", qPrintable(line));
+    jumps_.push_back(line);
+    return;
+  }
 }
 
 bool ProgramDriver::clickNamed(const QString& name) {

@@ -79,6 +79,9 @@ class ProgramDriver {
   QString answersReport(int slowMs) const;
   /// Why the last step failed, for the report.
   const QString& failure() const { return failure_; }
+  /// The clicks whose control a layout or a scroll moved from under the resting pointer, one line
+  /// each (the control, what moved and by how much), since the last takeJumps().
+  std::vector<QString> takeJumps() { return std::exchange(jumps_, {}); }
 
   // The steps of a player.
   /// Main menu → offline → new campaign → `countryId` on the selection map → start; false with failure().
@@ -102,6 +105,20 @@ class ProgramDriver {
   bool openMapFromDock();
 
  private:
+  struct Placed {
+    QPointer<QWidget> widget;
+    QPoint pos;  // in its parent
+    int scroll;  // a scroll area's vertical scroll
+    QPoint onScreen;
+    QString name;
+    bool holder;  // a sheet, a dialog or a page: while it is gone nothing of it moved
+  };
+  using PlacedChain = std::vector<Placed>;
+  /// `target` and each of its parents up to the window, where they stand.
+  PlacedChain placedChain_(QWidget* target) const;
+  /// Notes a jump when a layout or a scroll moved one of `before` while the control stays shown.
+  void checkStillThere_(const PlacedChain& before, const QString& meant);
+
   bool fail_(const QString& why);
   /// The selection map's `countryId` tapped, then its start; the walkthrough skipped.
   bool startFromSelection_(CountrySelectScreen& select, const std::string& countryId);
@@ -113,6 +130,7 @@ class ProgramDriver {
   std::optional<int> answerMs_;
   std::vector<std::pair<QString, int>> answers_;
   QString failure_;
+  std::vector<QString> jumps_;
 };
 
 }  // namespace dravik

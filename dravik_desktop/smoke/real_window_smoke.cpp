@@ -336,6 +336,15 @@ RealWindowSmokeRun* gRun = nullptr;
 class RealWindowSmoke : public testing::Test {
  protected:
   ProgramDriver& d() { return *gRun->driver; }
+
+  // ---- Nothing jumps under the pointer ----
+  // Every click of the test left its control where the pointer rests, unless the control went or a
+  // sheet, a drawer or a page slid as a whole: the driver names each one a layout or a scroll moved.
+  void TearDown() override {
+    if (!gRun || !gRun->driver) return;
+    for (const QString& jump : d().takeJumps())
+      ADD_FAILURE() << "a click moved its own control from under the pointer: " << jump.toStdString();
+  }
   KelvoraApp& root() { return d().root(); }
 
   // One click that must open something, then its closing. `act` clicks; `close` undoes what opened
@@ -3714,6 +3723,48 @@ RealWindowSmokeShown _shownBy(QWidget* root) {
   return out;
 }
 
+// ---- Nothing jumps under the pointer: the difficulty chips at the foot of both start pages ----
+// Each page scrolled to its foot, a chip clicked and another after it: a tap rebuilt the page and the
+// scroll went back to the top, so the next click hit nothing. The fixture names any click whose
+// control moved.
+TEST_F(RealWindowSmoke, TheDifficultyChipsLeaveBothStartPagesWhereTheyWereScrolled) {
+  clearTheScreen();
+  while (root().pages().depth() > 1) root().pages().pop();
+  ProgramDriver::run(300);
+  struct Page {
+    const char* entry;
+    const char* scroll;
+    const char* chips[2];
+  };
+  for (const Page& page : {Page{"menu-new-campaign", "new-game-scroll", {"difficulty-hard", "difficulty-easy"}},
+                           Page{"mode-medieval", "medieval-scroll", {"medieval-difficulty-hard", "medieval-difficulty-normal"}}}) {
+    SCOPED_TRACE(page.entry);
+    ASSERT_TRUE(ProgramDriver::waitFor(
+        [this] { return d().find(QStringLiteral("mode-offline")) || d().find(QStringLiteral("menu-new-campaign")); }, 60000));
+    if (d().find(QStringLiteral("mode-offline"))) {
+      ASSERT_TRUE(d().clickNamed(QStringLiteral("mode-offline"))) << d().failure().toStdString();
+    }
+    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QString::fromLatin1(page.entry)) != nullptr; }));
+    ASSERT_TRUE(d().clickNamed(QString::fromLatin1(page.entry))) << d().failure().toStdString();
+    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QString::fromLatin1(page.chips[0])) != nullptr; }, 60000));
+    ProgramDriver::run(400);  // the page slides in
+    auto* area = qobject_cast<QScrollArea*>(d().find(QString::fromLatin1(page.scroll)));
+    ASSERT_TRUE(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    ProgramDriver::run(200);
+    const int at = area->verticalScrollBar()->value();
+    for (const char* chip : page.chips) {
+      ASSERT_TRUE(d().clickNamed(QString::fromLatin1(chip))) << d().failure().toStdString();
+      ProgramDriver::run(200);
+      EXPECT_EQ(area->verticalScrollBar()->value(), at) << chip;
+    }
+    shoot(QStringLiteral("start-page-chips-") + QString::fromLatin1(page.scroll));
+    while (root().pages().depth() > 1) root().pages().pop();
+    ProgramDriver::run(300);
+  }
+}
+// ---- end ----
+
 // The 1200 campaign started from the main menu, the Ayyubids: the armed forces with each of their tabs,
 // an army's route sheet, a lumber camp's information and the finder, empty and searched for modern words,
 // show no word and no icon of the modern world. It leaves the game of the walk before it for the menu.
@@ -3784,7 +3835,23 @@ TEST_F(RealWindowSmoke, The1200CampaignShowsNothingOfTheModernWorld) {
   look(QStringLiteral("war-guide"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-ops"))) << d().failure().toStdString();
   look(QStringLiteral("ready-ops"));
+  // ---- The ready attack plan, the materials bazaar and the research sheet of 1200 ----
+  // The plan's doctrines, their phases and the forces it asks for, as 1200 fights: armies and fleets.
+  ASSERT_TRUE(clickToOpen(QStringLiteral("ready-op-1"), QStringLiteral("operation-planner")));
+  look(QStringLiteral("ready-plan"));
   ASSERT_TRUE(closeSheets());
+  navigate(d().gameScreen(), c, ShowBazaar{});
+  ASSERT_TRUE(sheetOpens());
+  look(QStringLiteral("bazaar"));
+  ASSERT_TRUE(closeSheets());
+  navigate(d().gameScreen(), c, ShowResearchSheet{});
+  ASSERT_TRUE(sheetOpens());
+  ProgramDriver::run(500);
+  if (auto* area = qobject_cast<QScrollArea*>(d().find(QStringLiteral("research-scroll"))))
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  look(QStringLiteral("research"));
+  ASSERT_TRUE(closeSheets());
+  // ---- end ----
   navigate(d().gameScreen(), c, ShowBazaar{.arms = true});
   ASSERT_TRUE(sheetOpens());
   look(QStringLiteral("arms-market"));
@@ -3811,7 +3878,7 @@ TEST_F(RealWindowSmoke, The1200CampaignShowsNothingOfTheModernWorld) {
   auto* field = qobject_cast<QLineEdit*>(d().find(QStringLiteral("finder-search")));
   ASSERT_TRUE(field);
   int asked = 0;
-  for (const char* query : {"صواريخ", "طائرة", "كهرباء", "بناء"}) {
+  for (const char* query : {"صواريخ", "طائرة", "كهرباء", "بناء", "هجوم", "حرب"}) {
     field->setText(QString::fromUtf8(query));
     look(QStringLiteral("finder-") + QString::number(asked++));
   }

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <optional>
+#include <vector>
 
 #include "app/kelvora_app.h"
 #include "support/ui_harness.h"
@@ -138,4 +139,29 @@ TEST_F(CountDialogTest, TheCountShowsItsMaximumAndOpensAnEmptyFieldAtZero) {
 }
 
 }  // namespace
+// The count keeps its width as it climbs to its maximum: a salvo's count that reached two digits
+// widened the control and moved its "−" beside it by some 8 pixels under the pointer.
+TEST_F(CountDialogTest, TheCountKeepsItsWidthFromNothingToItsMaximum) {
+  const struct {
+    const char* name;
+    qint64 maximum;
+    bool showMaximum;
+    std::vector<qint64> values;
+  } cases[] = {
+      {"a salvo of up to 40", 40, false, {0, 5, 10, 40}},
+      {"up to 12,000", 12'000, false, {0, 9, 1'000, 12'000}},
+      {"with its maximum shown", 500, true, {0, 50, 500}},
+      {"nothing to give: the count as it is", 0, false, {7}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    CountTap tap({.value = k.values.front(), .maximum = k.maximum, .showMaximum = k.showMaximum}, page);
+    const int width = tap.sizeHint().width();
+    for (qint64 v : k.values) {
+      tap.setValue(v);
+      EXPECT_EQ(tap.sizeHint().width(), width) << v;
+    }
+  }
+}
+
 }  // namespace dravik

@@ -58,10 +58,6 @@ constexpr std::array kExceptions = {
     Exception{"showPowerSheet", nullptr, "opened only from that tile"},
     Exception{"showLandSale", nullptr, "the land market's bank is the same in both worlds"},
     Exception{"showBazaar", "البنك الدولي", "the land market's bank is the same in both worlds"},
-    Exception{"showOperations", nullptr,
-              "the phased operations speak of aircraft and missiles in both worlds"},
-    Exception{"showOperationPlanner", nullptr,
-              "the phased operations speak of aircraft and missiles in both worlds"},
     Exception{"showRaidSheet", nullptr, "the raids' targets are modern in both worlds"},
     Exception{"startBaseAbroad", nullptr, "the base kinds are named as in 2026"},
     Exception{"showMarket", "الدبابات والطائرات والصواريخ",
@@ -114,7 +110,7 @@ class EraWordsTest : public test::RealWorldPanelTest {
       out.push_back({name, [this, section](QWidget* from) {
                        navigate(from, controller.get(), ShowWarRoom{.section = section, .tab = {}});
                      }});
-    for (const char* query : {"صواريخ", "طائرة", "كهرباء", "نووي", "بناء", "اتحاد"})
+    for (const char* query : {"صواريخ", "طائرة", "كهرباء", "نووي", "بناء", "اتحاد", "هجوم", "حرب"})
       out.push_back({std::string("finder ") + query, [this, query](QWidget* from) {
                        navigate(from, controller.get(), ShowFeatureFinder{});
                        runFrame();

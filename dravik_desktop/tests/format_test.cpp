@@ -121,6 +121,23 @@ TEST(FmtTest, MagnitudeWordsAgreeWithTheirCount) {
   });
 }
 
+// A house named with its nominative "بنو" takes "بني" after a preposition: "الحرب على بنو غانية" read
+// as no one writes it; other names stay as they are.
+TEST(FmtTest, AHouseTakesTheGenitiveAfterAPreposition) {
+  const struct {
+    const char* name;
+    const char* after;
+  } cases[] = {
+      {"بنو غانية", "بني غانية"},
+      {"بنو هلال الكبرى", "بني هلال الكبرى"},
+      {"بنوت", "بنوت"},  // a word that only starts with the letters
+      {"الأيوبيون", "الأيوبيون"},
+      {"مصر", "مصر"},
+      {"", ""},
+  };
+  for (const auto& k : cases) EXPECT_EQ(Fmt::afterPreposition(QString::fromUtf8(k.name)), QString::fromUtf8(k.after)) << k.name;
+}
+
 TEST(FmtTest, DaysSwitchAfterRounding) {
   expectTexts({
       {"59", Fmt::days(59), "59 يوماً"},

@@ -1,4 +1,5 @@
 // Sheets: the height cap, how they complete, and the header in each era.
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -101,6 +102,43 @@ TEST_F(GameSheetTest, GrowsWhenItsBodyGrowsAfterOpening) {
   EXPECT_EQ(route->sheet()->geometry().bottom(), 999);
   column->addWidget(bodyOfHeight(5000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return route->sheet()->height() == 600; }, 2000));
+}
+
+// A body that drops rows under a resting pointer keeps the sheet's top where it stood, and the control
+// under the pointer with it: the white peace's switch went down by the terms it dropped, 224 px. Once
+// the pointer is away the sheet fits its body again.
+TEST_F(GameSheetTest, ABodyThatShrinksUnderThePointerKeepsTheSheetsTop) {
+  struct Case {
+    const char* name;
+    bool pointerOver;
+  };
+  for (const Case& k : {Case{"the pointer over the sheet", true}, Case{"the pointer away", false}}) {
+    SCOPED_TRACE(k.name);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->addWidget(bodyOfHeight(40));
+    QWidget* terms = bodyOfHeight(300);
+    column->addWidget(terms);
+    SheetRoute* route = open(body, 0.6);
+    ASSERT_TRUE(route);
+    test::runFrame();
+    const int top = route->sheet()->geometry().top();
+    QCursor::setPos(k.pointerOver ? route->sheet()->mapToGlobal(QPoint(20, 20)) : QPoint(-1000, -1000));
+    delete terms;
+    test::runFrame();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    test::runFrame();
+    EXPECT_EQ(route->sheet()->geometry().top() == top, k.pointerOver) << route->sheet()->geometry().top() << ", was " << top;
+    EXPECT_EQ(route->sheet()->geometry().bottom(), 999);
+    if (k.pointerOver) {
+      QCursor::setPos(-1000, -1000);
+      QEvent leave(QEvent::Leave);
+      QCoreApplication::sendEvent(route->sheet(), &leave);
+      EXPECT_GT(route->sheet()->geometry().top(), top) << "the pointer gone, it fits its body";
+    }
+    route->close();
+    test::runDeferredDeletes();
+  }
 }
 
 TEST_F(GameSheetTest, EveryWayOfDismissingCompletesWithNothing) {

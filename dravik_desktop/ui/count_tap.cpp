@@ -121,14 +121,27 @@ void CountTap::setValue(qint64 value) {
 }
 
 QString CountTap::shownText() const {
-  QString shown = Fmt::count(static_cast<double>(options_.value));
-  if (options_.showMaximum) shown += QStringLiteral(" / ") + Fmt::count(static_cast<double>(options_.maximum));
+  return shownText(options_);
+}
+
+QString CountTap::shownText(const CountTapOptions& options) {
+  QString shown = Fmt::count(static_cast<double>(options.value));
+  if (options.showMaximum) shown += QStringLiteral(" / ") + Fmt::count(static_cast<double>(options.maximum));
   return shown;
+}
+
+int CountTap::textRoom_() const {
+  // As wide as the widest count it can show, the maximum's: a count that gained a digit widened the
+  // control and moved the buttons beside it under the pointer.
+  const QFontMetrics fm(_countFont());
+  CountTapOptions widest = options_;
+  widest.value = std::max(options_.value, options_.maximum);
+  return std::max(fm.horizontalAdvance(text()), fm.horizontalAdvance(shownText(widest))) + 1;
 }
 
 QSize CountTap::sizeHint() const {
   const QFontMetrics fm(_countFont());
-  return {2 * kCountPadX + fm.horizontalAdvance(text()) + kEditGap + kEditSize + 1, 2 * kCountPadY + fm.height()};
+  return {2 * kCountPadX + textRoom_() + kEditGap + kEditSize, 2 * kCountPadY + fm.height()};
 }
 
 void CountTap::paintEvent(QPaintEvent*) {
@@ -140,8 +153,7 @@ void CountTap::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
   }
   const Qt::LayoutDirection dir = layoutDirection();
-  const QFontMetrics fm(_countFont());
-  const int textWidth = fm.horizontalAdvance(text()) + 1;
+  const int textWidth = textRoom_();
   const QRect textBox(kCountPadX, 0, textWidth, height());
   const QRect editBox(kCountPadX + textWidth + kEditGap, (height() - kEditSize) / 2, kEditSize, kEditSize);
   painter.setFont(_countFont());

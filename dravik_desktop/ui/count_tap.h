@@ -45,6 +45,10 @@ class CountTap : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  static QString shownText(const CountTapOptions& options);
+  /// The width the count is drawn in.
+  int textRoom_() const;
+
   CountTapOptions options_;
 };
 

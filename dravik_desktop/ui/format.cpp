@@ -75,6 +75,12 @@ QString Fmt::_dec(double x) {
   return _trimZeros(_fixed(x, 2));
 }
 
+QString Fmt::afterPreposition(const QString& name) {
+  static const QString nominative = QStringLiteral("بنو ");
+  if (!name.startsWith(nominative)) return name;
+  return QStringLiteral("بني ") + name.mid(nominative.size());
+}
+
 QString Fmt::money(double millions, bool sign) {
   millions = finiteOr0(millions);
   const double a = std::fabs(millions);

@@ -31,6 +31,8 @@ class Fmt {
   static QString monthYear(std::chrono::year_month_day d);
   /// The real length of an online game day; empty for none.
   static QString dayLength(double minutes);
+  /// A country's name as it reads after a preposition ("على", "مع"): a house named "بنو …" reads "بني …".
+  static QString afterPreposition(const QString& name);
 
  private:
   /// The compact decimal of the magnitude forms (x ≥ 0): 12.34 → "12.3", 1.50 → "1.5".

@@ -1,5 +1,6 @@
 #include "ui/game_sheet.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QEvent>
 #include <QKeyEvent>
@@ -134,7 +135,13 @@ void SheetRoute::place_() {
     wanted = content_->hasHeightForWidth() ? content_->heightForWidth(width()) : -1;
     if (wanted < 0) wanted = content_->sizeHint().expandedTo(content_->minimumSizeHint()).height();
   }
-  const int h = std::min(wanted, cap);
+  int h = std::min(wanted, cap);
+  // A body that shrinks under a resting pointer (a switch that drops the rows below it) keeps the sheet's
+  // top, and what the pointer rests on, where it stood: the sheet stands at the window's foot, and the
+  // control pressed went down by the rows it dropped. It shrinks once the pointer leaves.
+  if (h < sheet_->height() && sheet_->height() <= cap && dragOffset_ == 0 && sheet_->isVisible() &&
+      sheet_->rect().contains(sheet_->mapFromGlobal(QCursor::pos())))
+    h = sheet_->height();
   sheet_->setGeometry(0, height() - h + dragOffset_, width(), h);
 }
 
@@ -142,7 +149,7 @@ void SheetRoute::resizeEvent(QResizeEvent*) { place_(); }
 
 bool SheetRoute::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) place_();
-  if (watched == sheet_ && event->type() == QEvent::LayoutRequest) place_();
+  if (watched == sheet_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Leave)) place_();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -28,8 +28,14 @@ class Overlay : public QObject {
   /// Keeps the bar at the foot of the host (the game's dock) clear of sheets while it is shown:
   /// they end above it, so its controls still answer under a sheet left open.
   void keepClear(QWidget* foot);
-  /// Where sheets go: the host above the bar kept clear, the whole host without one.
+  /// Keeps the bar at the head of the host (the game's top bar) clear of sheets as well: a tall sheet
+  /// ends below it, so its menu button is never under one.
+  void keepClearAbove(QWidget* head);
+  /// Where sheets go: the host between the bars kept clear, the whole host without them.
   QRect sheetArea() const;
+  /// Closes every sheet open on the host, so the panel a bar opens next replaces them rather than
+  /// standing on them. Dialogs stay: a card that must be answered is answered.
+  void closeSheets();
 
  Q_SIGNALS:
   void sheetAreaChanged();
@@ -39,6 +45,9 @@ class Overlay : public QObject {
 
  private:
   QWidget* host_;
+  void watch_(QPointer<QWidget>& slot, QWidget* bar);
+
+  QPointer<QWidget> head_;
   QPointer<QWidget> foot_;
 };
 

@@ -209,7 +209,7 @@ DeclareView declareView(const GameController& controller, int country) {
   const Sim& sim = controller.sim();
   const int player = s.player;
   DeclareView view;
-  view.title = QStringLiteral("إعلان الحرب على ") + qtext(s.nameOf(country));
+  view.title = QStringLiteral("إعلان الحرب على ") + Fmt::afterPreposition(qtext(s.nameOf(country)));
   view.claim = sim.war().hasCasusBelli(player, country);
   view.claimLine = view.claim
                        ? QStringLiteral("لدينا مبرر مشروع للحرب.")

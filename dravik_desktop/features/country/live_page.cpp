@@ -1,10 +1,12 @@
 #include "features/country/live_page.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QScrollBar>
 #include <QStackedLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "ui/later.h"
@@ -18,33 +20,61 @@ LivePage::LivePage(QWidget* parent) : QScrollArea(parent), stage_(new QWidget(th
   setWidget(stage_);
 }
 
-std::optional<LivePage::Held> LivePage::heldCard_() const {
-  if (!page_ || !page_->layout() || !isVisible()) return std::nullopt;
-  const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
-  if (!viewport()->rect().contains(pointer)) return std::nullopt;
-  QLayout* column = page_->layout();
-  for (int i = 0; i < column->count(); ++i) {
-    QWidget* card = column->itemAt(i)->widget();
-    if (!card || !card->isVisible() || card->objectName().isEmpty()) continue;
-    const int top = card->mapTo(viewport(), QPoint(0, 0)).y();
-    if (pointer.y() >= top && pointer.y() < top + card->height()) return Held{card->objectName(), top};
+std::optional<LivePage::Pointed> LivePage::pointed_() const {
+  if (!page_ || !isVisible()) return std::nullopt;
+  const QPoint pointer = QCursor::pos();
+  if (!viewport()->rect().contains(viewport()->mapFromGlobal(pointer))) return std::nullopt;
+  // The innermost named control there: a row's button rather than the row.
+  const QWidget* inner = nullptr;
+  for (const QWidget* w : page_->findChildren<QWidget*>()) {
+    if (w->objectName().isEmpty() || !w->isVisible()) continue;
+    if (!w->rect().contains(w->mapFromGlobal(pointer))) continue;
+    if (!inner || inner->isAncestorOf(w)) inner = w;
   }
-  return std::nullopt;
+  if (!inner) return std::nullopt;
+  const QList<QWidget*> named = page_->findChildren<QWidget*>(inner->objectName());
+  return Pointed{.name = inner->objectName(),
+                 .ordinal = named.indexOf(const_cast<QWidget*>(inner)),
+                 .top = inner->mapToGlobal(QPoint(0, 0)).y()};
 }
 
-void LivePage::keep_(const Held& held) {
-  if (!page_ || !page_->layout()) return;
-  auto* card = page_->findChild<QWidget*>(held.name, Qt::FindDirectChildrenOnly);
-  if (!card) return;
-  stack_->activate();
-  page_->layout()->activate();
+void LivePage::keep_(const Pointed& pointed) {
+  const QList<QWidget*> named = page_->findChildren<QWidget*>(pointed.name);
+  if (pointed.ordinal >= named.size()) return;
+  QWidget* control = named.at(pointed.ordinal);
+  QBoxLayout* column = qobject_cast<QBoxLayout*>(page_->layout());
+  // The new page stands at its final height and its rows at their places now, not at the next pass.
+  auto settle = [this] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    stack_->invalidate();
+    stack_->activate();
+    setWidgetResizable(true);
+    if (page_->layout()) page_->layout()->activate();
+  };
+  settle();
+  if (!control->isVisible()) return;
   QScrollBar* bar = verticalScrollBar();
-  bar->setValue(bar->value() + card->mapTo(viewport(), QPoint(0, 0)).y() - held.top);
+  const int wanted = bar->value() + control->mapToGlobal(QPoint(0, 0)).y() - pointed.top;
+  if (column && wanted < 0) {
+    QMargins margins = column->contentsMargins();
+    margins.setTop(margins.top() - wanted);
+    column->setContentsMargins(margins);
+    settle();
+  }
+  // The foot grows until the scroll reaches far enough: a page shorter than the view first fills it.
+  for (int turn = 0; column && turn < 3 && wanted > bar->maximum(); ++turn) {
+    const int tall = page_->hasHeightForWidth() ? page_->heightForWidth(page_->width()) : page_->sizeHint().height();
+    QMargins margins = column->contentsMargins();
+    margins.setBottom(margins.bottom() + wanted - bar->maximum() + std::max(0, viewport()->height() - tall));
+    column->setContentsMargins(margins);
+    settle();
+  }
+  bar->setValue(std::clamp(wanted < 0 ? 0 : wanted, bar->minimum(), bar->maximum()));
 }
 
 void LivePage::setPage(QWidget* page) {
   const int at = verticalScrollBar()->value();
-  const std::optional<Held> held = heldCard_();
+  const std::optional<Pointed> pointed = pointed_();
   QWidget* old = page_;
   page_ = page;
   stack_->addWidget(page);
@@ -61,7 +91,7 @@ void LivePage::setPage(QWidget* page) {
   // The stage's new height counts now, not after the next layout pass, so the old position holds.
   setWidgetResizable(true);
   verticalScrollBar()->setValue(at);
-  if (held) keep_(*held);
+  if (pointed) keep_(*pointed);
 }
 
 void LivePage::setPage(QWidget* page, std::function<void()> fillBelow) {

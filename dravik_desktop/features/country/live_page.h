@@ -1,12 +1,14 @@
 #pragma once
 // The scrolling body of a sheet that rebuilds its whole content on every change
 // of the game: the new page takes the old one's place at the same scroll
-// position, so a game day does not throw the reader back to the top; and the
-// card under a resting pointer stays where it stood when cards come or go
-// above it, so a click on its way lands on the card the player was reading.
+// position, so a game day does not throw the reader back to the top. The
+// control under the pointer keeps its place on screen too: a row the new page
+// adds or drops above it (a queue row after a tap on "+5 آلاف", a building
+// going up) is taken up by the scroll, so a second tap lands where the first did.
 
 #include <QPointer>
 #include <QScrollArea>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -39,12 +41,17 @@ class LivePage : public QScrollArea {
   QWidget* page() const { return page_; }
 
  private:
-  struct Held {
-    QString name;  // a card of the page's column, found again by its name in the next page
-    int top = 0;   // in the viewport
+  /// A named control of the page on show under the pointer: its name, its place among the controls
+  /// of that name, and where its top stands on screen.
+  struct Pointed {
+    QString name;
+    qsizetype ordinal = 0;
+    int top = 0;
   };
-  std::optional<Held> heldCard_() const;
-  void keep_(const Held& held);
+  std::optional<Pointed> pointed_() const;
+  /// The new page's control that `pointed` names, put back at its old top by the scroll, with blank
+  /// room at the page's top or foot where the scroll cannot go far enough.
+  void keep_(const Pointed& pointed);
 
   // The pages come and go inside one lasting widget: handing the scroll area a new widget would take
   // the old page out of its parent first, which restyles its whole tree just before it is deleted.

@@ -1,5 +1,7 @@
 #include "features/country/outcome_dialog.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -137,14 +139,17 @@ void showOutcomeDialog(QWidget* context, GameController& controller, std::functi
   content->addSpacing(14);
 
   std::vector<QWidget*> tiles;
+  // Each tile as wide as its widest one needs: a date of late December, "31 ديسمبر 2026", was cut.
+  int tileWidth = 150;
   for (const OutcomeTile& t : view.tiles) {
     auto* tile = new StatTile({.label = t.label, .value = t.value, .color = argb(t.color)});
     tile->setObjectName(QStringLiteral("outcome-tile-%1").arg(tiles.size()));
+    tileWidth = std::max(tileWidth, tile->neededWidth());
     tiles.push_back(tile);
   }
-  auto* grid = new StatGrid(tiles, 150, box);
+  auto* grid = new StatGrid(tiles, tileWidth, box);
   grid->setObjectName(QStringLiteral("outcome-tiles"));
-  grid->setMinimumWidth(2 * 150 + StatGrid::kGap);
+  grid->setMinimumWidth(2 * tileWidth + StatGrid::kGap);
   content->addWidget(grid);
   content->addSpacing(18);
 

@@ -328,15 +328,20 @@ void showUpgradePreview(QWidget* context, const UpgradePreviewView& preview, std
     QLabel* label = plainLabel(line.label, 12.5, 600, argb(Kit::grey), box);
     label->setFixedWidth(120);
     grid->addWidget(label, i, 0);
+    // A figure with its good's name ("190 ألف برميل وقود ومشتقات") is wider than its share of the box:
+    // it wraps rather than being cut at the box's edge.
     QLabel* now = plainLabel(line.now, 13, 600, Qt::white, box);
     now->setObjectName(name + QStringLiteral("-now"));
+    now->setWordWrap(true);
     grid->addWidget(now, i, 1);
     grid->addWidget(new IconView(iconNamed("arrow_back"), 16, argb(Kit::grey), box), i, 2);
     QLabel* next = plainLabel(line.next, 13, 800, argb(Kit::green), box);
     next->setObjectName(name + QStringLiteral("-next"));
+    next->setWordWrap(true);
     grid->addWidget(next, i, 3);
   }
-  grid->setColumnStretch(4, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
   content->addLayout(grid);
   if (preview.effectsNote) {
     content->addSpacing(6);

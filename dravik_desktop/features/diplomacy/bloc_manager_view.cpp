@@ -172,7 +172,7 @@ BlocWarsView _bvWars(const GameController& controller, const Bloc& bloc, const B
     if (access.war) {
       view.asks.push_back({.id = ask.id,
                            .flag = _bvFlag(s, ask.member),
-                           .line = _bvName(s, ask.member) + QStringLiteral(" تطلب الحرب على ") + _bvName(s, ask.target),
+                           .line = _bvName(s, ask.member) + QStringLiteral(" تطلب الحرب على ") + Fmt::afterPreposition(_bvName(s, ask.target)),
                            .approve = GameCommand::blocWarDecide(bloc.id, ask.id, true),
                            .refuse = GameCommand::blocWarDecide(bloc.id, ask.id, false)});
     } else if (ask.member == s.player) {

@@ -204,8 +204,11 @@ BrowseView bazaarBrowseView(const GameController& controller, bool arms, BazaarS
   BrowseView view;
   view.rules = bazaarRules(arms);
   if (!arms) {
-    for (const BazaarSheetKind k : {BazaarSheetKind::all, BazaarSheetKind::energy, BazaarSheetKind::metals, BazaarSheetKind::food, BazaarSheetKind::industry})
+    for (const BazaarSheetKind k : {BazaarSheetKind::all, BazaarSheetKind::energy, BazaarSheetKind::metals, BazaarSheetKind::food, BazaarSheetKind::industry}) {
+      // 1200 trades no oil, gas, coal or uranium: its energy chip stood over an empty list.
+      if (k == BazaarSheetKind::energy && isMedieval()) continue;
       view.kinds.push_back({k, kindLabel(k), k == kind});
+    }
   }
   for (const TradeOffer* o : offers) view.offers.push_back(offerTile(controller, *o, false));
   view.empty = QStringLiteral("لا عروض في هذا القسم الآن. عد لاحقاً أو اعرض بضاعتك أنت");
@@ -218,7 +221,8 @@ MineView bazaarMineView(const GameController& controller, bool arms) {
   for (const TradeOffer* o : controller.sim().bazaar().offersOf(s.player))
     if (bazaarOfferHere(*o, arms)) view.offers.push_back(offerTile(controller, *o, true));
   view.empty = arms ? QStringLiteral("ليس لديك عروض سلاح. اعرض ما في مستودعاتك من تبويب «بِع»")
-                    : QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»");
+                    : isMedieval() ? QStringLiteral("ليس لديك عروض. اعرض فائض الحبوب أو المعادن من تبويب «بِع»")
+                                   : QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»");
   return view;
 }
 

@@ -279,7 +279,7 @@ class BuildingsSheet : public QWidget {
   std::array<UnderlinedTab*, kBuildingsTabCount> tabs_{};
   std::array<LivePage*, kBuildingsTabCount> pages_{};
   QWidget* chipRow_ = nullptr;
-  QScrollArea* chipScroll_ = nullptr;
+  QWidget* chipScroll_ = nullptr;  // holds the chip row, which wraps onto more lines at a narrow width
   QStackedWidget* stack_ = nullptr;
   std::array<Later, kBuildingsTabCount> later_;
   std::array<std::size_t, kBuildingsTabCount> built_{};  // pieces of each tab's last page built

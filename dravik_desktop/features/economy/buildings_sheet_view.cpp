@@ -82,15 +82,12 @@ BuildingsSheet::BuildingsSheet(GameController& controller, int firstTab, std::op
   across->addStretch(1);
   column->addWidget(bar);
 
-  chipScroll_ = new QScrollArea(this);
+  // The chips wrap rather than scroll sideways: a row wider than the sheet was cut at its left edge,
+  // with nothing to say that more chips stood beyond it.
+  chipScroll_ = new QWidget(this);
   chipScroll_->setObjectName(QStringLiteral("buildings-chips"));
-  chipScroll_->setFrameShape(QFrame::NoFrame);
-  chipScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  chipScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  chipScroll_->setWidgetResizable(true);
-  chipScroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
-  chipScroll_->viewport()->setAutoFillBackground(false);
-  chipScroll_->setFixedHeight(44);
+  auto* chipHolder = new QVBoxLayout(chipScroll_);
+  chipHolder->setContentsMargins(12, 4, 12, 6);
   column->addWidget(chipScroll_);
 
   stack_ = new QStackedWidget(this);
@@ -136,11 +133,8 @@ void BuildingsSheet::drawBar_() {
 }
 
 void BuildingsSheet::drawChips_() {
-  auto* row = new QWidget;
-  row->setAutoFillBackground(false);
-  auto* across = new QHBoxLayout(row);
-  across->setContentsMargins(12, 4, 12, 6);
-  across->setSpacing(6);
+  auto* row = new ChipWrap(6);
+  row->setObjectName(QStringLiteral("buildings-chip-row"));
   for (const BuildingsChipView& chip : state_.chips()) {
     auto* button = new BuildingsChip(chip, row);
     const std::optional<BuildingCategory> category = chip.category;
@@ -149,16 +143,13 @@ void BuildingsSheet::drawChips_() {
       sfx(Sfx::tap);
       QMetaObject::invokeMethod(this, [this, category] { setFilter(category); }, Qt::QueuedConnection);
     });
-    across->addWidget(button);
   }
-  across->addStretch(1);
-  const int at = chipScroll_->horizontalScrollBar()->value();
-  if (QWidget* old = chipScroll_->takeWidget()) {
-    old->hide();
-    old->deleteLater();
+  if (chipRow_) {
+    chipRow_->hide();
+    chipRow_->setParent(nullptr);
+    chipRow_->deleteLater();
   }
-  chipScroll_->setWidget(row);
-  chipScroll_->horizontalScrollBar()->setValue(at);
+  chipScroll_->layout()->addWidget(row);
   chipRow_ = row;
 }
 

@@ -24,6 +24,7 @@
 #include "engine/sim.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
+#include "rules/era.h"
 #include "rules/buildings.h"
 #include "ui/counted.h"
 
@@ -274,6 +275,8 @@ CapacityResearchView capacityResearchView(const GameController& controller) {
                             .cancel = GameCommand::cancelExpansion(work.category)});
   }
   for (BuildingCategory category : FacilitySystem::cappedCategories()) {
+    // 1200 builds no power: its row had no name ("—") beside the electricity icon.
+    if (isMedieval() && category == BuildingCategory::energy) continue;
     view.rows.push_back({.category = category,
                          .name = _capCategoryName(category),
                          .line = capacityText(controller, category) + QStringLiteral(" · توسعات ") +

@@ -71,6 +71,11 @@ int nextInstalmentDays(std::int64_t today, std::int64_t startDay) {
 
 // ---- The bank tab ---------------------------------------------------------------------------------
 
+QString bankLoanArrivedText(double amount) {
+  return (isMedieval() ? QStringLiteral("وصل قرض الصيارفة: ") : QStringLiteral("وصل قرض البنك الدولي: ")) +
+         Fmt::money(amount);
+}
+
 BankLoanCardView bankLoanCard(const GameController& controller, const Loan& loan) {
   const GameState& state = controller.state();
   const double treasury = _finPlayer(controller).treasury;

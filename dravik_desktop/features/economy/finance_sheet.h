@@ -105,6 +105,8 @@ struct BankTabView {
 
 /// The card of one World Bank loan of the player.
 BankLoanCardView bankLoanCard(const GameController& controller, const Loan& loan);
+/// What a bank loan of `amount` millions says once it arrives, from the lenders of the game's era.
+QString bankLoanArrivedText(double amount);
 
 /// The player's choices for a new loan while the bank tab lives.
 class BankState {

@@ -251,9 +251,12 @@ void FinanceSheetBank::loanForm_(const BankTabView& view, QVBoxLayout* column, Q
 void FinanceSheetBank::takeLoan(int province, double amount, double monthly) {
   const BankState::BorrowAsk ask = state_.borrowAsk(province, amount, monthly);
   const GameCommand command = GameCommand::bankLoan(state_.months, province, amount);
-  DialogService::current().confirmTyped(this, ask.lines, ask.title, whenShown(this, [this, command](bool yes) {
+  // The amount as every other figure of money reads it: the executor's own text wrote "13303 مليون"
+  // for what the form and the loan's card call 13.3 billion.
+  const QString arrived = bankLoanArrivedText(amount);
+  DialogService::current().confirmTyped(this, ask.lines, ask.title, whenShown(this, [this, command, arrived](bool yes) {
                                           if (!yes || !controller_ || controller_->disposed()) return;
-                                          runAct(_fvAnswerPlace(this), *controller_, command);
+                                          runAct(_fvAnswerPlace(this), *controller_, command, {.success = arrived});
                                         }),
                                         ask.accept);
 }

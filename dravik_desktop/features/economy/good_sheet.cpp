@@ -21,6 +21,7 @@
 #include "model/money.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"
+#include "rules/era.h"
 
 namespace dravik {
 
@@ -49,10 +50,12 @@ QString _gsWhole(double x) {
 
 /// The market's note: its markup over the world price, the small country's relief, where arms are sold.
 QString _gsBuyNote(double markup, int small) {
+  // 1200 trades no fuel, oil or gas: its goods stand in their place.
   QString note =
-      QStringLiteral(
-          "سوق دائم للمواد التي تستهلكها الدولة (غذاء، وقود، نفط، غاز، ذخائر، معادن…) يصل فوراً إلى المخازن "
-          "بسعر السوق +") +
+      (isMedieval() ? QStringLiteral("سوق دائم للمواد التي تستهلكها الدولة (حبوب، خشب، حديد، سلاح وعتاد، معادن…) يصل "
+                                     "فوراً إلى المخازن بسعر السوق +")
+                    : QStringLiteral("سوق دائم للمواد التي تستهلكها الدولة (غذاء، وقود، نفط، غاز، ذخائر، معادن…) يصل "
+                                     "فوراً إلى المخازن بسعر السوق +")) +
       _gsWhole((markup - 1) * 100) + u'%';
   if (small >= 1)
     note += QStringLiteral(" (دولتك صغيرة: زيادة أقل، ووارداتك اليومية أرخص بـ") +

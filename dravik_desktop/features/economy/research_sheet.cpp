@@ -140,7 +140,12 @@ ResearchSheetView researchSheetView(const GameController& controller) {
   ResearchSheetView view;
   view.used = static_cast<int>(c.research.size() + c.capWorks().size());
   view.slotCount = researchSlotCount(c);
-  view.points = QString::number(c.researchPerDay, 'f', 1) + QStringLiteral(" نقطة بحث يومياً · خانات البحث ") +
+  // Before the world's first day no day has counted its points: the line read 0.0 beside a card's "~8 أشهر",
+  // which counts at today's rate, so it gives that rate until the first day has passed.
+  const double points = controller.state().day == 0 && c.researchPerDay == 0
+                            ? controller.sim().research().pointsPerDay(c)
+                            : c.researchPerDay;
+  view.points = QString::number(points, 'f', 1) + QStringLiteral(" نقطة بحث يومياً · خانات البحث ") +
                 QString::number(view.used) + u'/' + QString::number(view.slotCount) +
                 QStringLiteral(". ارفع ميزانية البحث والتعليم وابنِ الجامعات ومراكز الأبحاث لتسريع التقدم.");
   view.branches = eraTechBranches();
@@ -178,36 +183,46 @@ ResearchBranchCard::ResearchBranchCard(GameController& controller, ResearchBranc
   }
   column->addWidget(wrappedLabel(view_.next, 12, 500, 0xFFE2E8F0, QStringLiteral("research-next-") + key, this));
   const QPointer<ResearchBranchCard> self(this);
-  if (view_.running) {
-    auto* meter = new MeterBar(view_.cost > 0 ? view_.progress / view_.cost : 0, argb(Kit::sky), 7, this);
-    meter->setObjectName(QStringLiteral("research-meter-") + key);
-    column->addWidget(meter);
-  }
+  // An idle branch keeps the meter's room, and its start stands where the stop will: a start grew the
+  // card by the meter and moved the button away from the pointer that pressed it.
+  auto* meter = new MeterBar(view_.running && view_.cost > 0 ? view_.progress / view_.cost : 0, argb(Kit::sky), 7, this);
+  meter->setObjectName(view_.running ? QStringLiteral("research-meter-") + key : QString());
+  QSizePolicy kept = meter->sizePolicy();
+  kept.setRetainSizeWhenHidden(true);
+  meter->setSizePolicy(kept);
+  meter->setVisible(view_.running);
+  column->addWidget(meter);
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   row->addWidget(wrappedLabel(view_.line, 11.5, 600, Kit::grey, QStringLiteral("research-line-") + key, this), 1);
+  auto* stop = new RsTextButton({.label = QStringLiteral("إيقاف"),
+                                  .action =
+                                      [self] {
+                                        if (self) self->stop_();
+                                      }},
+                                 this);
+  auto* start = new PrimaryButton({.label = QStringLiteral("ابدأ"),
+                                   .action =
+                                       [self] {
+                                         if (self) self->start_();
+                                       },
+                                   .icon = iconNamed("play_arrow"),
+                                   .color = argb(Kit::sky),
+                                   .compact = true},
+                                  this);
+  const int buttonHeight = std::max(stop->sizeHint().height(), start->sizeHint().height());
+  for (QWidget* button : {static_cast<QWidget*>(stop), static_cast<QWidget*>(start)}) button->setMinimumHeight(buttonHeight);
   if (view_.canStop) {
-    auto* stop = new RsTextButton({.label = QStringLiteral("إيقاف"),
-                                    .action =
-                                        [self] {
-                                          if (self) self->stop_();
-                                        }},
-                                   this);
     stop->setObjectName(QStringLiteral("research-stop-") + key);
     row->addWidget(stop, 0, Qt::AlignVCenter);
+  } else {
+    delete stop;
   }
   if (view_.canStart) {
-    auto* start = new PrimaryButton({.label = QStringLiteral("ابدأ"),
-                                     .action =
-                                         [self] {
-                                           if (self) self->start_();
-                                         },
-                                     .icon = iconNamed("play_arrow"),
-                                     .color = argb(Kit::sky),
-                                     .compact = true},
-                                    this);
     start->setObjectName(QStringLiteral("research-start-") + key);
     row->addWidget(start, 0, Qt::AlignVCenter);
+  } else {
+    delete start;
   }
   column->addLayout(row);
   if (view_.rushKey) column->addWidget(new RushButton(controller, *view_.rushKey, this), 0, Qt::AlignLeading);

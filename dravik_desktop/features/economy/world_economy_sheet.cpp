@@ -154,6 +154,14 @@ PriceRowView priceRowView(const GameController& controller, Good good) {
   return row;
 }
 
+std::vector<Good> worldPriceGoods() {
+  const std::vector<Good> traded = eraGoods();
+  std::vector<Good> out;
+  for (Good good : kWorldPriceGoods)
+    if (std::find(traded.begin(), traded.end(), good) != traded.end()) out.push_back(good);
+  return out;
+}
+
 WorldEconomyView worldEconomyView(const GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& own = _weOwn(controller);
@@ -170,7 +178,7 @@ WorldEconomyView worldEconomyView(const GameController& controller) {
   view.energy = energy > 0.003    ? QStringLiteral("دولتك تستورد الطاقة: كل ارتفاع في النفط والغاز يرفع تضخمك ويستنزف خزينتك.")
                 : energy < -0.004 ? QStringLiteral("دولتك تصدّر الطاقة: ارتفاع النفط والغاز يملأ خزينتك.")
                                   : QStringLiteral("دولتك متوازنة تقريباً في الطاقة.");
-  for (Good good : kWorldPriceGoods) view.prices.push_back(priceRowView(controller, good));
+  for (Good good : worldPriceGoods()) view.prices.push_back(priceRowView(controller, good));
   for (const Crisis* crisis : crises.active()) view.active.push_back(crisis->id);
   view.calm = view.active.empty();
   view.crisesTitle = view.calm ? QStringLiteral("لا أزمات حالياً") : QStringLiteral("الأزمات الجارية");

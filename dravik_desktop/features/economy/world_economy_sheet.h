@@ -91,6 +91,8 @@ PriceRowView priceRowView(const GameController& controller, Good good);
 
 /// The commodities of the sheet's list, in its order.
 inline constexpr Good kWorldPriceGoods[] = {Good::oil, Good::gas, Good::food, Good::gold, Good::fuel, Good::copper};
+/// The goods of kWorldPriceGoods the game's era trades: 1200 has no oil, gas or fuel.
+std::vector<Good> worldPriceGoods();
 
 struct WorldEconomyView {
   QString world;

@@ -237,7 +237,7 @@ void WorldEconomy::rebuild_() {
 
   column->addWidget(new SectionTitle(QStringLiteral("أسعار السلع العالمية"), iconNamed("candlestick_chart"), nullptr,
                                      argb(Kit::amber), page));
-  for (Good good : kWorldPriceGoods) column->addWidget(new PriceRow(controller, good, page));
+  for (Good good : worldPriceGoods()) column->addWidget(new PriceRow(controller, good, page));
 
   auto* crisesTitle = new SectionTitle(view.crisesTitle, iconNamed("warning"), nullptr, argb(Kit::red), page);
   crisesTitle->setObjectName(QStringLiteral("world-crises-title"));

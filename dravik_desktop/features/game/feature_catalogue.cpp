@@ -454,6 +454,8 @@ constexpr std::array kOnlineOnly = {
 QString _medievalSubtitle(std::string_view title) {
   if (title == "بناء مشروع جديد") return QStringLiteral("مزرعة حبوب، منجم، حدادة، سوق وخان، بيمارستان…");
   if (title == "تصنيع وشراء السلاح") return QStringLiteral("صنّع السيوف والمجانيق والسفن أو اشترها");
+  if (title == "خطة هجوم متكاملة") return QStringLiteral("البر والبحر في خطة واحدة");
+  if (title == "تكلفة الحرب والموارد") return QStringLiteral("ما تستهلكه الحرب من مؤن وسلاح ومال");
   return {};
 }
 

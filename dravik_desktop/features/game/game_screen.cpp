@@ -155,6 +155,8 @@ bool GameScreen::drawerOpen() const {
 }
 
 void GameScreen::openDrawer() {
+  // The drawer lies under the sheets, and the row it leads to replaces what is open.
+  if (Overlay* overlay = Overlay::of(this)) overlay->closeSheets();
   const bool shown = drawer_->isVisible();
   drawer_->show();
   if (!shown) {
@@ -456,8 +458,12 @@ bool GameScreen::event(QEvent* event) {
     PageStack* stack = PageStack::of(this);
     visible_ = !stack || stack->top() == this;
     if (visible_ && stale_) rebuild_();
-    // Sheets end above the dock, so one left open under a closed one does not take its taps.
-    if (Overlay* overlay = Overlay::of(this)) overlay->keepClear(dock_);
+    // Sheets end above the dock, so one left open under a closed one does not take its taps, and below the
+    // top bar, whose menu button a tall sheet covered.
+    if (Overlay* overlay = Overlay::of(this)) {
+      overlay->keepClear(dock_);
+      overlay->keepClearAbove(hud_);
+    }
   }
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
     if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Back) {

@@ -17,6 +17,7 @@
 #include "ui/haptics.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/overlay.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
@@ -114,7 +115,10 @@ Dock::Dock(GameController& controller, std::function<void()> openMenu, QWidget* 
   const QPointer<Dock> self(this);
   auto opens = [self](auto entry) {
     return [self, entry] {
-      if (self && self->controller_) navigate(self.data(), self->controller_.data(), entry);
+      if (!self || !self->controller_) return;
+      // The dock stays at hand under a sheet; the panel it opens replaces that sheet rather than stand on it.
+      if (Overlay* overlay = Overlay::of(self.data())) overlay->closeSheets();
+      navigate(self.data(), self->controller_.data(), entry);
     };
   };
   auto add = [&](const char* name, const QString& label, const char* icon, std::function<void()> action,

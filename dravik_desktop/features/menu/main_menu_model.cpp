@@ -30,11 +30,9 @@ RankCardModel _rankCard(const MenuProfile& p) {
 
 using Kind = MenuEntry::Kind;
 
-// The newest save of a game still going on: an ended game is loaded from the list, never continued.
-const SaveInfo* _continuable(const std::vector<SaveInfo>& saves) {
-  const auto it = std::find_if(saves.begin(), saves.end(), [](const SaveInfo& s) { return !s.finished; });
-  return it == saves.end() ? nullptr : &*it;
-}
+// The newest save, ended or not: the game just finished is the one the player comes back to, and skipping it
+// offered an older save of some other game, or of this one before its end.
+const SaveInfo* _continuable(const std::vector<SaveInfo>& saves) { return saves.empty() ? nullptr : &saves.front(); }
 
 void _modeChoice(std::vector<MenuEntry>& out, const std::vector<SaveInfo>& saves) {
   const SaveInfo* resume = _continuable(saves);

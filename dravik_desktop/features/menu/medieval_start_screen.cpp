@@ -194,7 +194,12 @@ void MedievalStartScreen::paintEvent(QPaintEvent*) {
 void MedievalStartScreen::setDifficulty(Difficulty difficulty) {
   if (difficulty == difficulty_) return;
   difficulty_ = difficulty;
-  rebuild_();
+  markChips_();
+}
+
+void MedievalStartScreen::markChips_() {
+  for (const auto& [d, chip] : chips_)
+    if (chip) chip->setChecked(d == difficulty_);
 }
 
 void MedievalStartScreen::rebuild_() {
@@ -245,16 +250,18 @@ void MedievalStartScreen::rebuild_() {
   inner->setSpacing(10);
   inner->addWidget(_text(qtext("الصعوبة"), _script(18), kDarkBrown, frameBody));
   // The chips wrap onto a second row when the frame is too narrow for the four.
+  chips_.clear();
   auto* chips = new ChipWrap(6, frameBody);
   chips->setObjectName(QStringLiteral("medieval-difficulty"));
   for (const MedievalChip& c : model.chips) {
     auto* chip = new Chip(c, chips);
+    chips_.emplace_back(c.difficulty, chip);
     chip->setObjectName(QStringLiteral("medieval-difficulty-") +
                         QString::fromLatin1(toName(c.difficulty).data(), static_cast<qsizetype>(toName(c.difficulty).size())));
     connect(chip, &QAbstractButton::clicked, this, [this, d = c.difficulty] {
       sfx(Sfx::tap);
-      // The chosen chip stays chosen: the rebuild draws it checked again.
-      if (d == difficulty_) rebuild_();
+      // The chosen chip stays chosen: its click unchecked it.
+      if (d == difficulty_) markChips_();
       setDifficulty(d);
     });
   }

@@ -3,11 +3,14 @@
 // difficulty, and the way on to the kingdoms' map once the 1200 set is loaded.
 // The era and the 1200 look hold while the page exists.
 
+#include <QAbstractButton>
 #include <QFuture>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "game/services/game_assets.h"
@@ -66,12 +69,16 @@ class MedievalStartScreen : public QWidget {
 
  private:
   void rebuild_();
+  /// Marks the chosen chip in place: a rebuild emptied the page for a turn and threw a reader scrolled
+  /// down to the chips back up.
+  void markChips_();
   void pick_();
 
   ProfileService& profile_;
   Difficulty difficulty_ = Difficulty::normal;
   GameAssetsPtr assets_;
   QWidget* list_;
+  std::vector<std::pair<Difficulty, QPointer<QAbstractButton>>> chips_;
 };
 
 }  // namespace dravik

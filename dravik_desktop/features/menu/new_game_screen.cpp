@@ -184,7 +184,14 @@ void NewGameScreen::choose(std::string scenario) {
 void NewGameScreen::setDifficulty(Difficulty difficulty) {
   if (difficulty == difficulty_) return;
   difficulty_ = difficulty;
-  rebuild_();
+  showDifficulty_();
+}
+
+void NewGameScreen::showDifficulty_() {
+  const NewGameModel model = newGameModel(scenario_, difficulty_);
+  for (const auto& [d, segment] : segments_)
+    if (segment) segment->setChecked(d == model.difficulty);
+  if (explanation_) explanation_->setText(model.explanation);
 }
 
 void NewGameScreen::rebuild_() {
@@ -210,6 +217,7 @@ void NewGameScreen::rebuild_() {
   auto* row = new QHBoxLayout(segments);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
+  segments_.clear();
   auto* group = new QButtonGroup(segments);
   group->setExclusive(true);
   for (const DifficultyText& t : difficultyTexts()) {
@@ -219,12 +227,14 @@ void NewGameScreen::rebuild_() {
     group->addButton(segment);
     connect(segment, &QAbstractButton::clicked, this, [this, d = t.difficulty] { setDifficulty(d); });
     row->addWidget(segment);
+    segments_.emplace_back(t.difficulty, segment);
   }
   column->addWidget(segments);
   column->addSpacing(8);
   auto* explanation = plainLabel(model.explanation, 12, 500, argb(Kit::grey), list_);
   explanation->setObjectName(QStringLiteral("difficulty-explanation"));
   explanation->setWordWrap(true);
+  explanation_ = explanation;
   column->addWidget(explanation);
   column->addSpacing(18);
   auto* go = new PrimaryButton({.label = QString::fromUtf8(kButtonLabel),

@@ -2,12 +2,16 @@
 // The first step of a new modern campaign: one of the six scenarios and a
 // difficulty, then the country selection on the map.
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/services/game_assets.h"
@@ -66,6 +70,9 @@ class NewGameScreen : public QWidget {
 
  private:
   void rebuild_();
+  /// The chosen difficulty's segment and explanation, in place: a rebuild emptied the page for a turn
+  /// and threw a reader scrolled down to the chips back up.
+  void showDifficulty_();
   void chooseCountry_();
 
   GameAssetsPtr assets_;
@@ -73,6 +80,8 @@ class NewGameScreen : public QWidget {
   std::string scenario_ = "world2026";
   Difficulty difficulty_ = Difficulty::normal;
   QWidget* list_;
+  std::vector<std::pair<Difficulty, QPointer<QAbstractButton>>> segments_;
+  QPointer<QLabel> explanation_;
 };
 
 }  // namespace dravik

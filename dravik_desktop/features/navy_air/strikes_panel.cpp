@@ -329,7 +329,8 @@ QWidget* StrikesPanel::_row(const StrikeSalvoRow& row, QWidget* parent) {
       if (self) self->setCount(type, salvoStepped(count, step, stock, plus));
     };
   };
-  auto* minus = new GhostButton({.label = QStringLiteral("−"),
+  // Each press moves the count by a whole step, so the buttons name it: "+" alone added five missiles.
+  auto* minus = new GhostButton({.label = QStringLiteral("−") + QString::number(step),
                                  .action = row.inRange ? std::function<void()>(press(false)) : std::function<void()>(),
                                  .compact = true},
                                 box);
@@ -344,7 +345,7 @@ QWidget* StrikesPanel::_row(const StrikeSalvoRow& row, QWidget* parent) {
                            box);
   tap->setObjectName(key + QStringLiteral("-count"));
   line->addWidget(tap);
-  auto* plus = new GhostButton({.label = QStringLiteral("+"),
+  auto* plus = new GhostButton({.label = QStringLiteral("+") + QString::number(step),
                                 .action = row.inRange ? std::function<void()>(press(true)) : std::function<void()>(),
                                 .compact = true},
                                box);

@@ -39,6 +39,10 @@ constexpr double kCentredMargin = 18;
 constexpr double kSideMargin = 14;
 constexpr double kTutorialGap = 34;
 constexpr double kCardRoom = 260;  // the card never comes nearer its edge than H − 260
+// Where a card stands when its target leaves it room: its foot this far above the window's, clear of
+// the dock. Every card that can stands there, so its buttons do not move from card to card under a
+// player tapping «التالي».
+constexpr double kHomeFoot = 130;
 constexpr int kArrowSize = 28;
 constexpr double kGrow = 6;
 
@@ -125,22 +129,32 @@ TutorialLayout tutorialLayout(const QSizeF& size, const std::optional<QRectF>& r
   const double w = size.width();
   const double h = size.height();
   TutorialLayout layout;
+  const double foot = h - kHomeFoot;
+  const bool homeFits = foot - cardHeight >= kCentredMargin;
   if (!rect) {
     const double width = std::min(kCardMaxWidth, std::max(0.0, w - 2 * kCentredMargin));
-    layout.card = QRectF((w - width) / 2, (h - cardHeight) / 2, width, cardHeight);
+    const double top = homeFits ? foot - cardHeight : (h - cardHeight) / 2;
+    layout.card = QRectF((w - width) / 2, top, width, cardHeight);
     return layout;
   }
   layout.upper = rect->center().y() < h / 2;
   const double width = std::min(kCardMaxWidth, std::max(0.0, w - 2 * kSideMargin));
   const double x = (w - width) / 2;
   if (layout.upper) {
+    layout.arrow = QPointF(rect->center().x() - kArrowSize / 2.0, rect->bottom() + 4);
+  } else {
+    layout.arrow = QPointF(rect->center().x() - kArrowSize / 2.0, rect->top() - 32);
+  }
+  // At home when the target stands clear of it, the gap kept on the arrow's side.
+  const bool clear = layout.upper ? rect->bottom() + kTutorialGap <= foot - cardHeight : rect->top() - kTutorialGap >= foot;
+  if (homeFits && clear) {
+    layout.card = QRectF(x, foot - cardHeight, width, cardHeight);
+  } else if (layout.upper) {
     const double top = std::min(rect->bottom() + kTutorialGap, h - kCardRoom);
     layout.card = QRectF(x, top, width, cardHeight);
-    layout.arrow = QPointF(rect->center().x() - kArrowSize / 2.0, rect->bottom() + 4);
   } else {
     const double fromBottom = std::min(h - rect->top() + kTutorialGap, h - kCardRoom);
     layout.card = QRectF(x, h - fromBottom - cardHeight, width, cardHeight);
-    layout.arrow = QPointF(rect->center().x() - kArrowSize / 2.0, rect->top() - 32);
   }
   return layout;
 }

@@ -113,7 +113,9 @@ ForcesView forcesView(const GameController& controller) {
     }
   }
   const double defense = own.budget.valueOr(BudgetLine::defense, 0);
-  const double upkeep = own.ledger.valueOr(std::string("militaryUpkeep"), 0);
+  // The ledger holds the day's movements, and a new world's holds none until its first day: its upkeep read
+  // «صيانة 0م/يوم» then, so the line waits for a day that counted it.
+  const double* upkeep = own.ledger.get("militaryUpkeep");
   view.tiles = {
       {.key = QStringLiteral("forces-power"), .label = QStringLiteral("القوة الوطنية"),
        .value = Fmt::count(military.nationalPower(player)), .sub = QString(), .color = Kit::red, .icon = "military_tech"},
@@ -124,7 +126,8 @@ ForcesView forcesView(const GameController& controller) {
        .sub = soldiersSub, .color = Kit::sky, .icon = "groups"},
       {.key = QStringLiteral("forces-budget"), .label = QStringLiteral("ميزانية الدفاع"),
        .value = QString::number(defense * 100, 'f', 1) + QStringLiteral("%"),
-       .sub = QStringLiteral("صيانة ") + Fmt::moneyShort(-upkeep) + QStringLiteral("/يوم"), .color = Kit::amber,
+       .sub = upkeep ? QStringLiteral("صيانة ") + Fmt::moneyShort(-*upkeep) + QStringLiteral("/يوم") : QString(),
+       .color = Kit::amber,
        .icon = "account_balance"},
   };
 

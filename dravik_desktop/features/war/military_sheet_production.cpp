@@ -45,6 +45,7 @@
 #include "rules/era.h"
 #include "rules/medieval_units.h"
 #include "rules/units.h"
+#include "ui/counted.h"
 #include "ui/counted_units.h"
 
 namespace dravik {
@@ -225,12 +226,14 @@ QString _recruitLine(const GameController& controller) {
   const bool medieval = state.medieval();
   const MilitarySystem& military = sim.military();
   const QString cost = medieval ? Fmt::money(unitDef(UnitType::infantry).cost) : QStringLiteral("10 آلاف $");
+  // The country's own training time: training camps shorten it, and the batch then counted 42 days on the
+  // day it started under a line that promised 60.
+  const QString days =
+      QStringLiteral(" للجندي · ") + counted(std::lround(military.trainingDays(player)), nouns::day, CountCase::after);
   if (military.manpowerByMoney(player))
-    return QStringLiteral("التجنيد بلا حد سكاني: يحدّه المال فقط · التكلفة ") + cost +
-           QStringLiteral(" للجندي · 60 يوماً");
+    return QStringLiteral("التجنيد بلا حد سكاني: يحدّه المال فقط · التكلفة ") + cost + days;
   const double free = std::max(0.0, military.manpowerCap(own) - military.soldiersInService(player));
-  return QStringLiteral("المتاح للتجنيد: ") + Fmt::people(free) + QStringLiteral(" · التكلفة ") + cost +
-         QStringLiteral(" للجندي · 60 يوماً");
+  return QStringLiteral("المتاح للتجنيد: ") + Fmt::people(free) + QStringLiteral(" · التكلفة ") + cost + days;
 }
 
 }  // namespace

@@ -36,6 +36,8 @@
 #include "model/game_state.h"
 #include "model/operations.h"
 #include "engine/agreement.h"
+#include "engine/operation_system.h"
+#include "rules/era.h"
 
 namespace dravik {
 namespace {
@@ -68,11 +70,19 @@ PhaseLook _phaseLook(OpPhase phase) {
 
 QString _percentOf(double share) { return QString::number(std::lround(share * 100)) + QStringLiteral("%"); }
 
+/// Whether a line of an operation's log tells of a phase 1200 does not fight (its passing over).
+bool _otherEraLine(const std::string& line) {
+  if (!isMedieval()) return false;
+  for (OpPhase phase : {OpPhase::cyber, OpPhase::air, OpPhase::missiles})
+    if (line.starts_with("تجاوز مرحلة " + std::string(phaseName(phase)))) return true;
+  return false;
+}
+
 /// The newest `limit` lines, newest first.
 QStringList _newest(const std::vector<std::string>& log, std::size_t limit) {
   QStringList out;
   for (auto it = log.rbegin(); it != log.rend() && static_cast<std::size_t>(out.size()) < limit; ++it)
-    out << qtext(*it);
+    if (!_otherEraLine(*it)) out << qtext(*it);
   return out;
 }
 
@@ -194,9 +204,16 @@ QWidget* _opButtons(GameController& controller, const OperationCardView& view, c
 
 // ---- Phase chips ----------------------------------------------------------------------------------
 
+bool phaseOfTheEra(OpPhase phase) {
+  // 1200 fights with armies and fleets alone: the engine passes over its cyber, air and missile phases
+  // on their first day, and they are neither shown nor told.
+  return !isMedieval() || phase == OpPhase::naval || phase == OpPhase::ground;
+}
+
 std::vector<PhaseChipView> phaseChips(const std::vector<PhaseDef>& phases, int current) {
   std::vector<PhaseChipView> chips;
   for (std::size_t i = 0; i < phases.size(); ++i) {
+    if (!phaseOfTheEra(phases[i].phase)) continue;
     const PhaseLook look = _phaseLook(phases[i].phase);
     PhaseChipView chip;
     chip.text = qtext(look.label);
@@ -259,7 +276,12 @@ OperationCardView operationCardView(const GameController& controller, const Mili
   view.phases = def.phases;
   const bool active = op.status == OpStatus::active;
   view.current = active ? op.phase : static_cast<int>(def.phases.size());
-  if (!compact) {
+  if (!compact && isMedieval()) {
+    view.meters = {
+        {QStringLiteral("التحصينات المحطمة"), op.fortBreak, Kit::amber, _percentOf(op.fortBreak)},
+        {QStringLiteral("جاهزية ساحة المعركة"), op.prep(), Kit::green, _percentOf(op.prep())},
+    };
+  } else if (!compact) {
     view.meters = {
         {QStringLiteral("الدفاع الجوي المعطّل"), op.suppression, Kit::sky, _percentOf(op.suppression)},
         {QStringLiteral("التحصينات المحطمة"), op.fortBreak, Kit::amber, _percentOf(op.fortBreak)},
@@ -402,7 +424,8 @@ QWidget* OperationSheetOperations::build_() {
   own->setObjectName(QStringLiteral("ops-own-title"));
   column->addWidget(own);
   if (view.own.empty()) {
-    const QString text = QStringLiteral("لا عمليات بعد. خطّط هجوماً متكاملاً: طيران ثم صواريخ ثم بحر ثم مشاة.");
+    const QString text = isMedieval() ? QStringLiteral("لا عمليات بعد. خطّط هجوماً متكاملاً: الأسطول ثم الجيوش.")
+                                      : QStringLiteral("لا عمليات بعد. خطّط هجوماً متكاملاً: طيران ثم صواريخ ثم بحر ثم مشاة.");
     auto* hint = new EmptyHint(text, iconNamed("military_tech"), page);
     hint->setObjectName(QStringLiteral("ops-empty"));
     hint->setAccessibleName(text);
@@ -459,13 +482,20 @@ OperationReportView operationReportView(const GameController& controller, const 
               counted(last - op.startDay + 1, nouns::day);
   view.phases = def.phases;
   view.current = op.status == OpStatus::success ? static_cast<int>(def.phases.size()) : op.phase;
-  view.stats = {
-      {QStringLiteral("طلعة جوية"), Fmt::count(op.sorties), "flight"},
-      {QStringLiteral("صاروخ أصاب"), QString::number(op.missilesHit) + QStringLiteral("/") + QString::number(op.missilesFired),
-       "rocket"},
-      {QStringLiteral("طائرة مفقودة"), QString::number(op.planesLost), "airplanemode_inactive"},
-      {QStringLiteral("تمهيد المعركة"), _percentOf(op.prep()), "trending_up"},
-  };
+  if (isMedieval()) {
+    view.stats = {
+        {QStringLiteral("يوم قتال"), Fmt::count(last - op.startDay + 1), "calendar_month"},
+        {QStringLiteral("تمهيد المعركة"), _percentOf(op.prep()), "trending_up"},
+    };
+  } else {
+    view.stats = {
+        {QStringLiteral("طلعة جوية"), Fmt::count(op.sorties), "flight"},
+        {QStringLiteral("صاروخ أصاب"), QString::number(op.missilesHit) + QStringLiteral("/") + QString::number(op.missilesFired),
+         "rocket"},
+        {QStringLiteral("طائرة مفقودة"), QString::number(op.planesLost), "airplanemode_inactive"},
+        {QStringLiteral("تمهيد المعركة"), _percentOf(op.prep()), "trending_up"},
+    };
+  }
   view.log = _newest(op.log, kReportLog);
   return view;
 }

@@ -43,6 +43,9 @@ struct PhaseChipView {
   bool current = false;  // filled stronger than the others
 };
 /// Chips of the phases: before `current` done, at it current, after it to come; -1 previews them all.
+/// Whether the game's era fights `phase`: 1200 has no cyber, air or missile phase.
+bool phaseOfTheEra(OpPhase phase);
+/// The chips of the phases the era fights, `current` counted among all of them.
 std::vector<PhaseChipView> phaseChips(const std::vector<PhaseDef>& phases, int current);
 
 /// The phases as a wrapping row of chips with a chevron between two; the row is named `name`,

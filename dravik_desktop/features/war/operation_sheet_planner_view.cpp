@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
@@ -38,6 +39,7 @@
 #include "engine/intel_system.h"
 #include "engine/military_system.h"
 #include "engine/operation_system.h"
+#include "rules/era.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "model/country_state.h"
@@ -177,18 +179,45 @@ namespace {
 
 /// The doctrine cards: the chosen one with its description, the ones from the sea dimmed for a target
 /// inland.
+/// A doctrine as 1200 fights it, with its sea and land phases alone; none for one that keeps no phase.
+struct EraDoctrineText {
+  const char* description;
+  const char* bestFor;
+};
+std::optional<EraDoctrineText> _medievalDoctrine(Doctrine doctrine) {
+  switch (doctrine) {
+    case Doctrine::shockAndAwe:
+      return EraDoctrineText{"الأسطول يقصف الساحل ويضرب الحامية، ثم يدخل المشاة والفرسان على عدو منهك.",
+                             "عدو قوي التحصين ولديك أسطول"};
+    case Doctrine::blitz:
+      return EraDoctrineText{"تندفع الجيوش فوراً قبل أن يستعد العدو. أسرع خطة، لكن بلا تمهيد.",
+                             "جيش قوي وعدو غير مستعد"};
+    case Doctrine::siege:
+      return EraDoctrineText{"حصار بحري يخنق العدو ويقطع تجارته، ثم هجوم بري على مدينة منهارة.",
+                             "حرب طويلة ضد عدو اقتصاده ضعيف"};
+    case Doctrine::amphibious:
+      return EraDoctrineText{"الأسطول يفرض سيطرته ويقصف الساحل، ثم تنزل القوات من البحر مباشرة على المدينة الساحلية.",
+                             "هدف ساحلي يفصلك عنه البحر"};
+    case Doctrine::surgical:
+      break;
+  }
+  return std::nullopt;
+}
+
 std::vector<DoctrineCardView> _doctrineCards(const op_planner::PlannerState& plan, bool coastal) {
   std::vector<DoctrineCardView> cards;
   for (Doctrine doctrine : allValues<Doctrine>()) {
     const DoctrineDef& def = doctrineDef(doctrine);
+    const std::optional<EraDoctrineText> medieval = isMedieval() ? _medievalDoctrine(doctrine) : std::nullopt;
+    if (isMedieval() && !medieval) continue;
     DoctrineCardView card;
     card.doctrine = doctrine;
     card.name = qtext(def.name);
     card.chosen = doctrine == plan.chosenDoctrine;
     card.dimmed = def.fromSea && !coastal;
     if (card.chosen) {
-      card.description = qtext(def.description);
-      card.bestFor = QStringLiteral("تناسب: ") + qtext(def.bestFor);
+      card.description = medieval ? QString::fromUtf8(medieval->description) : qtext(def.description);
+      card.bestFor = QStringLiteral("تناسب: ") + (medieval ? QString::fromUtf8(medieval->bestFor) : qtext(def.bestFor));
     }
     card.phases = def.phases;
     cards.push_back(std::move(card));
@@ -361,9 +390,9 @@ OpPlannerView opPlannerView(const GameController& controller, const op_planner::
   if (coastal) view.targetLine += QStringLiteral(" · ساحلي");
 
   view.armiesBlock = chosen.hasGround();
-  view.wingsBlock = chosen.needs(OpPhase::air);
+  view.wingsBlock = chosen.needs(OpPhase::air) && phaseOfTheEra(OpPhase::air);
   view.fleetsBlock = chosen.needs(OpPhase::naval) && coastal;
-  view.missilesBlock = chosen.needs(OpPhase::missiles);
+  view.missilesBlock = chosen.needs(OpPhase::missiles) && phaseOfTheEra(OpPhase::missiles);
   if (view.armiesBlock) view.armies = _armyTiles(controller, plan, *target);
   if (view.wingsBlock) view.wings = _wingTiles(controller, plan);
   if (view.fleetsBlock) view.fleets = _fleetTiles(controller, plan, *target);

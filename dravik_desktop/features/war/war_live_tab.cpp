@@ -253,7 +253,7 @@ std::vector<LiveRowView> _liveMissionRows(const GameState& state, int player) {
     row.icon = iconNamed("directions_boat");
     row.color = Kit::violet;
     row.title = fleetMissionLabel(f.mission);
-    if (f.targetCountry) row.title += QStringLiteral(" على ") + qtext(state.nameOf(*f.targetCountry));
+    if (f.targetCountry) row.title += QStringLiteral(" على ") + Fmt::afterPreposition(qtext(state.nameOf(*f.targetCountry)));
     row.sub = QStringLiteral("أسطول من ") + _livePlace(state, f.base);
     row.actions.push_back({.key = QStringLiteral("live-fleet-patrol-") + QString::number(f.id),
                            .label = QStringLiteral("عودة للدورية"),

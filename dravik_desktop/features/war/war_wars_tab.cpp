@@ -32,6 +32,7 @@
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "model/province_state.h"
+#include "rules/era.h"
 #include "ui/counted.h"
 
 namespace dravik {
@@ -316,7 +317,9 @@ WarCard::WarCard(GameController& controller, War war, QWidget* parent)
   QPointer<GameController> target(&controller);
   const std::int64_t id = war_.id;
   column->addWidget(orders_(box));
-  auto* plan = new PrimaryButton({.label = QStringLiteral("خطة هجوم: طيران ثم صواريخ ثم بحر ثم مشاة"),
+  // 1200 plans with its fleets and armies alone.
+  auto* plan = new PrimaryButton({.label = isMedieval() ? QStringLiteral("خطة هجوم: الأسطول ثم الجيوش")
+                                                        : QStringLiteral("خطة هجوم: طيران ثم صواريخ ثم بحر ثم مشاة"),
                                   .action = [self, target] {
                                     if (self && target) navigate(self, target.data(), ShowOperationPlanner{});
                                   },

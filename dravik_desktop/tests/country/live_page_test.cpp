@@ -1,5 +1,6 @@
 // The live page's swap of one page for the next: the page it drops is not restyled on its way out
 // and the new page keeps the reader's place.
+#include <QCursor>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -25,7 +26,77 @@ QWidget* tallPage(LivePage& live, int rows) {
   return page;
 }
 
+// A page of `above` unnamed rows, then the named rows row-0 … row-<named − 1>.
+QWidget* namedPage(LivePage& live, int above, int named) {
+  auto* page = new QWidget(live.place());
+  auto* column = new QVBoxLayout(page);
+  for (int i = 0; i < above; ++i) column->addWidget(new QPushButton(QStringLiteral("جديد"), page));
+  for (int i = 0; i < named; ++i) {
+    auto* button = new QPushButton(QStringLiteral("سطر %1").arg(i), page);
+    button->setObjectName(QStringLiteral("row-%1").arg(i));
+    column->addWidget(button);
+  }
+  column->addStretch(1);
+  return page;
+}
+
 }  // namespace
+
+// A tap that rebuilds the page with a row more or less above the tapped control leaves that control
+// under the pointer, for the next tap; with the pointer elsewhere the scroll stays as it was.
+TEST(LivePageTest, TheControlUnderThePointerKeepsItsPlaceWhenRowsComeOrGoAbove) {
+  const struct {
+    const char* name;
+    int aboveBefore, aboveAfter, named;
+    int scroll;
+    bool pointerOver;
+  } cases[] = {
+      {"rows come above, scrolled down", 0, 4, 40, 300, true},
+      {"rows go above, scrolled down", 4, 0, 40, 300, true},
+      {"rows come above a page shorter than the view", 0, 3, 3, 0, true},
+      {"rows go above at the top of the page", 3, 0, 40, 0, true},
+      {"rows come below", 0, 0, 40, 300, true},
+      {"the pointer away: the scroll kept", 0, 4, 40, 300, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    LivePage live;
+    live.resize(300, 240);
+    live.show();
+    live.setPage(namedPage(live, k.aboveBefore, k.named));
+    test::runFrame();
+    live.verticalScrollBar()->setValue(k.scroll);
+    test::runFrame();
+    ASSERT_EQ(live.verticalScrollBar()->value(), k.scroll);
+    // A control in view, a little below the view's top, whatever the style makes of a row's height.
+    QString pressed;
+    for (int i = 1; i < k.named && pressed.isEmpty(); ++i) {
+      const QWidget* row = live.page()->findChild<QWidget*>(QStringLiteral("row-%1").arg(i));
+      if (row->mapTo(live.viewport(), QPoint(0, 0)).y() >= 20) pressed = row->objectName();
+    }
+    ASSERT_FALSE(pressed.isEmpty());
+    auto top = [&] {
+      QWidget* w = live.page()->findChild<QWidget*>(pressed);
+      return w ? w->mapToGlobal(QPoint(0, 0)).y() : -1;
+    };
+    const int before = top();
+    QWidget* control = live.page()->findChild<QWidget*>(pressed);
+    QCursor::setPos(k.pointerOver ? control->mapToGlobal(control->rect().center()) : QPoint(-1000, -1000));
+
+    live.setPage(namedPage(live, k.aboveAfter, k.named + (k.aboveBefore == k.aboveAfter ? 5 : 0)));
+    EXPECT_EQ(top() == before, k.pointerOver || k.aboveBefore == k.aboveAfter) << "at " << top() << ", was " << before;
+    if (!k.pointerOver) {
+      EXPECT_EQ(live.verticalScrollBar()->value(), k.scroll);
+    }
+    // The next layout pass keeps it there.
+    QCoreApplication::processEvents();
+    test::runDeferredDeletes();
+    if (k.pointerOver) {
+      EXPECT_EQ(top(), before) << "after the next pass";
+    }
+    QCursor::setPos(-1000, -1000);
+  }
+}
 
 TEST(LivePageTest, TheDroppedPageIsHiddenAndDeletedWithoutARestyle) {
   test::RestyleCount restyles;

@@ -126,6 +126,25 @@ TEST_F(OutcomeDialogTest, ADailyVictoryRecordsTheFlagAndTheScoreBeforeTheDialog)
   EXPECT_EQ(closed, 0);
 }
 
+// Every tile stands whole, the longest date of the year ("31 ديسمبر 2026") among them: the date of a
+// daily challenge played to its last days read "31 ديسمبر 20…".
+TEST_F(OutcomeDialogTest, EveryTileStandsWholeOnTheLastDayOfTheYear) {
+  GameState s = finished("victory");
+  for (int step = 0; step < 800 && !(s.date().month() == std::chrono::December && s.date().day() == std::chrono::day(31));
+       ++step)
+    ++s.day;
+  ASSERT_EQ(s.date().day(), std::chrono::day(31));
+  s.outcome.day = s.day;
+  own(s).gdp = 1'234'567;
+  GameController& c = open(std::move(s));
+  showOutcomeDialog(page, c, onClose);
+  runFrame();
+  ASSERT_NE(dialog(), nullptr);
+  const QList<StatTile*> tiles = dialog()->findChildren<StatTile*>();
+  ASSERT_EQ(tiles.size(), 4);
+  for (const StatTile* tile : tiles) EXPECT_GE(tile->width(), tile->neededWidth()) << tile->objectName().toStdString();
+}
+
 TEST_F(OutcomeDialogTest, ADefeatRecordsNoFlagAndNoDailyScore) {
   GameController& c = open(finished("defeat"));
   showOutcomeDialog(page, c, onClose);

@@ -330,6 +330,35 @@ TEST_F(ProvinceSheetTest, TheUpgradePreviewComparesTheLevels) {
   EXPECT_EQ(view.damage, QStringLiteral("المنشأة متضررة 20%: تعمل بنسبة حالتها حتى تُصلح"));
 }
 
+// The refinery's figures name its good, "وقود ومشتقات": in the dialog's fixed width they read whole, on two
+// lines if need be, where the name was cut to "وقود ومشـ".
+TEST_F(ProvinceSheetTest, TheUpgradeDialogShowsEveryFigureWhole) {
+  add(province::arvWest, B::refinery, 3, 1);
+  const UpgradePreviewView preview =
+      ProvinceSheetState(*controller, province::arvWest).preview(at(province::arvWest).buildings.back());
+  showUpgradePreview(page, preview, {});
+  runFrame();
+  auto* dialog = test::findByName<QWidget>(&app, QStringLiteral("upgrade-preview"));
+  ASSERT_NE(dialog, nullptr);
+  int checked = 0;
+  for (std::size_t i = 0; i < preview.lines.size(); ++i) {
+    for (const char* side : {"-now", "-next"}) {
+      auto* label = test::findByName<QLabel>(
+          dialog, QStringLiteral("upgrade-line-") + QString::number(i) + QString::fromLatin1(side));
+      ASSERT_NE(label, nullptr);
+      // The label's own measure: on one line its whole width, wrapped its height at the width it was given.
+      if (label->wordWrap())
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+      else
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 2);
+  for (DialogRoute* route : app.findChildren<DialogRoute*>()) route->close();
+  runFrame();
+}
+
 TEST_F(ProvinceSheetTest, ABuildingIsFoundAgainAfterTheListChanged) {
   ProvinceState& site = at(province::arvWest);
   site.buildings = {{.type = B::oilField, .level = 1}, {.type = B::gasPlant, .level = 2}, {.type = B::gasPlant, .level = 3}};

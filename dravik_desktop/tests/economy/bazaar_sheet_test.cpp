@@ -191,6 +191,34 @@ TEST_F(BazaarTest, AKindChipKeepsOnlyItsGoods) {
   EXPECT_EQ(none.empty, QStringLiteral("لا عروض في هذا القسم الآن. عد لاحقاً أو اعرض بضاعتك أنت"));
 }
 
+// 1200 trades no oil, gas, coal or uranium: its materials bazaar offers no energy chip over an empty
+// list, and its empty list of one's own offers names grain rather than oil.
+TEST_F(BazaarTest, The1200BazaarHasNoEnergyChip) {
+  struct Case {
+    const char* scenario;
+    std::vector<QString> kinds;
+    QString mineEmpty;
+  };
+  const Case cases[] = {
+      {"world2026",
+       {QStringLiteral("الكل"), QStringLiteral("طاقة"), QStringLiteral("معادن"), QStringLiteral("غذاء"), QStringLiteral("صناعة")},
+       QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»")},
+      {"medieval1200",
+       {QStringLiteral("الكل"), QStringLiteral("معادن"), QStringLiteral("غذاء"), QStringLiteral("صناعة")},
+       QStringLiteral("ليس لديك عروض. اعرض فائض الحبوب أو المعادن من تبويب «بِع»")},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.scenario);
+    open(fixtureState(k.scenario));
+    std::vector<QString> kinds;
+    for (const KindChipView& chip : bazaarBrowseView(*controller, false, BazaarSheetKind::all).kinds)
+      kinds.push_back(chip.label);
+    EXPECT_EQ(kinds, k.kinds);
+    s().offers.clear();
+    EXPECT_EQ(bazaarMineView(*controller, false).empty, k.mineEmpty);
+  }
+}
+
 TEST_F(BazaarTest, EveryGoodFallsUnderOneKindAndEveryWeaponUnderWeapons) {
   const std::vector<Good> energy = {Good::oil, Good::gas, Good::coal, Good::fuel, Good::uranium};
   const std::vector<Good> food = {Good::food, Good::fish, Good::fertilizer, Good::phosphate};

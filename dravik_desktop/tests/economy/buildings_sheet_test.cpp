@@ -16,6 +16,7 @@
 
 #include "core/qt_text.h"
 #include "features/economy/buildings_sheet.h"
+#include "features/economy/buildings_sheet_parts.h"
 #include "game/guidance_fixture.h"
 #include "support/await_future.h"
 #include "support/restyle_count.h"
@@ -153,6 +154,31 @@ TEST_F(BuildingsTest, TheFirstTabCountsEveryProjectWhateverTheFilter) {
     EXPECT_EQ(labels[kBuildingsTabOurs], QStringLiteral("منشآتنا · 3"));
     EXPECT_EQ(labels[kBuildingsTabCities], QStringLiteral("حسب المدينة"));
     EXPECT_EQ(labels[kBuildingsTabNew], QStringLiteral("ابنِ جديداً"));
+  }
+}
+
+// Every chip stands whole inside the sheet at any width, on as many lines as it takes: the row scrolled
+// sideways and a sheet narrower than it cut its last chips at the left edge; a tap keeps them whole.
+TEST_F(BuildingsTest, EveryChipStandsWholeInsideTheSheet) {
+  for (int width : {480, 360, 1000}) {
+    SCOPED_TRACE(width);
+    BuildingsSheet* view = sheet();
+    view->resize(width, 860);
+    runFrame();
+    for (int pass = 0; pass < 2; ++pass) {
+      const QList<BuildingsChip*> chips = view->findChildren<BuildingsChip*>();
+      ASSERT_GE(chips.size(), 8);
+      for (const BuildingsChip* chip : chips) {
+        if (!chip->isVisible()) continue;
+        const QRect at(chip->mapTo(view, QPoint(0, 0)), chip->size());
+        EXPECT_GE(at.left(), 0) << chip->text().toStdString();
+        EXPECT_LE(at.right(), view->width() - 1) << chip->text().toStdString();
+      }
+      chips.back()->click();
+      runFrame();
+      test::runDeferredDeletes();
+    }
+    delete view;
   }
 }
 

@@ -386,14 +386,18 @@ TEST_F(CapacityTest, OnlineTimesAreRealTimeOnBothButtons) {
   EXPECT_EQ(capacityResearchView(*controller).rows.front().expand->label, QStringLiteral("+5 · ") + time);
 }
 
-TEST_F(CapacityTest, MedievalEnergyStandsUnderADash) {
+// 1200 builds no power: its energy category stands under a dash, and the research section offers no
+// row for it (a row named "—" beside the electricity icon).
+TEST_F(CapacityTest, MedievalEnergyStandsUnderADashAndHasNoResearchRow) {
   open(fixtureState("medieval1200"));
   const CapacityResearchView view = capacityResearchView(*controller);
-  ASSERT_EQ(view.rows.size(), 7u);
-  EXPECT_EQ(view.rows.front().category, Cat::energy);
-  EXPECT_EQ(view.rows.front().name, QStringLiteral("—"));
+  ASSERT_EQ(view.rows.size(), 6u);
+  for (const CapacityRowView& row : view.rows) {
+    EXPECT_NE(row.category, Cat::energy);
+    EXPECT_NE(row.name, QStringLiteral("—"));
+  }
   EXPECT_EQ(capacityHeaderView(*controller, Cat::energy).name, QStringLiteral("—"));
-  EXPECT_EQ(view.rows[1].name, QStringLiteral("المناجم والمقالع"));
+  EXPECT_EQ(view.rows.front().name, QStringLiteral("المناجم والمقالع"));
 }
 
 TEST_F(CapacityTest, TheViewsAreNamedPlainRightToLeftAndTheirButtonsSendTheCommands) {

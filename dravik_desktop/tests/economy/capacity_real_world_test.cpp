@@ -164,10 +164,10 @@ TEST_F(CapacityRealWorldTest, TheInformationSheetOpensForEveryBuildingOfBothEras
       ++opened;
     }
     EXPECT_EQ(opened, 82);
-    // The section of a kingdom of 1200, energy under its dash.
+    // The section of a kingdom of 1200 opens on its mines: no energy row under a dash.
     if (isMedieval()) {
       QWidget* research = researchPage();
-      EXPECT_EQ(capacityResearchView(*controller).rows.front().name, QStringLiteral("—"));
+      EXPECT_EQ(capacityResearchView(*controller).rows.front().name, QStringLiteral("المناجم والمقالع"));
       shoot(QStringLiteral("capacity-research-1200"), research);
       delete research;
     }

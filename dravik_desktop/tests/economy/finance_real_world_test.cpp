@@ -65,7 +65,7 @@ TEST_F(FinanceRealWorldTest, EgyptBorrowsFromTheBankAsksSendsAndSettlesCountryLo
                     QStringLiteral(": لا تُباع العواصم"));
   dialogs.answers = {true};
   click(sheet(), QStringLiteral("bank-borrow"));
-  EXPECT_EQ(toast(), QStringLiteral("وصل قرض البنك الدولي: 1200 مليون"));
+  EXPECT_EQ(toast(), QStringLiteral("وصل قرض البنك الدولي: 1.2 مليار $"));
   ASSERT_EQ(mine().loans.size(), 1u);
   const Loan loan = mine().loans.front();
   EXPECT_EQ(loan.principal, 1'200);

@@ -170,6 +170,27 @@ TEST_F(FinanceTest, NewLoanShowsTheFirstThatAppliesOfEraDefaultPledgeAndRoom) {
 }
 
 // What we owe the bank counts our loans in the number Arabic gives them; none is said in words.
+// A loan that arrived reads its amount as the form and its card do, from the lenders of the era: the
+// executor's own text wrote "13303 مليون" beside a card of 13.3 billion.
+TEST_F(FinanceTest, AnArrivedLoanReadsItsAmountAsEveryFigureOfMoneyDoes) {
+  struct Case {
+    const char* scenario;
+    double amount;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"world2026", 13'303, "وصل قرض البنك الدولي: 13.3 مليار $"},
+      {"world2026", 500, "وصل قرض البنك الدولي: 500 مليون $"},
+      {"world2026", 1'200'000, "وصل قرض البنك الدولي: 1.2 تريليون $"},
+      {"medieval1200", 13'303, "وصل قرض الصيارفة: 13.3 مليار دينار"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    open(fixtureState(k.scenario));
+    EXPECT_EQ(bankLoanArrivedText(k.amount), QString::fromUtf8(k.text));
+  }
+}
+
 TEST_F(FinanceTest, TheOwedTileCountsTheLoans) {
   const struct {
     int loans;
@@ -281,7 +302,7 @@ TEST_F(FinanceTest, BorrowingAsksInSixLinesAndSendsThePledgedLoanOnlyWhenAccepte
 
   dialogs.answers = {true};
   findByName<QAbstractButton>(view, QStringLiteral("bank-borrow"))->click();
-  EXPECT_EQ(toast(), std::make_pair(QStringLiteral("وصل قرض البنك الدولي: 500 مليون"), false));
+  EXPECT_EQ(toast(), std::make_pair(QStringLiteral("وصل قرض البنك الدولي: 500 مليون $"), false));
   ASSERT_EQ(own().loans.size(), 1u);
   EXPECT_EQ(own().loans.front().principal, 500);
   EXPECT_EQ(own().loans.front().months, 12);

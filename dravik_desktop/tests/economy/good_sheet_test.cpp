@@ -171,6 +171,26 @@ class GoodSheetTest : public test::GuidanceTest {
   }
 };
 
+// The market's note names the goods of the era: 1200's read of fuel, oil and gas it never trades.
+TEST_F(GoodSheetTest, TheMarketsNoteNamesTheGoodsOfTheEra) {
+  struct Case {
+    const char* scenario;
+    const char* goods;
+  };
+  const Case cases[] = {
+      {"world2026", "(غذاء، وقود، نفط، غاز، ذخائر، معادن…)"},
+      {"medieval1200", "(حبوب، خشب، حديد، سلاح وعتاد، معادن…)"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.scenario);
+    open(priced(fixtureState(k.scenario)));
+    const QString note = view(Good::food).buyNote;
+    EXPECT_TRUE(note.startsWith(QStringLiteral("سوق دائم للمواد التي تستهلكها الدولة ") + QString::fromUtf8(k.goods) +
+                                QStringLiteral(" يصل فوراً إلى المخازن بسعر السوق +")))
+        << note.toStdString();
+  }
+}
+
 TEST_F(GoodSheetTest, AGoodNotUsedOffersOnlyTheTreasuryWhoseStepsFollowWhatItBuys) {
   const struct {
     const char* name;

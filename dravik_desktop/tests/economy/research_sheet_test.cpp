@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string_view>
 
 #include "features/game/rush.h"
 #include "features/economy/capacity_panel.h"
@@ -90,6 +91,7 @@ TEST_F(ResearchSheetTest, TheHeadLineGivesTheDaysPointsToOneDecimalAndTheUsedSlo
       {"two researches of four slots, rounded up", 7'000'001, 8.96, 2, false,
        QStringLiteral("9.0 نقطة بحث يومياً · خانات البحث 2/4")},
   };
+  controller->stateForTests().day = 30;  // the points of a day already passed
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     own().gdp = k.gdp;
@@ -101,6 +103,15 @@ TEST_F(ResearchSheetTest, TheHeadLineGivesTheDaysPointsToOneDecimalAndTheUsedSlo
     EXPECT_EQ(researchSheetView(*controller).points,
               k.head + QStringLiteral(". ارفع ميزانية البحث والتعليم وابنِ الجامعات ومراكز الأبحاث لتسريع التقدم."));
   }
+
+  // On the first day no day has counted yet: the line gives today's rate, the one the cards' times count by.
+  controller->stateForTests().day = 0;
+  own().researchPerDay = 0;
+  const double rate = controller->sim().research().pointsPerDay(own());
+  ASSERT_GT(rate, 0);
+  EXPECT_TRUE(researchSheetView(*controller).points.startsWith(QString::number(rate, 'f', 1) +
+                                                                 QStringLiteral(" نقطة بحث يومياً")))
+      << researchSheetView(*controller).points.toStdString();
 }
 
 TEST_F(ResearchSheetTest, EachEraListsItsBranchesInOrderThenTheExpansions) {
@@ -224,6 +235,33 @@ TEST_F(ResearchSheetTest, StartToastsTheBranchAndStopDropsItsPointsWithoutAToast
   ResearchBranchCard* again = card(B::land);
   EXPECT_TRUE(findByName<QLabel>(again, QStringLiteral("research-line-land"))->text().startsWith(
       QStringLiteral("التكلفة 300 نقطة · ~")));
+}
+
+// The meter and the stop take the room and the place of the start: a start grew the card by the meter,
+// and the cards below and the card's own button moved under the pointer.
+TEST_F(ResearchSheetTest, AStartedBranchKeepsItsCardsHeightAndItsButtonsPlace) {
+  struct Shown {
+    int height;
+    int buttonY;
+  };
+  auto shown = [this](const char* button) {
+    ResearchBranchCard* c = card(B::land);
+    auto* b = findByName<QAbstractButton>(c, QString::fromLatin1(button));
+    EXPECT_NE(b, nullptr) << button;
+    const Shown out{c->sizeHint().height(), b ? b->mapTo(c, QPoint(0, 0)).y() : -1};
+    if (b && std::string_view(button) == "research-start-land") b->click();
+    delete c;
+    return out;
+  };
+  const Shown idle = shown("research-start-land");
+  ASSERT_EQ(own().research.size(), 1u);
+  for (double points : {0.0, 123.6}) {
+    SCOPED_TRACE(points);
+    own().research[0].points = points;
+    const Shown running = shown("research-stop-land");
+    EXPECT_EQ(running.height, idle.height);
+    EXPECT_EQ(running.buttonY, idle.buttonY);
+  }
 }
 
 TEST_F(ResearchSheetTest, ARefusedStartShowsTheEnginesReason) {

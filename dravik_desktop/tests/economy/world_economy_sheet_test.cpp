@@ -215,6 +215,25 @@ TEST_F(WorldEconomyTest, TheEnergySentenceFollowsTheImportShareWithBothBoundsBal
   }
 }
 
+// 1200 trades no oil, gas or fuel: its world prices were headed by rows of "نفط" and "وقود ومشتقات".
+TEST_F(WorldEconomyTest, PriceRowsAreTheGoodsTheEraTrades) {
+  struct Case {
+    const char* scenario;
+    std::vector<Good> goods;
+  };
+  const Case cases[] = {
+      {"world2026", {Good::oil, Good::gas, Good::food, Good::gold, Good::fuel, Good::copper}},
+      {"medieval1200", {Good::food, Good::gold, Good::copper}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.scenario);
+    open(fixtureState(k.scenario));
+    std::vector<Good> goods;
+    for (const PriceRowView& row : worldEconomyView(*controller).prices) goods.push_back(row.good);
+    EXPECT_EQ(goods, k.goods);
+  }
+}
+
 TEST_F(WorldEconomyTest, PriceRowsReadTheWorldPriceAndDrawAtMostTheLast26Weeks) {
   setPrice(Good::gas, 0.009);
   setPrice(Good::food, 0.04);

@@ -266,6 +266,7 @@ TEST_F(DayClockTest, OnlyARiseInRankCelebrates) {
     const char* name;
     std::vector<std::int64_t> ranks;  // before each day
     bool celebrates;
+    bool worldEndsOnTheLastDay = false;
   };
   const Case cases[] = {
       {"12 to 9", {12, 9}, true},
@@ -273,13 +274,19 @@ TEST_F(DayClockTest, OnlyARiseInRankCelebrates) {
       {"unranked to 5", {0, 5}, false},
       {"unranked in between keeps the last rank", {12, 0, 9}, true},
       {"the same rank", {4, 4}, false},
+      // The outcome's dialog stands alone: the card of the rise was drawn under it, an empty frame.
+      {"12 to 9 on the day the world ends", {12, 9}, false, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     auto c = make();
-    for (std::int64_t rank : k.ranks) {
-      c->stateForTests().countries[country::arvand].rank = rank;
+    for (std::size_t day = 0; day < k.ranks.size(); ++day) {
+      c->stateForTests().countries[country::arvand].rank = k.ranks[day];
+      if (k.worldEndsOnTheLastDay && day + 1 == k.ranks.size()) c->stateForTests().countries[country::arvand].alive = false;
       runDays(*c, 1);
+    }
+    if (k.worldEndsOnTheLastDay) {
+      ASSERT_TRUE(c->state().outcome.over());
     }
     const CelebrationPtr& shown = c->celebration().value();
     EXPECT_EQ(shown != nullptr, k.celebrates);
@@ -403,6 +410,8 @@ TEST_F(DayClockTest, EachAutomaticPauseFollowsItsSwitchAndNamesItsCause) {
       {"army lost", NoticeKind::danger, "الجيش الأول: انهار", {.province = province::arvCapital, .pause = true}, "w"},
       {"troops massing on our border", NoticeKind::danger, "استخباراتنا: كستريا تحشد قواتها على حدودنا!",
        {.pause = true, .topic = "war"}, "w"},
+      {"capital lost", NoticeKind::danger, "خسرنا السيطرة على أرفاند",
+       {.province = province::arvCapital, .pause = true, .alert = true}, "w"},
       {"crisis", NoticeKind::danger, crisis, {.pause = true}, "e"},
       {"event", NoticeKind::event, "فيضان في العاصمة", {.pause = true}, "e"},
       {"offer", NoticeKind::diplomacy, "كستريا تقترح اتفاقية تجارة حرة", {.pause = true, .topic = "diplomacy"}, "p"},

@@ -1,6 +1,7 @@
 // The dock at the foot of the game screen: its order, badges, the menu
 // button's colour and where each button leads.
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTest>
 
 #include "features/game/game_screen.h"
@@ -188,6 +189,49 @@ TEST_F(DockTest, TheSheetLeftOpenUnderAClosedOneLeavesTheDockAtHand) {
     EXPECT_LE(lower->sheet()->mapTo(screen->window(), QPoint(0, lower->sheet()->height())).y(),
               button("dock-map")->mapTo(screen->window(), QPoint(0, 0)).y());
     lower->close();
+    test::closePages(app);
+    controller.reset();
+    test::runDeferredDeletes();
+  }
+}
+
+// Sheets stand between the bars: the top bar's menu button and the dock are never under one, and what
+// either bar opens replaces the sheet left open instead of standing on it (closing the new panel showed
+// the old one beneath).
+TEST_F(DockTest, WhatABarOpensReplacesTheSheetLeftOpen) {
+  const struct {
+    const char* name;
+    const char* button;
+    bool drawer;
+  } cases[] = {
+      {"the top bar's menu", "open-side-menu", true},
+      {"the dock's menu", "dock-more", true},
+      {"a dock panel", "dock-military", false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    open();
+    auto* body = new QWidget;
+    body->setMinimumHeight(2000);
+    QPointer<SheetRoute> sheet = showGameSheet(screen, [body](SheetRoute&) -> QWidget* {
+      return new GameSheet({.title = QStringLiteral("لوحة"), .child = body});
+    }, 0.98);
+    ASSERT_NE(sheet, nullptr);
+    test::runFrame();
+    QAbstractButton* entry = findByName<QAbstractButton>(screen, QString::fromLatin1(k.button));
+    ASSERT_NE(entry, nullptr);
+    QWidget* window = entry->window();
+    const QPoint at = entry->mapTo(window, entry->rect().center());
+    QWidget* hit = window->childAt(at);
+    EXPECT_TRUE(hit == entry || entry->isAncestorOf(hit))
+        << k.button << " is under " << (hit ? hit->objectName().toStdString() : "nothing");
+    ASSERT_NE(hit, nullptr);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, at));
+    test::runFrame();
+    EXPECT_TRUE(!sheet || !sheet->isVisible()) << "the sheet left open is closed";
+    EXPECT_EQ(screen->drawerOpen(), k.drawer);
+    test::runDeferredDeletes();
+    EXPECT_TRUE(sheet.isNull());
     test::closePages(app);
     controller.reset();
     test::runDeferredDeletes();

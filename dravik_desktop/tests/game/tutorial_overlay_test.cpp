@@ -134,7 +134,7 @@ TEST_F(TutorialOverlayTest, OnlineTheTimeCardRingsTheOnlineClock) {
   EXPECT_EQ(*overlay->target(), ringOf(finder, overlay));
 }
 
-TEST_F(TutorialOverlayTest, TheCardStandsAwayFromItsTargetAndNoNearerItsEdgeThanHMinus260) {
+TEST_F(TutorialOverlayTest, TheCardStandsAtHomeOrAwayFromItsTargetAndNoNearerItsEdgeThanHMinus260) {
   struct Case {
     const char* name;
     QSizeF size;
@@ -151,12 +151,24 @@ TEST_F(TutorialOverlayTest, TheCardStandsAwayFromItsTargetAndNoNearerItsEdgeThan
        QRectF(20, 666 - h, 440, h),
        false,
        QPointF(126, 668)},
-      {"upper half: below it, arrow up",
+      {"a target of the dock: the card at home above it",
+       {480, 800},
+       QRectF(100, 720, 80, 60),
+       QRectF(20, 470, 440, h),
+       false,
+       QPointF(126, 688)},
+      {"upper half: the card at home below it, arrow up",
        {480, 800},
        QRectF(20, 40, 100, 40),
-       QRectF(20, 114, 440, h),
+       QRectF(20, 470, 440, h),
        true,
        QPointF(56, 84)},
+      {"upper half, reaching into the home: below it",
+       {480, 800},
+       QRectF(20, 250, 100, 200),
+       QRectF(20, 484, 440, h),
+       true,
+       QPointF(56, 454)},
       {"short window, upper half",
        {480, 300},
        QRectF(20, 100, 100, 40),
@@ -172,13 +184,19 @@ TEST_F(TutorialOverlayTest, TheCardStandsAwayFromItsTargetAndNoNearerItsEdgeThan
       {"narrow window keeps 14 on each side",
        {300, 800},
        QRectF(20, 40, 100, 40),
-       QRectF(14, 114, 272, h),
+       QRectF(14, 470, 272, h),
        true,
        QPointF(56, 84)},
-      {"no target: centred with 18 on each side",
+      {"no target: at home with 18 on each side",
        {300, 800},
        std::nullopt,
-       QRectF(18, 300, 264, h),
+       QRectF(18, 470, 264, h),
+       false,
+       std::nullopt},
+      {"no target in a window too short for the home: centred",
+       {300, 300},
+       std::nullopt,
+       QRectF(18, 50, 264, h),
        false,
        std::nullopt},
   };

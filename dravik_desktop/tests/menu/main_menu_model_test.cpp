@@ -92,7 +92,7 @@ TEST(MainMenuModelTest, TheSaveListDecidesTheSaveDependentTexts) {
   }
 }
 
-TEST(MainMenuModelTest, ContinuingSkipsTheSavesOfGamesThatEnded) {
+TEST(MainMenuModelTest, ContinuingOffersTheNewestSaveEvenOfAGameThatEnded) {
   const auto ended = [](SaveInfo s) {
     s.finished = true;
     return s;
@@ -100,18 +100,21 @@ TEST(MainMenuModelTest, ContinuingSkipsTheSavesOfGamesThatEnded) {
   struct Case {
     const char* name;
     std::vector<SaveInfo> saves;
-    QString continueSlot;  // empty: no continue entry
+    QString continueSlot;
     QString offlineSubtitle;
+    QString continueTitle;
   };
   const Case cases[] = {
-      {"the newest ended",
+      {"the newest ended, an older game goes on",
        {ended(save("auto", "مصر", "1/1/2036")), save("slot1", "كندا", "1/2/2026")},
-       QStringLiteral("slot1"),
-       u("تابع كندا أو ابدأ حملة جديدة")},
+       QStringLiteral("auto"),
+       u("تابع مصر أو ابدأ حملة جديدة"),
+       u("متابعة: مصر — 1/1/2036")},
       {"every game ended",
        {ended(save("auto", "مصر", "1/1/2036")), ended(save("slot2", "تشاد", "5/5/2030"))},
-       QString(),
-       u("حملتك الخاصة، تحدي اليوم، أو العب ضد صديقك")},
+       QStringLiteral("auto"),
+       u("تابع مصر أو ابدأ حملة جديدة"),
+       u("متابعة: مصر — 1/1/2036")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,10 +122,8 @@ TEST(MainMenuModelTest, ContinuingSkipsTheSavesOfGamesThatEnded) {
     const MainMenuModel offline = mainMenuModel(c.saves, {}, true);
     EXPECT_EQ(offline.continueSlot, c.continueSlot);
     const MenuEntry* resume = entry(offline, "menu-continue");
-    ASSERT_EQ(resume != nullptr, !c.continueSlot.isEmpty());
-    if (resume) {
-      EXPECT_EQ(resume->title, u("متابعة: كندا — 1/2/2026"));
-    }
+    ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(resume->title, c.continueTitle);
     // An ended game still counts among the saves the player can load.
     EXPECT_EQ(entry(offline, "menu-load")->subtitle, counted(2, nouns::save));
     EXPECT_EQ(entry(offline, "menu-new-campaign")->accent, MenuColors::teal);

@@ -1,6 +1,8 @@
 // The 1200 start: normal chosen, the way to the map closed until the 1200 set
 // arrives (for good when it fails), the era held while the page is open.
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <stdexcept>
 
@@ -134,6 +136,28 @@ TEST_F(MedievalStartScreenTest, ChipsChooseAndTheChosenOneStays) {
     click(QStringLiteral("medieval-difficulty-") + QLatin1String(s.tap));
     EXPECT_EQ(screen->difficulty(), s.chosen);
     EXPECT_TRUE(chosen(s.tap));
+  }
+}
+
+// The chips stand at the page's foot: each tap rebuilt the page, which stood empty for a turn, and the
+// scroll went back to the top under the pointer.
+TEST_F(MedievalStartScreenTest, ATapOnAChipLeavesThePageWhereItWasScrolled) {
+  blank.resize(480, 420);
+  openPage();
+  auto* scroll = findByName<QScrollArea>(screen, QStringLiteral("medieval-scroll"));
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  runFrame();
+  for (const char* key : {"hard", "normal", "normal"}) {
+    SCOPED_TRACE(key);
+    const int at = bar->value();
+    const QString name = QStringLiteral("medieval-difficulty-") + QLatin1String(key);
+    const QPoint before = findByName(screen, name)->mapToGlobal(QPoint(0, 0));
+    click(name);
+    EXPECT_EQ(bar->value(), at);
+    EXPECT_EQ(findByName(screen, name)->mapToGlobal(QPoint(0, 0)), before);
+    EXPECT_TRUE(chosen(key));
   }
 }
 

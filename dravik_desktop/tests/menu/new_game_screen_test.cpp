@@ -1,6 +1,8 @@
 // The new game screen: the six scenarios and the four difficulties, the
 // explanation under the choice, and the country selection it opens.
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "features/menu/new_game_screen.h"
 #include "menu/menu_fixture.h"
@@ -75,6 +77,28 @@ TEST_F(NewGameScreenTest, EachDifficultyShowsItsOwnExplanation) {
   // A second tap on the chosen segment keeps it chosen.
   click(QStringLiteral("difficulty-normal"));
   EXPECT_TRUE(checked("normal"));
+}
+
+// A reader scrolled down to the difficulties keeps his place: each tap rebuilt the page, which stood
+// empty for a turn, and the scroll went back to the top under the pointer.
+TEST_F(NewGameScreenTest, ATapOnADifficultyLeavesThePageWhereItWasScrolled) {
+  blank.resize(480, 420);
+  runFrame();
+  auto* scroll = findByName<QScrollArea>(screen, QStringLiteral("new-game-scroll"));
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  runFrame();
+  for (const char* key : {"hard", "easy", "easy"}) {
+    SCOPED_TRACE(key);
+    const int at = bar->value();
+    QWidget* segment = findByName(screen, QStringLiteral("difficulty-") + QLatin1String(key));
+    const QPoint before = segment->mapToGlobal(QPoint(0, 0));
+    click(QStringLiteral("difficulty-") + QLatin1String(key));
+    EXPECT_EQ(bar->value(), at);
+    EXPECT_EQ(findByName(screen, QStringLiteral("difficulty-") + QLatin1String(key))->mapToGlobal(QPoint(0, 0)), before);
+    EXPECT_TRUE(checked(key));
+  }
 }
 
 TEST_F(NewGameScreenTest, TheChosenScenarioAndDifficultyGoToTheCountrySelection) {

@@ -145,14 +145,16 @@ TEST_F(StrikesPanelTest, MinusAndPlusStepWithinTheStock) {
     UnitType type;
     const char* control;
     std::vector<std::int64_t> counts;
+    const char* label;  // a button says how far it steps
   };
   const Case cases[] = {
-      {UnitType::loiteringMunition, "plus", {50, 100, 120, 120}},
-      {UnitType::loiteringMunition, "minus", {70, 20, 0, 0}},
-      {UnitType::cruiseMissile, "plus", {5, 7}},
+      {UnitType::loiteringMunition, "plus", {50, 100, 120, 120}, "+50"},
+      {UnitType::loiteringMunition, "minus", {70, 20, 0, 0}, "−50"},
+      {UnitType::cruiseMissile, "plus", {5, 7}, "+5"},
   };
   for (const Case& k : cases) {
     const QString key = QStringLiteral("salvo-") + QString::fromUtf8(toName(k.type).data()) + QStringLiteral("-");
+    EXPECT_EQ(button(key + QString::fromUtf8(k.control))->text(), QString::fromUtf8(k.label));
     for (std::int64_t want : k.counts) {
       button(key + QString::fromUtf8(k.control))->click();
       EXPECT_EQ(panel->state().salvo.valueOr(k.type, 0), want) << key.toStdString() << k.control;

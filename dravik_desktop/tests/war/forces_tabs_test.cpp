@@ -136,6 +136,9 @@ TEST_F(ForcesTabsTest, DefenceBudgetAndUpkeep) {
   EXPECT_EQ(t.sub, QStringLiteral("صيانة ") + Fmt::moneyShort(2.5) + QStringLiteral("/يوم"));
   const ForcesTileView absent = forcesTile(forces(fixtureState()), "forces-budget");
   EXPECT_EQ(absent.value, QStringLiteral("0.0%"));
+  ASSERT_EQ(controller->state().countries[static_cast<std::size_t>(controller->state().player)].ledger.get("militaryUpkeep"),
+            nullptr);
+  EXPECT_EQ(absent.sub, QString()) << "no day has counted the upkeep yet: no «صيانة 0م/يوم»";
   EXPECT_EQ(forcesTile(forces(fixtureState()), "forces-power").value,
             Fmt::count(controller->sim().military().nationalPower(controller->state().player)));
 }

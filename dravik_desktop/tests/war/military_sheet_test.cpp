@@ -222,6 +222,10 @@ TEST_F(MilitarySheetTest, AShortenedTrainingStartsEmptyAndFillsOverItsOwnDays) {
   const int player = controller->state().player;
   const double days = controller->sim().military().trainingDays(player);
   ASSERT_LT(days, 60) << "the camps shorten the training";
+  EXPECT_TRUE(view().recruitLine.endsWith(QStringLiteral(" للجندي · ") + QString::number(std::lround(days)) +
+                                          QStringLiteral(" يوماً")))
+      << "the line promises the country's own time, not the 60 days of a country without camps: "
+      << view().recruitLine.toStdString();
   own().training = {{.soldiers = 100, .days = days}};  // as the engine starts a batch today
   EXPECT_DOUBLE_EQ(view().queue.at(0).progress, 0) << "a batch started today";
   own().training.at(0).days = days / 2;

@@ -176,6 +176,40 @@ TEST_F(OperationPlannerTest, BeforeATargetAndAfterOne) {
   EXPECT_FALSE(child<QLabel>(planner, QStringLiteral("planner-target-line"))->text().endsWith(QStringLiteral(" · ساحلي")));
 }
 
+// 1200 plans with armies and fleets: no surgical strike of missiles and aircraft, no squadrons or
+// missiles to pick, and the doctrines told without cyber attacks, aircraft or missiles.
+TEST_F(OperationPlannerTest, The1200PlannerOffersOnlyItsArmiesAndFleets) {
+  struct Case {
+    const char* scenario;
+    std::vector<Doctrine> doctrines;
+    bool wings, missiles;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"world2026",
+       {Doctrine::shockAndAwe, Doctrine::blitz, Doctrine::siege, Doctrine::amphibious, Doctrine::surgical},
+       true, true,
+       "هجوم سيبراني يعمي الرادارات، ثم الطيران يسحق الدفاعات الجوية، ثم موجات صواريخ على المواقع العسكرية، ثم "
+       "القصف البحري، وأخيراً يدخل المشاة والمدرعات على عدو منهك."},
+      {"medieval1200", {Doctrine::shockAndAwe, Doctrine::blitz, Doctrine::siege, Doctrine::amphibious}, false, false,
+       "الأسطول يقصف الساحل ويضرب الحامية، ثم يدخل المشاة والفرسان على عدو منهك."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.scenario);
+    GameState s = fixtureState(k.scenario);
+    open(std::move(s));
+    const OpPlannerView v = view(planOn(kTarget));
+    std::vector<Doctrine> doctrines;
+    for (const DoctrineCardView& card : v.doctrines) doctrines.push_back(card.doctrine);
+    EXPECT_EQ(doctrines, k.doctrines);
+    ASSERT_FALSE(v.doctrines.empty());
+    EXPECT_EQ(v.doctrines.front().description, QString::fromUtf8(k.description));
+    EXPECT_EQ(v.wingsBlock, k.wings);
+    EXPECT_EQ(v.missilesBlock, k.missiles);
+    EXPECT_TRUE(v.armiesBlock);
+  }
+}
+
 TEST_F(OperationPlannerTest, TheDefendersOnTheTargetCard) {
   GameState s = world();
   army(s, kTarget, 1500, country::baltora);

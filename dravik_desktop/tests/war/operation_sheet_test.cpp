@@ -382,6 +382,60 @@ TEST_F(OperationSheetTest, PhaseChips) {
   for (const IconView* arrow : arrows) EXPECT_EQ(arrow->icon(), iconNamed("chevron_left"));
 }
 
+// 1200 fights with armies and fleets alone: its chips, meters, figures and log leave out the cyber, air
+// and missile phases the engine passes over, which read "الهجوم السيبراني" and "الضربات الجوية" there.
+TEST_F(OperationSheetTest, A1200OperationShowsOnlyItsSeaAndLandPhases) {
+  const std::vector<PhaseDef>& phases = doctrineDef(Doctrine::shockAndAwe).phases;  // cyber, air, missiles, naval, ground
+  struct Case {
+    const char* scenario;
+    int current;
+    std::vector<QString> chips;
+    std::vector<bool> done;
+  };
+  const Case cases[] = {
+      {"world2026", 3,
+       {QStringLiteral("الهجوم السيبراني 1 ي"), QStringLiteral("الضربات الجوية 4 ي"), QStringLiteral("الموجات الصاروخية 3 ي"),
+        QStringLiteral("القصف البحري 3 ي"), QStringLiteral("الهجوم البري")},
+       {true, true, true, false, false}},
+      {"medieval1200", 3, {QStringLiteral("القصف البحري 3 ي"), QStringLiteral("الهجوم البري")}, {false, false}},
+      {"medieval1200", 4, {QStringLiteral("القصف البحري 3 ي"), QStringLiteral("الهجوم البري")}, {true, false}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.scenario) + " at " + std::to_string(k.current));
+    open(fixtureState(k.scenario));
+    std::vector<QString> texts;
+    std::vector<bool> done;
+    for (const PhaseChipView& chip : phaseChips(phases, k.current)) {
+      texts.push_back(chip.text);
+      done.push_back(chip.done);
+    }
+    EXPECT_EQ(texts, k.chips);
+    EXPECT_EQ(done, k.done);
+  }
+
+  // A card and a report of 1200: no air meters, losses or figures, no passing over a modern phase.
+  GameState s = fixtureState("medieval1200");
+  MilitaryOperation& added = addOperation(s, s.player, country::baltora);
+  added.phase = 3;
+  added.log = {"تجاوز مرحلة الهجوم السيبراني: لا قدرات سيبرانية", "تجاوز مرحلة الضربات الجوية: لا أسراب مخصصة",
+               "تجاوز مرحلة الموجات الصاروخية: لا صواريخ مخصصة", "بدأت مرحلة القصف البحري"};
+  const MilitaryOperation op = added;
+  open(std::move(s));
+  const OperationCardView card = operationCardView(*controller, op, false, true, false);
+  std::vector<QString> meters;
+  for (const OpMeterView& m : card.meters) meters.push_back(m.label);
+  EXPECT_EQ(meters, (std::vector<QString>{QStringLiteral("التحصينات المحطمة"), QStringLiteral("جاهزية ساحة المعركة")}));
+  EXPECT_TRUE(card.losses.isEmpty());
+  EXPECT_EQ(card.log, QStringList{QStringLiteral("بدأت مرحلة القصف البحري")});
+  const OperationReportView report = operationReportView(*controller, op);
+  for (const OpStatView& stat : report.stats) {
+    EXPECT_FALSE(stat.label.contains(QStringLiteral("طلعة")) || stat.label.contains(QStringLiteral("صاروخ")) ||
+                 stat.label.contains(QStringLiteral("طائرة")))
+        << stat.label.toStdString();
+  }
+  EXPECT_EQ(report.log, QStringList{QStringLiteral("بدأت مرحلة القصف البحري")});
+}
+
 TEST_F(OperationSheetTest, TheReport) {
   struct Case {
     const char* what;
