@@ -32,15 +32,29 @@ std::optional<LivePage::Pointed> LivePage::pointed_() const {
     if (!inner || inner->isAncestorOf(w)) inner = w;
   }
   if (!inner) return std::nullopt;
-  const QList<QWidget*> named = page_->findChildren<QWidget*>(inner->objectName());
-  return Pointed{.name = inner->objectName(),
+  const QWidget* holder = page_;
+  QString within;
+  for (const QWidget* up = inner; up && up != page_; up = up->parentWidget()) {
+    if (up->objectName().isEmpty() || page_->findChildren<QWidget*>(up->objectName()).size() != 1) continue;
+    holder = up;
+    within = up->objectName();
+    break;
+  }
+  const QList<QWidget*> named = holder == inner ? QList<QWidget*>{const_cast<QWidget*>(inner)}
+                                                : holder->findChildren<QWidget*>(inner->objectName());
+  return Pointed{.within = within,
+                 .name = inner->objectName(),
                  .ordinal = named.indexOf(const_cast<QWidget*>(inner)),
                  .top = inner->mapToGlobal(QPoint(0, 0)).y()};
 }
 
 void LivePage::keep_(const Pointed& pointed) {
-  const QList<QWidget*> named = page_->findChildren<QWidget*>(pointed.name);
-  if (pointed.ordinal >= named.size()) return;
+  QWidget* holder = pointed.within.isEmpty() ? page_.data() : page_->findChild<QWidget*>(pointed.within);
+  if (!holder) return;
+  const QList<QWidget*> named = holder->objectName() == pointed.name && holder != page_
+                                    ? QList<QWidget*>{holder}
+                                    : holder->findChildren<QWidget*>(pointed.name);
+  if (pointed.ordinal < 0 || pointed.ordinal >= named.size()) return;
   QWidget* control = named.at(pointed.ordinal);
   QBoxLayout* column = qobject_cast<QBoxLayout*>(page_->layout());
   // The new page stands at its final height and its rows at their places now, not at the next pass.

@@ -42,8 +42,12 @@ class LivePage : public QScrollArea {
 
  private:
   /// A named control of the page on show under the pointer: its name, its place among the controls
-  /// of that name, and where its top stands on screen.
+  /// of that name inside `within`, and where its top stands on screen. `within` is the nearest of its
+  /// named holders whose name no other widget of the page bears (a card's "dip-proposal-5" around its
+  /// "accept"), or empty for the page itself: a card arriving above holds controls of the same names,
+  /// which would shift a place counted over the whole page.
   struct Pointed {
+    QString within;
     QString name;
     qsizetype ordinal = 0;
     int top = 0;
