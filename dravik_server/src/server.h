@@ -76,6 +76,7 @@ namespace dravik {
 class ChatFilter;
 class Credentials;
 enum class KeyCheck;
+struct StoredKey;
 class HttpClient;
 class PlayerRegistry;
 class PushSender;
@@ -313,7 +314,7 @@ class DravikServer {
   void _admin(const HttpRequest& request, std::function<void(KeyCheck)> done);
   /// Checks the key an address presents against the stored forms, in order
   /// (hashing on a worker, under the lockout and the bound on waiting hashes).
-  void _sameKey(const std::string& address, const std::string& presented, std::vector<std::string> stored,
+  void _sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
                 std::function<void(KeyCheck, std::size_t)> done);
   bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
   /// One of the nine paths the owner's app may call with the owner key.

@@ -135,7 +135,7 @@ void DravikServer::_setOwnerKeyHash(const std::string& keyOrHash) {
   if (!keyOrHash.empty() && !isSecretHash(keyOrHash)) adminChatTail = keyOrHash.substr(keyOrHash.size() - std::min<std::size_t>(4, keyOrHash.size()));
 }
 
-void DravikServer::_sameKey(const std::string& address, const std::string& presented, std::vector<std::string> stored,
+void DravikServer::_sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
                             std::function<void(KeyCheck, std::size_t)> done) {
   credentials_->check(address, presented, std::move(stored), now(), std::move(done));
 }
@@ -146,7 +146,7 @@ void DravikServer::_ownerApp(const HttpRequest& request, std::function<void(KeyC
     done(KeyCheck::Wrong);
     return;
   }
-  _sameKey(_clientIp(request), header.substr(6), {adminChatKey},
+  _sameKey(_clientIp(request), header.substr(6), {StoredKey{adminChatKey, adminChatTail}},
            [done = std::move(done)](KeyCheck outcome, std::size_t) { done(outcome); });
 }
 
@@ -158,7 +158,7 @@ void DravikServer::_admin(const HttpRequest& request, std::function<void(KeyChec
       done(owner);
       return;
     }
-    _sameKey(address, header.substr(7), {adminTokenHash_}, [done](KeyCheck outcome, std::size_t) { done(outcome); });
+    _sameKey(address, header.substr(7), {StoredKey{adminTokenHash_, {}}}, [done](KeyCheck outcome, std::size_t) { done(outcome); });
   });
 }
 

@@ -165,7 +165,7 @@ void DravikServer::_wireAdministration() {
       round_, players_, atlas_, config_, settings_, *seating_, nodes, *http_, *hashers_, random_, clock_, log_,
       chatFilter, bans, adminChatKey, adminChatTail, adminCodes, registry,
       [this](std::function<void()> work) { post(std::move(work)); },
-      [this](const std::string& address, const std::string& presented, std::vector<std::string> stored,
+      [this](const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
              std::function<void(KeyCheck, std::size_t)> done) {
         _sameKey(address, presented, std::move(stored), std::move(done));
       },
