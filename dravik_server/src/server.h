@@ -204,6 +204,10 @@ class DravikServer {
   std::optional<std::string> _updateRound(const json::object& changes);
   void _startRound();
   void _crown(const PlayerRecord& account);
+  /// Gives the account a new token: the links that spoke with the old one are
+  /// closed with the message, and what the server keeps under the token moves
+  /// to the new one. The caller saves the accounts.
+  void _renewToken(PlayerRecord& account, const std::string& message);
   bool _usesRegistration() const { return false; }
   UtcTime _registrationEnds() const;
   bool _registrationOpen() const;
@@ -223,6 +227,7 @@ class DravikServer {
 
   // ---- alerts and pushes ----------------------------------------------------------------------
   PlayerAlerts& alerts() { return *alerts_; }
+  RoundMissions& missions() { return *missions_; }
   std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
   void _inviteTick();
 

@@ -93,7 +93,8 @@ void DravikServer::_wirePlayerRoutes() {
       [this](const json::object& body, std::function<void(std::optional<std::string>)> done) {
         records_->registeredElsewhere(body, std::move(done));
       },
-      [this] { markChanged(); }});
+      [this] { markChanged(); },
+      [this](PlayerRecord& account, const std::string& message) { _renewToken(account, message); }});
 }
 
 // The owner app's objects and the administration's views and actions on the round's affairs.
