@@ -497,9 +497,11 @@ TEST(HttpFront, JoinsWithUnknownDevicesAreCountedPerAddress) {
   args.insert(args.end(), {"--trusted-proxy", "127.0.0.1"});
   TestServer server(a.data, args);
   ASSERT_TRUE(server.started());
+  int joins = 0;
   auto join = [&](const std::string& device, const std::string& from) {
+    const std::string name = numberedName("لاعب", ++joins);
     const HttpAnswer answer = httpRequest(server.port(), "POST", "/api/join",
-                                          json::serialize(json::object{{"device", device}, {"name", "لاعب"}}),
+                                          json::serialize(json::object{{"device", device}, {"name", name}}),
                                           {{"X-Forwarded-For", from}});
     const json::value body = answer.body.empty() ? json::value() : json::parse(answer.body);
     const json::value* token = body.is_object() ? body.as_object().if_contains("token") : nullptr;
