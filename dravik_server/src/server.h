@@ -419,6 +419,8 @@ class DravikServer {
   /// Appends the presence sets (the humans, the countries nobody plays now, the
   /// linked pairs) when they differ from the ones the journal holds.
   void _journalPresence();
+  /// Appends an administrators' post of the world channel, which the replay posts again.
+  void _journalPost(const std::string& posted);
   void _replayRecord(const json::object& record);
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);

@@ -86,7 +86,11 @@ void DravikServer::_wirePlayerRoutes() {
              std::function<void(KeyCheck, std::optional<std::string>)> done) {
         records_->adminChatWho(body, address, std::move(done));
       },
-      [this] { return records_->adminChat(); }, [this] { markChanged(); }, [this] { _broadcast(); }});
+      [this] { return records_->adminChat(); }, [this] { markChanged(); }, [this] { _broadcast(); },
+      [this](const std::string& posted, std::function<void()> kept) {
+        _journalPost(posted);
+        _whenKept([kept = std::move(kept)](bool) { kept(); });
+      }});
   recovery_ = std::make_unique<AccountRecovery>(AccountRecovery::Wiring{
       players_, *seating_, dataFile("recoveries.json"), clock_, log_, answers_,
       [this](std::size_t length) { return _newCode(length); }, [this] { return _info().toJson(); },
@@ -313,7 +317,8 @@ void DravikServer::_wireSessions() {
       [this](Session& session) { _detach(session); },
       [this](const PlayerRecord& account, const std::string& address) { _sawIp(account, address); },
       [this] { return onStrand(); },
-      [this](const PlayerRecord& account) -> std::deque<UtcTime>& { return commandTimes_[account.token]; }});
+      [this](const PlayerRecord& account) -> std::deque<UtcTime>& { return commandTimes_[account.token]; },
+      [this](std::function<void()> work) { _whenKept([work = std::move(work)](bool) { work(); }); }});
 }
 
 }  // namespace dravik
