@@ -15,10 +15,12 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -147,11 +149,23 @@ class DravikServer {
   std::int64_t _idAfterLostRound() const;
   void _log(std::string_view text) { log_(text); }
   UtcTime lastSave() const;
-  /// Waits for every write queued so far, the journal's batches that follow them included.
+  /// Waits for every write queued so far, the journal's batches that follow
+  /// them included, and runs what their ends handed back to the strand.
   void waitForSaves() {
-    do saves_.drain();
-    while (journal_ && journal_->queuedJobs() > 0);
+    bool ran = false;
+    do {
+      saves_.drain();
+      ran = _runWritten();
+    } while (ran || (journal_ && journal_->queuedJobs() > 0));
   }
+  /// Runs on the strand what a write's end hands back. Without the network the
+  /// thread that made the server stands in for the strand, so from the save
+  /// queue's thread the work waits for that thread (waitForSaves(), runLater(),
+  /// or start(), which hands it to the strand) rather than running beside it.
+  void _afterWrite(std::function<void()> work);
+  /// Runs the work the writes handed back while the network was not running;
+  /// whether there was any.
+  bool _runWritten();
   /// Queues a job behind every write queued so far: a test holds the disk with one.
   std::shared_future<void> queueBehindWrites(std::function<void()> job) { return saves_.push(std::move(job)); }
   /// Runs then on the strand once every write queued so far has run: an
@@ -444,6 +458,12 @@ class DravikServer {
   std::shared_ptr<const EventCatalog> events_;
   std::shared_ptr<const WorldAtlas> medievalAtlas_;
   std::shared_ptr<const EventCatalog> medievalEvents_;
+  // The thread that made the server, and what the writes' ends left for it
+  // while the network was not running; before saves_, as its jobs fill it.
+  const std::thread::id maker_ = std::this_thread::get_id();
+  std::mutex writtenMutex_;
+  std::vector<std::function<void()>> written_;
+  bool strandRunning_ = false;  // under writtenMutex_
   SaveQueue saves_;
   std::unique_ptr<CommandJournal> journal_;
   // The presence sets as the journal holds them.

@@ -3,6 +3,7 @@
 // site and the JSON 404; and the helpers every route uses.
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 
 #include "engine/sim.h"
@@ -229,6 +230,9 @@ HttpReply DravikServer::_handle(const HttpRequest& request) {
   auto answer = std::make_shared<std::promise<HttpReply>>();
   std::future<HttpReply> reply = answer->get_future();
   _handle(std::make_shared<const HttpRequest>(request), [answer](HttpReply r) { answer->set_value(std::move(r)); });
+  // Without the network this thread stands in for the strand: a reply that
+  // waits for its writes comes back through it.
+  while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) _runWritten();
   return reply.get();
 }
 
