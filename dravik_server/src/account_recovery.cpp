@@ -25,6 +25,8 @@ constexpr std::size_t kRcTries = 5;
 constexpr std::size_t kRcKept = 300;
 constexpr auto kRcWindow = std::chrono::minutes(15);
 const char* const kRcTooManyTries = "محاولات كثيرة، حاول بعد ربع ساعة";
+const char* const kRcMovedAway = "استُرجع حسابك على جهاز آخر، فخرج هذا الجهاز منه";
+const char* const kRcSignedOut = "سُجّل خروج هذا الجهاز من حسابك من جهاز آخر";
 
 std::string _rcField(const json::value& v, std::string_view key) {
   const json::value* f = v.is_object() ? v.get_object().if_contains(key) : nullptr;
@@ -46,6 +48,7 @@ AccountRecovery::AccountRecovery(Wiring wiring)
 void AccountRecovery::addRoutes(RouteTable& routes) {
   static const MemberRoute<AccountRecovery> kRoutes[] = {
       {"POST", "/api/recover", Access::Player, &AccountRecovery::_recover},
+      {"POST", "/api/signout-others", Access::Player, &AccountRecovery::_signOutOthers},
   };
   addMemberRoutes(routes, *this, kRoutes);
 }
@@ -73,6 +76,8 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
   if (charCount(ask.device) < kRcShortestDevice || ask.code.size() != kRcCodeLength || ask.phone.empty())
     return refuse("أدخل رقم الجوال ورمز الاسترجاع", 400);
   if (w_.seating.banOf(ask.device, ask.phone)) return refuse("هذا الجهاز محظور من اللعبة من قبل الإدارة", 403);
+  // A recovery moves the account: none is made that the disk cannot keep.
+  if (w_.answers.refusedUnkept(reply, done)) return;
   // Per address, and per phone so that many addresses cannot guess one account's code.
   ask.address = w_.answers.clientIp(request);
   const std::string from = tryKeyOf(ask.address);
@@ -88,6 +93,8 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
   auto success = [this, &ask, &reply, &done](PlayerRecord& account, const char* how) {
     const std::uint64_t since = w_.answers.failedWrites();
     w_.players->rebind(account, ask.device);
+    // The lost phone still holds the old token: it stops working.
+    w_.renewToken(account, kRcMovedAway);
     w_.markChanged();
     w_.players->save();
     w_.log(account.name + " recovered their account on a new phone (" + how + ")");
@@ -127,6 +134,19 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
   attempt();
   w_.log("failed recovery for " + ask.phone);
   _notHere(ask.phone, std::move(reply), std::move(done));
+}
+
+void AccountRecovery::_signOutOthers(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  PlayerRecord* account = w_.players->byToken(bodyText(readBodyMap(request.body), "token"));
+  if (!account) return replyError(reply, done, "غير معروف", 404);
+  if (w_.answers.refusedUnkept(reply, done)) return;
+  const std::uint64_t since = w_.answers.failedWrites();
+  w_.renewToken(*account, kRcSignedOut);
+  w_.players->save();
+  w_.log(account->name + " signed their other devices out");
+  // The new token goes out once the disk holds it: a restart must not bring the old one back.
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"token", account->token}},
+                               "the sign-out of " + account->name);
 }
 
 std::pair<AccountRecovery::Outcome, PlayerRecord*> AccountRecovery::_settle(const Ask& ask) {

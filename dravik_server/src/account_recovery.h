@@ -2,7 +2,9 @@
 // Getting an account back on a new phone: at once with the account's recovery
 // code, else through a request the owner approves or rejects. The requests
 // live in "recoveries.json", newest first; failed attempts are limited per
-// address and per phone. The accounts and the round steps it needs come
+// address and per phone. A recovered account gets a new token, so the lost
+// phone is signed out; a player can sign his other devices out the same way.
+// The accounts and the round steps it needs come
 // through the wiring the server hands in.
 
 #include <cstddef>
@@ -51,6 +53,8 @@ class AccountRecovery {
         registeredElsewhere;
     /// Marks the accounts changed.
     std::function<void()> markChanged;
+    /// Gives the account a new token and closes the links of the old one with the message.
+    std::function<void(PlayerRecord&, const std::string& message)> renewToken;
   };
 
   explicit AccountRecovery(Wiring wiring);
@@ -73,6 +77,9 @@ class AccountRecovery {
   };
 
   void _recover(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// Signs every other device of the caller's account out: the account gets a
+  /// new token, which only this answer carries.
+  void _signOutOthers(const HttpRequest& request, HttpReply reply, ReplyTo done);
   /// Settles the ask against the kept requests: what came of it, and the account recovered.
   std::pair<Outcome, PlayerRecord*> _settle(const Ask& ask);
   /// Answers a phone no account of this round holds, naming the round that has it.

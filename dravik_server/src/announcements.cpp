@@ -169,4 +169,13 @@ void PlayerAnnouncements::complain(PlayerRecord& account, int country, const std
   });
 }
 
+void PlayerAnnouncements::renewed(const std::string& old, const std::string& now) {
+  for (auto* limits : {&lastAnnounce_, &lastComplaint_}) {
+    auto node = limits->extract(old);
+    if (node.empty()) continue;
+    node.key() = now;
+    limits->insert(std::move(node));
+  }
+}
+
 }  // namespace dravik

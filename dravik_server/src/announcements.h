@@ -66,6 +66,8 @@ class PlayerAnnouncements {
   /// The refusal, or none once the complaint is written; answered on the strand,
   /// at once for a refusal, after the write otherwise.
   void complain(PlayerRecord& account, int country, const std::string& text, Answer answer);
+  /// The limits of the account that held the old token follow it to the new one.
+  void renewed(const std::string& old, const std::string& now);
 
  private:
   /// The council's newest decided resolutions, described.

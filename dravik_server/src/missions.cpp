@@ -134,4 +134,22 @@ std::optional<std::string> RoundMissions::takeChanged() {
   return writeJson(json::object{{"base", std::move(baseJson)}, {"paid", std::move(paidJson)}});
 }
 
+void RoundMissions::renewed(const std::string& old, const std::string& now) {
+  // A key is "round:period:token:mission"; a token holds no ":".
+  const std::string from = ":" + old + ":";
+  std::set<std::string> moved;
+  for (auto it = paid.begin(); it != paid.end();) {
+    const std::size_t at = it->find(from);
+    if (at == std::string::npos) {
+      ++it;
+      continue;
+    }
+    moved.insert(it->substr(0, at) + ":" + now + ":" + it->substr(at + from.size()));
+    it = paid.erase(it);
+  }
+  if (moved.empty()) return;
+  paid.merge(moved);
+  dirty = true;
+}
+
 }  // namespace dravik

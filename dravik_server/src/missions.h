@@ -55,6 +55,8 @@ class RoundMissions {
   void clear();
   /// The text of "missions.json" when it changed since the last call, else none.
   std::optional<std::string> takeChanged();
+  /// The rewards paid to the account that held the old token stay paid under the new one.
+  void renewed(const std::string& old, const std::string& now);
 
   OrderedMap<std::string, double> base;
   std::set<std::string> paid;

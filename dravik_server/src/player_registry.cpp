@@ -46,12 +46,16 @@ PlayerRecord* PlayerRegistry::byDevice(std::string_view device) const {
   return it == byDevice_.end() ? nullptr : it->second;
 }
 
-PlayerRecord& PlayerRegistry::create(std::string device, std::string name, UtcTime now) {
+std::string PlayerRegistry::_freshToken() {
   std::string token;
   do {
     token = random_.token();
   } while (byToken_.contains(token));
-  auto r = std::make_unique<PlayerRecord>(token, std::move(device), std::move(name), now);
+  return token;
+}
+
+PlayerRecord& PlayerRegistry::create(std::string device, std::string name, UtcTime now) {
+  auto r = std::make_unique<PlayerRecord>(_freshToken(), std::move(device), std::move(name), now);
   r->rec = newRecoveryCode();
   PlayerRecord& out = *r;
   byToken_[out.token] = &out;
@@ -68,6 +72,14 @@ void PlayerRegistry::rebind(PlayerRecord& record, const std::string& device) {
   }
   record.device = device;
   byDevice_[device] = &record;
+}
+
+std::string PlayerRegistry::renewToken(PlayerRecord& record) {
+  std::string old = record.token;
+  if (auto it = byToken_.find(old); it != byToken_.end() && it->second == &record) byToken_.erase(it);
+  record.token = _freshToken();
+  byToken_[record.token] = &record;
+  return old;
 }
 
 void PlayerRegistry::remove(PlayerRecord& record) {

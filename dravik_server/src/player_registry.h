@@ -39,6 +39,9 @@ class PlayerRegistry {
   PlayerRecord& create(std::string device, std::string name, UtcTime now);
   /// Binds the account to the device; another account bound to it gets "#old".
   void rebind(PlayerRecord& record, const std::string& device);
+  /// Gives the account a fresh token, which no account holds; the old one
+  /// finds nothing from now on. Returns the old token; the caller saves.
+  std::string renewToken(PlayerRecord& record);
   void remove(PlayerRecord& record);
   std::string newRecoveryCode() { return random_.code(8); }
 
@@ -52,6 +55,8 @@ class PlayerRegistry {
   const std::filesystem::path& file() const { return file_; }
 
  private:
+  std::string _freshToken();
+
   std::filesystem::path file_;
   SaveQueue& queue_;
   // Shared with queued writes, which may outlive the registry.

@@ -303,12 +303,15 @@ void PlayerRoutes::_adminChatSend(const HttpRequest& request, HttpReply reply, R
                                          "(جوال وكمبيوتر) إلى الإصدار 22 أو أحدث"}},
                   409);
     const std::string posted = !who.empty() && !text.empty() ? "Admin " + who + ": " + text : text;
+    // The post changes the world, as a player's does: none that the disk cannot keep.
+    if (w_.answers.canKeep && !w_.answers.canKeep()) return give(json::object{{"error", kNotKeptAr}}, 503);
     if (std::optional<std::string> refusal = w_.round->sim->messages().adminPost(posted))
       return give(json::object{{"error", *refusal}}, 400);
     w_.markChanged();
+    // Its record is flushed before the broadcast shows the post and before this answer.
+    w_.journalPost(posted, [this, give] { give(w_.adminChat(), 200); });
     w_.broadcast();
     w_.log("admin" + (who.empty() ? std::string() : " " + who) + " posted in the world channel");
-    give(w_.adminChat(), 200);
   });
 }
 

@@ -82,6 +82,9 @@ class PlayerRoutes {
     std::function<void()> markChanged;
     /// Asks for a broadcast to everyone.
     std::function<void()> broadcast;
+    /// Puts an administrators' post of the world channel into the round's
+    /// journal and runs kept once it is on the disk.
+    std::function<void(const std::string& posted, std::function<void()> kept)> journalPost;
   };
 
   explicit PlayerRoutes(Wiring wiring);

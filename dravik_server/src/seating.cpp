@@ -13,6 +13,7 @@
 #include "engine/sim.h"
 #include "engine/war_system.h"
 #include "model/json_util.h"
+#include "name_fold.h"
 #include "online/player_name.h"
 #include "player_registry.h"
 
@@ -24,6 +25,7 @@ const char* const kDeviceBanned = "هذا الجهاز محظور من اللع�
 const char* const kAccountBanned = "هذا الحساب محظور من إدارة اللعبة";
 const char* const kSuspended = "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة";
 const char* const kNoCountries = "لا توجد دول متاحة";
+const char* const kNameTaken = "هذا الاسم مستخدم في هذه الجولة، اختر اسماً آخر";
 // The late seat's gift in words: 1,000,000 millions.
 const char* const kGiftWords = "1 تريليون دولار";
 
@@ -182,6 +184,25 @@ std::string RoundSeating::keptName(const PlayerRecord& account, const std::strin
   return _seatTrim(account.name).empty() ? name : account.name;
 }
 
+std::optional<std::string> RoundSeating::nameTaken(const PlayerRecord* account, const std::string& name) const {
+  // A kept name is not the player's to change (only the owner renames), so it is never refused.
+  if (account && !_seatTrim(account->name).empty()) return std::nullopt;
+  // Names of only marks and symbols fold to nothing: those compare as folded text.
+  auto keyOf = [](const std::string& n) {
+    std::string key = nicknameKey(n);
+    return key.empty() ? foldedText(n) : key;
+  };
+  const std::string key = keyOf(name);
+  const std::int64_t id = _round().id;
+  for (const auto& other : w_.players->all()) {
+    if (other.get() == account) continue;
+    const bool inRound = (other->round == id && (other->country || other->reg)) ||
+                         (other->aRnd == id && (other->aOf || other->aPen));
+    if (inRound && keyOf(other->name) == key) return kNameTaken;
+  }
+  return std::nullopt;
+}
+
 // ---- countries ---------------------------------------------------------------------------------
 
 std::optional<int> RoundSeating::pickCountry([[maybe_unused]] const PlayerRecord& account) {
@@ -276,6 +297,7 @@ std::pair<PlayerRecord*, std::string> RoundSeating::join(const std::string& devi
     if (!picked) return {nullptr, kNoCountries};
     country = *picked;
   }
+  if (auto refusal = nameTaken(account, name)) return {nullptr, *refusal};
   if (!account) account = &w_.players->create(device, name, w_.clock());
   account->name = keptName(*account, name);
   account->country = country;
@@ -298,6 +320,7 @@ std::pair<PlayerRecord*, std::string> RoundSeating::_signUp(PlayerRecord* accoun
     return {account, {}};
   }
   if (static_cast<int>(w_.registered().size()) >= _round().maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
+  if (auto refusal = nameTaken(account, name)) return {nullptr, *refusal};
   if (!account) account = &w_.players->create(device, name, w_.clock());
   account->name = keptName(*account, name);
   account->setRoundId(_round().id);

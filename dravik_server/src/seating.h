@@ -88,6 +88,11 @@ class RoundSeating {
   void takeDetails(PlayerRecord& account, const json::object& body);
   /// The account's kept name, else the one given.
   static std::string keptName(const PlayerRecord& account, const std::string& name);
+  /// The refusal when an account (none for a new one) would take the given
+  /// name into the round while another account of the round bears one that
+  /// folds the same as the duplicate report folds names; none when it keeps
+  /// its own name or the name is free.
+  std::optional<std::string> nameTaken(const PlayerRecord* account, const std::string& name) const;
 
   // ---- where accounts stand ----
   /// The country of the account's team or of its request in the current round.

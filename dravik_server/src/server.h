@@ -15,10 +15,12 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +78,7 @@ namespace dravik {
 class ChatFilter;
 class Credentials;
 enum class KeyCheck;
+struct StoredKey;
 class HttpClient;
 class PlayerRegistry;
 class PushSender;
@@ -146,11 +149,23 @@ class DravikServer {
   std::int64_t _idAfterLostRound() const;
   void _log(std::string_view text) { log_(text); }
   UtcTime lastSave() const;
-  /// Waits for every write queued so far, the journal's batches that follow them included.
+  /// Waits for every write queued so far, the journal's batches that follow
+  /// them included, and runs what their ends handed back to the strand.
   void waitForSaves() {
-    do saves_.drain();
-    while (journal_ && journal_->queuedJobs() > 0);
+    bool ran = false;
+    do {
+      saves_.drain();
+      ran = _runWritten();
+    } while (ran || (journal_ && journal_->queuedJobs() > 0));
   }
+  /// Runs on the strand what a write's end hands back. Without the network the
+  /// thread that made the server stands in for the strand, so from the save
+  /// queue's thread the work waits for that thread (waitForSaves(), runLater(),
+  /// or start(), which hands it to the strand) rather than running beside it.
+  void _afterWrite(std::function<void()> work);
+  /// Runs the work the writes handed back while the network was not running;
+  /// whether there was any.
+  bool _runWritten();
   /// Queues a job behind every write queued so far: a test holds the disk with one.
   std::shared_future<void> queueBehindWrites(std::function<void()> job) { return saves_.push(std::move(job)); }
   /// Runs then on the strand once every write queued so far has run: an
@@ -203,6 +218,10 @@ class DravikServer {
   std::optional<std::string> _updateRound(const json::object& changes);
   void _startRound();
   void _crown(const PlayerRecord& account);
+  /// Gives the account a new token: the links that spoke with the old one are
+  /// closed with the message, and what the server keeps under the token moves
+  /// to the new one. The caller saves the accounts.
+  void _renewToken(PlayerRecord& account, const std::string& message);
   bool _usesRegistration() const { return false; }
   UtcTime _registrationEnds() const;
   bool _registrationOpen() const;
@@ -222,6 +241,7 @@ class DravikServer {
 
   // ---- alerts and pushes ----------------------------------------------------------------------
   PlayerAlerts& alerts() { return *alerts_; }
+  RoundMissions& missions() { return *missions_; }
   std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
   void _inviteTick();
 
@@ -313,7 +333,7 @@ class DravikServer {
   void _admin(const HttpRequest& request, std::function<void(KeyCheck)> done);
   /// Checks the key an address presents against the stored forms, in order
   /// (hashing on a worker, under the lockout and the bound on waiting hashes).
-  void _sameKey(const std::string& address, const std::string& presented, std::vector<std::string> stored,
+  void _sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
                 std::function<void(KeyCheck, std::size_t)> done);
   bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
   /// One of the nine paths the owner's app may call with the owner key.
@@ -413,6 +433,8 @@ class DravikServer {
   /// Appends the presence sets (the humans, the countries nobody plays now, the
   /// linked pairs) when they differ from the ones the journal holds.
   void _journalPresence();
+  /// Appends an administrators' post of the world channel, which the replay posts again.
+  void _journalPost(const std::string& posted);
   void _replayRecord(const json::object& record);
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
@@ -436,6 +458,12 @@ class DravikServer {
   std::shared_ptr<const EventCatalog> events_;
   std::shared_ptr<const WorldAtlas> medievalAtlas_;
   std::shared_ptr<const EventCatalog> medievalEvents_;
+  // The thread that made the server, and what the writes' ends left for it
+  // while the network was not running; before saves_, as its jobs fill it.
+  const std::thread::id maker_ = std::this_thread::get_id();
+  std::mutex writtenMutex_;
+  std::vector<std::function<void()>> written_;
+  bool strandRunning_ = false;  // under writtenMutex_
   SaveQueue saves_;
   std::unique_ptr<CommandJournal> journal_;
   // The presence sets as the journal holds them.

@@ -5,6 +5,7 @@
 
 #include "engine/commands.h"
 #include "engine/game_command.h"
+#include "engine/message_system.h"
 #include "engine/sim.h"
 #include "engine/transfer_guard.h"
 #include "model/json_util.h"
@@ -38,6 +39,12 @@ void DravikServer::_journalCommand(int country, const json::object& cmd) {
   DRAVIK_ON_STRAND(*this);
   _journalPresence();
   journal_->append(json::object{{"d", round_->state().day}, {"c", country}, {"cmd", cmd}});
+}
+
+void DravikServer::_journalPost(const std::string& posted) {
+  DRAVIK_ON_STRAND(*this);
+  _journalPresence();
+  journal_->append(json::object{{"d", round_->state().day}, {"post", posted}});
 }
 
 void DravikServer::_journalPresence() {
@@ -113,6 +120,9 @@ void DravikServer::_replayRecord(const json::object& record) {
     const CommandResult result = round_->sim->commands().apply(country, GameCommand::fromJson(*cmd));
     if (!result.ok) _log("a journal command was refused on replay: " + result.msg.value_or(""));
     _routeNotices();
+  } else if (const json::value* post = record.if_contains("post")) {
+    if (std::optional<std::string> refusal = round_->sim->messages().adminPost(std::string(post->as_string())))
+      _log("an administrators' post was refused on replay: " + *refusal);
   } else if (const json::value* day = record.if_contains("day")) {
     if (jsonInt(*day) != world.day)
       _log("journal day " + std::to_string(jsonInt(*day)) + " replayed on day " + std::to_string(world.day));

@@ -164,7 +164,7 @@ void DravikServer::_whenWritten(std::uint64_t since, std::function<void(bool)> t
     // "not written" is possible on a failing disk, a false "written" is not.
     const bool written = _failedWrites() == since;
     if (!written) _noteSavingFails();
-    post([written, then = std::move(then)] { then(written); });
+    _afterWrite([written, then = std::move(then)] { then(written); });
   });
 }
 

@@ -3,6 +3,7 @@
 // site and the JSON 404; and the helpers every route uses.
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 
 #include "engine/sim.h"
@@ -135,7 +136,7 @@ void DravikServer::_setOwnerKeyHash(const std::string& keyOrHash) {
   if (!keyOrHash.empty() && !isSecretHash(keyOrHash)) adminChatTail = keyOrHash.substr(keyOrHash.size() - std::min<std::size_t>(4, keyOrHash.size()));
 }
 
-void DravikServer::_sameKey(const std::string& address, const std::string& presented, std::vector<std::string> stored,
+void DravikServer::_sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
                             std::function<void(KeyCheck, std::size_t)> done) {
   credentials_->check(address, presented, std::move(stored), now(), std::move(done));
 }
@@ -146,7 +147,7 @@ void DravikServer::_ownerApp(const HttpRequest& request, std::function<void(KeyC
     done(KeyCheck::Wrong);
     return;
   }
-  _sameKey(_clientIp(request), header.substr(6), {adminChatKey},
+  _sameKey(_clientIp(request), header.substr(6), {StoredKey{adminChatKey, adminChatTail}},
            [done = std::move(done)](KeyCheck outcome, std::size_t) { done(outcome); });
 }
 
@@ -158,7 +159,7 @@ void DravikServer::_admin(const HttpRequest& request, std::function<void(KeyChec
       done(owner);
       return;
     }
-    _sameKey(address, header.substr(7), {adminTokenHash_}, [done](KeyCheck outcome, std::size_t) { done(outcome); });
+    _sameKey(address, header.substr(7), {StoredKey{adminTokenHash_, {}}}, [done](KeyCheck outcome, std::size_t) { done(outcome); });
   });
 }
 
@@ -229,6 +230,9 @@ HttpReply DravikServer::_handle(const HttpRequest& request) {
   auto answer = std::make_shared<std::promise<HttpReply>>();
   std::future<HttpReply> reply = answer->get_future();
   _handle(std::make_shared<const HttpRequest>(request), [answer](HttpReply r) { answer->set_value(std::move(r)); });
+  // Without the network this thread stands in for the strand: a reply that
+  // waits for its writes comes back through it.
+  while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) _runWritten();
   return reply.get();
 }
 

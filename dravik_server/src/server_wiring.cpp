@@ -86,14 +86,19 @@ void DravikServer::_wirePlayerRoutes() {
              std::function<void(KeyCheck, std::optional<std::string>)> done) {
         records_->adminChatWho(body, address, std::move(done));
       },
-      [this] { return records_->adminChat(); }, [this] { markChanged(); }, [this] { _broadcast(); }});
+      [this] { return records_->adminChat(); }, [this] { markChanged(); }, [this] { _broadcast(); },
+      [this](const std::string& posted, std::function<void()> kept) {
+        _journalPost(posted);
+        _whenKept([kept = std::move(kept)](bool) { kept(); });
+      }});
   recovery_ = std::make_unique<AccountRecovery>(AccountRecovery::Wiring{
       players_, *seating_, dataFile("recoveries.json"), clock_, log_, answers_,
       [this](std::size_t length) { return _newCode(length); }, [this] { return _info().toJson(); },
       [this](const json::object& body, std::function<void(std::optional<std::string>)> done) {
         records_->registeredElsewhere(body, std::move(done));
       },
-      [this] { markChanged(); }});
+      [this] { markChanged(); },
+      [this](PlayerRecord& account, const std::string& message) { _renewToken(account, message); }});
 }
 
 // The owner app's objects and the administration's views and actions on the round's affairs.
@@ -165,7 +170,7 @@ void DravikServer::_wireAdministration() {
       round_, players_, atlas_, config_, settings_, *seating_, nodes, *http_, *hashers_, random_, clock_, log_,
       chatFilter, bans, adminChatKey, adminChatTail, adminCodes, registry,
       [this](std::function<void()> work) { post(std::move(work)); },
-      [this](const std::string& address, const std::string& presented, std::vector<std::string> stored,
+      [this](const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
              std::function<void(KeyCheck, std::size_t)> done) {
         _sameKey(address, presented, std::move(stored), std::move(done));
       },
@@ -312,7 +317,8 @@ void DravikServer::_wireSessions() {
       [this](Session& session) { _detach(session); },
       [this](const PlayerRecord& account, const std::string& address) { _sawIp(account, address); },
       [this] { return onStrand(); },
-      [this](const PlayerRecord& account) -> std::deque<UtcTime>& { return commandTimes_[account.token]; }});
+      [this](const PlayerRecord& account) -> std::deque<UtcTime>& { return commandTimes_[account.token]; },
+      [this](std::function<void()> work) { _whenKept([work = std::move(work)](bool) { work(); }); }});
 }
 
 }  // namespace dravik

@@ -102,6 +102,7 @@ void Session::onHelloDeadline() {
 
 void Session::onEnd() {
   DRAVIK_ON_STRAND(desk);
+  ended_ = true;
   desk.detach(*this);
 }
 
@@ -178,8 +179,26 @@ void Session::_hello(const json::object& message) {
   account = found;
   wantsDeltas = deltas == 1;
   desk.sawIp(*found, address);
-  desk.attach(*this, *found);
   socket->greeted();
+  // The world the welcome and the state show may hold records of this turn
+  // that are not on the disk yet: a crash must not take back what a player
+  // saw, so the link is listed and told once they are.
+  desk.whenKept([weak = weak_from_this(), found, token] {
+    if (const std::shared_ptr<Session> self = weak.lock()) self->_welcome(found, token);
+  });
+}
+
+void Session::_welcome(const PlayerRecord* greeted, const std::string& token) {
+  if (ended_ || account != greeted) return;
+  PlayerRecord* found = desk.players->byToken(token);
+  if (found != greeted || !desk.countryOf(*found)) {
+    // The account got a new token, was erased or lost its place while the greeting waited.
+    account = nullptr;
+    send(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "انضم إلى الجولة الحالية من جديد"}});
+    socket->close(4003, "rejoin");
+    return;
+  }
+  desk.attach(*this, *found);
   json::object welcome{{"op", "welcome"},
                        {"country", desk.atlas->countries[static_cast<std::size_t>(*desk.countryOf(*found))].id},
                        {"profile", found->profileJson()},

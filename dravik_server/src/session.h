@@ -65,6 +65,8 @@ struct SessionDesk {
   bool onStrand() const { return strandCheck(); }
   /// When the account's recent commands arrived, over all its links.
   std::function<std::deque<UtcTime>&(const PlayerRecord&)> commandTimesOf;
+  /// Runs the work once every journal record appended so far is on the disk.
+  std::function<void(std::function<void()>)> whenKept;
 };
 
 /// The socket side of a session. Safe to call from any thread; a send on a
@@ -87,7 +89,8 @@ class SessionLink {
   virtual void greeted() {}
 };
 
-class Session {
+/// Made only as a shared object: a greeting holds it weakly until it is answered.
+class Session : public std::enable_shared_from_this<Session> {
  public:
   static constexpr std::size_t kMaxFrame = 65536;  // UTF-16 code units, as the client counts
   static constexpr std::size_t kCommandsPerWindow = 40;
@@ -128,6 +131,9 @@ class Session {
  private:
   void _onMessage(const json::object& message);
   void _hello(const json::object& message);
+  /// Lists the link under the greeted account and sends the welcome and the
+  /// state, unless it ended, greeted again or the account went meanwhile.
+  void _welcome(const PlayerRecord* greeted, const std::string& token);
   void _cmd(const json::object& message);
   void _use(const json::object& message);
   void _full();
@@ -135,6 +141,7 @@ class Session {
   void _badFrame(const std::exception& failure);
 
   bool refused_ = false;
+  bool ended_ = false;
   int badFrames_ = 0;
   std::optional<UtcTime> badSince_;
 };

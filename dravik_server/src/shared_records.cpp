@@ -39,15 +39,15 @@ void SharedRecords::adminChatWho(const json::object& body, const std::string& ad
                                  std::function<void(KeyCheck, std::optional<std::string>)> done) {
   // The owner first, then each code in list order: one try, one hash job.
   std::vector<std::string> names;
-  std::vector<std::string> stored;
+  std::vector<StoredKey> stored;
   if (!w_.adminChatKey.empty()) {
     names.emplace_back();
-    stored.push_back(w_.adminChatKey);
+    stored.push_back({w_.adminChatKey, w_.adminChatTail});
   }
   for (const json::value& entry : w_.adminCodes) {
     const json::object& o = entry.get_object();
     names.push_back(_srField(o, "name"));
-    stored.push_back(_srField(o, "key"));
+    stored.push_back({_srField(o, "key"), _srField(o, "tail")});
   }
   w_.sameKey(address, bodyText(body, "key"), std::move(stored),
              [names = std::move(names), done = std::move(done)](KeyCheck outcome, std::size_t i) {

@@ -40,6 +40,7 @@ namespace dravik {
 class ChatFilter;
 class HttpClient;
 enum class KeyCheck;
+struct StoredKey;
 class NodeManager;
 class PlayerRegistry;
 class RoundSeating;
@@ -73,7 +74,7 @@ class SharedRecords {
     std::function<void(std::function<void()>)> post;
     /// Checks the key an address presents against the stored forms, in order.
     std::function<void(const std::string& address, const std::string& presented,
-                       std::vector<std::string> stored, std::function<void(KeyCheck, std::size_t)> done)>
+                       std::vector<StoredKey> stored, std::function<void(KeyCheck, std::size_t)> done)>
         sameKey;
     /// The replies given later, through the server's guard.
     const RouteAnswers& answers;

@@ -277,6 +277,7 @@ std::pair<PlayerRecord*, std::string> RoundTeams::askToAssist(const json::object
   if (assistantsOf(country).size() >= kMaxAssistants) return {nullptr, "فريق " + countryAr + " مكتمل (4 مساعدين)"};
   if (pendingFor(country).size() >= kMaxRequests) return {nullptr, "طلبات كثيرة تنتظر صاحب الدولة، حاول لاحقاً"};
   const std::string name = cleanName(_teamText(body, "name"));
+  if (auto refusal = w_.seating.nameTaken(account, name)) return {nullptr, *refusal};
   if (!account) account = &w_.players->create(device, name, w_.clock());
   if (fallen) {
     w_.log(account->name + " leaves fallen " + world.nameOf(*fallen) + " to serve " +
@@ -310,6 +311,7 @@ std::pair<PlayerRecord*, std::string> RoundTeams::_takeOverWithCode(PlayerRecord
   if (account == &holder) return {nullptr, "هذا رمز لتسليم دولتك لقائد آخر"};
   if (auto reason = newLeaderBlocker(account, phone)) return {nullptr, *reason};
   const std::string name = cleanName(_teamText(body, "name"));
+  if (auto refusal = w_.seating.nameTaken(account, name)) return {nullptr, *refusal};
   if (!account) account = &w_.players->create(device, name, w_.clock());
   account->name = RoundSeating::keptName(*account, name);
   w_.seating.takeDetails(*account, body);

@@ -6,7 +6,17 @@
 
 #include <boost/json.hpp>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "alerts.h"
+#include "data_files.h"
 #include "live_server.h"
+#include "missions.h"
+#include "player_registry.h"
+#include "server.h"
+#include "test_server.h"
 #include "model/json_util.h"
 #include "tls_stub.h"
 
@@ -63,6 +73,10 @@ struct Recovery {
       });
     });
   }
+  Reply post(const std::string& path, const json::object& body) {
+    const HttpAnswer a = httpRequest(live.port(), "POST", path, writeJson(body), {{"X-Forwarded-For", "10.1.1.1"}});
+    return {a.status, a.body.empty() ? json::value() : json::parse(a.body)};
+  }
   std::string deviceOf(const std::string& token) {
     return live.onStrand([&] { return live.server().players().byToken(token)->device; });
   }
@@ -95,10 +109,10 @@ TEST(AccountRecovery, TheRightCodeInAnyCaseRecoversAndBadInputIsRefusedFirst) {
   }
   const Reply ok = r.recover("new-phone-device", "(0912) 345 678", "  " + lower + " ");
   ASSERT_EQ(ok.status, 200) << ok.body;
-  EXPECT_EQ(ok.body.at("token"), json::value(token));
+  EXPECT_NE(ok.body.at("token"), json::value(token));
   EXPECT_EQ(ok.body.at("name"), "صاحب الحساب");
   EXPECT_TRUE(ok.body.at("round").as_object().contains("board"));
-  EXPECT_EQ(r.deviceOf(token), "new-phone-device");
+  EXPECT_EQ(r.deviceOf(std::string(ok.body.at("token").as_string())), "new-phone-device");
 }
 
 TEST(AccountRecovery, FiveFailuresAreAnsweredTheSixthWaitsForTheOldestToAge) {
@@ -180,7 +194,7 @@ TEST(AccountRecovery, AWrongCodeFilesOneRequestPerDeviceAndTheRightCodeClearsThe
   r.decide("rejected");
   const Reply ok = r.recover("new-phone-device", "0933333333", otherCode, "10.1.1.2");
   ASSERT_EQ(ok.status, 200) << ok.body;
-  EXPECT_EQ(ok.body.at("token"), json::value(other));
+  EXPECT_EQ(r.deviceOf(std::string(ok.body.at("token").as_string())), "new-phone-device");
   EXPECT_EQ(r.requests().size(), 0u);
 }
 
@@ -192,8 +206,8 @@ TEST(AccountRecovery, AnApprovedRequestRecoversWithAnyCodeAndARejectionIsToldOnc
   r.decide("approved");
   const Reply ok = r.recover("new-phone-device", "+963 912 345 678", "ANYCODE8");
   ASSERT_EQ(ok.status, 200) << ok.body;
-  EXPECT_EQ(ok.body.at("token"), json::value(token));
-  EXPECT_EQ(r.deviceOf(token), "new-phone-device");
+  const std::string renewed(ok.body.at("token").as_string());
+  EXPECT_EQ(r.deviceOf(renewed), "new-phone-device");
   EXPECT_EQ(r.requests().size(), 0u);
 
   r.recover("third-phone-device", "0912345678", "WRONGONE", "10.1.1.3");
@@ -205,11 +219,100 @@ TEST(AccountRecovery, AnApprovedRequestRecoversWithAnyCodeAndARejectionIsToldOnc
 
   // An approved request whose account was erased is consumed with 404.
   r.decide("approved");
-  r.live.onStrand([&] { r.live.server().players().remove(*r.live.server().players().byToken(token)); });
+  r.live.onStrand([&] { r.live.server().players().remove(*r.live.server().players().byToken(renewed)); });
   const Reply gone = r.recover("third-phone-device", "0912345678", "WRONGONE", "10.1.1.3");
   EXPECT_EQ(gone.status, 404);
   EXPECT_EQ(gone.body, error("الحساب لم يعد موجوداً"));
   EXPECT_EQ(r.requests().size(), 0u);
+}
+
+// Each way an account gets a new token: the token the other device kept
+// finds nothing, that device's open link is closed, and what the server keeps
+// under the token (a friend's invite, a paid mission, the phone alerts, a
+// request the owner has still to decide) follows the account, on disk too.
+TEST(AccountRecovery, ANewTokenSignsTheOtherDevicesOutAndKeepsWhatTheAccountHad) {
+  struct Case {
+    const char* what;
+    std::function<Reply(Recovery&, const std::string& token, const std::string& code)> renew;
+    bool pendingKept;  // a request of another device still waits for the owner
+  };
+  const std::vector<Case> cases = {
+      {"the right code on a new phone",
+       [](Recovery& r, const std::string&, const std::string& code) {
+         return r.recover("new-phone-device", "0912345678", code);
+       },
+       false},
+      {"a request the owner approved",
+       [](Recovery& r, const std::string&, const std::string&) {
+         r.recover("new-phone-device", "0912345678", "WRONGONE");
+         r.decide("approved");
+         return r.recover("new-phone-device", "0912345678", "ANYCODE8");
+       },
+       false},
+      {"the player signing his other devices out",
+       [](Recovery& r, const std::string& token, const std::string&) {
+         r.recover("someone-elses-device", "0912345678", "WRONGONE", "10.1.1.5");
+         return r.post("/api/signout-others", {{"token", token}});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recovery r;
+    r.start();
+    const std::string token = r.live.seat("old-phone-device");
+    const auto [code, paidKey] = r.live.onStrand([&] {
+      DravikServer& s = r.live.server();
+      PlayerRecord& a = *s.players().byToken(token);
+      a.ph = "+963912345678";
+      s.players().create("friend-device-1", "صديق", s.now()).rb = token;
+      s.missions().paid.insert(s.missions().key(token, "m1"));
+      s.alerts().lists[token].push_back(json::object{{"t", "نبأ"}});
+      return std::pair{a.rec, s.missions().key(token, "m1")};
+    });
+    WsClient old(r.live.port());
+    ASSERT_TRUE(old.send(writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}})));
+    ASSERT_TRUE(old.receive().has_value());
+
+    const Reply renewed = c.renew(r, token, code);
+    ASSERT_EQ(renewed.status, 200) << renewed.body;
+    const std::string now(renewed.body.at("token").as_string());
+    EXPECT_NE(now, token);
+    EXPECT_EQ(now.size(), 32u);
+
+    EXPECT_EQ(r.post("/api/me", {{"token", token}}).status, 404);
+    const Reply me = r.post("/api/me", {{"token", now}});
+    EXPECT_EQ(me.status, 200) << me.body;
+    EXPECT_EQ(me.body.at("playing"), true);
+    for (int i = 0; i < 100 && !old.closeCode(); ++i) old.receive(100ms);
+    EXPECT_EQ(old.closeCode(), 4003);
+
+    r.live.onStrand([&] {
+      DravikServer& s = r.live.server();
+      EXPECT_EQ(s.players().byDevice("friend-device-1")->rb, now);
+      EXPECT_TRUE(s.missions().paid.contains(s.missions().key(now, "m1")));
+      EXPECT_FALSE(s.missions().paid.contains(paidKey));
+      EXPECT_TRUE(s.alerts().lists.contains(now));
+      EXPECT_FALSE(s.alerts().lists.contains(token));
+    });
+    const json::array requests = r.requests();
+    EXPECT_EQ(requests.size(), c.pendingKept ? 1u : 0u);
+    for (const json::value& q : requests) EXPECT_EQ(q.at("token"), json::value(now));
+    const std::string onDisk = r.live.onStrand(
+        [&] { return readFileBytes(r.live.folder.path() / "data" / "players.json"); });
+    EXPECT_NE(onDisk.find(now), std::string::npos);
+    EXPECT_EQ(onDisk.find(token), std::string::npos);
+  }
+}
+
+TEST(AccountRecovery, AnUnknownTokenSignsNothingOut) {
+  Recovery r;
+  r.start();
+  const std::string token = r.live.seat("old-phone-device");
+  const Reply refused = r.post("/api/signout-others", {{"token", "no-such-token"}});
+  EXPECT_EQ(refused.status, 404);
+  EXPECT_EQ(refused.body, error("غير معروف"));
+  EXPECT_EQ(r.post("/api/me", {{"token", token}}).status, 200);
 }
 
 TEST(AccountRecovery, APhoneOfAnotherServerOfTheFleetSendsThePlayerThere) {

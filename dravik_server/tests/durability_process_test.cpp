@@ -377,7 +377,7 @@ TEST(ServerDurability, ATeamRequestAnsweredThenKilledKeepsItsAccount) {
     const HttpAnswer a = httpRequest(
         server->port(), "POST", "/api/assist",
         json::serialize(json::object{{"code", code}, {"device", "device-helper-" + std::to_string(1000 + i)},
-                                     {"name", "مساعد"}, {"realName", "سامر خالد"},
+                                     {"name", numberedName("مساعد", i)}, {"realName", "سامر خالد"},
                                      {"phone", "+96391234" + std::to_string(5000 + i)}, {"age", 30},
                                      {"gender", "male"}, {"residence", "ARV"}, {"consent", true}}));
     ASSERT_EQ(a.status, 200) << a.body;

@@ -295,7 +295,7 @@ Access expectedAccess(const std::string& method, const std::string& path) {
       "POST /api/join",  "POST /api/register", "POST /api/admin-chat", "POST /api/admin-chat/send",
       "POST /api/assist", "POST /api/team",    "POST /api/team/act",   "POST /api/push",
       "POST /api/alerts", "POST /api/me",      "POST /api/store/me",   "POST /api/missions",
-      "GET /api/store",  "POST /api/recover"};
+      "GET /api/store",  "POST /api/recover",  "POST /api/signout-others"};
   static const std::set<std::string> pages = {"GET /admin", "GET /admin/store"};
   const std::string key = method + " " + path;
   if (publicRoutes.contains(key)) return Access::Public;

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "security/secret_hash.h"
 #include "test_server.h"
 
 namespace dravik::testing {
@@ -342,6 +343,99 @@ TEST(HttpFront, RightKeysGetInThroughAFloodOfWrongOnesFromManyAddresses) {
   EXPECT_EQ(server.terminate(), 0);
 }
 
+// The owner key and two administrators' codes kept hashed on disk, none
+// matched since the start, so each must be hashed: wrong owner keys and
+// wrong forum keys from thousands of addresses, far more than the hashing
+// can take, end in no stored tail and are refused without a hash, so each
+// right key's first call gets in.
+TEST(HttpFront, KeysKeptHashedGetInAtTheirFirstCallThroughAFloodOfWrongOnes) {
+  SiteAssets a;
+  auto args = serverArgs(a.data, a.assets.string());
+  args.insert(args.end(), {"--trusted-proxy", "127.0.0.1"});
+  std::filesystem::create_directories(a.data);
+  const std::string ownerKey = "owner-key-abcdefghij";
+  const std::string codeA = "code-of-salma-KLMNPQ";
+  const std::string codeB = "code-of-hadi-RSTUVW";
+  auto tail = [](const std::string& key) { return key.substr(key.size() - 4); };
+  std::ofstream(a.data / "adminchat.json") << json::serialize(json::object{
+      {"key", hashSecret(ownerKey)},
+      {"tail", tail(ownerKey)},
+      {"admins", json::array{json::object{{"name", "سلمى"}, {"key", hashSecret(codeA)}, {"tail", tail(codeA)}},
+                             json::object{{"name", "هادي"}, {"key", hashSecret(codeB)}, {"tail", tail(codeB)}}}}});
+  TestServer server(a.data, args);
+  ASSERT_TRUE(server.started());
+  const int port = server.port();
+  std::atomic<bool> stop{false};
+  std::atomic<int> flooded{0};
+  std::vector<std::thread> flood;
+  for (int t = 0; t < 24; ++t)
+    flood.emplace_back([&, t] {
+      for (int i = 0; i < 3000 && !stop; ++i) {
+        // Eight tries an address, under the lockout's ten.
+        const std::string from = "198.51." + std::to_string(t) + "." + std::to_string(i / 8 % 250 + 1);
+        const std::string wrong = "wrong-key-" + std::to_string(100000000 + t * 100000 + i);
+        if (t % 2 == 0) {
+          httpRequest(port, "GET", "/admin/owner-log", "",
+                      {{"Authorization", "Owner " + wrong}, {"X-Forwarded-For", from}}, 30s);
+        } else {
+          httpRequest(port, "POST", "/api/admin-chat", json::serialize(json::object{{"key", wrong}}),
+                      {{"X-Forwarded-For", from}}, 30s);
+        }
+        ++flooded;
+      }
+    });
+  for (int i = 0; i < 1200 && flooded < 400; ++i) std::this_thread::sleep_for(50ms);
+  ASSERT_GE(flooded.load(), 400);
+  struct Call {
+    const char* what;
+    bool ownerHeader;  // Owner header on an owner path, else the forum's key in the body
+    std::string key;
+  };
+  const std::vector<Call> calls = {
+      {"the owner key on the owner's page", true, ownerKey},
+      {"an administrator's code", false, codeA},
+      {"another administrator's code", false, codeB},
+      {"the owner key in the forum, matched once", false, ownerKey},
+  };
+  int n = 0;
+  for (const Call& c : calls) {
+    SCOPED_TRACE(c.what);
+    const std::string from = "203.0.113." + std::to_string(++n);
+    const HttpAnswer answer =
+        c.ownerHeader
+            ? httpRequest(port, "GET", "/admin/owner-log", "",
+                          {{"Authorization", "Owner " + c.key}, {"X-Forwarded-For", from}}, 30s)
+            : httpRequest(port, "POST", "/api/admin-chat", json::serialize(json::object{{"key", c.key}}),
+                          {{"X-Forwarded-For", from}}, 30s);
+    EXPECT_EQ(answer.status, 200) << answer.body;
+  }
+  // The flood was still running when the last right key got in.
+  EXPECT_FALSE(stop.load());
+  stop = true;
+  for (auto& t : flood) t.join();
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+// An administration token given in its stored form is checked as that hash:
+// the stored form itself is no password.
+TEST(HttpFront, TheStoredFormOfTheAdministrationTokenIsNoToken) {
+  SiteAssets a;
+  const std::string stored = hashSecret("admin-token-0123456789");
+  std::ofstream(a.folder.path() / "env") << "DRAVIK_ADMIN_TOKEN=" << stored << "\n";
+  auto args = serverArgs(a.data, a.assets.string());
+  args.insert(args.end(), {"--env-file", (a.folder.path() / "env").string()});
+  TestServer server(a.data, args);
+  ASSERT_TRUE(server.started());
+  const std::vector<std::pair<std::string, int>> cases = {{stored, 403}, {"admin-token-0123456789", 404}};
+  for (const auto& [token, status] : cases) {
+    SCOPED_TRACE(token);
+    EXPECT_EQ(httpRequest(server.port(), "GET", "/admin/node/none/overview", "", {{"Authorization", "Bearer " + token}})
+                  .status,
+              status);
+  }
+  EXPECT_EQ(server.terminate(), 0);
+}
+
 // Every request the reader refuses gets the JSON 400 before the close, and
 // the connection is closed after it.
 TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
@@ -403,9 +497,11 @@ TEST(HttpFront, JoinsWithUnknownDevicesAreCountedPerAddress) {
   args.insert(args.end(), {"--trusted-proxy", "127.0.0.1"});
   TestServer server(a.data, args);
   ASSERT_TRUE(server.started());
+  int joins = 0;
   auto join = [&](const std::string& device, const std::string& from) {
+    const std::string name = numberedName("لاعب", ++joins);
     const HttpAnswer answer = httpRequest(server.port(), "POST", "/api/join",
-                                          json::serialize(json::object{{"device", device}, {"name", "لاعب"}}),
+                                          json::serialize(json::object{{"device", device}, {"name", name}}),
                                           {{"X-Forwarded-For", from}});
     const json::value body = answer.body.empty() ? json::value() : json::parse(answer.body);
     const json::value* token = body.is_object() ? body.as_object().if_contains("token") : nullptr;

@@ -307,6 +307,36 @@ TEST(CommandJournal, ACommandAnsweredThenKilledAtOnceIsThereAfterTheRestart) {
   }
 }
 
+// The owner's post in the world channel changes the world as a letter does:
+// killed right after its answer, the restart has it, ten times of ten.
+TEST(CommandJournal, AnOwnersWorldPostAnsweredThenKilledIsThereAfterTheRestart) {
+  DataFolder f;
+  std::filesystem::create_directories(f.data);
+  std::ofstream(f.data / "adminchat.json") << R"({"key":"owner-key-abcdefghij","admins":[]})";
+  // Posts as Admin need every client on a build that shows them.
+  std::ofstream(f.data / "app.json") << R"({"minBuild":30,"pc":{"minBuild":30}})";
+  const auto args = f.args({"--minutes-per-day", "600", "--save-every-ms", "600000"});
+  auto server = std::make_unique<TestServer>(f.data, args);
+  ASSERT_TRUE(server->started());
+  int kept = 0;
+  for (int trial = 0; trial < 10; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const std::string text = "منشور الإدارة رقم " + std::to_string(trial);
+    const HttpAnswer posted =
+        httpRequest(server->port(), "POST", "/api/admin-chat/send",
+                    json::serialize(json::object{{"key", "owner-key-abcdefghij"}, {"text", text}}));
+    ASSERT_EQ(posted.status, 200) << posted.body;
+    const Hash before = worldHash(server->port());
+    ASSERT_FALSE(before.hash.empty());
+    server->kill();
+    server = std::make_unique<TestServer>(f.data, args);
+    ASSERT_TRUE(server->started());
+    EXPECT_EQ(replayed(*server).hash, before.hash) << "the replayed world is not the one before the kill";
+    if (json::serialize(savedState(f.data)).find(text) != std::string::npos) ++kept;
+  }
+  EXPECT_EQ(kept, 10);
+}
+
 // Twenty kills at seeded random moments of play with short days: letters,
 // treaties and builds in turn, the kill at a random point after the last one
 // the other player saw. Every one seen is there after the restart, every file

@@ -411,7 +411,7 @@ TEST(LivePlay, PostsOverTheWireReachOthersAndComplaintsAnswerOnceWritten) {
   for (const json::object& m : untilPong(b))
     if (m.at("op") == "mine")
       for (const json::value& n : m.at("notices").as_array())
-        heard |= std::string_view(n.at("t").as_string()).ends_with("(لاعب): أهلاً بالجميع");
+        heard |= std::string_view(n.at("t").as_string()).ends_with("(لاعب 1): أهلاً بالجميع");
   EXPECT_TRUE(heard);
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "server_fixture.h"
+#include "test_server.h"
 
 namespace dravik::testing {
 
@@ -51,10 +52,10 @@ class LiveServer {
     if (done.wait_for(30s) != std::future_status::ready) throw std::runtime_error("the strand did not answer");
     return done.get();
   }
-  /// Seats a new player through join; his token.
+  /// Seats a new player through join, named "لاعب" and the number of his seat; his token.
   std::string seat(const std::string& device, const std::string& country = "") {
     return onStrand([&] {
-      const auto [account, refusal] = server_->seating().join(device, "لاعب", country);
+      const auto [account, refusal] = server_->seating().join(device, numberedName("لاعب", ++seated_), country);
       if (!account) throw std::runtime_error(refusal);
       return account->token;
     });
@@ -73,6 +74,7 @@ class LiveServer {
 
  private:
   bool realWorld_ = false;
+  int seated_ = 0;
   std::shared_ptr<std::atomic<std::int64_t>> micros_;
   std::unique_ptr<DravikServer> server_;
 };

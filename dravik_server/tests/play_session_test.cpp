@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
@@ -236,6 +237,32 @@ TEST(PlaySession, AcceptedGreetingSendsWelcomeThenWorldThenMine) {
   ASSERT_FALSE(team.empty());
   EXPECT_EQ(team[0].at("team"), (json::object{{"roles", json::array{"economy"}}}));
   EXPECT_EQ(team.back().at("mine").at("player"), kBaltora);
+}
+
+// A greeting that comes while a command's record is on its way to the disk is
+// answered once the record is there: the world it shows holds that command,
+// and a crash before the write must not take back what the player saw.
+TEST(PlaySession, AGreetingIsAnsweredOnceTheRecordsItsWorldShowsAreKept) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  PlayerRecord& b = p.seat(kBaltora, "d2");
+  auto sa = p.online(a);
+  std::promise<void> release;
+  p.server().queueBehindWrites([held = release.get_future().share()] { held.wait(); });
+  sa->send(json::object{{"op", "cmd"}, {"id", 1}, {"cmd", GameCommand::worldPost("مرحباً بالجميع").toJson()}});
+  p.server().runLater();
+  TestSession sb(p.server());
+  // Sent by hand: the fixture's hello would wait for the held disk.
+  sb.send(json::object{{"op", "hello"}, {"token", b.token}, {"p", "android"}, {"v", 3}, {"b", 0}});
+  EXPECT_TRUE(sb.take().empty());
+  EXPECT_FALSE(p.server().online(b.token));
+  release.set_value();
+  p.server().waitForSaves();
+  const std::vector<std::string> ops = opsOf(sb.take());
+  ASSERT_GE(ops.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(ops.begin(), ops.begin() + 3),
+            (std::vector<std::string>{"welcome", "world", "mine"}));
+  EXPECT_TRUE(p.server().online(b.token));
 }
 
 TEST(PlaySession, NothingButPingIsAnsweredBeforeTheGreeting) {

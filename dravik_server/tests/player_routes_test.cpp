@@ -69,8 +69,9 @@ TEST(PlayerRoutes, JoinTakesDevicesOfEightToEightyCharactersOnly) {
   for (const Case c : {Case{7, 400}, Case{81, 400}, Case{8, 200}, Case{80, 200}}) {
     SCOPED_TRACE(c.length);
     const std::size_t before = p.accounts();
+    const std::string name = numberedName("لاعب", static_cast<int>(c.length));
     const Reply r = p.post("/api/join", {{"device", "  " + std::string(c.length, 'a' + c.length % 20) + "  "},
-                                         {"name", "لاعب"}});
+                                         {"name", name}});
     ASSERT_EQ(r.status, c.status) << r.body;
     if (c.status == 400) {
       EXPECT_EQ(r.body, error("معرّف الجهاز غير صالح"));
@@ -80,7 +81,7 @@ TEST(PlayerRoutes, JoinTakesDevicesOfEightToEightyCharactersOnly) {
     const json::object& o = r.body.as_object();
     EXPECT_EQ(p.accounts(), before + 1);
     EXPECT_TRUE(o.at("country").is_string());
-    EXPECT_EQ(o.at("profile").at("name"), "لاعب");
+    EXPECT_EQ(o.at("profile").at("name"), json::value(name));
     EXPECT_TRUE(o.at("round").as_object().contains("board"));
   }
   // The same device again is the same account.

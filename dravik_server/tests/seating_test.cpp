@@ -129,6 +129,8 @@ TEST(Seating, RefusalsComeInTheirOrderAndChangeNothing) {
       {"country of another player", [](Seating& t) { t.fx.leader(t.pool().at(0), "other"); }, taken,
        "هذه الدولة اختارها لاعب آخر"},
       {"nothing left", [](Seating& t) { t.leaveOnly({}); }, "", "لا توجد دول متاحة"},
+      {"the name of another player of the round", [](Seating& t) { t.fx.leader(t.pool().at(1), "other", "لاعب"); },
+       "", "هذا الاسم مستخدم في هذه الجولة، اختر اسماً آخر"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +149,62 @@ TEST(Seating, RefusalsComeInTheirOrderAndChangeNothing) {
     EXPECT_EQ(t.server().players().all().size(), accounts);
     EXPECT_EQ(t.world().humans, humans);
   }
+}
+
+// A name is free in the round only when it differs from every name there after
+// the fold of the owner's duplicate report; names out of the round, and a
+// returning player's own kept name, are never in the way.
+TEST(Seating, ANameIsRefusedWhenItFoldsToOneOfTheRound) {
+  const std::string taken = "هذا الاسم مستخدم في هذه الجولة، اختر اسماً آخر";
+  struct Case {
+    const char* what;
+    std::string held;   // the name a leader of the round bears
+    std::string given;  // the name of the join
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"the same name", "سارة", "سارة", true},
+      {"teh marbuta for heh", "سارة", "ساره", true},
+      {"a tatweel", "سارة", "سـارة", true},
+      {"a zero-width joiner", "سارة", "سا\u200dرة", true},
+      {"Persian yeh and keheh", "كريم علي", "کريم علی", true},
+      {"Cyrillic look-alikes", "Anna", "\u0410nna", true},
+      {"case, spacing and punctuation", "Sara Ali", "  sara-ali!", true},
+      {"vowel marks", "سارة", "سَارَة", true},
+      {"another name", "سارة", "سارة 2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Seating t;
+    t.fx.leader(t.pool().at(1), "holder-device", c.held);
+    const auto [account, refusal] = t.server().seating().join(kDevice, c.given, "");
+    if (c.refused) {
+      EXPECT_FALSE(account);
+      EXPECT_EQ(refusal, taken);
+      EXPECT_FALSE(t.server().players().byDevice(kDevice));
+    } else {
+      EXPECT_TRUE(account) << refusal;
+    }
+  }
+
+  Seating t;
+  // Out of the round: a leader of an older round and an account that never joined.
+  t.fx.leader(t.pool().at(1), "old-round-device", "سارة").round = t.server().round().id - 1;
+  t.server().players().create("never-joined-device", "ليلى", t.fx.clock.now());
+  for (const char* name : {"سارة", "ليلى"}) {
+    const auto [account, refusal] = t.server().seating().join("device-for-" + std::string(name), name, "");
+    EXPECT_TRUE(account) << name << ": " << refusal;
+  }
+  // An account that kept its name from before joins under it, though another of the round bears it.
+  t.server().players().create("kept-name-device", "سارة", t.fx.clock.now());
+  const auto [kept, why] = t.server().seating().join("kept-name-device", "غيره", "");
+  ASSERT_TRUE(kept) << why;
+  EXPECT_EQ(kept->name, "سارة");
+  // A round waiting for sign-ups holds its names the same.
+  t.server().round().registration = true;
+  const auto [late, refusal] = t.server().seating().join("sign-up-device", "ساره", "");
+  EXPECT_FALSE(late);
+  EXPECT_EQ(refusal, taken);
 }
 
 TEST(Seating, ReturningLeaderKeepsHisNameAndSeatEvenInAFullRound) {

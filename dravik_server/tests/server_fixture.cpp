@@ -34,7 +34,8 @@ std::shared_ptr<const EventCatalog> world2026Events() {
   return events;
 }
 
-TestSession::TestSession(DravikServer& server, std::string address) : link(std::make_shared<RecordingLink>()) {
+TestSession::TestSession(DravikServer& server, std::string address)
+    : link(std::make_shared<RecordingLink>()), server_(server) {
   session = server._openSession(link, std::move(address));
 }
 
@@ -48,6 +49,7 @@ void TestSession::hello(const std::string& token, bool deltas) {
   json::object m{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}};
   if (deltas) m["dz"] = 1;
   send(m);
+  server_.waitForSaves();
 }
 
 std::vector<json::object> TestSession::take() {

@@ -64,12 +64,16 @@ struct TestSession {
   /// Hands the session one text frame.
   void send(const json::object& message);
   void sendText(std::string_view text);
-  /// hello with the token, version 3, build 0 and deltas when asked.
+  /// hello with the token, version 3, build 0 and deltas when asked; it
+  /// returns once the greeting is answered, which waits for the journal's writes.
   void hello(const std::string& token, bool deltas = false);
   /// Every frame so far decoded (binary ones unpacked), then forgotten.
   std::vector<json::object> take();
   std::shared_ptr<RecordingLink> link;
   std::shared_ptr<Session> session;
+
+ private:
+  DravikServer& server_;
 };
 
 class ServerFixture {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,10 @@ HttpAnswer httpRequest(int port, std::string_view method, std::string_view targe
 HttpAnswer httpRequest(int port, std::string_view method, std::string_view target, std::string_view body,
                        const std::vector<std::pair<std::string, std::string>>& headers,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+/// The name and a number: a round holds one player of each name, so fixtures
+/// that seat many give each his own.
+inline std::string numberedName(std::string_view name, int n) { return std::string(name) + " " + std::to_string(n); }
 
 /// Writes the bytes as they are and reads until the server closes or the time
 /// is up; what came back, raw.

@@ -2,10 +2,13 @@
 """Probes a dravik-server build on 127.0.0.1 the way a hostile client would and
 prints what it measured: /health latency, RSS and log growth under a flood of
 invalid frames; answers per 5 s at many addresses against few; a fresh owner
-key's answer during a many-address flood; lockouts per IPv6 /64; request
-framing; the command budget of one account on many links.
+key's answer during a many-address flood; the first call of keys kept hashed
+on disk during a flood of wrong owner and forum keys; look-alike names at join
+and a device signed out across kill -9; the owner's world-channel post across
+kill -9; lockouts per IPv6 /64;
+request framing; the command budget of one account on many links.
 
-    probe.py SERVER_BINARY ASSETS_DIR [frames|addresses|owner|v6|framing|budget|all] [--seconds N]
+    probe.py SERVER_BINARY ASSETS_DIR [frames|addresses|owner|hashed|accounts|post|v6|framing|budget|all] [--seconds N]
 
 Every loop is bounded in count and time; nothing leaves the loopback."""
 
@@ -25,13 +28,18 @@ ADMIN = "probe-admin-token-0123456789"
 
 
 class Server:
-    def __init__(self, binary, assets, extra=()):
-        self.folder = tempfile.mkdtemp(prefix="dravik-probe-")
+    def __init__(self, binary, assets, extra=(), folder=None, files=()):
+        """A server on a new folder, or on the folder of one stopped with keep=True; files are
+        (name, text) written into its data folder first."""
+        self.folder = folder or tempfile.mkdtemp(prefix="dravik-probe-")
         env_file = os.path.join(self.folder, "env")
         with open(env_file, "w") as f:
             f.write("DRAVIK_ADMIN_TOKEN=%s\n" % ADMIN)
         data = os.path.join(self.folder, "data")
-        os.makedirs(data)
+        os.makedirs(data, exist_ok=True)
+        for name, text in files:
+            with open(os.path.join(data, name), "w") as f:
+                f.write(text)
         args = [binary, "--data-dir", data, "--assets-dir", assets, "--host", "127.0.0.1", "--port", "0",
                 "--env-file", env_file, "--trusted-proxy", "127.0.0.1"] + list(extra)
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
@@ -71,14 +79,15 @@ class Server:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
-    def stop(self):
+    def stop(self, keep=False):
         self.proc.terminate()
         try:
             self.proc.wait(60)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        if not keep:
+            shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def request(port, method, path, body=b"", headers=(), timeout=10.0, source=None):
@@ -315,6 +324,126 @@ def probe_owner(binary, assets, seconds):
         server.stop()
 
 
+def probe_hashed(binary, assets, seconds, codes=8):
+    # The first start hashes the clear keys into the file; the second finds only their stored forms.
+    owner = "probe-owner-key-abcdefgh"
+    admins = [{"name": "admin%d" % k, "key": "probe-code-%02d-abcdefgh%02d" % (k, k)} for k in range(codes)]
+    first = Server(binary, assets, files=[("adminchat.json", json.dumps({"key": owner, "admins": admins}))])
+    first.stop(keep=True)
+    server = Server(binary, assets, folder=first.folder)
+    try:
+        stop_at = time.monotonic() + seconds
+        answers, lock, n = [], threading.Lock(), [0]
+
+        def run():
+            while time.monotonic() < stop_at:
+                with lock:
+                    i = n[0]
+                    n[0] += 1
+                wrong = "wrong-key-%020d" % i
+                # Eight tries an address, under the lockout's ten.
+                source = [("X-Forwarded-For", v4(i // 8))]
+                if i % 2 == 0:
+                    status, _, _ = request(server.port, "GET", "/admin/owner-summary",
+                                           headers=[("Authorization", "Owner " + wrong)] + source, timeout=10)
+                else:
+                    status, _, _ = request(server.port, "POST", "/api/admin-chat",
+                                           body=json.dumps({"key": wrong}).encode(), headers=source, timeout=10)
+                with lock:
+                    answers.append(status)
+
+        cpu0 = server.cpu_s()
+        workers = [threading.Thread(target=run, daemon=True) for _ in range(32)]
+        for w in workers:
+            w.start()
+        time.sleep(2)
+        results = []
+        st, b, took = request(server.port, "GET", "/admin/owner-summary",
+                              headers=[("Authorization", "Owner " + owner), ("X-Forwarded-For", "192.0.2.1")],
+                              timeout=30)
+        results.append("owner key %d in %.0f ms" % (st, took * 1000))
+        for k, a in enumerate(admins):
+            st, b, took = request(server.port, "POST", "/api/admin-chat", body=json.dumps({"key": a["key"]}).encode(),
+                                  headers=[("X-Forwarded-For", "192.0.2.%d" % (k + 2))], timeout=30)
+            results.append("code %d %d in %.0f ms" % (k, st, took * 1000))
+        for w in workers:
+            w.join()
+        cpu = server.cpu_s() - cpu0
+        statuses = {}
+        for st in answers:
+            statuses[st] = statuses.get(st, 0) + 1
+        right = sum(1 for r in results if " 200 in " in r)
+        print("hashed: keys kept hashed on disk, first call each during %d s of wrong owner and forum keys from "
+              "many addresses: %d of %d answered 200" % (seconds, right, len(results)))
+        print("  " + "; ".join(results))
+        print("  the flood: %d answers %s, %.1f CPU-s" % (len(answers), statuses, cpu))
+    finally:
+        server.stop()
+
+
+def _post(port, path, body):
+    status, text, _ = request(port, "POST", path, body=json.dumps(body).encode(), timeout=30)
+    try:
+        return status, json.loads(text)
+    except ValueError:
+        return status, {}
+
+
+def probe_accounts(binary, assets, _seconds, kills=10):
+    server = Server(binary, assets)
+    try:
+        names = ["سارة", "ساره", "سـارة", "سا\u200dرة", "سارة", "SARA", "Sаra"]
+        said = []
+        for k, name in enumerate(names):
+            status, body = _post(server.port, "/api/join", {"device": "probe-name-device-%02d" % k, "name": name})
+            said.append("%r %d" % (name, status))
+        print("accounts: joins by look-alike names, in turn: " + "; ".join(said))
+        status, body = _post(server.port, "/api/join", {"device": "probe-signout-device", "name": "probe leader"})
+        token = body.get("token", "")
+        kept, old_dead, last = 0, 0, ""
+        for _ in range(kills):
+            status, body = _post(server.port, "/api/signout-others", {"token": token})
+            if status != 200:
+                last = "%d %s" % (status, body)
+                break
+            new = body["token"]
+            server.proc.kill()
+            server.proc.wait()
+            server = Server(binary, assets, folder=server.folder)
+            kept += _post(server.port, "/api/me", {"token": new})[0] == 200
+            old_dead += _post(server.port, "/api/me", {"token": token})[0] == 404
+            token = new
+        malformed = [_post(server.port, "/api/signout-others", b)[0] for b in ({"token": 7}, {"token": ""}, {}, [])]
+        print("  sign-out answered then kill -9, %d times: the new token answers /api/me %d times, the old one is "
+              "gone %d times%s; malformed bodies: %s" % (kills, kept, old_dead, (" (" + last + ")") if last else "",
+                                                        malformed))
+    finally:
+        server.stop()
+
+
+def probe_post(binary, assets, _seconds, kills=10):
+    owner = "probe-owner-key-abcdefgh"
+    # Posts as Admin need every client on a build that shows them.
+    server = Server(binary, assets, files=[("adminchat.json", json.dumps({"key": owner, "admins": []})),
+                                           ("app.json", json.dumps({"minBuild": 30, "pc": {"minBuild": 30}}))],
+                    extra=["--save-every-ms", "600000"])
+    try:
+        kept, answered = 0, []
+        for k in range(kills):
+            text = "probe post %d" % k
+            status, _ = _post(server.port, "/api/admin-chat/send", {"key": owner, "text": text})
+            answered.append(status)
+            server.proc.kill()
+            server.proc.wait()
+            server = Server(binary, assets, folder=server.folder, extra=["--save-every-ms", "600000"])
+            status, body = _post(server.port, "/api/admin-chat", {"key": owner})
+            kept += any(p.get("text") == text for p in body.get("posts", []))
+        print("post: the owner's world-channel post answered then kill -9, %d times: answers %s, %d kept after the "
+              "restart" % (kills, answered, kept))
+    finally:
+        server.stop()
+
+
 def probe_v6(binary, assets, _seconds):
     server = Server(binary, assets)
     try:
@@ -406,7 +535,9 @@ def main():
     ap.add_argument("what", nargs="?", default="all")
     ap.add_argument("--seconds", type=int, default=30)
     a = ap.parse_args()
-    probes = {"frames": probe_frames, "addresses": probe_addresses, "owner": probe_owner, "v6": probe_v6,
+    probes = {"frames": probe_frames, "addresses": probe_addresses, "owner": probe_owner, "hashed": probe_hashed,
+              "accounts": probe_accounts, "post": probe_post,
+              "v6": probe_v6,
               "framing": probe_framing, "budget": probe_budget}
     for name, probe in probes.items():
         if a.what in ("all", name):

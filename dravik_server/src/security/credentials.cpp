@@ -18,6 +18,14 @@ namespace {
 constexpr auto kFailureWindow = std::chrono::minutes(15);
 constexpr std::size_t kFailureLimit = 10;
 constexpr std::size_t kRememberLimit = 4096;
+constexpr std::size_t kTail = 4;
+
+// Whether the try can be the secret of the stored form, judged by the tail alone.
+bool _mayMatch(const std::string& presented, const StoredKey& key) {
+  if (!isSecretHash(key.form)) return false;
+  if (key.tail.size() != kTail) return true;
+  return sameText(std::string_view(presented).substr(presented.size() - kTail), key.tail);
+}
 
 }  // namespace
 
@@ -46,35 +54,42 @@ void Credentials::_remember(const std::string& mark) {
 }
 
 void Credentials::know(const std::string& clear, const std::string& stored) {
-  if (clear.size() >= kShortestSecret && isSecretHash(stored)) _remember(_mark(clear, stored));
+  if (clear.size() >= kShortestSecret && !isSecretHash(clear) && isSecretHash(stored)) _remember(_mark(clear, stored));
 }
 
-void Credentials::check(const std::string& address, const std::string& presented, std::vector<std::string> stored,
+void Credentials::check(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
                         UtcTime now, Answer done) {
   for (std::size_t i = 0; i < stored.size(); ++i)
-    if (known_.contains(_mark(presented, stored[i]))) return done(KeyCheck::Matched, i);
+    if (known_.contains(_mark(presented, stored[i].form))) return done(KeyCheck::Matched, i);
   if (blocked(address, now)) return done(KeyCheck::LockedOut, 0);
-  const bool usable = presented.size() >= kShortestSecret &&
-                      std::any_of(stored.begin(), stored.end(), [](const std::string& s) { return isSecretHash(s); });
-  if (!usable) {
+  Job job;
+  if (presented.size() >= kShortestSecret) {
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      if (!_mayMatch(presented, stored[i])) continue;
+      job.set += stored[i].form + '\n';
+      job.stored.push_back(std::move(stored[i].form));
+      job.indexes.push_back(i);
+    }
+  }
+  if (job.stored.empty()) {
     failed(address, now);
     return done(KeyCheck::Wrong, 0);
   }
-  std::string all;
-  for (const std::string& s : stored) all += s + '\n';
-  const std::string key = _mark(presented, all);
-  if (auto it = hashing_.find(key); it != hashing_.end()) {
+  job.key = _mark(presented, job.set);
+  if (auto it = hashing_.find(job.key); it != hashing_.end()) {
     it->second.push_back({address, now, std::move(done)});
     return;
   }
   // Each set of stored forms has its own few places: a flood of wrong tries
-  // against the administration token leaves the owner key's free.
-  std::size_t& load = load_[all];
+  // against the administration token leaves the owner key's free, and one of
+  // tries that end in no known tail takes none at all.
+  std::size_t& load = load_[job.set];
   if (load >= kHashing) return done(KeyCheck::Busy, 0);
   ++load;
   failed(address, now);
-  hashing_[key].push_back({address, now, std::move(done)});
-  waiting_[all].push_back(Job{key, all, presented, std::move(stored)});
+  hashing_[job.key].push_back({address, now, std::move(done)});
+  job.presented = presented;
+  waiting_[job.set].push_back(std::move(job));
   _dispatch();
 }
 
@@ -112,7 +127,8 @@ void Credentials::_hashed(const Job& job, std::optional<std::size_t> match, cons
     } else {
       for (std::size_t i = 1; i < waiters.size(); ++i) failed(waiters[i].address, waiters[i].at);
     }
-    for (Waiter& w : waiters) w.done(match ? KeyCheck::Matched : KeyCheck::Wrong, match.value_or(0));
+    const std::size_t index = match ? job.indexes[*match] : 0;
+    for (Waiter& w : waiters) w.done(match ? KeyCheck::Matched : KeyCheck::Wrong, index);
   }
   _dispatch();
 }
