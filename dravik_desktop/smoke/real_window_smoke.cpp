@@ -3465,7 +3465,8 @@ TEST_F(RealWindowSmoke, ANewOfferLeavesTheInboxCardUnderThePointer) {
     c->stateForTests().proposals.push_back(offer);
   }
   navigate(screen, c, ShowDiplomacySheet{.tab = kDipTabInbox});
-  const QString read = QStringLiteral("dip-proposal-") + QString::number(ids[1]);
+  // The second card from the top: the sheet now ends above the dock, and the third can stand below its view.
+  const QString read = QStringLiteral("dip-proposal-") + QString::number(ids[2]);
   ASSERT_TRUE(ProgramDriver::waitFor([this, &read] { return d().find(read) != nullptr; }));
   ProgramDriver::run(400);
   QWidget* card = d().find(read);
