@@ -126,6 +126,78 @@ void printThreads(pid_t program, pid_t watch) {
   }
 }
 
+char threadState(pid_t thread) {
+  const std::string stat = readSmall("/proc/self/task/" + std::to_string(thread) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+}
+
+// The kernel's calls a thread is held in, innermost first, on one line: "[<0>] filemap_fault+0x1a/0x90"
+// lines become "filemap_fault < __do_fault < ...".
+std::string kernelCalls(const std::string& stack) {
+  std::string calls;
+  for (std::size_t at = 0; at < stack.size();) {
+    std::size_t end = stack.find('\n', at);
+    if (end == std::string::npos) end = stack.size();
+    std::string line = stack.substr(at, end - at);
+    at = end + 1;
+    const std::size_t name = line.find("] ");
+    if (name != std::string::npos) line = line.substr(name + 2);
+    line = line.substr(0, line.find('+'));
+    if (!line.empty()) calls += (calls.empty() ? "" : " < ") + line;
+  }
+  return calls.empty() ? "not readable" : calls;
+}
+
+// A figure of /proc/meminfo or /proc/self/status, in MB.
+long megabytes(const std::string& text, const char* key) {
+  const std::size_t at = text.find(std::string(key) + ":");
+  return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + std::strlen(key) + 1, nullptr, 10) / 1024;
+}
+
+// "full avg10=… avg60=…" of a pressure file: the share of time every task waited for that resource.
+std::string fullPressure(const char* resource) {
+  const std::string text = readSmall(std::string("/proc/pressure/") + resource);
+  const std::size_t at = text.find("full ");
+  if (at == std::string::npos) return std::string(resource) + " not readable";
+  const std::size_t total = text.find(" total", at);
+  return std::string(resource) + " " + text.substr(at + 5, total == std::string::npos ? std::string::npos : total - at - 5);
+}
+
+// What the machine had left when the program stopped. A thread held at a page fault most often waits for
+// memory the machine has run short of (without swap the kernel takes it from programs' code, which it
+// reads back from the disk at the next call) or for that disk; these figures tell which.
+std::string machineLine() {
+  const std::string meminfo = readSmall("/proc/meminfo");
+  const std::string self = readSmall("/proc/self/status");
+  return "memory available " + std::to_string(megabytes(meminfo, "MemAvailable")) + " of " +
+         std::to_string(megabytes(meminfo, "MemTotal")) + " MB, swap free " +
+         std::to_string(megabytes(meminfo, "SwapFree")) + " of " + std::to_string(megabytes(meminfo, "SwapTotal")) +
+         " MB, dirty " + std::to_string(megabytes(meminfo, "Dirty")) + " MB, writeback " +
+         std::to_string(megabytes(meminfo, "Writeback")) + " MB; this process " +
+         std::to_string(megabytes(self, "VmRSS")) + " MB resident; waiting (full): " + fullPressure("memory") + ", " +
+         fullPressure("io");
+}
+
+// The programs this one started (the round servers of the online tests): ended with it, so that no
+// child keeps the run's output open after the watch has ended the run.
+void endChildren() {
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (!tasks) return;
+  while (const dirent* entry = ::readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string children = readSmall(std::string("/proc/self/task/") + entry->d_name + "/children");
+    for (const char* at = children.c_str(); *at;) {
+      char* end = nullptr;
+      const long child = std::strtol(at, &end, 10);
+      if (end == at) break;
+      if (child > 0) ::kill(static_cast<pid_t>(child), SIGKILL);
+      at = end;
+    }
+  }
+  ::closedir(tasks);
+}
+
 std::string onPath(const char* program) {
   const char* path = std::getenv("PATH");
   for (std::string rest = path ? path : ""; !rest.empty();) {
@@ -202,7 +274,20 @@ StallWatch::StallWatch(std::chrono::seconds stall, std::chrono::seconds perTest)
     }
     say("\nwalk: " + fault + "\n");
     printThreads(programId, static_cast<pid_t>(::syscall(SYS_gettid)));
-    if (!printStacksByDebugger()) {
+    // A thread the kernel holds (D) stops for no debugger and runs no handler, and asking either costs
+    // minutes; watched a few seconds instead, which also tells a thread stuck for good from one the
+    // machine serves only slowly.
+    std::string states;
+    bool held = true;
+    for (int i = 0; i < 5; ++i) {
+      if (i > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+      const char state = threadState(programId);
+      held = held && state == 'D';
+      states += state;
+    }
+    if (held) {
+      say("walk: the program's thread stayed in the kernel (D) for 5 s: no debugger or handler can reach it\n");
+    } else if (!printStacksByDebugger()) {
       say("walk: the program thread's stack, by the thread itself:\n");
       pthread_kill(program, SIGUSR2);
       // The sanitizer reads the program's line tables for its first stack, seconds on a loaded machine.
@@ -211,6 +296,12 @@ StallWatch::StallWatch(std::chrono::seconds stall, std::chrono::seconds perTest)
         say("walk: the program thread printed no stack in 60 s: a thread held in the kernel, or with its signals "
             "blocked, runs no handler\n");
     }
+    endChildren();
+    // Last, where a log cut to its end still shows them: where the kernel held the program's thread, and
+    // what the machine had left.
+    say("walk: at the end, the program's thread was " + states + " (a second apart), in the kernel at " +
+        kernelCalls(readSmall("/proc/self/task/" + std::to_string(programId) + "/stack")) + "\n");
+    say("walk: " + machineLine() + "\n");
     std::_Exit(3);
   });
 }

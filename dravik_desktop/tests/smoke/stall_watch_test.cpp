@@ -84,7 +84,8 @@ TEST(StallWatch, EndsAStuckRunWithWhereEveryThreadStands) {
   } cases[] = {
       {"stuck in a lock, its signals held: gdb's stacks name the waiting function", true, std::chrono::seconds(1),
        std::chrono::seconds(600), [](StallWatch&) { waitsOnAHeldLock(); },
-       "has not turned its event loop for 1 s.*\\(the program's\\)[^\n]*call futex.*by [^\n]*gdb.*waitsOnAHeldLock"},
+       "has not turned its event loop for 1 s.*\\(the program's\\)[^\n]*call futex.*by [^\n]*gdb.*waitsOnAHeldLock"
+       ".*the program's thread was S+ \\(a second apart\\).*memory available [0-9]+ of [0-9]+ MB"},
       {"stuck in a lock, without gdb: the kernel's view, then the thread's own stack", false,
        std::chrono::seconds(1), std::chrono::seconds(600), [](StallWatch&) { waitsOnAHeldLockTakingSignals(); },
        "has not turned its event loop for 1 s.*\\(the program's\\)[^\n]*call futex.*no gdb.*by the thread itself"},
