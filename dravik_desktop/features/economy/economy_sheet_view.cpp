@@ -28,7 +28,6 @@
 #include "features/country/live_page.h"
 #include "game/services/audio_service.h"
 #include "ui/era_card.h"
-#include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
@@ -194,7 +193,12 @@ void _evRepay(const OverviewView& view, const QPointer<QWidget>& from, const QPo
   column->addWidget(wrappedLabel(
       QStringLiteral("يُسدَّد عُشر فائض الخزينة اليومي تلقائياً. ويمكنك السداد الآن من الخزينة:"), 12, 500,
       Kit::grey, QStringLiteral("repay-note"), body));
-  auto* buttons = new ChipWrap(8, body);
+  // One above the other, each as wide as the column: a label carries its amount, which every payment
+  // changes, and buttons as wide as their labels moved from under the pointer that had just pressed one.
+  auto* buttons = new QWidget(body);
+  auto* stack = new QVBoxLayout(buttons);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(6);
   for (const RepayButtonView& b : view.repay) {
     const GameCommand command = b.command;
     auto* button = new GhostButton({.label = b.label,
@@ -205,9 +209,11 @@ void _evRepay(const OverviewView& view, const QPointer<QWidget>& from, const QPo
                                                         : std::function<void()>(),
                                     .icon = iconNamed("payments"),
                                     .color = argb(Kit::red),
+                                    .expand = true,
                                     .compact = true},
                                    buttons);
     button->setObjectName(QStringLiteral("repay-") + QString::number(b.percent));
+    stack->addWidget(button);
   }
   column->addWidget(buttons);
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
@@ -134,6 +135,40 @@ TEST_F(EconomyTest, RepaymentShowsWithDebtAndOffersTheTreasuryOrTheDebtWhichever
       EXPECT_EQ(view.repay[i].enabled, k.enabled);
       EXPECT_EQ(view.repay[i].command, GameCommand::repayPublicDebt(k.amounts[i]));
     }
+  }
+}
+
+// A payment changes every button's amount, and the page is drawn anew: the button just pressed, and
+// those beside it, stay where they were (buttons as wide as their labels moved under the pointer).
+TEST_F(EconomyTest, TheRepaymentButtonsStayPutWhenAPaymentChangesTheirAmounts) {
+  const struct {
+    const char* name;
+    double debtBefore, debtAfter;
+  } cases[] = {
+      {"billions to millions", 10'000, 9'000},
+      {"millions to fewer digits", 1'200, 950},
+      {"a larger debt, as a loan adds", 90, 12'000},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    own().treasury = 100'000;
+    own().debt = k.debtBefore;
+    EconomySheet* view = sheet(kEconomyTabOverview);
+    std::map<QString, QRect> before;
+    for (const char* name : {"repay-10", "repay-25", "repay-100"}) {
+      auto* button = findByName<QAbstractButton>(view, QString::fromLatin1(name));
+      ASSERT_NE(button, nullptr) << name;
+      before[QString::fromLatin1(name)] = QRect(button->mapTo(view, QPoint(0, 0)), button->size());
+    }
+    own().debt = k.debtAfter;
+    controller->refresh();
+    settleUi();
+    for (const auto& [name, place] : before) {
+      auto* button = findByName<QAbstractButton>(view, name);
+      ASSERT_NE(button, nullptr) << name.toStdString();
+      EXPECT_EQ(QRect(button->mapTo(view, QPoint(0, 0)), button->size()), place) << name.toStdString();
+    }
+    delete view;
   }
 }
 
