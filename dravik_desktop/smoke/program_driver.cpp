@@ -140,28 +140,34 @@ bool ProgramDriver::hover(QWidget* widget, std::optional<QPoint> at) {
   return true;
 }
 
+QPoint ProgramDriver::standingAt(QWidget* widget, QPoint local) {
+  const QPointer<QWidget> target(widget);
+  QPoint global = widget->mapToGlobal(local);
+  QElapsedTimer still;
+  still.start();
+  // 10 s at most: a loaded machine draws a slide's frames far apart.
+  while (target && still.elapsed() < 10000) {
+    run(30);
+    if (!target) break;
+    const QPoint now = target->mapToGlobal(local);
+    if (now == global) return global;
+    global = now;
+  }
+  if (target) std::printf("note: %s still moved after 10 s\n", qPrintable(_describe(target)));
+  return global;
+}
+
 bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
   if (!_shownInWindow(widget)) return fail_(QStringLiteral("nothing shown to click"));
   const QPoint local = at.value_or(widget->rect().center());
   // A live view may rebuild its controls while the pointer moves: then the
   // click goes to the control in the old one's place, and the old one is gone.
   const QPointer<QWidget> target(widget);
-  // A sheet still sliding in carries its controls along: the press would land on the control and the
-  // release beside it, more often the slower the machine. Clicked once it stands still (10 s at most:
-  // a loaded machine draws a slide's frames far apart).
-  QPoint global = widget->mapToGlobal(local);
   const QString meant = _describe(widget);
-  QElapsedTimer still;
-  still.start();
-  while (target && still.elapsed() < 10000) {
-    run(30);
-    if (!target) break;  // rebuilt: clicked where it stood, as a player's click would be
-    const QPoint now = target->mapToGlobal(local);
-    if (now == global) break;
-    global = now;
-  }
-  if (still.elapsed() >= 10000)
-    std::printf("note: %s still moved after 10 s; clicked where it was\n", qPrintable(meant));
+  // A sheet still sliding in carries its controls along: the press would land on the control and the
+  // release beside it, more often the slower the machine. Clicked once it stands still; rebuilt
+  // meanwhile, clicked where it stood, as a player's click would be.
+  const QPoint global = standingAt(widget, local);
   if (!XInput::instance().moveTo(global)) return fail_(QStringLiteral("the X server took no pointer move"));
   run(50);
   // The X server gives the click to whatever is on top there; a notice or card that came in over

@@ -49,6 +49,9 @@ class ProgramDriver {
   QWidget* find(const QString& name) const;
   /// Brings `widget` into view in the scroll areas around it.
   static void reveal(QWidget* widget);
+  /// Where `local` in `widget` stands on screen once the widget has stopped moving: a sheet sliding in
+  /// carries its controls along. Where it last stood when it is rebuilt meanwhile or still moves after 10 s.
+  static QPoint standingAt(QWidget* widget, QPoint local);
   /// A press and release of the left button at `at` (the widget's centre by default), by the X server.
   /// False when the widget is not shown or the click could not be sent.
   bool click(QWidget* widget, std::optional<QPoint> at = std::nullopt);

@@ -563,7 +563,7 @@ class RealWindowSmoke : public testing::Test {
   void enterTheAdministration(const QString& code) {
     ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("mode-online")); }, 60000));
     QWidget* entry = d().find(QStringLiteral("mode-online"));
-    const QPoint at = entry->mapToGlobal(entry->rect().center());
+    const QPoint at = ProgramDriver::standingAt(entry, entry->rect().center());
     ASSERT_TRUE(XInput::instance().moveTo(at));
     ProgramDriver::run(50);
     ASSERT_TRUE(XInput::instance().button(true));
@@ -3468,10 +3468,11 @@ TEST_F(RealWindowSmoke, ANewOfferLeavesTheInboxCardUnderThePointer) {
   // The second card from the top: the sheet now ends above the dock, and the third can stand below its view.
   const QString read = QStringLiteral("dip-proposal-") + QString::number(ids[2]);
   ASSERT_TRUE(ProgramDriver::waitFor([this, &read] { return d().find(read) != nullptr; }));
-  ProgramDriver::run(400);
   QWidget* card = d().find(read);
   ASSERT_TRUE(card);
-  const QPoint at = card->mapToGlobal(QPoint(card->width() / 2, 12));
+  // Pointed at once the sheet has slid in: on a loaded machine it still rose after 400 ms, and the
+  // pointer rested below the card.
+  const QPoint at = ProgramDriver::standingAt(card, QPoint(card->width() / 2, 12));
   ASSERT_TRUE(d().hover(screen, screen->mapFromGlobal(at))) << d().failure().toStdString();
   const int topBefore = card->mapToGlobal(QPoint(0, 0)).y();
   const Proposal newest = freeTradeOffer(*c, *saudi);
@@ -3513,8 +3514,7 @@ TEST_F(RealWindowSmoke, AnArmyRowKeepsItsButtonsPlacesAcrossAChangeOfStance) {
   const QString id = QString::number(army->id);
   QWidget* details = d().find(QStringLiteral("army-details-") + id);
   ProgramDriver::reveal(details);
-  ProgramDriver::run(200);
-  const QPoint before = details->mapToGlobal(QPoint(0, 0));
+  const QPoint before = ProgramDriver::standingAt(details, QPoint(0, 0));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("army-defend-") + id)) << d().failure().toStdString();
   const std::int64_t armyId = army->id;
   ASSERT_TRUE(ProgramDriver::waitFor([&] {
