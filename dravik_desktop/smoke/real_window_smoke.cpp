@@ -3470,8 +3470,10 @@ TEST_F(RealWindowSmoke, ANewOfferLeavesTheInboxCardUnderThePointer) {
   ASSERT_TRUE(ProgramDriver::waitFor([this, &read] { return d().find(read) != nullptr; }));
   QWidget* card = d().find(read);
   ASSERT_TRUE(card);
-  // Pointed at once the sheet has slid in: on a loaded machine it still rose after 400 ms, and the
-  // pointer rested below the card.
+  // Decisions waiting for the player, and the computers' newer offers, stand above these cards when the
+  // game has brought them (the card then stood below the window's edge); pointed at once the sheet
+  // has slid in.
+  ProgramDriver::reveal(card);
   const QPoint at = ProgramDriver::standingAt(card, QPoint(card->width() / 2, 12));
   ASSERT_TRUE(d().hover(screen, screen->mapFromGlobal(at))) << d().failure().toStdString();
   const int topBefore = card->mapToGlobal(QPoint(0, 0)).y();
