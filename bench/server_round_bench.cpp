@@ -29,7 +29,7 @@ void BM_SaveRound(benchmark::State& st) {
   BenchServer b;
   for (auto _ : st) {
     b.server->markChanged();
-    b.server->_save().wait();
+    b.server->save().wait();
   }
 }
 BENCHMARK(BM_SaveRound)->Unit(benchmark::kMillisecond);

@@ -56,6 +56,7 @@
 #include "request_log.h"
 #include "round_broadcast.h"
 #include "round_finish.h"
+#include "round_interfaces.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
 #include "route_answers.h"
@@ -89,7 +90,14 @@ struct EventCatalog;
 struct PlayerRecord;
 struct WorldAtlas;
 
-class DravikServer {
+class DravikServer final : public RoundMembers,
+                           public RoundKeeping,
+                           public StrandWork,
+                           public RoundStatus,
+                           public AccountNotices,
+                           public AccountChanges,
+                           public RoundSteps,
+                           public SessionBook {
  public:
   /// Stores the values; reads no file and starts nothing. Never throws.
   DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
@@ -114,10 +122,10 @@ class DravikServer {
   int port() const;
   /// Runs the work on the round's strand (at once, on this thread, when the
   /// network is not running).
-  void post(std::function<void()> work);
+  void post(std::function<void()> work) override;
   /// True where round work may run: on the round's strand while the network
   /// runs, on the caller's thread before start() and after stop().
-  bool onStrand() const;
+  bool onStrand() const override;
 
   // ---- accessors ------------------------------------------------------------------------------
   const ServerConfig& config() const { return config_; }
@@ -135,12 +143,12 @@ class DravikServer {
 
   // ---- persistence ----------------------------------------------------------------------------
   /// Marks the round or the accounts changed; the clock saves them later.
-  void markChanged() { ++changes_; }
+  void markChanged() override { ++changes_; }
   /// Changed since the last completed save.
   bool dirty() const { return changes_ > savedChanges_.load(); }
   /// Queues one save of the round as it is now; the future completes after
   /// its writes (a failure is logged by the save, never thrown).
-  std::shared_future<void> _save();
+  std::shared_future<void> save() override;
   /// The round of the round file, or none (logged) when it cannot be read; an
   /// unreadable file is moved aside first.
   std::unique_ptr<GameRound> _loadRound();
@@ -170,33 +178,33 @@ class DravikServer {
   std::shared_future<void> queueBehindWrites(std::function<void()> job) { return saves_.push(std::move(job)); }
   /// Runs then on the strand once every write queued so far has run: an
   /// answer that reports a change goes only after the change is kept. written
-  /// is false when a write failed since _failedWrites() gave since (taken
+  /// is false when a write failed since failedWrites() gave since (taken
   /// before the change queued its writes), and the answer must say so.
-  void _whenWritten(std::uint64_t since, std::function<void(bool written)> then);
+  void whenWritten(std::uint64_t since, std::function<void(bool written)> then) override;
   /// Commits the round and the accounts as they are now and runs then on the
   /// strand after it, written as above. Changes that come while a commit is on
   /// its way share the next one, so a stream of them costs one commit at a time.
-  void _commitThen(std::function<void(bool written)> then);
+  void commitThen(std::function<void(bool written)> then) override;
   /// Failed writes of the round and of the accounts since the start; never goes down.
-  std::uint64_t _failedWrites() const;
+  std::uint64_t failedWrites() const override;
   /// Writes the text to the file atomically behind every write queued so far; a failure is
-  /// logged as what and counted in _failedWrites.
-  std::shared_future<void> _writeQueued(std::filesystem::path file, std::string text, std::string what);
+  /// logged as what and counted in failedWrites.
+  std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) override;
   /// When the clock may queue the next save of a changed round.
   bool saveDue(UtcTime now) const;
 
   // ---- the round's journal --------------------------------------------------------------------
   CommandJournal& journal() { return *journal_; }
   /// Appends an accepted game command of the country.
-  void _journalCommand(int country, const json::object& cmd);
+  void journalCommand(int country, const json::object& cmd) override;
   /// Runs then once what the journal holds so far is on the disk.
-  void _whenKept(std::function<void(bool written)> then) { journal_->whenKept(std::move(then)); }
+  void whenKept(std::function<void(bool written)> then) override { journal_->whenKept(std::move(then)); }
   /// Whether a change can be kept now: saving works, the disk has room for the
   /// next save and the journal has room reserved.
-  bool _canKeep() const;
+  bool canKeep() const override;
   /// "ok", or "failing since " + the time saving began to fail (the disk too
   /// full for the next save counts); for /health, the owner's status and page.
-  std::string _savingState() const;
+  std::string savingState() const override;
   /// Marks saving as failing from now, unless it already is.
   void _noteSavingFails();
   /// Replays the journals that follow the loaded save; whether the folder held
@@ -209,35 +217,35 @@ class DravikServer {
 
   // ---- round lifecycle ------------------------------------------------------------------------
   /// announce: log the start; a caller that opens the round's sign-up at once says so itself.
-  GameRound& _newRound(std::int64_t id, bool announce = true);
+  GameRound& newRound(std::int64_t id, bool announce = true) override;
   std::string _newScenario() const;
   void _useWorld(std::string_view scenario);
   std::filesystem::path _asset(std::string_view file, std::string_view folder) const;
   void _protectTogether(GameRound& round);
-  void _syncProtection();
-  std::optional<std::string> _updateRound(const json::object& changes);
-  void _startRound();
-  void _crown(const PlayerRecord& account);
+  void syncProtection() override;
+  std::optional<std::string> updateRound(const json::object& changes) override;
+  void startRound() override;
+  void crown(const PlayerRecord& account) override;
   /// Gives the account a new token: the links that spoke with the old one are
   /// closed with the message, and what the server keeps under the token moves
   /// to the new one. The caller saves the accounts.
-  void _renewToken(PlayerRecord& account, const std::string& message);
+  void renewToken(PlayerRecord& account, const std::string& message) override;
   bool _usesRegistration() const { return false; }
-  UtcTime _registrationEnds() const;
-  bool _registrationOpen() const;
+  UtcTime registrationEnds() const override;
+  bool registrationOpen() const override;
   std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
   /// announce: log the reset; the owner's round creation logs the round it opens instead.
-  void _resetRound(std::optional<UtcTime> start = std::nullopt, bool announce = true);
+  void resetRound(std::optional<UtcTime> start = std::nullopt, bool announce = true) override;
   RoundEnd& roundEnd() { return *roundEnd_; }
   /// Puts the current round into its registration phase until start, keeping its length.
-  void _openRegistration(UtcTime start, bool announce = true);
+  void openRegistration(UtcTime start, bool announce = true) override;
 
   // ---- round clock and daily work ------------------------------------------------------------
   void _advanceClock();
   void _applyAutopilot(UtcTime now);
   void _linkPlayers();
-  std::set<std::string> _routeNotices();
-  void _tell(PlayerRecord& account, std::string text);
+  std::set<std::string> routeNotices() override;
+  void tell(PlayerRecord& account, std::string text) override;
 
   // ---- alerts and pushes ----------------------------------------------------------------------
   PlayerAlerts& alerts() { return *alerts_; }
@@ -246,15 +254,15 @@ class DravikServer {
   void _inviteTick();
 
   // ---- accounts -------------------------------------------------------------------------------
-  std::string _newCode(std::size_t length);
-  std::string _refCodeOf(PlayerRecord& account);
+  std::string newCode(std::size_t length) override;
+  std::string refCodeOf(PlayerRecord& account) override;
   /// Leads a country in the current round.
-  bool _leads(const PlayerRecord& account) const;
+  bool leads(const PlayerRecord& account) const override;
   /// Serves in a country's ruling team in the current round.
-  bool _assists(const PlayerRecord& account) const;
+  bool assists(const PlayerRecord& account) const override;
   /// The country the account acts for in the current round: the one it leads, else the one it assists.
-  std::optional<int> _countryOf(const PlayerRecord& account) const;
-  std::vector<PlayerRecord*> _registered() const;
+  std::optional<int> countryOf(const PlayerRecord& account) const override;
+  std::vector<PlayerRecord*> registered() const override;
   AccountRecovery& recovery() { return *recovery_; }
 
   // ---- joining and seating --------------------------------------------------------------------
@@ -276,7 +284,7 @@ class DravikServer {
     broadcast_->request(std::move(only));
   }
   /// Runs the work on the strand after the delay; without the network it waits for runLater().
-  void _after(std::chrono::milliseconds delay, std::function<void()> work);
+  void after(std::chrono::milliseconds delay, std::function<void()> work) override;
   /// Runs the delayed work queued while the network is not running (tests).
   void runLater();
 
@@ -287,9 +295,9 @@ class DravikServer {
   OwnerMessages& ownerMessages() { return *ownerMessages_; }
 
   // ---- maintenance ----------------------------------------------------------------------------
-  bool inMaintenance() const;
-  bool closed() const;
-  std::string maintenanceText() const;
+  bool inMaintenance() const override;
+  bool closed() const override;
+  std::string maintenanceText() const override;
 
   // ---- player list, duplicates, builds, maintenance switch and the round's admin routes ------
   AdminPlayers& adminPlayers() { return *adminPlayers_; }
@@ -309,7 +317,7 @@ class DravikServer {
   /// A reply given later, through the guard, so a failure still answers.
   std::function<void(const json::value&, int)> _replyLater(HttpReply reply, ReplyTo done);
   /// Answers out once the writes queued so far have run; when one failed since
-  /// since (see _whenWritten), 503 with the failure text instead, logged as what.
+  /// since (see whenWritten), 503 with the failure text instead, logged as what.
   void _answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
                           std::string what);
   /// The same through a reply given later (see _replyLater).
@@ -326,7 +334,7 @@ class DravikServer {
   /// The same with the proxies of the configuration.
   std::string _clientIp(const HttpRequest& request) const;
   /// {"maintenance": ..., "minBuild": the phone minimum}.
-  json::object _status() const;
+  json::object status() const override;
   /// Answers Matched when the request is an owner-app call with the owner key.
   void _ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done);
   /// Answers Matched when the request may use an administration route.
@@ -364,23 +372,25 @@ class DravikServer {
   /// The world's hash with the journal's place, answered once that place is on the disk.
   void _worldHashView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   RoundInfo _info(std::size_t board = 20) const;
+  RoundInfo roundInfo() const override;
   /// The accounts of the current round that lead a country, in account order.
-  std::vector<PlayerRecord*> _humans() const;
+  std::vector<PlayerRecord*> humans() const override;
   /// The leaders whose country lives, highest season points first, with the points.
-  std::vector<std::pair<PlayerRecord*, double>> _standings() const;
+  std::vector<std::pair<PlayerRecord*, double>> standings() const override;
   /// The smaller of the player limit and the living countries that hold land.
-  int _capacity() const;
+  int capacity() const override;
   HallOfFame& hallOfFame() { return *hallOfFame_; }
   /// Whether this server is the main server of a fleet.
-  bool _isHub() const;
-  void _attach(Session& session, PlayerRecord& account);
-  void _detach(Session& session);
-  void _sawIp(const PlayerRecord& account, const std::string& address);
-  void _pushWallet(PlayerRecord& account, const std::string& message);
+  bool isHub() const override;
+  void attach(Session& session, PlayerRecord& account) override;
+  void detach(Session& session) override;
+  void sawIp(const PlayerRecord& account, const std::string& address) override;
+  std::deque<UtcTime>& commandTimesOf(const PlayerRecord& account) override;
+  void pushWallet(PlayerRecord& account, const std::string& message) override;
   /// A new session on an upgraded socket, started by the network layer on the
   /// link's own thread: it touches nothing of the round.
   std::shared_ptr<Session> _openSession(std::shared_ptr<class SessionLink> socket, std::string address);
-  bool online(const std::string& token) const;
+  bool online(const std::string& token) const override;
 
   // ---- administrators' forum, shared records and the registry -------------------------------
   SharedRecords& records() { return *records_; }
@@ -434,7 +444,7 @@ class DravikServer {
   /// linked pairs) when they differ from the ones the journal holds.
   void _journalPresence();
   /// Appends an administrators' post of the world channel, which the replay posts again.
-  void _journalPost(const std::string& posted);
+  void journalPost(const std::string& posted) override;
   void _replayRecord(const json::object& record);
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);

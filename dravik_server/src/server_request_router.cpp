@@ -84,7 +84,7 @@ void DravikServer::_answerWhenWritten(std::uint64_t since, HttpReply reply, Repl
 
 void DravikServer::_giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give,
                                     json::value out, std::string what) {
-  _whenWritten(since, [this, give = std::move(give), out = std::move(out), what = std::move(what)](bool written) {
+  whenWritten(since, [this, give = std::move(give), out = std::move(out), what = std::move(what)](bool written) {
     if (written) return give(out, 200);
     _log(what + " was answered as failed: its save failed");
     give(json::object{{"error", kNotWrittenAr}}, 503);
@@ -114,7 +114,7 @@ std::string DravikServer::_clientIp(const HttpRequest& request) const {
   return _clientIp(request, config_.trustedProxies, config_.trustedProxyCloudflare);
 }
 
-json::object DravikServer::_status() const {
+json::object DravikServer::status() const {
   json::object m;
   if (!inMaintenance() || closed()) {
     m["on"] = false;

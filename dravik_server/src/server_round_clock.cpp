@@ -40,13 +40,13 @@ void DravikServer::_advanceClock() {
     ScopedEra era(r.state().era);
     if (r.registration) {
       if (now >= r.start) {
-        if (!_registered().empty() || settings_.lateRegistrationHours >= 1) {
-          _startRound();
+        if (!registered().empty() || settings_.lateRegistrationHours >= 1) {
+          startRound();
         } else {
           r.start = now + hours(settings_.registrationHours);
           r.end = r.start + std::chrono::duration_cast<microseconds>(config_.roundLength());
           markChanged();
-          _save();
+          save();
         }
       }
       ticking_ = false;
@@ -90,7 +90,7 @@ void DravikServer::_advanceClock() {
     // While it fails, a save is tried on the backoff even with nothing new: only a save shows it works again.
     if (failingSinceMicros_.load() != 0 && !dirty()) markChanged();
     if (firstCaughtUp) caughtUp_ = true;
-    if ((firstCaughtUp && dirty()) || saveDue(now)) _save();
+    if ((firstCaughtUp && dirty()) || saveDue(now)) save();
   } catch (const std::exception& e) {
     // C++ failures carry no stack; the message names where the step failed.
     _log(std::string("clock error: ") + e.what());
@@ -102,7 +102,7 @@ void DravikServer::_playDay() {
   round_->sim->tick();
   guardianCountries_->day();
   campaigns_->day();
-  _routeNotices();
+  routeNotices();
   missions_->tick();
   _inviteTick();
 }
@@ -112,11 +112,11 @@ void DravikServer::_applyAutopilot(UtcTime now) {
   const auto present = hours(settings_.autopilotHours);
   std::set<int> led;
   for (const auto& a : players_->all())
-    if (_leads(*a)) led.insert(static_cast<int>(*a->country));
+    if (leads(*a)) led.insert(static_cast<int>(*a->country));
   std::set<int> humans;
   std::set<int> connected;
   for (const auto& a : players_->all()) {
-    const std::optional<int> country = _countryOf(*a);
+    const std::optional<int> country = countryOf(*a);
     if (!country) continue;
     const bool isOnline = online(a->token);
     if (isOnline || now - a->seen < present) humans.insert(*country);
@@ -138,7 +138,7 @@ void DravikServer::_linkPlayers() {
   linkedPairs.clear();
   std::vector<PlayerRecord*> leaders;
   for (const auto& a : players_->all())
-    if (_leads(*a)) leaders.push_back(a.get());
+    if (leads(*a)) leaders.push_back(a.get());
   auto addressesOf = [&](const PlayerRecord& a) {
     std::set<std::string> out;
     if (!a.ip.empty()) out.insert(a.ip);
@@ -163,16 +163,16 @@ void DravikServer::_linkPlayers() {
   round_->sim->guard().linked = linkedPairs;
 }
 
-std::set<std::string> DravikServer::_routeNotices() {
+std::set<std::string> DravikServer::routeNotices() {
   std::set<std::string> told;
   Sim& sim = *round_->sim;
   if (sim.notices.empty()) return told;
   // Leaders first, then assistants, each in registry order.
   std::map<int, std::vector<PlayerRecord*>> byCountry;
   for (const auto& a : players_->all())
-    if (_leads(*a)) byCountry[static_cast<int>(*a->country)].push_back(a.get());
+    if (leads(*a)) byCountry[static_cast<int>(*a->country)].push_back(a.get());
   for (const auto& a : players_->all())
-    if (!_leads(*a) && _assists(*a)) byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
+    if (!leads(*a) && assists(*a)) byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
   for (const SimNotice& notice : sim.notices) {
     auto it = byCountry.find(notice.country);
     if (it == byCountry.end()) continue;
@@ -196,7 +196,7 @@ std::set<std::string> DravikServer::_routeNotices() {
   return told;
 }
 
-void DravikServer::_tell(PlayerRecord& account, std::string text) {
+void DravikServer::tell(PlayerRecord& account, std::string text) {
   noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
   alerts_->add(account.token, text, std::nullopt);
   _broadcast(std::set<std::string>{account.token});
@@ -208,14 +208,14 @@ void DravikServer::_inviteTick() {
   for (const auto& a : players_->all()) {
     PlayerRecord& invitee = *a;
     if (invitee.rb.empty() || invitee.rp || !invitee.rat || now - *invitee.rat < hours(72) || invitee.ban) continue;
-    if (!_countryOf(invitee) || now - invitee.seen > hours(24)) continue;
+    if (!countryOf(invitee) || now - invitee.seen > hours(24)) continue;
     invitee.rp = true;
     invitee.gold += kInviteGold;
-    _pushWallet(invitee, "هدية الدعوة: لعبت 3 أيام مع صديقك، +100 ذهب");
+    pushWallet(invitee, "هدية الدعوة: لعبت 3 أيام مع صديقك، +100 ذهب");
     PlayerRecord* inviter = players_->byToken(invitee.rb);
     if (inviter && !inviter->ban) {
       inviter->gold += kInviteGold;
-      _pushWallet(*inviter, "صديقك " + invitee.name + " لعب 3 أيام بدعوتك: +100 ذهب");
+      pushWallet(*inviter, "صديقك " + invitee.name + " لعب 3 أيام بدعوتك: +100 ذهب");
     }
     _log("invite reward: " + invitee.name + " (invited by " + (inviter ? inviter->name : std::string("?")) + ") +" +
          std::to_string(kInviteGold) + " gold each");

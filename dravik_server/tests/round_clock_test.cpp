@@ -172,7 +172,7 @@ TEST(RoundClock, LeadersSharingADeviceOrAnAddressAreLinked) {
     PlayerRecord& b = f.leader(kArvand, c.deviceB);
     a.ip = c.ipA;
     b.ip = c.ipB;
-    if (!c.greetedB.empty()) server._sawIp(b, c.greetedB);
+    if (!c.greetedB.empty()) server.sawIp(b, c.greetedB);
     f.clock.advance(5min);
     server._linkPlayers();
     EXPECT_EQ(server.linkedPairs.contains("0_1"), c.linked);
@@ -209,7 +209,7 @@ TEST(RoundClock, NoticesReachLeadersAndAssistantsAndQueuesKeepTheNewest40) {
     n.country = kArvand;
     sim.notices.push_back(n);
   }
-  const std::set<std::string> told = server._routeNotices();
+  const std::set<std::string> told = server.routeNotices();
   EXPECT_EQ(told, (std::set<std::string>{lead.token, helper.token}));
   EXPECT_TRUE(sim.notices.empty());
   const auto& queue = server.noticeQueues[lead.token];
@@ -221,7 +221,7 @@ TEST(RoundClock, NoticesReachLeadersAndAssistantsAndQueuesKeepTheNewest40) {
   EXPECT_FALSE(server.noticeQueues.contains(other.token));
 
   // A direct message may leave a queue longer until the next routing.
-  server._tell(lead, "رسالة");
+  server.tell(lead, "رسالة");
   EXPECT_EQ(server.noticeQueues[lead.token].size(), 41u);
   EXPECT_EQ(json::serialize(server.noticeQueues[lead.token].back()), R"({"k":"diplomacy","t":"رسالة","a":true})");
 }
