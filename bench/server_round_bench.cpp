@@ -16,7 +16,7 @@ void BM_CatchUp120Days(benchmark::State& st) {
   BenchServer b;
   for (auto _ : st) {
     b.clock.advance(120min);  // 120 one-minute days due
-    b.server->_advanceClock();
+    b.server->advanceClock();
     st.PauseTiming();
     b.server->waitForSaves();
     st.ResumeTiming();

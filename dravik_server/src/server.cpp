@@ -143,7 +143,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   credentials_->know(config_.adminToken, adminTokenHash_);
   scrub(config_.adminToken);
   answers_ = RouteAnswers{
-      [this](const HttpRequest& request) { return _clientIp(request); },
+      [this](const HttpRequest& request) { return clientIp(request); },
       [this](const ReplyTo& done, const std::function<void()>& work) { _guard(done, work); },
       [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
       [this] { return failedWrites(); },
@@ -228,7 +228,7 @@ void DravikServer::open() {
   const RoundSettings kept = settings_.clamped();
   if (kept.minutesPerDay != settings_.minutesPerDay) startMinutesPerDay_ = settings_.minutesPerDay;
   settings_ = kept;
-  round_ = _loadRound();
+  round_ = loadRound();
   if (startMinutesPerDay_) {
     std::ostringstream line;
     line << "minutes per day " << *startMinutesPerDay_ << " (--minutes-per-day) is outside the round settings' 1 to 1440: ";
@@ -265,7 +265,7 @@ void DravikServer::open() {
     saves_.drain();
   }
   // Linking also runs before the first command can arrive: the linked set is not saved.
-  _linkPlayers();
+  linkPlayers();
 }
 
 void DravikServer::_readServiceFiles() {

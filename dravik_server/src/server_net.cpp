@@ -206,7 +206,7 @@ asio::awaitable<HttpReply> DravikServer::Net::answer(std::shared_ptr<const HttpR
   pending->arrived.expires_at(asio::steady_timer::time_point::max());
   {
     ScopedEra era(server.round().state().era);
-    server._handle(std::move(request), [pending](HttpReply r) {
+    server.handle(std::move(request), [pending](HttpReply r) {
       pending->reply = std::move(r);
       pending->arrived.cancel();
     });
@@ -260,7 +260,7 @@ asio::awaitable<void> DravikServer::Net::runClock() {
     boost::system::error_code ec;
     co_await clock.async_wait(asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return;
-    server._advanceClock();
+    server.advanceClock();
   }
 }
 

@@ -188,7 +188,7 @@ void DravikServer::_commitAwaiting() {
   });
 }
 
-std::unique_ptr<GameRound> DravikServer::_loadRound() {
+std::unique_ptr<GameRound> DravikServer::loadRound() {
   const std::filesystem::path file = dataFile("round.json.gz");
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return nullptr;

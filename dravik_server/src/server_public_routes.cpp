@@ -117,7 +117,7 @@ void DravikServer::_healthView(const HttpRequest&, HttpReply reply, ReplyTo done
 
 void DravikServer::_roundInfoView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   if (closed()) return _reply(reply, done, json::object{{"error", maintenanceText()}}, 410);
-  _reply(reply, done, _info(kWholeBoard).toJson());
+  _reply(reply, done, info(kWholeBoard).toJson());
 }
 
 void DravikServer::_publicHistoryView(const HttpRequest&, HttpReply reply, ReplyTo done) {

@@ -30,7 +30,7 @@ std::string _devicePrefix(const std::string& device) { return device.substr(0, d
 
 }  // namespace
 
-void DravikServer::_advanceClock() {
+void DravikServer::advanceClock() {
   DRAVIK_ON_STRAND(*this);
   if (ticking_ || inMaintenance()) return;
   ticking_ = true;
@@ -57,7 +57,7 @@ void DravikServer::_advanceClock() {
       ticking_ = false;
       return;
     }
-    _applyAutopilot(now);
+    applyAutopilot(now);
     _journalPresence();
     // The days due stop at the end: the round's last day is played before its finish, and a
     // round found past its end after a restart plays to its end first, so its records come
@@ -67,7 +67,7 @@ void DravikServer::_advanceClock() {
     const std::int64_t due = elapsedMs / dayMs;
     int ran = 0;
     while (r.state().day - r.startDay < due && ran < kDaysPerStep) {
-      _linkPlayers();
+      linkPlayers();
       // A replay plays the day at the same place among the commands, on the same presence.
       _journalPresence();
       journal_->append(json::object{{"day", r.state().day}});
@@ -76,7 +76,7 @@ void DravikServer::_advanceClock() {
     }
     if (ran > 0) {
       markChanged();
-      _broadcast();
+      broadcast_->request();
     }
     if (over && r.state().day - r.startDay >= due) {
       roundEnd_->finish();
@@ -104,10 +104,10 @@ void DravikServer::_playDay() {
   campaigns_->day();
   routeNotices();
   missions_->tick();
-  _inviteTick();
+  inviteTick();
 }
 
-void DravikServer::_applyAutopilot(UtcTime now) {
+void DravikServer::applyAutopilot(UtcTime now) {
   GameState& world = round_->state();
   const auto present = hours(settings_.autopilotHours);
   std::set<int> led;
@@ -131,7 +131,7 @@ void DravikServer::_applyAutopilot(UtcTime now) {
     if (!connected.contains(c)) world.awayCountries.push_back(c);
 }
 
-void DravikServer::_linkPlayers() {
+void DravikServer::linkPlayers() {
   const UtcTime now = clock_();
   if (now - lastLink_ < minutes(5)) return;
   lastLink_ = now;
@@ -199,10 +199,10 @@ std::set<std::string> DravikServer::routeNotices() {
 void DravikServer::tell(PlayerRecord& account, std::string text) {
   noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
   alerts_->add(account.token, text, std::nullopt);
-  _broadcast(std::set<std::string>{account.token});
+  broadcast_->request(std::set<std::string>{account.token});
 }
 
-void DravikServer::_inviteTick() {
+void DravikServer::inviteTick() {
   if (commands_->noGold()) return;
   const UtcTime now = clock_();
   for (const auto& a : players_->all()) {

@@ -57,9 +57,9 @@ int DravikServer::capacity() const {
   return std::min(round_->maxPlayers, living);
 }
 
-RoundInfo DravikServer::roundInfo() const { return _info(); }
+RoundInfo DravikServer::roundInfo() const { return info(); }
 
-RoundInfo DravikServer::_info(std::size_t board) const {
+RoundInfo DravikServer::info(std::size_t board) const {
   const GameState& world = round_->state();
   SeasonSystem season(*round_->sim);
   RoundInfo info;

@@ -13,7 +13,7 @@
 
 namespace dravik {
 
-std::shared_ptr<Session> DravikServer::_openSession(std::shared_ptr<SessionLink> socket, std::string address) {
+std::shared_ptr<Session> DravikServer::openSession(std::shared_ptr<SessionLink> socket, std::string address) {
   return std::make_shared<Session>(*sessionDesk_, std::move(socket), std::move(address));
 }
 

@@ -293,14 +293,14 @@ TEST(RoundFinish, ARoundIsRecordedOnceThoughItsFinishFailedOrTheServerRestarted)
   // A round shorter than a day: the clock has no day to play before its finish.
   f.server().round().end = f.server().round().start + 1s;
   f.fx.clock.set(f.server().round().end + 1s);
-  f.server()._advanceClock();
+  f.server().advanceClock();
   EXPECT_TRUE(f.fx.logged("clock error: "));
   EXPECT_FALSE(f.server().finished());
   EXPECT_EQ(f.file("winners.json").size(), 2u);
   EXPECT_EQ(winner.medals.size(), 1u);
 
   std::filesystem::remove_all(std::filesystem::path(f.fx.config.dataDir) / "history.json");
-  f.server()._advanceClock();
+  f.server().advanceClock();
   EXPECT_TRUE(f.server().finished());
   EXPECT_EQ(f.file("winners.json").size(), 2u);
   EXPECT_EQ(winner.medals.size(), 1u);
@@ -311,7 +311,7 @@ TEST(RoundFinish, ARoundIsRecordedOnceThoughItsFinishFailedOrTheServerRestarted)
   f.server().roundEnd().finish();
   DravikServer& again = f.fx.reopen();
   EXPECT_TRUE(again.finished());
-  again._advanceClock();
+  again.advanceClock();
   again.roundEnd().finish();
   EXPECT_EQ(f.file("winners.json").size(), 2u);
   EXPECT_EQ(f.file("history.json").size(), 1u);

@@ -48,7 +48,7 @@ TEST(RoundLifecycle, TheModeChoosesTheProtectionOfANewRound) {
     EXPECT_EQ(server.round().minutesPerDay, 60);
     EXPECT_EQ(server.round().startDay, world.day);
     EXPECT_EQ(server.round().end - server.round().start, std::chrono::microseconds(f.config.roundLength()));
-    EXPECT_EQ(server._info().prot, std::optional<double>(c.told));
+    EXPECT_EQ(server.info().prot, std::optional<double>(c.told));
   }
 }
 
@@ -77,8 +77,8 @@ TEST(RoundLifecycle, AFriendsMatchProtectsForItsShareOfAStandardRound) {
     EXPECT_EQ(world.settings.protectAllUntil - world.day, c.pauAfterStart);
     // The summary tells of the hours the match really gives.
     const double hours = c.friends ? 10 * std::min(1.0, c.roundMinutes / 43200) : 10;
-    ASSERT_TRUE(server._info().prot);
-    EXPECT_NEAR(*server._info().prot, hours, 1e-9);
+    ASSERT_TRUE(server.info().prot);
+    EXPECT_NEAR(*server.info().prot, hours, 1e-9);
   }
 }
 
