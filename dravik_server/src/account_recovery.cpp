@@ -96,7 +96,7 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
     w_.players->rebind(account, ask.device);
     // The lost phone still holds the old token: it stops working.
     w_.changes.renewToken(account, kRcMovedAway);
-    w_.keeping.markChanged();
+    w_.answers.markChanged();
     w_.players->save();
     w_.log(account.name + " recovered their account on a new phone (" + how + ")");
     // The new phone holds the account only once the disk does.

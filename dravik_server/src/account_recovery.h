@@ -45,10 +45,9 @@ class AccountRecovery {
     std::filesystem::path file;  // "recoveries.json"
     ServerClock clock;
     ServerLog& log;
-    RouteAnswers answers;
+    RouteAnswers& answers;
     const RoundStatus& status;  // the round's information in the answers
     AccountChanges& changes;    // codes and renewed tokens
-    RoundKeeping& keeping;
     /// Where else a phone is registered; made after the recovery.
     const std::unique_ptr<SharedRecords>& records;
   };

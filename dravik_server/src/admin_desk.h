@@ -45,9 +45,8 @@ struct AdminDesk {
   MoneyTransfers& transfers;
   std::set<std::string>& guardians;  // the guardians' atlas ids
   std::filesystem::path guardiansFile;
-  /// The caller's address, the guard and the answers that wait for the writes.
-  const RouteAnswers& answers;
-  RoundKeeping& keeping;
+  /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+  RouteAnswers& answers;
   AccountNotices& notices;  // the notices of the world's last steps, and one to an account
   RoundBroadcast& broadcast;
   const RoundMembers& members;

@@ -61,7 +61,7 @@ RoundAdminRoutes::RoundAdminRoutes(Wiring wiring) : w_(std::move(wiring)) {}
 
 json::object RoundAdminRoutes::_ownerView() const {
   json::object view = w_.overview.view();
-  view["saving"] = w_.keeping.savingState();
+  view["saving"] = w_.answers.savingState();
   return view;
 }
 
@@ -110,7 +110,7 @@ void RoundAdminRoutes::_addRoundRoutes(RouteTable& routes) {
 // ---- round control -----------------------------------------------------------------------
 
 void RoundAdminRoutes::_saveSettings() {
-  w_.keeping.writeQueued(_file("settings.json"), w_.settings.fileText(), "settings.json");
+  w_.answers.writeQueued(_file("settings.json"), w_.settings.fileText(), "settings.json");
 }
 
 void RoundAdminRoutes::_roundStart(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -192,7 +192,7 @@ void RoundAdminRoutes::_changeSettings(const HttpRequest& request, HttpReply rep
   w_.settings.apply(_arWithout(readBodyMap(request.body), {"mode", "pace"}));
   _saveSettings();
   w_.steps.syncProtection();
-  w_.keeping.markChanged();
+  w_.answers.markChanged();
   const json::object now = w_.settings.toJson();
   w_.log("settings changed: " + writeJson(now));
   w_.answers.answerWhenWritten(since, std::move(reply), done, now, "the owner's settings");

@@ -71,9 +71,8 @@ class RoundAdminRoutes {
     AdminPlayers& adminPlayers;
 
     StrandWork& strand;
-    /// The caller's address, the guard and the answers that wait for the writes.
-    const RouteAnswers& answers;
-    RoundKeeping& keeping;
+    /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+    RouteAnswers& answers;
     RoundBroadcast& broadcast;
     RoundSteps& steps;
     const RoundMembers& members;

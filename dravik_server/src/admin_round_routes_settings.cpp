@@ -221,7 +221,7 @@ void RoundAdminRoutes::_setMarket(const HttpRequest& request, HttpReply reply, R
   GameState& world = w_.round->state();
   world.marketBans = std::move(bans);
   world.marketAdds = std::move(adds);
-  w_.keeping.markChanged();
+  w_.answers.markChanged();
   w_.broadcast.request();
   replyJson(reply, done, w_.affairs.market());
 }

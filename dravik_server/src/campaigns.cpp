@@ -65,10 +65,10 @@ std::string _campaignCode(const Sim& sim, int country) {
 OwnerCampaigns::OwnerCampaigns(Wiring wiring) : w_(std::move(wiring)) {}
 
 std::uint64_t OwnerCampaigns::_keepWorld() {
-  w_.keeping.markChanged();
+  w_.answers.markChanged();
   w_.broadcast.request();
-  const std::uint64_t since = w_.keeping.failedWrites();
-  w_.keeping.save();
+  const std::uint64_t since = w_.answers.failedWrites();
+  w_.answers.save();
   return since;
 }
 

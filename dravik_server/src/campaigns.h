@@ -39,10 +39,9 @@ class OwnerCampaigns {
     std::filesystem::path file;
     const RoundMembers& members;  // the leaders of the current round
     AccountNotices& notices;      // the notices of the commands just run
-    RoundKeeping& keeping;
     RoundBroadcast& broadcast;
-    /// The caller's address, the guard and the answers that wait for the writes.
-    const RouteAnswers& answers;
+    /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+    RouteAnswers& answers;
   };
 
   explicit OwnerCampaigns(Wiring wiring);

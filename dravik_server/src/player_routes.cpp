@@ -143,7 +143,7 @@ void PlayerRoutes::_assistRoute(const HttpRequest& request, HttpReply reply, Rep
   }
   if (found->rec.empty()) {
     found->rec = w_.players->newRecoveryCode();
-    w_.keeping.markChanged();
+    w_.answers.markChanged();
     w_.players->save();
   }
   const bool leads = w_.members.leads(*found);
@@ -307,13 +307,13 @@ void PlayerRoutes::_adminChatSend(const HttpRequest& request, HttpReply reply, R
                   409);
     const std::string posted = !who.empty() && !text.empty() ? "Admin " + who + ": " + text : text;
     // The post changes the world, as a player's does: none that the disk cannot keep.
-    if (w_.answers.canKeep && !w_.answers.canKeep()) return give(json::object{{"error", kNotKeptAr}}, 503);
+    if (!w_.answers.canKeep()) return give(json::object{{"error", kNotKeptAr}}, 503);
     if (std::optional<std::string> refusal = w_.round->sim->messages().adminPost(posted))
       return give(json::object{{"error", *refusal}}, 400);
-    w_.keeping.markChanged();
+    w_.answers.markChanged();
     // Its record is flushed before the broadcast shows the post and before this answer.
-    w_.keeping.journalPost(posted);
-    w_.keeping.whenKept([this, give](bool) { give(w_.records->adminChat(), 200); });
+    w_.answers.journalPost(posted);
+    w_.answers.whenKept([this, give](bool) { give(w_.records->adminChat(), 200); });
     w_.broadcast.request();
     w_.log("admin" + (who.empty() ? std::string() : " " + who) + " posted in the world channel");
   });

@@ -57,11 +57,10 @@ class PlayerRoutes {
     const std::int64_t& pcMinBuild;
     ServerClock clock;
     ServerLog& log;
-    RouteAnswers answers;
+    RouteAnswers& answers;
     const RoundMembers& members;
     const RoundStatus& status;  // the round's information in the answers
     AccountChanges& changes;
-    RoundKeeping& keeping;
     RoundBroadcast& broadcast;
     /// The no-gold rule and the store's limits.
     const CommandDesk& commands;

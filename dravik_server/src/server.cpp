@@ -142,15 +142,6 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   adminTokenHash_ = storedSecret(config_.adminToken);
   credentials_->know(config_.adminToken, adminTokenHash_);
   scrub(config_.adminToken);
-  answers_ = RouteAnswers{
-      [this](const HttpRequest& request) { return clientIp(request); },
-      [this](const ReplyTo& done, const std::function<void()>& work) { _guard(done, work); },
-      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
-      [this] { return failedWrites(); },
-      [this](std::uint64_t since, RouteAnswers::Give give, json::value out, std::string what) {
-        _giveWhenWritten(since, std::move(give), std::move(out), std::move(what));
-      },
-      [this] { return canKeep(); }, [this] { return savingState(); }};
   _wireBroadcast();
   campaigns_ = std::make_unique<OwnerCampaigns>(OwnerCampaigns::Wiring{
       .round = round_,
@@ -161,9 +152,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       .file = dataFile("finish.json"),
       .members = *this,
       .notices = *this,
-      .keeping = *this,
       .broadcast = *broadcast_,
-      .answers = answers_,
+      .answers = *this,
   });
   _wireAccounts();
   _wirePlayerRoutes();

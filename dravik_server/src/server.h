@@ -91,7 +91,7 @@ struct PlayerRecord;
 struct WorldAtlas;
 
 class DravikServer final : public RoundMembers,
-                           public RoundKeeping,
+                           public RouteAnswers,
                            public StrandWork,
                            public RoundStatus,
                            public AccountNotices,
@@ -200,7 +200,7 @@ class DravikServer final : public RoundMembers,
   static std::string clientIp(const HttpRequest& request, const std::vector<std::string>& proxies,
                               bool behindCloudflare);
   /// The same with the proxies of the configuration.
-  std::string clientIp(const HttpRequest& request) const;
+  std::string clientIp(const HttpRequest& request) const override;
   /// Answers Matched when the request is an owner-app call with the owner key.
   void ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done);
   /// Answers Matched when the request may use an administration route.
@@ -345,18 +345,17 @@ class DravikServer final : public RoundMembers,
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
   /// Runs the continuation; a failure in it becomes the 400 reply.
-  void _guard(const ReplyTo& done, const std::function<void()>& work);
+  void guard(const ReplyTo& done, const std::function<void()>& work) override;
   void _json(HttpReply& reply, const json::value& value, int status = 200) const;
   void _reply(HttpReply& reply, const ReplyTo& done, const json::value& value, int status = 200) const;
   void _replyError(HttpReply& reply, const ReplyTo& done, const std::string& text, int status) const;
   /// A reply given later, through the guard, so a failure still answers.
-  std::function<void(const json::value&, int)> _replyLater(HttpReply reply, ReplyTo done);
+  Give later(HttpReply reply, ReplyTo done) override;
   /// Answers out once the writes queued so far have run; when one failed since since (see
   /// whenWritten), 503 with the failure text instead, logged as what.
   void _answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
                           std::string what);
-  void _giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give, json::value out,
-                        std::string what);
+  void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) override;
   /// The body as a map; a list or other value reads as {}. Throws on a body over 16,384 bytes,
   /// malformed UTF-8 or invalid JSON.
   static json::object _body(const HttpRequest& request);
@@ -451,8 +450,6 @@ class DravikServer final : public RoundMembers,
     void operator()(Net* net) const;
   };
   std::unique_ptr<Net, NetDeleter> net_;
-  // Made before the objects below, which keep a reference to it.
-  RouteAnswers answers_;
   std::unique_ptr<OwnerCampaigns> campaigns_;
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;

@@ -141,7 +141,7 @@ void DravikServer::_worldHashView(const HttpRequest&, HttpReply reply, ReplyTo d
   json::object out{{"day", round_->state().day},
                    {"hash", _worldHash()},
                    {"journal", json::object{{"generation", journal_->generation()}, {"position", journal_->position()}}}};
-  whenKept([this, give = _replyLater(std::move(reply), std::move(done)), out = std::move(out)](bool written) {
+  whenKept([this, give = later(std::move(reply), std::move(done)), out = std::move(out)](bool written) {
     if (!written) return give(json::object{{"error", kNotWrittenAr}}, 503);
     give(out, 200);
   });

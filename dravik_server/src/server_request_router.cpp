@@ -67,10 +67,10 @@ void DravikServer::_replyError(HttpReply& reply, const ReplyTo& done, const std:
   replyError(reply, done, text, status);
 }
 
-std::function<void(const json::value&, int)> DravikServer::_replyLater(HttpReply reply, ReplyTo done) {
+std::function<void(const json::value&, int)> DravikServer::later(HttpReply reply, ReplyTo done) {
   auto shared = std::make_shared<HttpReply>(std::move(reply));
   return [this, shared, done](const json::value& v, int status) {
-    _guard(done, [&] {
+    guard(done, [&] {
       _json(*shared, v, status);
       done(std::move(*shared));
     });
@@ -79,10 +79,10 @@ std::function<void(const json::value&, int)> DravikServer::_replyLater(HttpReply
 
 void DravikServer::_answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
                                       std::string what) {
-  _giveWhenWritten(since, _replyLater(std::move(reply), std::move(done)), std::move(out), std::move(what));
+  giveWhenWritten(since, later(std::move(reply), std::move(done)), std::move(out), std::move(what));
 }
 
-void DravikServer::_giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give,
+void DravikServer::giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give,
                                     json::value out, std::string what) {
   whenWritten(since, [this, give = std::move(give), out = std::move(out), what = std::move(what)](bool written) {
     if (written) return give(out, 200);
@@ -163,7 +163,7 @@ void DravikServer::admin(const HttpRequest& request, std::function<void(KeyCheck
   });
 }
 
-void DravikServer::_guard(const ReplyTo& done, const std::function<void()>& work) {
+void DravikServer::guard(const ReplyTo& done, const std::function<void()>& work) {
   try {
     work();
   } catch (const std::exception& e) {
@@ -180,7 +180,7 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
   const ReplyTo done = _once(std::move(given));
   const HttpRequest& request = *shared;
   HttpReply reply = _fresh();
-  _guard(done, [&] {
+  guard(done, [&] {
     if (request.path == "/ws" && request.webSocketUpgrade) {
       reply.upgrade = true;
       reply.address = clientIp(request);
@@ -201,7 +201,7 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
         return;
       }
       admin(request, [this, shared, route, reply, done](KeyCheck outcome) mutable {
-        _guard(done, [&] {
+        guard(done, [&] {
           if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy) {
             _json(reply, json::object{{"error", outcome == KeyCheck::Busy ? kBusy : kTooManyTries}}, 429);
             done(std::move(reply));

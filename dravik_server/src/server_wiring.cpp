@@ -100,11 +100,10 @@ void DravikServer::_wirePlayerRoutes() {
       .pcMinBuild = pcMinBuild,
       .clock = clock_,
       .log = log_,
-      .answers = answers_,
+      .answers = *this,
       .members = *this,
       .status = *this,
       .changes = *this,
-      .keeping = *this,
       .broadcast = *broadcast_,
       .commands = *commands_,
       .records = records_,
@@ -115,10 +114,9 @@ void DravikServer::_wirePlayerRoutes() {
       .file = dataFile("recoveries.json"),
       .clock = clock_,
       .log = log_,
-      .answers = answers_,
+      .answers = *this,
       .status = *this,
       .changes = *this,
-      .keeping = *this,
       .records = records_,
   });
 }
@@ -171,7 +169,7 @@ void DravikServer::_wireOwnerConsole() {
       .messages = *ownerMessages_,
       .saves = saves_,
       .logFile = dataFile("owner-actions.json"),
-      .answers = answers_,
+      .answers = *this,
   });
   guardianCountries_ =
       std::make_unique<GuardianCountries>(GuardianCountries::Wiring{.round = round_, .list = guardians, .log = log_});
@@ -223,8 +221,7 @@ void DravikServer::_wireOwnerConsole() {
       .transfers = *moneyTransfers_,
       .guardians = guardians,
       .guardiansFile = dataFile("guardians.json"),
-      .answers = answers_,
-      .keeping = *this,
+      .answers = *this,
       .notices = *this,
       .broadcast = *broadcast_,
       .members = *this,
@@ -259,7 +256,6 @@ void DravikServer::_wireAdministration() {
       .status = *this,
       .members = *this,
       .changes = *this,
-      .keeping = *this,
       .broadcast = *broadcast_,
       .ownerActions = *ownerActions_,
       .sameKey =
@@ -267,7 +263,7 @@ void DravikServer::_wireAdministration() {
                  std::function<void(KeyCheck, std::size_t)> done) {
             _sameKey(address, presented, std::move(stored), std::move(done));
           },
-      .answers = answers_,
+      .answers = *this,
   });
   announcements_ = std::make_unique<PlayerAnnouncements>(PlayerAnnouncements::Wiring{
       .round = round_,
@@ -359,7 +355,7 @@ void DravikServer::_wireFleet() {
       .publicUrl = config_.publicUrl,
       .log = log_,
       .strand = *this,
-      .answers = answers_,
+      .answers = *this,
       .settingsCopy = *settingsCopy_,
   });
 }
@@ -384,8 +380,7 @@ void DravikServer::_wireRoundAdmin() {
       .alerts = *alerts_,
       .adminPlayers = *adminPlayers_,
       .strand = *this,
-      .answers = answers_,
-      .keeping = *this,
+      .answers = *this,
       .broadcast = *broadcast_,
       .steps = *this,
       .members = *this,

@@ -77,7 +77,6 @@ class SharedRecords {
     const RoundStatus& status;
     const RoundMembers& members;
     AccountChanges& changes;  // codes no account holds yet
-    RoundKeeping& keeping;
     RoundBroadcast& broadcast;
     /// Takes a banned account out of the current round.
     OwnerActions& ownerActions;
@@ -86,7 +85,7 @@ class SharedRecords {
                        std::vector<StoredKey> stored, std::function<void(KeyCheck, std::size_t)> done)>
         sameKey;
     /// The replies given later, through the server's guard.
-    const RouteAnswers& answers;
+    RouteAnswers& answers;
   };
 
   explicit SharedRecords(Wiring wiring);

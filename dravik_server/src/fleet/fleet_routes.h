@@ -32,7 +32,7 @@ class FleetRoutes {
     ServerLog& log;
     StrandWork& strand;
     /// The replies given later, through the server's guard.
-    const RouteAnswers& answers;
+    RouteAnswers& answers;
     /// Copies the shared settings to a node.
     SettingsCopy& settingsCopy;
   };
