@@ -131,7 +131,11 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       settings_(RoundSettings::from(config_)) {
   chatFilter = std::make_shared<ChatFilter>();
   journal_ = std::make_unique<CommandJournal>(CommandJournal::Wiring{
-      config_.dataDir, saves_, log_, [this](std::function<void()> work) { _afterWrite(std::move(work)); }});
+      .folder = config_.dataDir,
+      .queue = saves_,
+      .log = log_,
+      .post = [this](std::function<void()> work) { _afterWrite(std::move(work)); },
+  });
   hashers_ = std::make_unique<WorkerPool>(2);
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
