@@ -16,7 +16,7 @@ void BM_CatchUp120Days(benchmark::State& st) {
   BenchServer b;
   for (auto _ : st) {
     b.clock.advance(120min);  // 120 one-minute days due
-    b.server->_advanceClock();
+    b.server->advanceClock();
     st.PauseTiming();
     b.server->waitForSaves();
     st.ResumeTiming();
@@ -29,7 +29,7 @@ void BM_SaveRound(benchmark::State& st) {
   BenchServer b;
   for (auto _ : st) {
     b.server->markChanged();
-    b.server->_save().wait();
+    b.server->save().wait();
   }
 }
 BENCHMARK(BM_SaveRound)->Unit(benchmark::kMillisecond);

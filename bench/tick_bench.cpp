@@ -411,7 +411,7 @@ BENCHMARK(BM_OnlineCleanSlateAndLevel)->Unit(benchmark::kMicrosecond)->Iteration
 void BM_ServerStep120Days(benchmark::State& st) {
   using namespace std::chrono_literals;
   BenchServer b;
-  b.server->_advanceClock();
+  b.server->advanceClock();
   b.server->waitForSaves();
   std::vector<double> steps;
   for (auto _ : st) {
@@ -419,7 +419,7 @@ void BM_ServerStep120Days(benchmark::State& st) {
     b.clock.advance(120min);
     st.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    b.server->_advanceClock();
+    b.server->advanceClock();
     steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     st.PauseTiming();
     b.server->waitForSaves();

@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
     server.start();
     int received = 0;
     sigwait(&stopSignals, &received);
-    server._log(std::string("stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT"));
+    server.log()(std::string("stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT"));
     server.stop();
-    server._log("stopped");
+    server.log()("stopped");
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "dravik-server: %s\n", e.what());

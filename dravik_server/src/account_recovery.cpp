@@ -14,6 +14,7 @@
 #include "player_registry.h"
 #include "request_text.h"
 #include "seating.h"
+#include "shared_records.h"
 
 namespace dravik {
 
@@ -94,13 +95,13 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
     const std::uint64_t since = w_.answers.failedWrites();
     w_.players->rebind(account, ask.device);
     // The lost phone still holds the old token: it stops working.
-    w_.renewToken(account, kRcMovedAway);
-    w_.markChanged();
+    w_.changes.renewToken(account, kRcMovedAway);
+    w_.answers.markChanged();
     w_.players->save();
     w_.log(account.name + " recovered their account on a new phone (" + how + ")");
     // The new phone holds the account only once the disk does.
     w_.answers.answerWhenWritten(since, std::move(reply), done,
-                                 json::object{{"token", account.token}, {"name", account.name}, {"round", w_.roundInfo()}},
+                                 json::object{{"token", account.token}, {"name", account.name}, {"round", w_.status.roundInfo().toJson()}},
                                  "the recovery of " + account.name);
   };
   for (const auto& a : w_.players->all())
@@ -141,7 +142,7 @@ void AccountRecovery::_signOutOthers(const HttpRequest& request, HttpReply reply
   if (!account) return replyError(reply, done, "غير معروف", 404);
   if (w_.answers.refusedUnkept(reply, done)) return;
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.renewToken(*account, kRcSignedOut);
+  w_.changes.renewToken(*account, kRcSignedOut);
   w_.players->save();
   w_.log(account->name + " signed their other devices out");
   // The new token goes out once the disk holds it: a restart must not bring the old one back.
@@ -189,7 +190,7 @@ std::pair<AccountRecovery::Outcome, PlayerRecord*> AccountRecovery::_settle(cons
     if (ask.candidates.empty()) return false;
     outcome = Outcome::filed;
     _rcDrop(list, [&](const json::value& r) { return _rcField(r, "device") == ask.device; });
-    list.insert(list.begin(), json::object{{"id", w_.newCode(kRcCodeLength)},
+    list.insert(list.begin(), json::object{{"id", w_.changes.newCode(kRcCodeLength)},
                                            {"at", writeUtcTime(ask.at)},
                                            {"device", ask.device},
                                            {"phone", ask.phone},
@@ -205,7 +206,7 @@ std::pair<AccountRecovery::Outcome, PlayerRecord*> AccountRecovery::_settle(cons
 
 void AccountRecovery::_notHere(const std::string& phone, HttpReply reply, ReplyTo done) {
   auto shared = std::make_shared<HttpReply>(std::move(reply));
-  w_.registeredElsewhere(json::object{{"phone", phone}, {"device", ""}},
+  w_.records->registeredElsewhere(json::object{{"phone", phone}, {"device", ""}},
                          [this, shared, done](std::optional<std::string> where) {
                            w_.answers.guard(done, [&] {
                              const std::string text =

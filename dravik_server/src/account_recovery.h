@@ -24,6 +24,7 @@
 #include "security/try_counts.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -31,6 +32,7 @@
 namespace dravik {
 
 class PlayerRegistry;
+class SharedRecords;
 class RoundSeating;
 struct PlayerRecord;
 
@@ -43,18 +45,11 @@ class AccountRecovery {
     std::filesystem::path file;  // "recoveries.json"
     ServerClock clock;
     ServerLog& log;
-    RouteAnswers answers;
-    /// A code of the length no account holds yet.
-    std::function<std::string(std::size_t length)> newCode;
-    /// The round's public information.
-    std::function<json::object()> roundInfo;
-    /// Another server's round where the player of a recovery body plays, or none.
-    std::function<void(const json::object&, std::function<void(std::optional<std::string>)>)>
-        registeredElsewhere;
-    /// Marks the accounts changed.
-    std::function<void()> markChanged;
-    /// Gives the account a new token and closes the links of the old one with the message.
-    std::function<void(PlayerRecord&, const std::string& message)> renewToken;
+    RouteAnswers& answers;
+    const RoundStatus& status;  // the round's information in the answers
+    AccountChanges& changes;    // codes and renewed tokens
+    /// Where else a phone is registered; made after the recovery.
+    const std::unique_ptr<SharedRecords>& records;
   };
 
   explicit AccountRecovery(Wiring wiring);

@@ -25,7 +25,9 @@
 #include "player_registry.h"
 #include "round_affairs_views.h"
 #include "rules/era.h"
+#include "round_broadcast.h"
 #include "seating.h"
+#include "teams.h"
 
 namespace dravik {
 
@@ -98,9 +100,9 @@ void AffairsRoutes::_roundView(const HttpRequest&, HttpReply reply, ReplyTo done
   ScopedEra era(world.era);
   const SeasonSystem season(*w_.round->sim);
   json::array registered;
-  for (const PlayerRecord* a : w_.registered()) registered.push_back(a->contactJson());
+  for (const PlayerRecord* a : w_.members.registered()) registered.push_back(a->contactJson());
   json::array playing;
-  for (const PlayerRecord* a : w_.humans()) {
+  for (const PlayerRecord* a : w_.members.humans()) {
     const int c = static_cast<int>(*a->country);
     json::object entry = a->contactJson();
     entry["countryAr"] = world.nameOf(c);
@@ -126,9 +128,9 @@ void AffairsRoutes::_cleanRound(const HttpRequest& request, HttpReply reply, Rep
                          "بداية جديدة: حُلّت كل التكتلات والتحالفات والمعاهدات وانتهت الحروب. كل دولة "
                          "الآن وحدها، والتحالفات يبنيها اللاعبون",
                          {.importance = 3}));
-  w_.markChanged();
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
+  w_.answers.save();
   w_.log("owner cleaned the running round: no blocs, treaties or wars");
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/round/clean");
 }
@@ -164,11 +166,11 @@ void AffairsRoutes::_makePeace(const HttpRequest& request, HttpReply reply, Repl
   world.addNews(NewsItem(world.day, NewsKind::peace,
                          "إدارة اللعبة تنهي " + name + " بسلام أبيض وتعيد الأراضي المحتلة لأصحابها",
                          {.countries = std::move(sides), .importance = 3}));
-  w_.markChanged();
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
-  w_.routeNotices();
-  w_.broadcast();
+  w_.answers.save();
+  w_.notices.routeNotices();
+  w_.broadcast.request();
   w_.log("owner ended " + name + " with a white peace (" + std::to_string(returned) + " provinces returned)");
   w_.answers.answerWhenWritten(since, std::move(reply), done,
                      json::object{{"ok", true}, {"name", name}, {"returned", returned}},
@@ -181,10 +183,10 @@ void AffairsRoutes::_oneBloc(const HttpRequest&, HttpReply reply, ReplyTo done) 
   const std::vector<OneBlocExit> exits = w_.round->sim->diplomacy().keepOneBloc();
   const std::uint64_t since = w_.answers.failedWrites();
   if (!exits.empty()) {
-    w_.markChanged();
-    w_.save();
-    w_.routeNotices();
-    w_.broadcast();
+    w_.answers.markChanged();
+    w_.answers.save();
+    w_.notices.routeNotices();
+    w_.broadcast.request();
   }
   w_.log("one bloc per player: " + std::to_string(exits.size()) + " players tidied");
   json::array players;
@@ -221,7 +223,7 @@ void AffairsRoutes::_seatCouncil(const HttpRequest& request, HttpReply reply, Re
   world.settings.setCouncilSeats(seats);
   world.settings.setCouncilPresident(president);
   w_.round->sim->council().reseat();
-  w_.markChanged();
+  w_.answers.markChanged();
   std::string named;
   for (const std::int64_t c : seats) named += (named.empty() ? "" : ", ") + world.nameOf(static_cast<int>(c));
   w_.log("council seats: " + (seats.empty() ? std::string("automatic") : named) + "; president: " +
@@ -237,11 +239,11 @@ void AffairsRoutes::_dissolveCouncil(const HttpRequest& request, HttpReply reply
   const std::int64_t days = _daysOfMinutes(hours * 60, w_.round->realMinutesPerDay());
   w_.round->sim->council().dissolve(static_cast<int>(days));
   const std::int64_t election = world.council.nextElection;
-  w_.markChanged();
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
-  w_.routeNotices();
-  w_.broadcast();
+  w_.answers.save();
+  w_.notices.routeNotices();
+  w_.broadcast.request();
   w_.log("owner dissolved the council; elections in " + _hoursFigure(hours) + "h (day " +
        std::to_string(election) + ")");
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"electionDay", election}},
@@ -275,11 +277,11 @@ void AffairsRoutes::_setOwnerTruce(const HttpRequest& request, HttpReply reply, 
     w_.log("owner cancelled the forced truce");
     w_.actions.ownerAct("إلغاء الإيقاف الإجباري للحرب");
   }
-  w_.markChanged();
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
-  w_.routeNotices();
-  w_.broadcast();
+  w_.answers.save();
+  w_.notices.routeNotices();
+  w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done,
                      json::object{{"ok", true}, {"ownerTruce", w_.views.ownerTruce()}},
                      "the owner's /admin/owner-truce");
@@ -288,11 +290,11 @@ void AffairsRoutes::_setOwnerTruce(const HttpRequest& request, HttpReply reply, 
 void AffairsRoutes::_liftAllSanctions(const HttpRequest&, HttpReply reply, ReplyTo done) {
   ScopedEra era(w_.round->state().era);
   const int freed = w_.round->sim->council().liftAllSanctions();
-  w_.markChanged();
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
-  w_.routeNotices();
-  w_.broadcast();
+  w_.answers.save();
+  w_.notices.routeNotices();
+  w_.broadcast.request();
   w_.log("owner lifted every sanction (" + std::to_string(freed) + " countries)");
   w_.actions.ownerAct("رفع كل العقوبات عن كل الدول (" + std::to_string(freed) + " دولة)");
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"freed", freed}},

@@ -18,9 +18,12 @@
 #include "route_answers.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 namespace dravik {
 
+class RoundBroadcast;
+class RoundTeams;
 class AffairsViews;
 class MoneyTransfers;
 class OwnerActions;
@@ -42,25 +45,12 @@ struct AdminDesk {
   MoneyTransfers& transfers;
   std::set<std::string>& guardians;  // the guardians' atlas ids
   std::filesystem::path guardiansFile;
-  /// The caller's address, the guard and the answers that wait for the writes.
-  const RouteAnswers& answers;
-  std::function<void()> markChanged;
-  /// Queues a save of the round and the accounts.
-  std::function<void()> save;
-  /// Sends the notices of the world's last steps to their players.
-  std::function<void()> routeNotices;
-  /// Asks for a broadcast to everyone.
-  std::function<void()> broadcast;
-  /// The accounts of the current round that lead a country, in account order.
-  std::function<std::vector<PlayerRecord*>()> humans;
-  /// The accounts signed up for the current round.
-  std::function<std::vector<PlayerRecord*>()> registered;
-  /// Every account that assists a country's leader in the current round.
-  std::function<std::vector<PlayerRecord*>()> assistants;
-  /// The country the account acts for: the one it leads, else the one it assists.
-  std::function<std::optional<int>(const PlayerRecord&)> countryOf;
-  /// A notice and an alert to the account, sent to it at once.
-  std::function<void(PlayerRecord&, std::string)> tell;
+  /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+  RouteAnswers& answers;
+  AccountNotices& notices;  // the notices of the world's last steps, and one to an account
+  RoundBroadcast& broadcast;
+  const RoundMembers& members;
+  const RoundTeams& teams;  // every account that assists a leader
 };
 
 }  // namespace dravik

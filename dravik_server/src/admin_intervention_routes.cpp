@@ -32,7 +32,9 @@
 #include "player_registry.h"
 #include "round_affairs_views.h"
 #include "rules/era.h"
+#include "round_broadcast.h"
 #include "seating.h"
+#include "teams.h"
 #include "transfers_view.h"
 
 namespace dravik {
@@ -139,9 +141,9 @@ void InterventionRoutes::_armNukes(const HttpRequest& request, HttpReply reply, 
   const std::int64_t warheads = bodyInt(body, "warheads", 0);
   if (warheads < 1 || warheads > kMostWarheads) return replyError(reply, done, kWarheads, 400);
   w_.round->sim->nuclear().arm(*country, warheads);
-  w_.markChanged();
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
+  w_.answers.save();
   w_.log("owner gave " + _countryId(*w_.atlas, *country) + " " + std::to_string(warheads) +
        " nuclear warheads and ICBMs");
   w_.actions.ownerAct("سلاح نووي لـ" + world.nameOf(*country) + ": " + std::to_string(warheads) + " رأس");
@@ -155,11 +157,11 @@ void InterventionRoutes::_liftNukes(const HttpRequest& request, HttpReply reply,
   ScopedEra era(world.era);
   if (auto refused = w_.round->sim->council().liftNuclear(*country))
     return replyError(reply, done, *refused, 409);
-  w_.markChanged();
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
-  w_.routeNotices();
-  w_.broadcast();
+  w_.answers.save();
+  w_.notices.routeNotices();
+  w_.broadcast.request();
   w_.log("owner lifted the nuclear sanctions on " + _countryId(*w_.atlas, *country) +
        " and cancelled its program");
   w_.actions.ownerAct("رفع عقوبات النووي عن " + world.nameOf(*country) + " وإلغاء برنامجها");
@@ -179,9 +181,9 @@ void InterventionRoutes::_boostOutput(const HttpRequest& request, HttpReply repl
   const std::int64_t days = _boostDays(hours, w_.round->realMinutesPerDay());
   if (auto refused = OwnerBoost::set(*w_.round->sim, *country, key, days, pct))
     return replyError(reply, done, *refused, 400);
-  w_.markChanged();
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
+  w_.answers.save();
   w_.log("owner boosted " + _countryId(*w_.atlas, *country) + " " + key + " by " + _logFigure(pct) + "% for " +
        (hours > 0 ? _logFigure(hours) + " h" : std::string("the round")));
   w_.actions.ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key) + ": " +
@@ -198,9 +200,9 @@ void InterventionRoutes::_endBoost(const HttpRequest& request, HttpReply reply, 
   GameState& world = w_.round->state();
   ScopedEra era(world.era);
   if (!OwnerBoost::remove(*w_.round->sim, *country, key)) return replyError(reply, done, kNoBoost, 404);
-  w_.markChanged();
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
+  w_.answers.save();
   w_.log("owner ended the " + _countryId(*w_.atlas, *country) + " " + key + " boost");
   w_.actions.ownerAct("إيقاف دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key));
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/boost/remove");
@@ -221,10 +223,10 @@ void InterventionRoutes::_setProtection(const HttpRequest& request, HttpReply re
                (hours > 0 ? " لمدة " + std::to_string(_nearestWhole(hours)) + " ساعة" : std::string()) +
                ": لا حروب جديدة بين اللاعبين حتى تنتهي"
          : std::string("رفعت إدارة اللعبة حماية البداية عن كل الدول: صار إعلان الحرب ممكناً");
-  for (PlayerRecord* a : w_.humans()) w_.tell(*a, text);
-  w_.markChanged();
+  for (PlayerRecord* a : w_.members.humans()) w_.notices.tell(*a, text);
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
+  w_.answers.save();
   w_.log(on ? "owner restored newcomer protection for everyone (" + std::to_string(_nearestWhole(hours)) + " h)"
           : std::string("owner lifted newcomer protection from everyone"));
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
@@ -248,15 +250,15 @@ void InterventionRoutes::_shieldCountry(const HttpRequest& request, HttpReply re
   const std::string text = days > 0 ? "وضعت إدارة اللعبة " + name + " تحت الحماية لمدة " + daysAr(days) +
                                           " بالوقت الحقيقي: لا حرب عليها ولا منها حتى تنتهي"
                                     : "رفعت إدارة اللعبة الحماية الخاصة عن " + name;
-  std::vector<PlayerRecord*> told = w_.humans();
-  for (PlayerRecord* a : w_.assistants()) told.push_back(a);
+  std::vector<PlayerRecord*> told = w_.members.humans();
+  for (PlayerRecord* a : w_.teams.assistants()) told.push_back(a);
   for (PlayerRecord* a : told)
-    if (w_.countryOf(*a) == *country) w_.tell(*a, text);
-  w_.markChanged();
-  w_.routeNotices();
-  w_.broadcast();
+    if (w_.members.countryOf(*a) == *country) w_.notices.tell(*a, text);
+  w_.answers.markChanged();
+  w_.notices.routeNotices();
+  w_.broadcast.request();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
+  w_.answers.save();
   if (days > 0) {
     w_.log("owner protected " + name + " for " + _logFigure(days) + " real days");
     w_.actions.ownerAct("حماية " + name + " لمدة " + daysAr(days));
@@ -345,8 +347,8 @@ void InterventionRoutes::_giveWelcome(const HttpRequest& request, HttpReply repl
     all.insert(all.end(), queued.begin(), queued.end());
     w_.actions.ownerAct("هدية الترحيب: " + _joinedTexts(all, "، "));
   }
-  w_.routeNotices();
-  w_.broadcast();
+  w_.notices.routeNotices();
+  w_.broadcast.request();
   json::array givenList;
   for (const std::string& g : given) givenList.emplace_back(g);
   json::array queuedList;
@@ -371,9 +373,9 @@ void InterventionRoutes::_removeAffair(const HttpRequest& request, HttpReply rep
   if (auto refused = press ? sim.press().remove(id) : sim.court().cancel(id))
     return replyError(reply, done, *refused, 400);
   w_.log(std::string("owner removed ") + (press ? "press post" : "court case") + " " + std::to_string(id));
-  w_.markChanged();
-  w_.routeNotices();
-  w_.broadcast();
+  w_.answers.markChanged();
+  w_.notices.routeNotices();
+  w_.broadcast.request();
   replyJson(reply, done, w_.views.affairs());
 }
 
@@ -391,9 +393,9 @@ void InterventionRoutes::_settleHeld(const HttpRequest& request, HttpReply reply
   if (auto refused = cancel ? guard.cancel(id) : guard.release(id))
     return replyError(reply, done, *refused, 400);
   w_.log(std::string("owner ") + (cancel ? "cancelled" : "released") + " held payment " + std::to_string(id));
-  w_.markChanged();
-  w_.routeNotices();
-  w_.broadcast();
+  w_.answers.markChanged();
+  w_.notices.routeNotices();
+  w_.broadcast.request();
   replyJson(reply, done, w_.transfers.held());
 }
 
@@ -407,11 +409,11 @@ void InterventionRoutes::_undoTransfer(const HttpRequest& request, HttpReply rep
   const std::int64_t day = bodyInt(body, "d", -1);
   if (auto refused = w_.transfers.reverse(index, day)) return replyError(reply, done, *refused, 400);
   // Money moved between two treasuries: saved at once and shown to both sides.
-  w_.markChanged();
+  w_.answers.markChanged();
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.save();
-  w_.routeNotices();
-  w_.broadcast();
+  w_.answers.save();
+  w_.notices.routeNotices();
+  w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.transfers.list(),
                      "the owner's /admin/transfers/reverse");
 }

@@ -13,7 +13,9 @@
 #include "engine/sim.h"
 #include "player_registry.h"
 #include "rules/era.h"
+#include "round_broadcast.h"
 #include "seating.h"
+#include "teams.h"
 
 namespace dravik {
 
@@ -71,7 +73,7 @@ json::array AdminPlayers::_adminPlayers() const {
       row["points"] = nullptr;
       row["rank"] = nullptr;
     }
-    row["online"] = w_.online(a.token);
+    row["online"] = w_.members.online(a.token);
     row["seen"] = writeUtcTime(a.seen);
     row["gold"] = a.gold;
     row["supporter"] = a.sup;
@@ -80,7 +82,7 @@ json::array AdminPlayers::_adminPlayers() const {
     row["suspended"] = a.susp;
     row["banReason"] = a.banR;
     row["inRound"] = inRound;
-    if (country) row["canHandover"] = !w_.handoverBlocker(a).has_value();
+    if (country) row["canHandover"] = !w_.teams.handoverBlocker(a).has_value();
     if (inWorld) {
       const double progress = world.countries[static_cast<std::size_t>(*country)].nuclearProgress;
       if (progress > 0 && progress < 1) {
@@ -112,7 +114,7 @@ json::object AdminPlayers::playersJson() const {
     }
   }
   return json::object{{"list", _adminPlayers()},
-                      {"spare", w_.spareLeaders()},
+                      {"spare", w_.teams.spareLeaders()},
                       {"awayLimit", w_.settings.autopilotHours},
                       {"free", std::move(free)}};
 }

@@ -17,12 +17,15 @@
 #include "round_settings.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 namespace dravik {
 
+class RoundBroadcast;
+class RoundTeams;
 class PlayerRegistry;
 class RoundSeating;
 struct PlayerRecord;
@@ -39,24 +42,12 @@ class AdminPlayers {
     RoundSeating& seating;
     ServerClock clock;
     ServerLog& log;
-    /// Leads a country in the current round.
-    std::function<bool(const PlayerRecord&)> leads;
-    /// The account has a link open now.
-    std::function<bool(const std::string& token)> online;
-    /// Why the leader's country may not be handed over now.
-    std::function<std::optional<std::string>(const PlayerRecord&)> handoverBlocker;
-    /// The accounts that could take a country over now, latest seen first.
-    std::function<json::array()> spareLeaders;
-    /// Late seats are still given.
-    std::function<bool()> registrationOpen;
-    /// When late seats stop.
-    std::function<UtcTime()> registrationEnds;
-    /// The smaller of the player limit and the living countries that hold land.
-    std::function<int()> capacity;
-    /// Marks the round changed.
-    std::function<void()> markChanged;
-    /// Asks for a broadcast to these tokens.
-    std::function<void(std::set<std::string> only)> broadcastTo;
+    const RoundMembers& members;
+    const RoundStatus& status;
+    /// Whether a leader may hand his country over, and the leaders to spare.
+    const RoundTeams& teams;
+    RoundKeeping& keeping;
+    RoundBroadcast& broadcast;
   };
 
   explicit AdminPlayers(Wiring wiring);

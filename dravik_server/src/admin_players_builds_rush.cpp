@@ -21,6 +21,8 @@
 #include "rules/buildings.h"
 #include "rules/era.h"
 #include "rules/research.h"
+#include "round_broadcast.h"
+#include "teams.h"
 
 namespace dravik {
 
@@ -51,7 +53,7 @@ std::string _leftText(double days, const GameSettings& settings) {
 
 std::pair<std::optional<json::object>, std::string> AdminPlayers::builds(const std::string& token) {
   const PlayerRecord* account = w_.players->byToken(token);
-  if (!account || !w_.leads(*account)) return {std::nullopt, kRushNotLeading};
+  if (!account || !w_.members.leads(*account)) return {std::nullopt, kRushNotLeading};
   GameState& world = w_.round->state();
   ScopedEra era(world.era);
   Sim& sim = *w_.round->sim;
@@ -123,7 +125,7 @@ std::optional<std::string> AdminPlayers::rushBuilds(const json::object& body) {
   const json::value* position = body.if_contains("i");
   const std::optional<std::int64_t> at =
       position && !position->is_null() ? std::optional<std::int64_t>(bodyInt(body, "i")) : std::nullopt;
-  if (!account || !w_.leads(*account)) return kRushNotLeading;
+  if (!account || !w_.members.leads(*account)) return kRushNotLeading;
   GameState& world = w_.round->state();
   const int index = static_cast<int>(*account->country);
   if (index < 0 || index >= world.n()) return kRushNotLeading;
@@ -183,8 +185,8 @@ std::optional<std::string> AdminPlayers::rushBuilds(const json::object& body) {
            std::to_string(std::llround(share * 100)) + "%";
   }
   w_.log(line);
-  w_.markChanged();
-  w_.broadcastTo(std::set<std::string>{account->token});
+  w_.keeping.markChanged();
+  w_.broadcast.request(std::set<std::string>{account->token});
   return std::nullopt;
 }
 

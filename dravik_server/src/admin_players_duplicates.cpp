@@ -20,7 +20,9 @@
 #include "name_fold.h"
 #include "player_registry.h"
 #include "rules/era.h"
+#include "round_broadcast.h"
 #include "seating.h"
+#include "teams.h"
 
 namespace dravik {
 
@@ -184,10 +186,10 @@ std::pair<int, json::object> _groupJson(const std::vector<std::size_t>& pairs,
 json::object AdminPlayers::dupes() const {
   ScopedEra era(w_.round->state().era);
   const UtcTime now = w_.clock();
-  const IsOnline isOnline = [this](const std::string& token) { return w_.online(token); };
+  const IsOnline isOnline = [this](const std::string& token) { return w_.members.online(token); };
 
   const std::vector<DupeCandidate> list =
-      _candidates(w_.players->all(), [this](const PlayerRecord& a) { return w_.leads(a); });
+      _candidates(w_.players->all(), [this](const PlayerRecord& a) { return w_.members.leads(a); });
   std::vector<DupePair> kept;
   for (std::size_t i = 0; i < list.size(); ++i)
     for (std::size_t j = i + 1; j < list.size(); ++j)
@@ -203,9 +205,9 @@ json::object AdminPlayers::dupes() const {
   const bool registration = w_.round->registration;
   return json::object{{"groups", std::move(groupList)},
                       {"started", !registration},
-                      {"lateOpen", !registration && w_.registrationOpen()},
-                      {"lateUntil", writeUtcTime(w_.registrationEnds())},
-                      {"seats", std::max(w_.capacity() - w_.seating.seated(), 0)}};
+                      {"lateOpen", !registration && w_.status.registrationOpen()},
+                      {"lateUntil", writeUtcTime(w_.status.registrationEnds())},
+                      {"seats", std::max(w_.members.capacity() - w_.seating.seated(), 0)}};
 }
 
 }  // namespace dravik

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "account_recovery.h"
 #include "admin_page.h"
 #include "admin_players.h"
 #include "data/world_atlas.h"
@@ -16,7 +17,13 @@
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/json_reply.h"
+#include "owner_actions.h"
+#include "owner_messages.h"
+#include "owner_overview.h"
 #include "player_registry.h"
+#include "round_affairs_views.h"
+#include "round_broadcast.h"
+#include "round_finish.h"
 
 namespace dravik {
 
@@ -51,6 +58,12 @@ json::object _arWithout(json::object body, std::initializer_list<std::string_vie
 }  // namespace
 
 RoundAdminRoutes::RoundAdminRoutes(Wiring wiring) : w_(std::move(wiring)) {}
+
+json::object RoundAdminRoutes::_ownerView() const {
+  json::object view = w_.overview.view();
+  view["saving"] = w_.answers.savingState();
+  return view;
+}
 
 std::filesystem::path RoundAdminRoutes::_file(std::string_view name) const {
   return std::filesystem::path(w_.config.dataDir) / std::string(name);
@@ -97,23 +110,23 @@ void RoundAdminRoutes::_addRoundRoutes(RouteTable& routes) {
 // ---- round control -----------------------------------------------------------------------
 
 void RoundAdminRoutes::_saveSettings() {
-  w_.writeQueued(_file("settings.json"), w_.settings.fileText(), "settings.json");
+  w_.answers.writeQueued(_file("settings.json"), w_.settings.fileText(), "settings.json");
 }
 
 void RoundAdminRoutes::_roundStart(const HttpRequest&, HttpReply reply, ReplyTo done) {
   if (!w_.round->registration) return replyError(reply, done, "الجولة بدأت بالفعل", 409);
-  if (w_.registered().empty()) return replyError(reply, done, "لا يوجد مسجلون", 409);
+  if (w_.members.registered().empty()) return replyError(reply, done, "لا يوجد مسجلون", 409);
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.startRound();
-  w_.broadcast();
+  w_.steps.startRound();
+  w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}}, "the owner's round start");
 }
 
 void RoundAdminRoutes::_roundUpdate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const std::uint64_t since = w_.answers.failedWrites();
-  if (auto refused = w_.updateRound(readBodyMap(request.body))) return replyError(reply, done, *refused, 400);
-  w_.broadcast();
-  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round change");
+  if (auto refused = w_.steps.updateRound(readBodyMap(request.body))) return replyError(reply, done, *refused, 400);
+  w_.broadcast.request();
+  w_.answers.answerWhenWritten(since, std::move(reply), done, _ownerView(), "the owner's round change");
 }
 
 void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -123,7 +136,7 @@ void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply,
   w_.settings.apply(_arWithout(body, {"mode", "pace"}));
   _saveSettings();
   const bool confirmed = _arIsTrue(body, "confirm");
-  if (!w_.round->registration && !w_.humans().empty() && !confirmed)
+  if (!w_.round->registration && !w_.members.humans().empty() && !confirmed)
     return replyError(reply, done, "الجولة الحالية جارية وفيها لاعبون: أكّد إنهاءها أولاً", 409);
   const json::value* start = body.if_contains("start");
   const std::optional<UtcTime> at = start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
@@ -132,38 +145,39 @@ void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply,
   if (w_.round->registration) {
     // The signed-up accounts stay signed up for the fresh world, which waits as the old one did.
     std::vector<std::string> kept;
-    for (const PlayerRecord* a : w_.registered()) kept.push_back(a->token);
+    for (const PlayerRecord* a : w_.members.registered()) kept.push_back(a->token);
     const std::int64_t id = w_.round->id;
     const UtcTime waitsUntil = w_.round->start;
-    w_.newRound(id);
+    // The owner's creation opens the new round's sign-up at once and logs it in one line.
+    w_.steps.newRound(id, false);
     for (const std::string& token : kept)
       if (PlayerRecord* a = w_.players->byToken(token)) a->setRoundId(id);
     w_.players->save();
-    w_.openRegistration(at.value_or(waitsUntil));
+    w_.steps.openRegistration(at.value_or(waitsUntil), false);
   } else {
-    w_.finishRound();
+    w_.roundEnd.finish();
     // The page promises the next round with its sign-up, not the finished one again: a
     // confirmed creation replaces the finished round as a reset does, then opens sign-up.
     if (confirmed) {
-      w_.resetRound(std::nullopt, false);
-      w_.openRegistration(at.value_or(w_.clock() + std::chrono::hours(w_.settings.registrationHours)));
+      w_.steps.resetRound(std::nullopt, false);
+      w_.steps.openRegistration(at.value_or(w_.clock() + std::chrono::hours(w_.settings.registrationHours)), false);
     }
   }
   w_.log("owner created round " + std::to_string(w_.round->id) + ", open for sign-up: starts " +
         writeUtcTime(w_.round->start) + ", ends " + writeUtcTime(w_.round->end));
-  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round creation");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, _ownerView(), "the owner's round creation");
 }
 
 void RoundAdminRoutes::_roundEnd(const HttpRequest&, HttpReply reply, ReplyTo done) {
   if (w_.round->registration) return replyError(reply, done, "الجولة لم تبدأ بعد", 409);
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.finishRound();
-  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round end");
+  w_.roundEnd.finish();
+  w_.answers.answerWhenWritten(since, std::move(reply), done, _ownerView(), "the owner's round end");
 }
 
 void RoundAdminRoutes::_roundFinishNow(const HttpRequest&, HttpReply reply, ReplyTo done) {
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.finishRound();
+  w_.roundEnd.finish();
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"round", w_.round->id}},
                        "the owner's round finish");
 }
@@ -177,8 +191,8 @@ void RoundAdminRoutes::_changeSettings(const HttpRequest& request, HttpReply rep
   // Neither the mode nor the pace changes here: they belong to the next round.
   w_.settings.apply(_arWithout(readBodyMap(request.body), {"mode", "pace"}));
   _saveSettings();
-  w_.syncProtection();
-  w_.markChanged();
+  w_.steps.syncProtection();
+  w_.answers.markChanged();
   const json::object now = w_.settings.toJson();
   w_.log("settings changed: " + writeJson(now));
   w_.answers.answerWhenWritten(since, std::move(reply), done, now, "the owner's settings");
@@ -191,12 +205,12 @@ void RoundAdminRoutes::_adminPage(const HttpRequest& request, HttpReply reply, R
 }
 
 void RoundAdminRoutes::_overviewView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  replyJson(reply, done, w_.overview());
+  replyJson(reply, done, _ownerView());
 }
 
 void RoundAdminRoutes::_statusView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   json::array list;
-  for (const PlayerRecord* a : w_.humans())
+  for (const PlayerRecord* a : w_.members.humans())
     list.push_back(json::object{{"name", a->name},
                                 {"country", w_.atlas->countries[static_cast<std::size_t>(*a->country)].id},
                                 {"seen", writeUtcTime(a->seen)}});
@@ -218,7 +232,7 @@ void RoundAdminRoutes::_winnersView(const HttpRequest&, HttpReply reply, ReplyTo
 void RoundAdminRoutes::_historyView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   w_.saves.drain();
   replyJson(reply, done,
-            json::object{{"history", w_.readHistory()}, {"winners", readJsonList(_file("winners.json"))}});
+            json::object{{"history", w_.roundEnd.history()}, {"winners", readJsonList(_file("winners.json"))}});
 }
 
 void RoundAdminRoutes::_logView(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -252,10 +266,10 @@ void RoundAdminRoutes::_dupesView(const HttpRequest&, HttpReply reply, ReplyTo d
 void RoundAdminRoutes::_actOnPlayer(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = readBodyMap(request.body);
   // The line names the account and its country as they were before the action.
-  const std::optional<std::string> line = w_.actionAr(body);
+  const std::optional<std::string> line = w_.ownerActions.actionAr(body);
   const std::uint64_t since = w_.answers.failedWrites();
-  if (auto refused = w_.playerAction(body)) return replyError(reply, done, *refused, 400);
-  if (line) w_.ownerAct(*line);
+  if (auto refused = w_.ownerActions.playerAction(body)) return replyError(reply, done, *refused, 400);
+  if (line) w_.ownerActions.ownerAct(*line);
   json::object out{{"ok", true}};
   for (auto& [key, value] : w_.adminPlayers.playersJson()) out[key] = std::move(value);
   w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(out), "an owner's action on a player");
@@ -296,7 +310,7 @@ void RoundAdminRoutes::_giveGold(const HttpRequest& request, HttpReply reply, Re
   const std::uint64_t since = w_.answers.failedWrites();
   account->gold = std::clamp(account->gold + step, std::int64_t{0}, kAdminGoldCeiling);
   w_.players->save();
-  w_.pushWallet(*account, "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة");
+  w_.notices.pushWallet(*account, "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة");
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"gold", account->gold}},
                        "the owner's gold to " + account->name);
 }
@@ -307,12 +321,12 @@ void RoundAdminRoutes::_sendNotice(const HttpRequest& request, HttpReply reply, 
   if (text.empty() || _arCharacters(text) > kLongestNotice)
     return replyError(reply, done, "اكتب الرسالة (حتى 400 حرف)", 400);
   if (_arIsTrue(body, "everyone")) {
-    const int inGame = _arIsTrue(body, "inGame") ? w_.broadcastMessage(text, false) : 0;
+    const int inGame = _arIsTrue(body, "inGame") ? w_.ownerMessages.broadcastMessage(text, false) : 0;
     auto later = w_.answers.later(std::move(reply), done);
-    w_.pushEveryone(text, [this, text, inGame, later](int players, int phones) {
+    w_.ownerMessages.pushEveryone(text, [this, text, inGame, later](int players, int phones) {
       const std::uint64_t since = w_.answers.failedWrites();
-      w_.recordNotice(text, inGame < 1 ? "everyone" : "everyone+round", players, phones);
-      w_.ownerAct("إشعار للجميع: " + text);
+      w_.ownerMessages.recordNotice(text, inGame < 1 ? "everyone" : "everyone+round", players, phones);
+      w_.ownerActions.ownerAct("إشعار للجميع: " + text);
       w_.answers.giveWhenWritten(
           since, later, json::object{{"ok", true}, {"sent", players}, {"phones", phones}, {"inGame", inGame}},
           "the owner's notice to everyone");
@@ -321,9 +335,9 @@ void RoundAdminRoutes::_sendNotice(const HttpRequest& request, HttpReply reply, 
   }
   const bool phone = _arIsTrue(body, "phone");
   const std::uint64_t since = w_.answers.failedWrites();
-  const int sent = w_.broadcastMessage(text, phone);
-  w_.recordNotice(text, phone ? "round+phone" : "round", sent, std::nullopt);
-  w_.ownerAct("إشعار للجولة: " + text);
+  const int sent = w_.ownerMessages.broadcastMessage(text, phone);
+  w_.ownerMessages.recordNotice(text, phone ? "round+phone" : "round", sent, std::nullopt);
+  w_.ownerActions.ownerAct("إشعار للجولة: " + text);
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"sent", sent}},
                        "the owner's notice to the round");
 }
@@ -341,7 +355,7 @@ void RoundAdminRoutes::_recoveriesView(const HttpRequest&, HttpReply reply, Repl
     // The device id opens the account: the owner sees only whether it matches.
     item.erase("token");
     item.erase("device");
-    const std::optional<int> country = account ? w_.countryOf(*account) : std::nullopt;
+    const std::optional<int> country = account ? w_.members.countryOf(*account) : std::nullopt;
     item["name"] = account ? account->name : std::string("—");
     item["realName"] = account ? account->rn : std::string();
     item["accountPhone"] = account ? account->ph : std::string();
@@ -359,7 +373,7 @@ void RoundAdminRoutes::_decideRecovery(const HttpRequest& request, HttpReply rep
   const std::string status = _arIsTrue(body, "approve") ? "approved" : "rejected";
   bool found = false;
   // One read-change-write on the strand, as the recovery route does it.
-  w_.changeRecoveries([&](json::array& list) {
+  w_.recovery.changeRecoveries([&](json::array& list) {
     for (json::value& entry : list) {
       json::object* r = entry.if_object();
       const json::value* rid = r ? r->if_contains("id") : nullptr;

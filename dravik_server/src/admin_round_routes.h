@@ -20,6 +20,7 @@
 #include "game_round.h"
 #include "net/route_table.h"
 #include "online/utc_time.h"
+#include "round_interfaces.h"
 #include "round_settings.h"
 #include "route_answers.h"
 #include "save_queue.h"
@@ -32,6 +33,13 @@
 
 namespace dravik {
 
+class AccountRecovery;
+class AffairsViews;
+class OwnerActions;
+class OwnerMessages;
+class OwnerOverview;
+class RoundBroadcast;
+class RoundEnd;
 class AdminPlayers;
 class HttpClient;
 class NodeManager;
@@ -62,50 +70,20 @@ class RoundAdminRoutes {
     PlayerAlerts& alerts;
     AdminPlayers& adminPlayers;
 
-    // ---- the strand, replies and writes ----
-    std::function<void(std::function<void()>)> post;
-    /// The caller's address, the guard and the answers that wait for the writes.
-    const RouteAnswers& answers;
-    /// Writes the text to the file atomically behind every write queued so far.
-    std::function<void(std::filesystem::path, std::string text, std::string what)> writeQueued;
-    /// Queues one save of the round as it is now.
-    std::function<void()> save;
-    std::function<void()> markChanged;
-    /// Asks for a broadcast to everyone.
-    std::function<void()> broadcast;
-
-    // ---- round steps ----
-    std::function<void()> startRound;
-    std::function<std::optional<std::string>(const json::object& changes)> updateRound;
-    std::function<void(std::int64_t id)> newRound;
-    std::function<void(UtcTime start)> openRegistration;
-    std::function<void()> finishRound;
-    std::function<void(std::optional<UtcTime> start, bool announce)> resetRound;
-    std::function<void()> syncProtection;
-    std::function<std::vector<PlayerRecord*>()> humans;
-    std::function<std::vector<PlayerRecord*>()> registered;
-    std::function<std::optional<int>(const PlayerRecord&)> countryOf;
-    /// "history.json" as a list.
-    std::function<json::array()> readHistory;
-
-    // ---- owner actions and notices ----
-    std::function<std::optional<std::string>(const json::object& body)> playerAction;
-    std::function<std::optional<std::string>(const json::object& body)> actionAr;
-    std::function<void(const std::string& line)> ownerAct;
-    std::function<void(PlayerRecord&, const std::string& message)> pushWallet;
-    std::function<int(const std::string& text, bool phone)> broadcastMessage;
-    std::function<void(const std::string& text, std::function<void(int, int)> done)> pushEveryone;
-    std::function<void(const std::string& text, const std::string& to, int sent, std::optional<int> phones)>
-        recordNotice;
-    std::function<void(const std::function<bool(json::array&)>& change)> changeRecoveries;
-
-    // ---- views ----
-    std::function<json::object()> overview;
-    std::function<json::object()> maintenanceJson;
-    std::function<json::object()> marketJson;
-    std::function<json::object()> status;
-    std::function<bool()> inMaintenance;
-    std::function<std::string()> maintenanceText;
+    StrandWork& strand;
+    /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+    RouteAnswers& answers;
+    RoundBroadcast& broadcast;
+    RoundSteps& steps;
+    const RoundMembers& members;
+    const RoundStatus& status;
+    AccountNotices& notices;
+    RoundEnd& roundEnd;  // the round's finish and the history
+    OwnerActions& ownerActions;
+    OwnerMessages& ownerMessages;
+    AccountRecovery& recovery;
+    OwnerOverview& overview;
+    const AffairsViews& affairs;  // the market view
     /// The administration page, served to anyone; it asks for the token.
     RouteHandler adminPage;
   };
@@ -133,6 +111,8 @@ class RoundAdminRoutes {
   void _settingsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _changeSettings(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _overviewView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// The owner's overview; its status shows a failing disk, whichever route answered with it.
+  json::object _ownerView() const;
   void _adminPage(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _statusView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _winnersView(const HttpRequest& request, HttpReply reply, ReplyTo done);

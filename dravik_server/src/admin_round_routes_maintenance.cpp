@@ -6,9 +6,16 @@
 
 #include <algorithm>
 
+#include "account_recovery.h"
 #include "data_files.h"
 #include "model/json_util.h"
+#include "owner_actions.h"
+#include "owner_messages.h"
+#include "owner_overview.h"
 #include "player_registry.h"
+#include "round_affairs_views.h"
+#include "round_broadcast.h"
+#include "round_finish.h"
 #include "session.h"
 
 namespace dravik {
@@ -37,7 +44,7 @@ void RoundAdminRoutes::setMaintenance(bool on, bool closedRound, const std::stri
   const UtcTime now = w_.clock();
   if (on) {
     // A maintenance switched on again keeps its first start.
-    const UtcTime since = w_.inMaintenance() ? _sinceOf(w_.maintenance).value_or(now) : now;
+    const UtcTime since = w_.status.inMaintenance() ? _sinceOf(w_.maintenance).value_or(now) : now;
     json::object next{{"on", true}, {"since", writeUtcTime(since)}};
     if (!closedRound) {
       const std::int64_t span = std::clamp(minutes, kShortestMinutes, kLongestMinutes);
@@ -47,13 +54,13 @@ void RoundAdminRoutes::setMaintenance(bool on, bool closedRound, const std::stri
     if (closedRound) next["closed"] = true;
     w_.maintenance = std::move(next);
     // The route answers once both are written.
-    w_.save();
-    w_.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
+    w_.answers.save();
+    w_.answers.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
     // A session that greets meanwhile is turned away by the same settings.
     const json::value* until = w_.maintenance.if_contains("until");
     const std::string frame = writeJson(json::object{{"op", "error"},
                                                      {"code", "maintenance"},
-                                                     {"msg", w_.maintenanceText()},
+                                                     {"msg", w_.status.maintenanceText()},
                                                      {"until", until ? *until : json::value(nullptr)}});
     for (auto& [token, list] : w_.sessions) {
       for (Session* s : list) {
@@ -67,8 +74,8 @@ void RoundAdminRoutes::setMaintenance(bool on, bool closedRound, const std::stri
     return;
   }
 
-  if (!w_.inMaintenance()) {
-    w_.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
+  if (!w_.status.inMaintenance()) {
+    w_.answers.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
     return;
   }
   // An unreadable start, or one after now, pauses nothing.
@@ -85,12 +92,12 @@ void RoundAdminRoutes::setMaintenance(bool on, bool closedRound, const std::stri
   }
   w_.players->save();
   w_.maintenance = json::object{{"on", false}};
-  w_.markChanged();
-  w_.save();
+  w_.answers.markChanged();
+  w_.answers.save();
   w_.log("maintenance off after " +
          std::to_string(std::chrono::duration_cast<std::chrono::minutes>(pause).count()) +
          " min; round shifted");
-  w_.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
+  w_.answers.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
 }
 
 }  // namespace dravik

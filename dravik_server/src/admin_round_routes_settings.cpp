@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 
+#include "account_recovery.h"
 #include "alerts.h"
 #include "data_files.h"
 #include "engine/sim.h"
@@ -19,8 +20,14 @@
 #include "net/body_fields.h"
 #include "net/http_client.h"
 #include "net/json_reply.h"
+#include "owner_actions.h"
+#include "owner_messages.h"
+#include "owner_overview.h"
 #include "player_registry.h"
 #include "push_sender.h"
+#include "round_affairs_views.h"
+#include "round_broadcast.h"
+#include "round_finish.h"
 
 namespace dravik {
 
@@ -82,7 +89,7 @@ void RoundAdminRoutes::_setPushKey(const HttpRequest& request, HttpReply reply, 
     } catch (const std::exception& e) {
       failure = e.what();
     }
-    w_.post([this, sender, text, later, done, failure] {
+    w_.strand.post([this, sender, text, later, done, failure] {
       w_.answers.guard(done, [&] {
         if (failure)
           return later(json::object{{"error", "رفضت جوجل هذا المفتاح أو تعذر الاتصال بها: " + *failure}},
@@ -98,7 +105,7 @@ void RoundAdminRoutes::_setPushKey(const HttpRequest& request, HttpReply reply, 
         auto copied = std::make_shared<int>(0);
         auto step = [this, targets, copied, text, project, later](const auto& self, std::size_t i) -> void {
           if (i >= targets->size()) {
-            w_.post([later, copied, project] {
+            w_.strand.post([later, copied, project] {
               later(json::object{{"ok", true}, {"project", project}, {"copied", *copied}}, 200);
             });
             return;
@@ -147,7 +154,7 @@ void RoundAdminRoutes::_testPush(const HttpRequest& request, HttpReply reply, Re
         failure = e.what();
       }
     }
-    w_.post([this, sent, failure, later] {
+    w_.strand.post([this, sent, failure, later] {
       --w_.alerts.pushesRunning;
       if (sent > 0) return later(json::object{{"ok", true}, {"sent", sent}}, 200);
       later(json::object{{"error", failure.value_or("لم يصل لأي جهاز")}}, 502);
@@ -163,9 +170,9 @@ void RoundAdminRoutes::_roundReset(const HttpRequest& request, HttpReply reply, 
       start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
   if (at && !(*at > w_.clock())) return replyError(reply, done, "اختر موعداً في المستقبل", 400);
   const std::uint64_t since = w_.answers.failedWrites();
-  w_.resetRound(at, true);
-  w_.broadcast();
-  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview(), "the owner's round reset");
+  w_.steps.resetRound(at, true);
+  w_.broadcast.request();
+  w_.answers.answerWhenWritten(since, std::move(reply), done, _ownerView(), "the owner's round reset");
 }
 
 void RoundAdminRoutes::_maintenanceSwitch(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -177,12 +184,12 @@ void RoundAdminRoutes::_maintenanceSwitch(const HttpRequest& request, HttpReply 
   const std::uint64_t since = w_.answers.failedWrites();
   setMaintenance(on, closedRound, message, minutes);
   w_.answers.answerWhenWritten(since, std::move(reply), done,
-                       json::object{{"maintenance", w_.maintenanceJson()}, {"minBuild", w_.minBuild}},
+                       json::object{{"maintenance", w_.overview.maintenanceJson()}, {"minBuild", w_.minBuild}},
                        "the owner's maintenance");
 }
 
 void RoundAdminRoutes::_marketView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  replyJson(reply, done, w_.marketJson());
+  replyJson(reply, done, w_.affairs.market());
 }
 
 void RoundAdminRoutes::_setMarket(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -214,9 +221,9 @@ void RoundAdminRoutes::_setMarket(const HttpRequest& request, HttpReply reply, R
   GameState& world = w_.round->state();
   world.marketBans = std::move(bans);
   world.marketAdds = std::move(adds);
-  w_.markChanged();
-  w_.broadcast();
-  replyJson(reply, done, w_.marketJson());
+  w_.answers.markChanged();
+  w_.broadcast.request();
+  replyJson(reply, done, w_.affairs.market());
 }
 
 void RoundAdminRoutes::_setMinBuild(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -238,7 +245,7 @@ void RoundAdminRoutes::_setMinBuild(const HttpRequest& request, HttpReply reply,
   (pc ? w_.pcMinBuild : w_.minBuild) = value;
   const json::value* build = app.if_contains("build");
   replyJson(reply, done,
-            json::object{{"maintenance", w_.status().at("maintenance")},
+            json::object{{"maintenance", w_.status.status().at("maintenance")},
                          {"minBuild", w_.minBuild},
                          {"build", build ? *build : json::value(nullptr)}});
 }

@@ -49,7 +49,7 @@ void PlayerAlerts::add(const std::string& token, const std::string& text, std::o
 }
 
 void PlayerAlerts::_push(const std::string& token, const std::string& text, const std::optional<std::string>& topic) {
-  if (!sender || w_.online(token)) return;
+  if (!sender || w_.members.online(token)) return;
   const auto phones = devices.find(token);
   if (phones == devices.end() || phones->second.empty()) return;
   // The count is taken here, on the strand, so pushes in flight still respect it.
@@ -78,7 +78,7 @@ void PlayerAlerts::_push(const std::string& token, const std::string& text, cons
         failures.push_back(std::string("push failed: ") + e.what());
       }
     }
-    w_.post([this, token, gone = std::move(gone), failures = std::move(failures)] {
+    w_.strand.post([this, token, gone = std::move(gone), failures = std::move(failures)] {
       for (const std::string& line : failures) w_.log(line);
       if (!gone.empty()) {
         if (auto it = devices.find(token); it != devices.end()) {

@@ -17,6 +17,7 @@
 
 #include "game_round.h"
 #include "model/ordered_map.h"
+#include "round_interfaces.h"
 #include "net/route_table.h"
 #include "push_sender.h"
 #include "server_clock.h"
@@ -39,10 +40,8 @@ class PlayerAlerts {
     ServerLog& log;
     HttpClient& http;  // runs the pushes on its outbound workers
     PushEndpoints endpoints;
-    /// The account has a link open now.
-    std::function<bool(const std::string& token)> online;
-    /// Runs work on the round's strand.
-    std::function<void(std::function<void()>)> post;
+    const RoundMembers& members;  // who has a link open now
+    StrandWork& strand;
   };
 
   explicit PlayerAlerts(Wiring wiring);

@@ -12,7 +12,9 @@
 #include "engine/message_system.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "owner_messages.h"
 #include "player_registry.h"
+#include "round_broadcast.h"
 #include "save_queue.h"
 
 namespace dravik {
@@ -78,19 +80,19 @@ void PlayerAnnouncements::announce(PlayerRecord& account, int country, const std
     while (queue.size() > kAnnounceNoticesKept) queue.pop_front();
     ++count;
   }
-  w_.markChanged();
-  const std::uint64_t since = w_.failedWrites();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
   w_.players->save();
   // The record goes behind the accounts on the one write queue; the sender hears once both are on
   // disk. A failed record is logged by it and takes nothing back.
-  w_.recordNotice("[" + countryAr + "] " + cleaned, "player", count);
+  w_.ownerMessages.recordNotice("[" + countryAr + "] " + cleaned, "player", count);
   // The notice is out to everyone already: a failed write leaves the account due for the next save.
-  w_.whenWritten(since, [this, token = account.token, name = account.name, countryAr, cleaned, count,
+  w_.keeping.whenWritten(since, [this, token = account.token, name = account.name, countryAr, cleaned, count,
                          answer = std::move(answer)](bool) {
     // The account may have been erased meanwhile.
     if (PlayerRecord* sender = w_.players->byToken(token))
-      w_.pushWallet(*sender, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
-    w_.broadcast();
+      w_.notices.pushWallet(*sender, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
+    w_.broadcast.request();
     w_.log(name + " (" + countryAr + ") paid " + std::to_string(kAnnouncePrice) +
            " gold for an announcement to " + std::to_string(count) + " players: " + cleaned);
     answer(std::nullopt);
@@ -150,7 +152,7 @@ void PlayerAnnouncements::complain(PlayerRecord& account, int country, const std
     } catch (const std::exception& e) {
       failure = e.what();
     }
-    w_.post([this, failure, token, before, now, name, countryAr, answer = std::move(answer)] {
+    w_.strand.post([this, failure, token, before, now, name, countryAr, answer = std::move(answer)] {
       if (failure) {
         w_.log("complaint of " + name + " not saved: " + *failure);
         // The wait starts again from the previous complaint, not this lost one.

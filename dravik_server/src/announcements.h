@@ -18,12 +18,15 @@
 #include "save_queue.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 namespace dravik {
 
+class OwnerMessages;
+class RoundBroadcast;
 class ChatFilter;
 class PlayerRegistry;
 struct PlayerRecord;
@@ -42,20 +45,12 @@ class PlayerAnnouncements {
     std::filesystem::path complaintsFile;
     ServerClock clock;
     ServerLog& log;
-    /// Runs work on the round's strand.
-    std::function<void(std::function<void()>)> post;
-    /// Marks the round or the accounts changed.
-    std::function<void()> markChanged;
-    /// Failed writes since the start (see whenWritten).
-    std::function<std::uint64_t()> failedWrites;
-    /// Runs then on the strand once every write queued so far has run; false when one failed since since.
-    std::function<void(std::uint64_t since, std::function<void(bool written)> then)> whenWritten;
-    /// Puts a notice at the head of the owner's notice record behind every earlier write.
-    std::function<void(const std::string& text, const std::string& to, int sent)> recordNotice;
-    /// Tells the account's links its new wallet with the message.
-    std::function<void(PlayerRecord&, const std::string& message)> pushWallet;
-    /// Asks for a broadcast to everyone.
-    std::function<void()> broadcast;
+    StrandWork& strand;
+    RoundKeeping& keeping;
+    AccountNotices& notices;
+    RoundBroadcast& broadcast;
+    /// Keeps a notice sent to the players in the owner's record.
+    OwnerMessages& ownerMessages;
   };
 
   explicit PlayerAnnouncements(Wiring wiring);

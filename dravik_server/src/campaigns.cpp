@@ -19,6 +19,7 @@
 #include "net/body_fields.h"
 #include "net/json_reply.h"
 #include "player_record.h"
+#include "round_broadcast.h"
 
 namespace dravik {
 
@@ -62,6 +63,14 @@ std::string _campaignCode(const Sim& sim, int country) {
 }  // namespace
 
 OwnerCampaigns::OwnerCampaigns(Wiring wiring) : w_(std::move(wiring)) {}
+
+std::uint64_t OwnerCampaigns::_keepWorld() {
+  w_.answers.markChanged();
+  w_.broadcast.request();
+  const std::uint64_t since = w_.answers.failedWrites();
+  w_.answers.save();
+  return since;
+}
 
 void OwnerCampaigns::load(const json::array& entries) {
   for (const auto& campaign : entries)
@@ -147,7 +156,7 @@ void OwnerCampaigns::_overview(const HttpRequest&, HttpReply reply, ReplyTo done
   if (round.registration) return replyError(reply, done, kCampaignNotStarted, 409);
   // A later account of the same country wins.
   std::map<int, std::string> leaders;
-  for (const PlayerRecord* a : w_.leaders())
+  for (const PlayerRecord* a : w_.members.humans())
     if (a->country) leaders[static_cast<int>(*a->country)] = a->name;
   CampaignTool tool(*round.sim);
   json::array shown;
@@ -203,7 +212,7 @@ void OwnerCampaigns::_give(const HttpRequest& request, HttpReply reply, ReplyTo 
   } catch (const CampaignRefusal& refusal) {
     return replyError(reply, done, refusal.what(), 400);
   }
-  const std::uint64_t since = w_.keepWorld();
+  const std::uint64_t since = _keepWorld();
   std::string entries;
   for (const auto& [type, n] : units)
     entries += (entries.empty() ? "" : " ") + std::string(toName(type)) + "=" + std::to_string(n);
@@ -242,8 +251,8 @@ void OwnerCampaigns::_attack(const HttpRequest& request, HttpReply reply, ReplyT
   const Campaign& made = list.back();
   const std::size_t targets = made.targets.size();
   const json::object shown = view(made);
-  w_.routeNotices();
-  const std::uint64_t since = w_.keepWorld();
+  w_.notices.routeNotices();
+  const std::uint64_t since = _keepWorld();
   save();
   w_.log("owner (finish) attack " + _campaignCode(sim, *by) + " → " + _campaignCode(sim, *at) + ": " +
          std::to_string(targets) + " provinces, supply " + (supply ? "true" : "false"));

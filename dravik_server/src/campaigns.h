@@ -20,9 +20,11 @@
 #include "save_queue.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 namespace dravik {
 
+class RoundBroadcast;
 struct PlayerRecord;
 
 class OwnerCampaigns {
@@ -35,15 +37,11 @@ class OwnerCampaigns {
     SaveQueue& saves;
     std::atomic<std::uint64_t>& failedSaves;  // counts a failed write of the list
     std::filesystem::path file;
-    /// The accounts of the current round that lead a country, in account order.
-    std::function<std::vector<PlayerRecord*>()> leaders;
-    /// Sends the notices of the commands just run to their players.
-    std::function<void()> routeNotices;
-    /// Marks the world changed, broadcasts it and queues its save; the failed
-    /// writes counted before that save, for answerWhenWritten.
-    std::function<std::uint64_t()> keepWorld;
-    /// The caller's address, the guard and the answers that wait for the writes.
-    const RouteAnswers& answers;
+    const RoundMembers& members;  // the leaders of the current round
+    AccountNotices& notices;      // the notices of the commands just run
+    RoundBroadcast& broadcast;
+    /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+    RouteAnswers& answers;
   };
 
   explicit OwnerCampaigns(Wiring wiring);
@@ -69,6 +67,9 @@ class OwnerCampaigns {
   void _attack(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _stop(const HttpRequest& request, HttpReply reply, ReplyTo done);
   GameRound& _round() const { return *w_.round; }
+  /// Marks the world changed, broadcasts it and queues its save; the failed
+  /// writes counted before that save, for answerWhenWritten.
+  std::uint64_t _keepWorld();
 
   Wiring w_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "command_desk.h"
+#include "announcements.h"
 #include "engine/command_table.h"
 #include "engine/commands.h"
 #include "engine/game_command.h"
@@ -14,6 +15,7 @@
 #include "engine/store_system.h"
 #include "model/json_util.h"
 #include "player_registry.h"
+#include "round_broadcast.h"
 #include "route_answers.h"
 #include "rules/team_roles.h"
 #include "session.h"
@@ -62,7 +64,7 @@ std::optional<std::int64_t> CommandDesk::storeLimit(std::string_view item) const
 std::vector<std::string> CommandDesk::tokensOf(int country) const {
   std::vector<std::string> out;
   for (const auto& a : w_.players->all())
-    if (w_.countryOf(*a) == country) out.push_back(a->token);
+    if (w_.members.countryOf(*a) == country) out.push_back(a->token);
   return out;
 }
 
@@ -71,24 +73,24 @@ std::vector<std::string> CommandDesk::tokensOf(int country) const {
 void CommandDesk::command(Session& session, std::int64_t id, const json::object& cmd) {
   DRAVIK_ON_STRAND(*this);
   PlayerRecord& account = *session.account;
-  const std::optional<int> country = w_.countryOf(account);
+  const std::optional<int> country = w_.members.countryOf(account);
   if (!country) return;
   // Read whole before anything runs: a malformed command is a bad message.
   const GameCommand command = GameCommand::fromJson(cmd);
   // Every result goes behind the journal's flush, so the link hears its results
   // in order and an accepted one only once it is kept.
   auto reply = [&](bool ok, const std::optional<std::string>& msg) {
-    w_.whenKept([socket = session.socket, text = writeJson(json::object{
+    w_.keeping.whenKept([socket = session.socket, text = writeJson(json::object{
                     {"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg ? json::value(*msg) : json::value(nullptr)}})](
                     bool) mutable { socket->sendText(std::move(text)); });
   };
-  if (!w_.leads(account) && w_.assists(account)) {
+  if (!w_.members.leads(account) && w_.members.assists(account)) {
     if (auto refusal = teamBlocker(parseRoles(account.tRoles), command.t)) {
       reply(false, refusal);
       return;
     }
   }
-  if (!w_.canKeep()) {
+  if (!w_.keeping.canKeep()) {
     reply(false, std::string(kNotKeptAr));
     return;
   }
@@ -97,11 +99,11 @@ void CommandDesk::command(Session& session, std::int64_t id, const json::object&
   const CommandResult result = w_.round->sim->commands().apply(*country, command);
   // The journal has room reserved for it (canKeep), so an accepted command is
   // on the disk before its result and its broadcast go out.
-  if (result.ok) w_.journal(*country, cmd);
+  if (result.ok) w_.keeping.journalCommand(*country, cmd);
   reply(result.ok, result.msg);
   if (!result.ok) return;
-  w_.markChanged();
-  std::set<std::string> targets = w_.routeNotices();
+  w_.keeping.markChanged();
+  std::set<std::string> targets = w_.notices.routeNotices();
   targets.insert(account.token);
   for (auto& t : tokensOf(*country)) targets.insert(std::move(t));
   for (const Proposal& p : w_.round->state().proposals)
@@ -109,9 +111,9 @@ void CommandDesk::command(Session& session, std::int64_t id, const json::object&
       for (auto& t : tokensOf(static_cast<int>(p.to))) targets.insert(std::move(t));
   const CommandRow* row = findCommandRow(command.t);
   if (row && row->reach == CommandReach::everyone) {
-    w_.broadcast(std::nullopt);
+    w_.broadcast.request(std::nullopt);
   } else {
-    w_.broadcast(std::move(targets));
+    w_.broadcast.request(std::move(targets));
   }
 }
 
@@ -133,10 +135,10 @@ void CommandDesk::use(Session& session, std::int64_t id, const std::string& item
     session.send(json::object{{"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg}, {"gold", account.gold}});
   };
   const StoreItem* row = storeItem(item);
-  const std::optional<int> country = w_.countryOf(account);
+  const std::optional<int> country = w_.members.countryOf(account);
   if (!country) return reply(false, "انضم إلى الجولة أولاً");
   // Gold the disk cannot keep is not spent: refused before anything is taken.
-  if (!w_.canKeep()) return reply(false, kNotKeptAr);
+  if (!w_.keeping.canKeep()) return reply(false, kNotKeptAr);
   // Answered once the record is on disk; the link may have closed by then.
   auto later = [socket = session.socket, id, token = account.token, this](std::string done) {
     return [socket, id, token, this, done = std::move(done)](const std::optional<std::string>& refusal) {
@@ -149,11 +151,11 @@ void CommandDesk::use(Session& session, std::int64_t id, const std::string& item
     };
   };
   if (item == "complaint")
-    return w_.complain(account, *country, text.value_or(""), later("وصلت شكواك إلى إدارة اللعبة، وستراجعها"));
+    return w_.announcements->complain(account, *country, text.value_or(""), later("وصلت شكواك إلى إدارة اللعبة، وستراجعها"));
   if (noGold()) return reply(false, noGoldAr());
   if (item == "announce")
-    return w_.announce(account, *country, text.value_or(""), later("ظهر إعلانك لكل اللاعبين مقابل 100 ذهب"));
-  if (!w_.leads(account) && w_.assists(account)) {
+    return w_.announcements->announce(account, *country, text.value_or(""), later("ظهر إعلانك لكل اللاعبين مقابل 100 ذهب"));
+  if (!w_.members.leads(account) && w_.members.assists(account)) {
     const std::optional<TeamRole> role = item.starts_with("rush:") ? roleForRush(item) : std::nullopt;
     if (!role) return reply(false, "عناصر المتجر لصاحب الدولة، والمساعد يستطيع التسريع فقط");
     const TeamRoleSet roles = parseRoles(account.tRoles);
@@ -170,11 +172,11 @@ void CommandDesk::use(Session& session, std::int64_t id, const std::string& item
                               std::to_string(account.gold) + ")");
     if (auto refused = store.rush(*country, item, GoldHeld{account.gold})) return reply(false, *refused);
     account.gold -= price;
-    w_.markChanged();
+    w_.keeping.markChanged();
     w_.log(account.name + " rushed " + item + " for " + std::to_string(price) + " gold");
     // The gold and what it bought are committed together, and the player hears once they are.
-    w_.commitThen(_paidWhenWritten(account.name, later("تم التسريع مقابل " + std::to_string(price) + " ذهب")));
-    w_.broadcast(std::set<std::string>{account.token});
+    w_.keeping.commitThen(_paidWhenWritten(account.name, later("تم التسريع مقابل " + std::to_string(price) + " ذهب")));
+    w_.broadcast.request(std::set<std::string>{account.token});
     return;
   }
   if (!row) return reply(false, "عنصر غير معروف");
@@ -188,10 +190,10 @@ void CommandDesk::use(Session& session, std::int64_t id, const std::string& item
   account.gold -= row->price;
   account.markUse(item, w_.clock());
   if (item == "badge") account.sup = true;
-  w_.markChanged();
+  w_.keeping.markChanged();
   w_.log(account.name + " used " + item);
-  w_.commitThen(_paidWhenWritten(account.name, later("تم: " + row->name)));
-  w_.broadcast(std::set<std::string>{account.token});
+  w_.keeping.commitThen(_paidWhenWritten(account.name, later("تم: " + row->name)));
+  w_.broadcast.request(std::set<std::string>{account.token});
 }
 
 }  // namespace dravik

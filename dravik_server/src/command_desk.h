@@ -19,12 +19,15 @@
 #include "round_settings.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/object.hpp>
 
 namespace dravik {
 
+class PlayerAnnouncements;
 class PlayerRegistry;
+class RoundBroadcast;
 class Session;
 struct PlayerRecord;
 
@@ -40,31 +43,15 @@ class CommandDesk {
     const json::object& storeSettings;
     ServerClock clock;
     ServerLog& log;
-    /// True where round work may run.
-    std::function<bool()> onStrand;
-    /// Leads a country in the current round.
-    std::function<bool(const PlayerRecord&)> leads;
-    /// Serves in a country's ruling team in the current round.
-    std::function<bool(const PlayerRecord&)> assists;
-    /// The country the account acts for in the current round.
-    std::function<std::optional<int>(const PlayerRecord&)> countryOf;
-    /// Sends the notices the last change made; the tokens they went to.
-    std::function<std::set<std::string>()> routeNotices;
-    /// Asks for a broadcast to these tokens, or to everyone.
-    std::function<void(std::optional<std::set<std::string>>)> broadcast;
-    /// Marks the round changed.
-    std::function<void()> markChanged;
-    /// Whether a change can be kept on the disk now; a change it cannot keep is refused before it runs.
-    std::function<bool()> canKeep;
-    /// Writes an accepted game command of the country into the round's journal.
-    std::function<void(int country, const json::object& cmd)> journal;
-    /// Runs the work once what the journal holds so far is on the disk.
-    std::function<void(std::function<void(bool written)>)> whenKept;
-    /// Commits the round and the accounts, then runs the answer with whether it was written.
-    std::function<void(std::function<void(bool written)>)> commitThen;
-    /// A paid announcement and a complaint, answered on the strand.
-    std::function<void(PlayerRecord&, int country, const std::string& text, Answer)> announce;
-    std::function<void(PlayerRecord&, int country, const std::string& text, Answer)> complain;
+    const StrandWork& strand;
+    const RoundMembers& members;
+    AccountNotices& notices;
+    /// Sends the changed world at once to the players it reaches.
+    RoundBroadcast& broadcast;
+    /// Marks changes, refuses what cannot be kept, journals and commits the accepted commands.
+    RoundKeeping& keeping;
+    /// The paid announcements and the complaints, answered on the strand; made after the commands.
+    const std::unique_ptr<PlayerAnnouncements>& announcements;
   };
 
   explicit CommandDesk(Wiring wiring);
@@ -80,7 +67,7 @@ class CommandDesk {
   std::optional<std::int64_t> storeLimit(std::string_view item) const;
   /// The tokens of the country's leader and assistants in the current round.
   std::vector<std::string> tokensOf(int country) const;
-  bool onStrand() const { return w_.onStrand(); }
+  bool onStrand() const { return w_.strand.onStrand(); }
 
  private:
   /// A paid item is told done only once its commit is on the disk, else that it failed.

@@ -5,6 +5,7 @@
 
 #include "model/json_util.h"
 #include "net/http_client.h"
+#include "round_finish.h"
 
 namespace dravik {
 
@@ -68,7 +69,7 @@ void HallOfFame::get(std::function<void(json::array)> done) {
     done(*hall_);
     return;
   }
-  auto records = std::make_shared<json::array>(w_.history());
+  auto records = std::make_shared<json::array>(w_.roundEnd->history());
   struct Asked {
     std::string id;
     std::string name;
@@ -102,7 +103,7 @@ void HallOfFame::get(std::function<void(json::array)> done) {
         failures.push_back("hall of fame: " + server.id + " unreachable: " + e.what());
       }
     }
-    w_.post([this, records, found = std::move(found), failures = std::move(failures),
+    w_.strand.post([this, records, found = std::move(found), failures = std::move(failures),
              done = std::move(done)]() mutable {
       for (const std::string& line : failures) w_.log(line);
       for (json::value& r : found) records->push_back(std::move(r));

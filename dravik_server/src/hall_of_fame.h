@@ -11,6 +11,7 @@
 #include "fleet/node_manager.h"
 #include "model/json_fwd.h"
 #include "online/utc_time.h"
+#include "round_interfaces.h"
 #include "server_clock.h"
 #include "server_log.h"
 
@@ -18,6 +19,7 @@
 
 namespace dravik {
 
+class RoundEnd;
 class HttpClient;
 
 class HallOfFame {
@@ -28,9 +30,9 @@ class HallOfFame {
     HttpClient& http;  // the other servers' histories are asked on its workers
     ServerClock clock;
     ServerLog& log;
-    std::function<void(std::function<void()>)> post;  // runs work on the strand
-    /// This server's history records.
-    std::function<json::array()> history;
+    StrandWork& strand;
+    /// The rounds' history; made after the hall.
+    const std::unique_ptr<RoundEnd>& roundEnd;
   };
 
   explicit HallOfFame(Wiring wiring);

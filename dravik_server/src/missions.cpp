@@ -11,6 +11,7 @@
 #include "engine/mission_system.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "command_desk.h"
 #include "player_registry.h"
 
 #include <boost/json/array.hpp>
@@ -81,7 +82,7 @@ void RoundMissions::tick() {
   const std::vector<MissionDef> weekly = missions.current();
   const std::vector<MissionDef> daily = missions.currentDaily();
   for (const auto& a : w_.players->all()) {
-    if (!w_.leads(*a)) continue;
+    if (!w_.members.leads(*a)) continue;
     const int country = static_cast<int>(*a->country);
     const std::string subject = std::to_string(country);
     auto record = [&](const std::vector<MissionDef>& defs, KeyOf keyOf) {
@@ -98,7 +99,7 @@ void RoundMissions::tick() {
 }
 
 std::optional<std::string> RoundMissions::claim(PlayerRecord& account, std::string_view mission, bool daily) {
-  if (!w_.leads(account) || w_.noGold()) return "المهمات متاحة لقادة الدول في جولة بالذهب";
+  if (!w_.members.leads(account) || w_.commands->noGold()) return "المهمات متاحة لقادة الدول في جولة بالذهب";
   MissionSystem& missions = w_.round->sim->missions();
   const std::vector<MissionDef> defs = daily ? missions.currentDaily() : missions.current();
   const KeyOf keyOf = daily ? &RoundMissions::dailyKey : &RoundMissions::key;
@@ -113,8 +114,11 @@ std::optional<std::string> RoundMissions::claim(PlayerRecord& account, std::stri
   paid.insert(claimed);
   dirty = true;
   account.gold += def->gold;
-  w_.keepPaid(account, "أنجزت مهمة «" + def->name + "»: +" + std::to_string(def->gold) + " ذهب",
-              account.name + " completed mission " + def->id + " (+" + std::to_string(def->gold) + " gold)");
+  // A paid reward is kept: the accounts marked changed, the wallet told, the line logged, the save queued.
+  w_.keeping.markChanged();
+  w_.notices.pushWallet(account, "أنجزت مهمة «" + def->name + "»: +" + std::to_string(def->gold) + " ذهب");
+  w_.log(account.name + " completed mission " + def->id + " (+" + std::to_string(def->gold) + " gold)");
+  w_.keeping.save();
   return std::nullopt;
 }
 

@@ -15,11 +15,14 @@
 #include "game_round.h"
 #include "model/json_fwd.h"
 #include "model/ordered_map.h"
+#include "round_interfaces.h"
+#include "server_log.h"
 
 #include <boost/json/object.hpp>
 
 namespace dravik {
 
+class CommandDesk;
 class PlayerRegistry;
 struct MissionDef;
 struct PlayerRecord;
@@ -30,13 +33,12 @@ class RoundMissions {
   struct Wiring {
     const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
     const std::unique_ptr<PlayerRegistry>& players;
-    /// Leads a country in the current round.
-    std::function<bool(const PlayerRecord&)> leads;
-    /// The round plays without gold.
-    std::function<bool()> noGold;
-    /// Keeps a paid reward: the accounts marked changed, the wallet told the
-    /// text, the line logged and the save queued.
-    std::function<void(PlayerRecord&, const std::string& wallet, const std::string& line)> keepPaid;
+    ServerLog& log;
+    const RoundMembers& members;
+    RoundKeeping& keeping;
+    AccountNotices& notices;
+    /// Says whether the round plays without gold; made after the missions.
+    const std::unique_ptr<CommandDesk>& commands;
   };
 
   explicit RoundMissions(Wiring wiring);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "alerts.h"
+#include "command_desk.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/council_system.h"
@@ -22,8 +23,10 @@
 #include "owner_words.h"
 #include "player_registry.h"
 #include "rules/era.h"
+#include "round_broadcast.h"
 #include "seating.h"
 #include "session.h"
+#include "teams.h"
 
 namespace dravik {
 
@@ -100,7 +103,7 @@ std::optional<std::string> OwnerActions::actionAr(const json::object& body) cons
   const PlayerRecord* account = w_.players->byToken(_asSent(body, "token", ""));
   if (!account) return std::nullopt;
   std::string who = account->name;
-  if (const std::optional<int> c = w_.countryOf(*account)) who += " (" + w_.round->state().nameOf(*c) + ")";
+  if (const std::optional<int> c = w_.members.countryOf(*account)) who += " (" + w_.round->state().nameOf(*c) + ")";
   const std::string action = _asSent(body, "action", "");
   const json::value* on = body.if_contains("on");
   const bool off = on && on->is_bool() && !on->get_bool();
@@ -139,25 +142,25 @@ void OwnerActions::_computerLeader(int country) {
 }
 
 void OwnerActions::removeFromRound(PlayerRecord& account) {
-  w_.sendAway(account.token, "أخرجتك إدارة اللعبة من الجولة", "removed");
-  if (w_.leads(account)) {
+  w_.teams.sendAway(account.token, "أخرجتك إدارة اللعبة من الجولة", "removed");
+  if (w_.members.leads(account)) {
     GameState& world = w_.round->state();
     const int country = static_cast<int>(*account.country);
     std::erase(world.humans, country);
     std::erase(world.players, country);
     std::erase(world.awayCountries, country);
     _computerLeader(country);
-    for (PlayerRecord* a : w_.assistantsOf(country)) w_.dropFromTeam(*a, "خرج صاحب الدولة من الجولة، فانتهى فريق الحكم");
+    for (PlayerRecord* a : w_.teams.assistantsOf(country)) w_.teams.dropFromTeam(*a, "خرج صاحب الدولة من الجولة، فانتهى فريق الحكم");
   }
   account.reg = false;
   account.country.reset();
   account.aOf.reset();
   account.aPen.reset();
-  w_.markChanged();
+  w_.keeping.markChanged();
 }
 
 std::optional<std::string> OwnerActions::moveCountry(PlayerRecord& account, std::optional<int> target) {
-  if (!w_.leads(account) || w_.round->registration || w_.round->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
+  if (!w_.members.leads(account) || w_.round->registration || w_.round->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
   const std::vector<int> free = w_.seating.freeCountries();
   if (!target && !free.empty()) target = free.front();
   if (!target || std::find(free.begin(), free.end(), *target) == free.end()) return "هذه الدولة غير متاحة";
@@ -165,10 +168,10 @@ std::optional<std::string> OwnerActions::moveCountry(PlayerRecord& account, std:
   const int from = static_cast<int>(*account.country);
   const int to = *target;
   const std::string toAr = world.nameOf(to);
-  const std::vector<PlayerRecord*> team = w_.assistantsOf(from);
+  const std::vector<PlayerRecord*> team = w_.teams.assistantsOf(from);
   const std::string away = "نقلتك إدارة اللعبة إلى " + toAr + ". ادخل من جديد";
-  w_.sendAway(account.token, away, "moved");
-  for (PlayerRecord* a : team) w_.sendAway(a->token, away, "moved");
+  w_.teams.sendAway(account.token, away, "moved");
+  for (PlayerRecord* a : team) w_.teams.sendAway(a->token, away, "moved");
   _swap(world.humans, from, to);
   _swap(world.players, from, to);
   std::erase(world.awayCountries, from);
@@ -181,10 +184,10 @@ std::optional<std::string> OwnerActions::moveCountry(PlayerRecord& account, std:
   season.join(to, eligible);
   account.country = to;
   account.seen = w_.clock();
-  w_.crown(account);
+  w_.changes.crown(account);
   for (PlayerRecord* a : team) a->aOf = to;
   w_.alerts.add(account.token, "نقلتك إدارة اللعبة إلى " + toAr, std::nullopt);
-  w_.markChanged();
+  w_.keeping.markChanged();
   w_.log("owner moved " + account.name + " from " + w_.atlas->countries[static_cast<std::size_t>(from)].id + " to " +
        w_.atlas->countries[static_cast<std::size_t>(to)].id);
   return std::nullopt;
@@ -227,16 +230,16 @@ std::optional<std::string> OwnerActions::playerAction(const json::object& body) 
   } else if (action == "erase") {
     refused = _actErase(account);
   } else if (action == "handover") {
-    if (auto blocked = w_.handoverBlocker(account)) return blocked;
+    if (auto blocked = w_.teams.handoverBlocker(account)) return blocked;
     PlayerRecord* next = w_.players->byToken(bodyText(body, "to"));
     if (!next) return "اختر القائد الجديد";
-    if (auto blocked = w_.newLeaderBlocker(next, next->ph)) return blocked;
-    w_.handover(account, *next);
+    if (auto blocked = w_.teams.newLeaderBlocker(next, next->ph)) return blocked;
+    w_.teams.handover(account, *next);
   } else if (action == "move") {
     refused = _actMove(account, body);
   } else if (action == "takeover") {
-    if (auto blocked = w_.handoverBlocker(account)) return blocked;
-    account.tvC = w_.newCode(6);
+    if (auto blocked = w_.teams.handoverBlocker(account)) return blocked;
+    account.tvC = w_.changes.newCode(6);
     account.tvU = w_.clock() + std::chrono::duration_cast<std::chrono::microseconds>(kLeadershipCodeLife);
     w_.log("owner made a leadership code for " + name + "'s country");
   } else if (action == "nuke") {
@@ -249,34 +252,34 @@ std::optional<std::string> OwnerActions::playerAction(const json::object& body) 
     return "إجراء غير معروف";
   }
   if (refused) return refused;
-  w_.markChanged();
+  w_.keeping.markChanged();
   // One commit: the accounts and the round of the action together; the route answers once it has run.
-  w_.save();
+  w_.keeping.save();
   return std::nullopt;
 }
 
 void OwnerActions::_tellLeader(const PlayerRecord& account, NoticeKind kind, const std::string& text) {
   w_.round->sim->notify(static_cast<int>(*account.country), SimNotice(kind, text, NoticeOptions{.alert = true}));
-  w_.routeNotices();
-  w_.broadcast(std::set<std::string>{account.token});
+  w_.notices.routeNotices();
+  w_.broadcast.request(std::set<std::string>{account.token});
 }
 
 std::optional<std::string> OwnerActions::_actGold(PlayerRecord& account, const json::object& body) {
-  if (w_.noGold()) return "هذه الجولة بلا ذهب: لا فائدة من إعطاء الذهب فيها";
+  if (w_.commands.noGold()) return "هذه الجولة بلا ذهب: لا فائدة من إعطاء الذهب فيها";
   const double given = bodyReal(body, "amount");
   const std::int64_t amount =
       std::isfinite(given) ? static_cast<std::int64_t>(std::clamp(std::trunc(given), -4e18, 4e18)) : 0;
   if (amount == 0) return "اكتب الكمية";
   const std::int64_t step = std::clamp(amount, -kGoldCeiling, kGoldCeiling);
   account.gold = std::clamp(account.gold + step, std::int64_t{0}, kGoldCeiling);
-  w_.pushWallet(account, amount >= 1 ? "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة"
+  w_.notices.pushWallet(account, amount >= 1 ? "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة"
                                    : std::string("عدّلت الإدارة رصيدك من الذهب"));
   w_.log("owner gave " + account.name + " " + std::to_string(amount) + " gold");
   return std::nullopt;
 }
 
 std::optional<std::string> OwnerActions::_actMoney(PlayerRecord& account, const json::object& body) {
-  if (!w_.leads(account)) return kNotLeading;
+  if (!w_.members.leads(account)) return kNotLeading;
   const double amount = bodyReal(body, "amount");
   if (amount == 0 || !std::isfinite(amount) || std::fabs(amount) > kMoneyLimit) return "اكتب المبلغ";
   GameState& world = w_.round->state();
@@ -294,14 +297,14 @@ std::optional<std::string> OwnerActions::_actMoney(PlayerRecord& account, const 
 
 std::optional<std::string> OwnerActions::_actSuspend(PlayerRecord& account, const json::object& body) {
   const bool on = bodyBool(body, "on", true);
-  if (on && !w_.leads(account)) return "هذا اللاعب لا يقود دولة في هذه الجولة";
+  if (on && !w_.members.leads(account)) return "هذا اللاعب لا يقود دولة في هذه الجولة";
   account.susp = on;
   if (on) {
     const char* const held = "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة";
-    w_.sendAway(account.token, held, "suspended");
-    for (PlayerRecord* a : w_.assistantsOf(static_cast<int>(*account.country))) w_.sendAway(a->token, held, "suspended");
+    w_.teams.sendAway(account.token, held, "suspended");
+    for (PlayerRecord* a : w_.teams.assistantsOf(static_cast<int>(*account.country))) w_.teams.sendAway(a->token, held, "suspended");
   }
-  const std::optional<int> c = w_.countryOf(account);
+  const std::optional<int> c = w_.members.countryOf(account);
   w_.log((on ? "owner suspended " : "owner lifted the suspension of ") + account.name +
        (c ? " (" + w_.round->state().nameOf(*c) + ")" : std::string()));
   return std::nullopt;
@@ -332,7 +335,7 @@ std::optional<std::string> OwnerActions::_actMove(PlayerRecord& account, const j
 }
 
 std::optional<std::string> OwnerActions::_actNuke(PlayerRecord& account, const json::object& body) {
-  if (!w_.leads(account)) return kNotLeading;
+  if (!w_.members.leads(account)) return kNotLeading;
   const double given = bodyReal(body, "percent");
   const double percent = std::isfinite(given) ? std::clamp(given, 0.0, 100.0) : 0.0;
   const int country = static_cast<int>(*account.country);
@@ -355,8 +358,8 @@ std::optional<std::string> OwnerActions::_actMessage(PlayerRecord& account, cons
   const std::string notice = "رسالة من إدارة اللعبة: " + text;
   w_.noticeQueues[account.token].push_back(json::object{{"k", "info"}, {"t", notice}, {"a", true}});
   w_.alerts.add(account.token, notice, std::nullopt);
-  if (const std::optional<int> c = w_.countryOf(account)) w_.round->sim->messages().adminLetter(*c, text);
-  w_.broadcast(std::set<std::string>{account.token});
+  if (const std::optional<int> c = w_.members.countryOf(account)) w_.round->sim->messages().adminLetter(*c, text);
+  w_.broadcast.request(std::set<std::string>{account.token});
   return std::nullopt;
 }
 
@@ -368,9 +371,9 @@ std::optional<std::string> OwnerActions::_actRename(PlayerRecord& account, const
       return "هذا الاسم لاعب آخر في الجولة";
   const std::string name = account.name;
   account.name = next;
-  w_.crown(account);
-  w_.pushWallet(account, "غيّرت إدارة اللعبة اسمك إلى «" + next + "»");
-  w_.broadcast(std::nullopt);
+  w_.changes.crown(account);
+  w_.notices.pushWallet(account, "غيّرت إدارة اللعبة اسمك إلى «" + next + "»");
+  w_.broadcast.request(std::nullopt);
   w_.log("owner renamed " + name + " to " + next);
   return std::nullopt;
 }
@@ -387,9 +390,9 @@ json::array OwnerActions::pardon() {
     names.emplace_back(world.nameOf(c));
     joined += (joined.empty() ? "" : "، ") + world.nameOf(c);
   }
-  w_.markChanged();
-  w_.save();
-  w_.broadcast(std::nullopt);
+  w_.keeping.markChanged();
+  w_.keeping.save();
+  w_.broadcast.request(std::nullopt);
   w_.log("owner pardoned " + std::to_string(freed.size()) + " player countries");
   ownerAct("عفو عن العقوبات: " + (joined.empty() ? std::string("لا أحد كان معاقباً") : joined) + " (بقيت عقوبات النووي)");
   return names;

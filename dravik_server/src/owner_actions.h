@@ -22,15 +22,19 @@
 #include "save_queue.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 namespace dravik {
 
+class CommandDesk;
 class PlayerAlerts;
 class PlayerRegistry;
+class RoundBroadcast;
 class RoundSeating;
+class RoundTeams;
 struct PlayerRecord;
 struct WorldAtlas;
 enum class NoticeKind : std::uint8_t;
@@ -50,34 +54,14 @@ class OwnerActions {
     PlayerAlerts& alerts;
     /// The notices waiting for each token's next broadcast.
     std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;
-    std::function<bool(const PlayerRecord&)> leads;
-    /// The country the account acts for: the one it leads, else the one it assists.
-    std::function<std::optional<int>(const PlayerRecord&)> countryOf;
-    std::function<std::vector<PlayerRecord*>(int country)> assistantsOf;
-    /// Tells each of the token's links the message and closes it for the reason.
-    std::function<void(const std::string& token, const std::string& message, const std::string& reason)> sendAway;
-    /// Takes the account out of its team or request and closes its links.
-    std::function<void(PlayerRecord&, const std::string& message)> dropFromTeam;
-    /// Names the leader's country after him.
-    std::function<void(const PlayerRecord&)> crown;
-    /// Why the leader's country may not be handed over now.
-    std::function<std::optional<std::string>(const PlayerRecord&)> handoverBlocker;
-    /// Why the account may not become a leader with the phone.
-    std::function<std::optional<std::string>(const PlayerRecord*, std::string_view phone)> newLeaderBlocker;
-    /// Moves the old leader's country to the new one.
-    std::function<void(PlayerRecord& old, PlayerRecord& now)> handover;
-    std::function<std::string(std::size_t length)> newCode;
-    /// The round is played without gold.
-    std::function<bool()> noGold;
-    /// Sends the account its wallet with the message.
-    std::function<void(PlayerRecord&, const std::string& message)> pushWallet;
-    /// Sends the notices of the world's last steps to their players.
-    std::function<void()> routeNotices;
-    /// Asks for a broadcast to these tokens, or to everyone.
-    std::function<void(std::optional<std::set<std::string>>)> broadcast;
-    std::function<void()> markChanged;
-    /// Queues a save of the round and the accounts.
-    std::function<void()> save;
+    const RoundMembers& members;
+    /// The ruling teams: their members, sending one away, and handing a country to a new leader.
+    RoundTeams& teams;
+    const CommandDesk& commands;  // the no-gold rule
+    AccountChanges& changes;
+    AccountNotices& notices;
+    RoundBroadcast& broadcast;
+    RoundKeeping& keeping;
   };
 
   explicit OwnerActions(Wiring wiring);

@@ -34,8 +34,8 @@ class OwnerConsole {
     OwnerMessages& messages;
     SaveQueue& saves;
     std::filesystem::path logFile;  // the owner log
-    /// The caller's address, the guard and the answers that wait for the writes.
-    const RouteAnswers& answers;
+    /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+    RouteAnswers& answers;
   };
 
   explicit OwnerConsole(Wiring wiring);

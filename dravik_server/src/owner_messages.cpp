@@ -20,6 +20,7 @@
 #include "player_registry.h"
 #include "push_sender.h"
 #include "rules/era.h"
+#include "round_broadcast.h"
 #include "seating.h"
 
 namespace dravik {
@@ -71,7 +72,7 @@ int OwnerMessages::broadcastMessage(const std::string& text, bool phone) {
     if (phone) w_.alerts.add(a->token, notice, std::nullopt);
     ++count;
   }
-  w_.broadcast();
+  w_.broadcast.request();
   w_.log("owner broadcast to " + std::to_string(count) + " players: " + text);
   return count;
 }
@@ -110,7 +111,7 @@ void OwnerMessages::pushEveryone(const std::string& text, std::function<void(int
       }
       players += reached ? 1 : 0;
     }
-    w_.post([this, players, phones, gone = std::move(gone), failures = std::move(failures), text,
+    w_.strand.post([this, players, phones, gone = std::move(gone), failures = std::move(failures), text,
           done = std::move(done)] {
       for (const std::string& line : failures) w_.log(line);
       for (const auto& [token, device] : gone) {
@@ -237,8 +238,9 @@ json::array OwnerMessages::forumMute(int country, double hours, const std::strin
     w_.alerts.add(leader->token, text, std::nullopt);
     sim.messages().adminLetter(country, text);
   }
-  w_.keepRound();
-  w_.broadcast();
+  w_.keeping.markChanged();
+  w_.keeping.save();
+  w_.broadcast.request();
   const std::string& id = w_.atlas->countries[static_cast<std::size_t>(country)].id;
   if (kept > 0) {
     w_.log("owner muted " + id + " in the forum for " + _hoursText(kept) + "h");

@@ -20,12 +20,14 @@
 #include "save_queue.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 namespace dravik {
 
+class RoundBroadcast;
 class HttpClient;
 class OwnerActions;
 class PlayerAlerts;
@@ -52,12 +54,9 @@ class OwnerMessages {
     HttpClient& http;       // runs the pushes on its outbound workers
     /// The notices waiting for each token's next broadcast.
     std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;
-    /// Asks for a broadcast to everyone.
-    std::function<void()> broadcast;
-    /// Marks the round changed and queues its save.
-    std::function<void()> keepRound;
-    /// Runs work on the round's strand.
-    std::function<void(std::function<void()>)> post;
+    RoundBroadcast& broadcast;
+    RoundKeeping& keeping;
+    StrandWork& strand;
   };
 
   explicit OwnerMessages(Wiring wiring);

@@ -21,6 +21,7 @@
 #include "push_sender.h"
 #include "rules/era.h"
 #include "round_affairs_views.h"
+#include "round_finish.h"
 
 namespace dravik {
 
@@ -54,10 +55,10 @@ std::int64_t _fieldInt(const json::object& file, std::string_view key) {
 OwnerOverview::OwnerOverview(Wiring wiring) : w_(std::move(wiring)) {}
 
 json::object OwnerOverview::maintenanceJson() const {
-  if (!w_.inMaintenance()) return json::object{{"on", false}};
+  if (!w_.status.inMaintenance()) return json::object{{"on", false}};
   const json::value* until = w_.maintenance.if_contains("until");
-  json::object out{{"on", true}, {"until", until ? *until : json::value(nullptr)}, {"message", w_.maintenanceText()}};
-  if (w_.closed()) out["closed"] = true;
+  json::object out{{"on", true}, {"until", until ? *until : json::value(nullptr)}, {"message", w_.status.maintenanceText()}};
+  if (w_.status.closed()) out["closed"] = true;
   return out;
 }
 
@@ -101,7 +102,7 @@ json::object OwnerOverview::_round() {
   GameState& world = w_.round->state();
   const std::int64_t today = world.day;
   const int linked = w_.linked();
-  const std::vector<PlayerRecord*> humans = w_.humans();
+  const std::vector<PlayerRecord*> humans = w_.members.humans();
   int wars = 0;
   int humanWars = 0;
   for (const War& w : world.wars) {
@@ -125,8 +126,8 @@ json::object OwnerOverview::_round() {
   roundView["buildSpeed"] = world.settings.buildSpeed;
   roundView["researchSpeed"] = world.settings.researchSpeed;
   roundView["productionSpeed"] = world.settings.productionSpeed;
-  roundView["capacity"] = w_.capacity();
-  roundView["registered"] = w_.registered().size();
+  roundView["capacity"] = w_.members.capacity();
+  roundView["registered"] = w_.members.registered().size();
   roundView["playing"] = humans.size();
   roundView["online"] = linked;
   roundView["wars"] = wars;
@@ -136,7 +137,7 @@ json::object OwnerOverview::_round() {
   _countries(roundView);
   // An ended round has no leaders left: its places and the moment it ended come from its record.
   if (w_.round->finished) {
-    if (std::optional<json::object> record = w_.historyOf(w_.round->id)) {
+    if (std::optional<json::object> record = w_.roundEnd.historyOf(w_.round->id)) {
       roundView["ended"] = (*record)["ended"];
       roundView["results"] = (*record)["results"];
     }
@@ -254,14 +255,14 @@ void OwnerOverview::_countries(json::object& roundView) {
         {"pct", _roundedInt(m.value * 100)},
         {"hours", m.until >= OwnerBoost::kForever ? json::value(nullptr) : json::value(_hours(m.until - today + 1))}});
   }
-  const auto standings = w_.standings();
+  const auto standings = w_.members.standings();
   json::array leaders;
   for (std::size_t i = 0; i < standings.size() && i < kLeadersShown; ++i) {
     const auto& [account, points] = standings[i];
     leaders.push_back(json::object{{"name", account->name},
                                    {"countryAr", world.nameOf(static_cast<int>(*account->country))},
                                    {"points", _roundedInt(points)},
-                                   {"online", w_.online(account->token)}});
+                                   {"online", w_.members.online(account->token)}});
   }
   roundView["countries"] = std::move(countries);
   roundView["boostKeys"] = std::move(boostKeys);

@@ -19,11 +19,13 @@
 #include "online/utc_time.h"
 #include "round_settings.h"
 #include "server_clock.h"
+#include "round_interfaces.h"
 
 #include <boost/json/object.hpp>
 
 namespace dravik {
 
+class RoundEnd;
 class AffairsViews;
 class PlayerAlerts;
 class PlayerRegistry;
@@ -49,21 +51,12 @@ class OwnerOverview {
     const std::int64_t& pcMinBuild;
     const json::object& maintenance;
     const std::set<std::string>& guardians;
-    std::function<bool()> inMaintenance;
-    std::function<bool()> closed;
-    std::function<std::string()> maintenanceText;
+    const RoundStatus& status;
+    const RoundMembers& members;
+    /// The rounds' history, for the finished round's record.
+    const RoundEnd& roundEnd;
     /// The accounts with a link open now.
     std::function<int()> linked;
-    /// The account has a link open now.
-    std::function<bool(const std::string& token)> online;
-    /// The accounts of the current round that lead a country, in account order.
-    std::function<std::vector<PlayerRecord*>()> humans;
-    std::function<std::vector<PlayerRecord*>()> registered;
-    /// The leaders whose country lives, highest season points first, with the points.
-    std::function<std::vector<std::pair<PlayerRecord*, double>>()> standings;
-    std::function<int()> capacity;
-    /// The kept history record of the round, or none before its finish.
-    std::function<std::optional<json::object>(std::int64_t id)> historyOf;
     /// The real length of a new round (--round-minutes), which the settings' roundDays does not set.
     double roundMinutes = 0;
   };

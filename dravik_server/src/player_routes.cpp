@@ -17,6 +17,9 @@
 #include "online/protocol.h"
 #include "player_registry.h"
 #include "player_routes.h"
+#include "round_broadcast.h"
+#include "command_desk.h"
+#include "shared_records.h"
 #include "request_text.h"
 #include "security/credentials.h"
 #include "seating.h"
@@ -85,12 +88,12 @@ void PlayerRoutes::_joinRoute(const HttpRequest& request, HttpReply reply, Reply
   const std::uint64_t since = w_.answers.failedWrites();
   const auto [found, refusal] = w_.seating.join(device, bodyText(body, "name"), bodyText(body, "country"));
   if (!found) return replyError(reply, done, refusal, 409);
-  const std::optional<int> country = w_.countryOf(*found);
+  const std::optional<int> country = w_.members.countryOf(*found);
   json::object seated{{"token", found->token},
                       {"country", country ? json::value(_prCountryId(*w_.atlas, *country)) : json::value(nullptr)},
                       {"countryAr", country ? json::value(w_.round->state().nameOf(*country)) : json::value(nullptr)},
                       {"profile", found->profileJson()},
-                      {"round", w_.roundInfo()}};
+                      {"round", w_.status.roundInfo().toJson()}};
   // The token goes out once the account holding it is on the disk.
   w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(seated),
                      "the join of " + found->name);
@@ -100,7 +103,7 @@ void PlayerRoutes::_registerRoute(const HttpRequest& request, HttpReply reply, R
   const json::object body = readBodyMap(request.body);
   const std::string address = w_.answers.clientIp(request);
   auto give = w_.answers.later(std::move(reply), done);
-  w_.registeredElsewhere(body, [this, body, address, give](std::optional<std::string> where) {
+  w_.records->registeredElsewhere(body, [this, body, address, give](std::optional<std::string> where) {
     if (where)
       return give(json::object{{"error", "أنت مسجل في «" + *where +
                                              "». يمكن لكل لاعب التسجيل في جولة واحدة فقط في الوقت نفسه: "
@@ -140,10 +143,10 @@ void PlayerRoutes::_assistRoute(const HttpRequest& request, HttpReply reply, Rep
   }
   if (found->rec.empty()) {
     found->rec = w_.players->newRecoveryCode();
-    w_.markChanged();
+    w_.answers.markChanged();
     w_.players->save();
   }
-  const bool leads = w_.leads(*found);
+  const bool leads = w_.members.leads(*found);
   std::optional<std::int64_t> country = leads ? found->country : found->aPen;
   if (!country && found->aOf) country = found->aOf;
   const GameState& world = w_.round->state();
@@ -164,20 +167,20 @@ void PlayerRoutes::_meView(const HttpRequest& request, HttpReply reply, ReplyTo 
   const GameState& world = w_.round->state();
   json::object view;
   view["registered"] = a->round == w_.round->id && a->reg;
-  const std::optional<int> country = w_.countryOf(*a);
+  const std::optional<int> country = w_.members.countryOf(*a);
   view["playing"] = country.has_value();
   if (country) {
     view["country"] = _prCountryId(*w_.atlas, *country);
     view["countryAr"] = world.nameOf(*country);
   }
-  if (w_.assists(*a)) view["assistant"] = true;
+  if (w_.members.assists(*a)) view["assistant"] = true;
   if (a->aPen && a->aRnd == w_.round->id && *a->aPen >= 0 && *a->aPen < world.n())
     view["pendingAr"] = world.nameOf(static_cast<int>(*a->aPen));
   view["name"] = a->name;
   if (!a->rec.empty() && !a->ph.empty()) view["recovery"] = a->rec;
   const bool hadCode = !a->rc.empty();
   const std::uint64_t since = w_.answers.failedWrites();
-  if (a->reg && !w_.noGold()) {
+  if (a->reg && !w_.commands.noGold()) {
     std::int64_t invited = 0;
     std::int64_t paid = 0;
     for (const auto& other : w_.players->all()) {
@@ -186,7 +189,7 @@ void PlayerRoutes::_meView(const HttpRequest& request, HttpReply reply, ReplyTo 
       if (other->rp) ++paid;
     }
     view["invite"] = json::object{
-        {"code", w_.refCodeOf(*a)}, {"invited", invited}, {"paid", paid}, {"gold", 100}, {"days", 3}};
+        {"code", w_.changes.refCodeOf(*a)}, {"invited", invited}, {"paid", paid}, {"gold", 100}, {"days", 3}};
   }
   if (hadCode || a->rc.empty()) return replyJson(reply, done, view);
   // A new invite code is shown once it is kept: a friend may sign up with it at once.
@@ -222,7 +225,7 @@ void PlayerRoutes::_missionsRoute(const HttpRequest& request, HttpReply reply, R
   PlayerRecord* a = w_.players->byToken(bodyText(body, "token"));
   if (!a || a->round != w_.round->id || !a->country || w_.round->registration)
     return replyError(reply, done, "المهام لمن يلعب في الجولة الجارية", 403);
-  if (w_.noGold()) return replyError(reply, done, w_.noGoldAr(), 403);
+  if (w_.commands.noGold()) return replyError(reply, done, w_.commands.noGoldAr(), 403);
   const json::value* claim = body.if_contains("claim");
   if (claim && claim->is_string()) {
     const std::string id(claim->get_string());
@@ -250,19 +253,19 @@ void PlayerRoutes::_storeView(const HttpRequest&, HttpReply reply, ReplyTo done)
   w_.storeSettings = readJsonMap(w_.storeFile);
   json::object out;
   json::array items;
-  if (!w_.noGold()) {
+  if (!w_.commands.noGold()) {
     for (const StoreItem& row : storeItems())
       items.push_back(json::object{{"id", row.id},
                                    {"name", row.name},
                                    {"desc", row.desc},
                                    {"icon", row.icon},
                                    {"price", row.price},
-                                   {"perDay", w_.storeLimit(row.id).value_or(row.perDay)},
+                                   {"perDay", w_.commands.storeLimit(row.id).value_or(row.perDay)},
                                    {"target", row.target},
                                    {"cosmetic", row.cosmetic}});
   }
   out["items"] = std::move(items);
-  if (w_.noGold()) out["noGold"] = true;
+  if (w_.commands.noGold()) out["noGold"] = true;
   replyJson(reply, done, out);
 }
 
@@ -281,7 +284,7 @@ void PlayerRoutes::_withAdminKey(const HttpRequest& request, HttpReply& reply, c
   if (w_.credentials.blocked(address, w_.clock())) return replyError(reply, done, kPrTooManyTries, 429);
   const json::object body = readBodyMap(request.body);
   auto give = w_.answers.later(std::move(reply), done);
-  w_.adminChatWho(body, address, [this, give, work = std::move(work), done](KeyCheck outcome, std::optional<std::string> who) {
+  w_.records->adminChatWho(body, address, [this, give, work = std::move(work), done](KeyCheck outcome, std::optional<std::string> who) {
     if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy)
       return give(json::object{{"error", outcome == KeyCheck::Busy ? "busy" : kPrTooManyTries}}, 429);
     if (!who) return give(json::object{{"error", kPrBadAdminKey}}, 403);
@@ -290,7 +293,7 @@ void PlayerRoutes::_withAdminKey(const HttpRequest& request, HttpReply& reply, c
 }
 
 void PlayerRoutes::_adminChatView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  _withAdminKey(request, reply, done, [this](auto give, const std::string&) { give(w_.adminChat(), 200); });
+  _withAdminKey(request, reply, done, [this](auto give, const std::string&) { give(w_.records->adminChat(), 200); });
 }
 
 void PlayerRoutes::_adminChatSend(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -304,13 +307,14 @@ void PlayerRoutes::_adminChatSend(const HttpRequest& request, HttpReply reply, R
                   409);
     const std::string posted = !who.empty() && !text.empty() ? "Admin " + who + ": " + text : text;
     // The post changes the world, as a player's does: none that the disk cannot keep.
-    if (w_.answers.canKeep && !w_.answers.canKeep()) return give(json::object{{"error", kNotKeptAr}}, 503);
+    if (!w_.answers.canKeep()) return give(json::object{{"error", kNotKeptAr}}, 503);
     if (std::optional<std::string> refusal = w_.round->sim->messages().adminPost(posted))
       return give(json::object{{"error", *refusal}}, 400);
-    w_.markChanged();
+    w_.answers.markChanged();
     // Its record is flushed before the broadcast shows the post and before this answer.
-    w_.journalPost(posted, [this, give] { give(w_.adminChat(), 200); });
-    w_.broadcast();
+    w_.answers.journalPost(posted);
+    w_.answers.whenKept([this, give](bool) { give(w_.records->adminChat(), 200); });
+    w_.broadcast.request();
     w_.log("admin" + (who.empty() ? std::string() : " " + who) + " posted in the world channel");
   });
 }

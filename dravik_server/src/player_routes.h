@@ -21,12 +21,16 @@
 #include "security/try_counts.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/object.hpp>
 
 namespace dravik {
 
+class CommandDesk;
 class Credentials;
+class RoundBroadcast;
+class SharedRecords;
 class PlayerRegistry;
 class RoundMissions;
 class RoundSeating;
@@ -53,38 +57,15 @@ class PlayerRoutes {
     const std::int64_t& pcMinBuild;
     ServerClock clock;
     ServerLog& log;
-    RouteAnswers answers;
-    /// Leads a country in the current round.
-    std::function<bool(const PlayerRecord&)> leads;
-    /// Serves in a country's ruling team in the current round.
-    std::function<bool(const PlayerRecord&)> assists;
-    /// The country the account acts for in the current round.
-    std::function<std::optional<int>(const PlayerRecord&)> countryOf;
-    /// The round plays without gold, and the refusal that says so.
-    std::function<bool()> noGold;
-    std::function<std::string()> noGoldAr;
-    /// The store settings' daily limit of the item, replacing its catalogue row's.
-    std::function<std::optional<std::int64_t>(std::string_view)> storeLimit;
-    /// The account's invite code, made when missing.
-    std::function<std::string(PlayerRecord&)> refCodeOf;
-    /// The round's public information.
-    std::function<json::object()> roundInfo;
-    /// Another server's round where the player of a sign-up body plays, or none.
-    std::function<void(const json::object&, std::function<void(std::optional<std::string>)>)>
-        registeredElsewhere;
-    /// "" for the owner key, the administrator's name for one of the codes, none otherwise.
-    std::function<void(const json::object&, const std::string&,
-                       std::function<void(KeyCheck, std::optional<std::string>)>)>
-        adminChatWho;
-    /// The administrators' view of the world forum.
-    std::function<json::object()> adminChat;
-    /// Marks the round changed.
-    std::function<void()> markChanged;
-    /// Asks for a broadcast to everyone.
-    std::function<void()> broadcast;
-    /// Puts an administrators' post of the world channel into the round's
-    /// journal and runs kept once it is on the disk.
-    std::function<void(const std::string& posted, std::function<void()> kept)> journalPost;
+    RouteAnswers& answers;
+    const RoundMembers& members;
+    const RoundStatus& status;  // the round's information in the answers
+    AccountChanges& changes;
+    RoundBroadcast& broadcast;
+    /// The no-gold rule and the store's limits.
+    const CommandDesk& commands;
+    /// Where else a phone or device is registered, and the administrators' world channel; made after the routes.
+    const std::unique_ptr<SharedRecords>& records;
   };
 
   explicit PlayerRoutes(Wiring wiring);

@@ -13,6 +13,7 @@
 #include "engine/season_system.h"
 #include "engine/sim.h"
 #include "model/enum_table.h"
+#include "owner_messages.h"
 #include "player_registry.h"
 #include "rules/era.h"
 #include "rules/goods.h"
@@ -37,7 +38,7 @@ json::object AffairsViews::welcome() const {
   json::array waiting;
   for (const int c : season.welcoming())
     if (c >= 0 && c < world.n()) waiting.push_back(json::object{{"id", idOf(c)}, {"ar", world.nameOf(c)}});
-  const std::vector<PlayerRecord*> humans = w_.humans();
+  const std::vector<PlayerRecord*> humans = w_.members.humans();
   // The gift's length was set in game days at the world's minutes per day, before the pace.
   const double minutes = world.settings.minutesPerDay;
   json::array active;
@@ -105,8 +106,8 @@ json::value AffairsViews::ownerTruce() const {
   const auto first = static_cast<std::int64_t>(*from);
   const auto last = static_cast<std::int64_t>(*until);
   if (last < world.day) return nullptr;
-  return json::object{{"from", w_.atOfDay(first)},
-                      {"until", w_.atOfDay(last)},
+  return json::object{{"from", w_.ownerMessages.atOfDay(first)},
+                      {"until", w_.ownerMessages.atOfDay(last)},
                       {"active", _round().sim->council().ownerTruceActive()}};
 }
 

@@ -11,12 +11,14 @@
 
 #include "game_round.h"
 #include "model/json_fwd.h"
+#include "round_interfaces.h"
 
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 namespace dravik {
 
+class OwnerMessages;
 struct PlayerRecord;
 struct WorldAtlas;
 
@@ -26,10 +28,9 @@ class AffairsViews {
   struct Wiring {
     const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
     const std::shared_ptr<const WorldAtlas>& atlas;  // the current round's world
-    /// The accounts of the current round that lead a country, in account order.
-    std::function<std::vector<PlayerRecord*>()> humans;
-    /// The time a game day stands for at the round's real pace.
-    std::function<std::string(std::int64_t day)> atOfDay;
+    const RoundMembers& members;
+    /// When a game day began, as the owner's record reads it.
+    const OwnerMessages& ownerMessages;
   };
 
   explicit AffairsViews(Wiring wiring);

@@ -194,7 +194,7 @@ void RoundBroadcast::request(std::optional<std::set<std::string>> only) {
   }
   if (broadcastScheduled) return;
   broadcastScheduled = true;
-  w_.after(kDebounce, [this] {
+  w_.strand.after(kDebounce, [this] {
     if (flushing_) {
       flushQueued_ = true;
       return;
@@ -265,16 +265,16 @@ void RoundBroadcast::flush() {
     for (const auto& [token, list] : w_.sessions) {
       if (list.empty() || (targets && !targets->contains(token))) continue;
       const PlayerRecord* a = w_.players->byToken(token);
-      if (a && w_.countryOf(*a)) kept.insert(token);
+      if (a && w_.members.countryOf(*a)) kept.insert(token);
     }
     // The map's order is not the accounts': the registry's order keeps flushes repeatable.
     auto job = std::make_shared<FlushJob>();
     for (const auto& a : w_.players->all())
-      if (kept.contains(a->token)) job->mines.push_back({a->token, *w_.countryOf(*a), {}, nullptr, false});
+      if (kept.contains(a->token)) job->mines.push_back({a->token, *w_.members.countryOf(*a), {}, nullptr, false});
     if (job->mines.empty()) return _flushDone();
     if (onFlushStart) onFlushStart(worldSeq + 1);  // the snapshot below takes this number
     // The summary first: reading the standings fills cached figures the snapshot then holds.
-    job->info = w_.info();
+    job->info = w_.status.roundInfo();
     historyMarks.take(w_.round->state());  // first: toJson then reads the histories warm
     job->historyMarks = historyMarks.marks();
     job->snap.full = _cutFull(&job->same);
@@ -285,7 +285,7 @@ void RoundBroadcast::flush() {
     job->waiting = job->mines.size() + 2;
     _flushWork(job);
     // Nobody sees a change the disk does not hold yet: the frames wait for the journal's flush.
-    w_.whenKept([this, job] {
+    w_.keeping.whenKept([this, job](bool) {
       job->kept = true;
       if (job->framesReady)
         for (std::size_t i = 0; i < job->mines.size(); ++i)
@@ -309,9 +309,9 @@ void RoundBroadcast::_flushWork(const std::shared_ptr<FlushJob>& job) {
       // Written here, and the delta's tree freed here, off the strand.
       PatchTexts patches =
           base ? _textsOf(worldDelta(zippers_.get(), *base, *job->snap.full, &job->same)) : PatchTexts();
-      w_.post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
+      w_.strand.post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
     } catch (const std::exception& e) {
-      w_.post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
+      w_.strand.post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
     }
   });
 
@@ -365,7 +365,7 @@ void RoundBroadcast::_flushMines(const std::shared_ptr<FlushJob>& job) {
     failure = e.what();
   }
   if (failure) {
-    w_.post([this, job, failure] {
+    w_.strand.post([this, job, failure] {
       for (std::size_t i = 0; i < job->mines.size(); ++i) _flushMine(job, i, nullptr, failure);
     });
     return;
@@ -386,7 +386,7 @@ void RoundBroadcast::_flushMines(const std::shared_ptr<FlushJob>& job) {
         written[k].why = e.what();
       }
     }
-    w_.post([this, job, from, written = std::move(written)]() mutable {
+    w_.strand.post([this, job, from, written = std::move(written)]() mutable {
       for (std::size_t k = 0; k < written.size(); ++k)
         _flushMine(job, from + k, std::move(written[k].text), std::move(written[k].why));
     });
@@ -483,7 +483,7 @@ void RoundBroadcast::_packFrames(const std::shared_ptr<FlushJob>& job) {
       if (failure && !frames->failure) frames->failure = std::move(failure);
       last = --frames->left == 0;
     }
-    if (last) w_.post([this, job, frames] { _flushFrames(job, frames->failure); });
+    if (last) w_.strand.post([this, job, frames] { _flushFrames(job, frames->failure); });
   };
   for (std::size_t i = 0; i < frameCount; ++i) {
     zippers_->runNext([this, job, packed, i] {
@@ -540,7 +540,7 @@ void RoundBroadcast::_flushSendTo(FlushJob& job, std::size_t i) {
     std::vector<std::pair<Session*, std::shared_ptr<const std::string>>> sends;
     auto it = w_.sessions.find(m.token);
     PlayerRecord* account = w_.players->byToken(m.token);
-    const std::optional<int> country = account ? w_.countryOf(*account) : std::nullopt;
+    const std::optional<int> country = account ? w_.members.countryOf(*account) : std::nullopt;
     if (!job.failed && m.text && it != w_.sessions.end() && country == m.country) {
       // Sessions opened or served since the snapshot may already hold this state or a newer one.
       for (Session* s : it->second) {
@@ -575,12 +575,12 @@ void RoundBroadcast::_flushSendTo(FlushJob& job, std::size_t i) {
 
 void RoundBroadcast::sendStateTo(Session& session) {
   if (!session.account) return;
-  const std::optional<int> country = w_.countryOf(*session.account);
+  const std::optional<int> country = w_.members.countryOf(*session.account);
   if (!country) return;
   json::array notices = _takeNotices(w_.noticeQueues, session.account->token);
   const UtcTime now = w_.clock();
   if (!worldCache || now - worldCache->at >= kCacheAge) {
-    const RoundInfo info = w_.info();
+    const RoundInfo info = w_.status.roundInfo();
     Snapshot snap = snapshot();
     auto bytes = std::make_shared<const std::string>(encodeWorldMessage(*snap.pub, info, snap.seq));
     _cacheWorld(WorldCache{now, snap.seq, std::move(bytes), snap.full});

@@ -27,6 +27,7 @@
 #include "server_log.h"
 #include "tree_memory.h"
 #include "world_cut.h"
+#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -49,16 +50,10 @@ class RoundBroadcast {
     std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;  // by token, until a state takes them
     ServerClock clock;
     ServerLog& log;
-    /// The country the account acts for in the current round.
-    std::function<std::optional<int>(const PlayerRecord&)> countryOf;
-    /// The round's summary every frame carries.
-    std::function<RoundInfo()> info;
-    /// Runs the work on the round's strand.
-    std::function<void(std::function<void()>)> post;
-    /// Runs the work on the strand after the delay.
-    std::function<void(std::chrono::milliseconds, std::function<void()>)> after;
-    /// Runs the work on the strand once every change made so far is on the disk.
-    std::function<void(std::function<void()>)> whenKept;
+    const RoundMembers& members;  // the country each account acts for
+    const RoundStatus& status;    // the round's summary every frame carries
+    StrandWork& strand;
+    RoundKeeping& keeping;  // a frame goes once every change made so far is on the disk
   };
 
   struct Snapshot {

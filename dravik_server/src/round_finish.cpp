@@ -12,9 +12,12 @@
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "online/protocol.h"
+#include "hall_of_fame.h"
 #include "player_registry.h"
 #include "rules/era.h"
+#include "seating.h"
 #include "session.h"
+#include "teams.h"
 
 namespace dravik {
 
@@ -110,7 +113,7 @@ std::optional<json::object> RoundEnd::_topBloc() {
   if (rows.empty()) return std::nullopt;
   const BlocStanding& top = rows.front();
   const int lead = static_cast<int>(top.bloc->leader);
-  const PlayerRecord* owner = w_.ownerOf(lead);
+  const PlayerRecord* owner = w_.seating.ownerOf(lead);
   return json::object{{"name", top.bloc->name},
                       {"leader", owner ? owner->name : w_.round->state().nameOf(lead)},
                       {"members", top.bloc->members.size()},
@@ -140,7 +143,7 @@ void RoundEnd::finish() {
   const std::int64_t id = r.id;
 
   r.sim->score().monthly();
-  const Standings standings = w_.standings();
+  const Standings standings = w_.members.standings();
   std::vector<std::optional<int>> prizePlaces;
   const json::array results = _finalResults(standings, prizePlaces);
   _keepWinners(standings, results, prizePlaces);
@@ -155,7 +158,8 @@ void RoundEnd::finish() {
 
   // The mark goes into the round file, so a restart does not finish the round again.
   r.finished = true;
-  w_.keepRound();
+  w_.keeping.markChanged();
+  w_.keeping.save();
 }
 
 json::array RoundEnd::_finalResults(const Standings& standings, std::vector<std::optional<int>>& prizePlaces) {
@@ -177,7 +181,7 @@ json::array RoundEnd::_finalResults(const Standings& standings, std::vector<std:
       reward = RoundReward::ofPlace(*prizePlace);
     }
     prizePlaces.push_back(prizePlace);
-    const std::vector<PlayerRecord*> team = w_.assistantsOf(c);
+    const std::vector<PlayerRecord*> team = w_.teams.assistantsOf(c);
     json::object result;
     result["place"] = place;
     if (prizePlace) result["prizePlace"] = *prizePlace;
@@ -226,7 +230,7 @@ void RoundEnd::_keepWinners(const Standings& standings, const json::array& resul
       added.push_back(std::move(w));
     };
     winner(*standings[i].first, false);
-    for (const PlayerRecord* a : w_.assistantsOf(static_cast<int>(*standings[i].first->country))) winner(*a, true);
+    for (const PlayerRecord* a : w_.teams.assistantsOf(static_cast<int>(*standings[i].first->country))) winner(*a, true);
   }
   // Read and written behind the writes queued before, a later detail among them.
   w_.saves.push([this, file = w_.winnersFile, id, added = std::move(added)]() mutable {
@@ -285,7 +289,7 @@ void RoundEnd::_keepHistory(const json::array& results, const json::array& blocs
   if (std::optional<json::object> top = _topBloc()) record["topBloc"] = std::move(*top);
   history.push_back(std::move(record));
   writeAtomic(w_.historyFile, writeJson(history));
-  w_.historyChanged();
+  w_.hallOfFame.forget();
 }
 
 void RoundEnd::_closeForRoundOver(const json::array& results, const json::array& blocs) {

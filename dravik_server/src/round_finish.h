@@ -23,12 +23,16 @@
 #include "save_queue.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 namespace dravik {
 
+class HallOfFame;
+class RoundSeating;
+class RoundTeams;
 class PlayerRegistry;
 struct PlayerRecord;
 class Session;
@@ -53,17 +57,14 @@ class RoundEnd {
     std::filesystem::path historyFile;
     std::unordered_map<std::string, std::vector<Session*>>& sessions;
     std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;
-    std::function<Standings()> standings;
-    /// The accounts that assist the country's leader in the current round.
-    std::function<std::vector<PlayerRecord*>(int)> assistantsOf;
-    /// The account that leads the country in the current round, or null.
-    std::function<const PlayerRecord*(int)> ownerOf;
+    const RoundMembers& members;
+    const RoundTeams& teams;      // the assistants who share a leader's prize
+    const RoundSeating& seating;  // who led a country
+    /// Forgets its copy of the history when it changes.
+    HallOfFame& hallOfFame;
+    RoundKeeping& keeping;
     /// The name the history gives the round of this id.
     std::function<std::string(std::int64_t)> roundName;
-    /// The history file changed: what was built from it is stale.
-    std::function<void()> historyChanged;
-    /// Marks the round changed and queues its save.
-    std::function<void()> keepRound;
   };
 
   explicit RoundEnd(Wiring wiring);

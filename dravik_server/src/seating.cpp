@@ -13,6 +13,7 @@
 #include "engine/sim.h"
 #include "engine/war_system.h"
 #include "model/json_util.h"
+#include "round_finish.h"
 #include "name_fold.h"
 #include "online/player_name.h"
 #include "player_registry.h"
@@ -138,12 +139,12 @@ std::optional<int> RoundSeating::teamCountry(const PlayerRecord& account) const 
 
 PlayerRecord* RoundSeating::ownerOf(int country) const {
   for (const auto& a : w_.players->all())
-    if (w_.leads(*a) && *a->country == country) return a.get();
+    if (w_.members.leads(*a) && *a->country == country) return a.get();
   return nullptr;
 }
 
 bool RoundSeating::fell(const PlayerRecord& account) const {
-  if (!w_.leads(account)) return false;
+  if (!w_.members.leads(account)) return false;
   const auto c = *account.country;
   const GameState& world = _round().state();
   if (c < 0 || c >= world.n()) return false;
@@ -153,14 +154,14 @@ bool RoundSeating::fell(const PlayerRecord& account) const {
 
 int RoundSeating::seated() const {
   int n = 0;
-  for (PlayerRecord* a : w_.registered()) n += fell(*a) ? 0 : 1;
+  for (PlayerRecord* a : w_.members.registered()) n += fell(*a) ? 0 : 1;
   return n;
 }
 
 bool RoundSeating::outForGood(std::string_view device, std::string_view phone) const {
   const GameState& world = _round().state();
   for (const auto& a : w_.players->all()) {
-    if (!w_.leads(*a)) continue;
+    if (!w_.members.leads(*a)) continue;
     if (world.stat("rfx_" + std::to_string(*a->country)) <= 0) continue;
     if ((!device.empty() && a->device == device) || (!phone.empty() && samePhone(a->ph, phone))) return true;
   }
@@ -208,7 +209,7 @@ std::optional<std::string> RoundSeating::nameTaken(const PlayerRecord* account, 
 std::optional<int> RoundSeating::pickCountry([[maybe_unused]] const PlayerRecord& account) {
   const GameState& world = _round().state();
   std::set<int> taken;
-  for (PlayerRecord* a : w_.humans()) taken.insert(static_cast<int>(*a->country));
+  for (PlayerRecord* a : w_.members.humans()) taken.insert(static_cast<int>(*a->country));
   std::vector<int> candidates;
   for (int c : _round().sim->season().seasonPool())
     if (!taken.contains(c)) candidates.push_back(c);
@@ -224,7 +225,7 @@ std::optional<int> RoundSeating::pickCountry([[maybe_unused]] const PlayerRecord
 std::vector<int> RoundSeating::freeCountries() const {
   const GameState& world = _round().state();
   std::set<int> taken(world.players.begin(), world.players.end());
-  for (PlayerRecord* a : w_.humans()) taken.insert(static_cast<int>(*a->country));
+  for (PlayerRecord* a : w_.members.humans()) taken.insert(static_cast<int>(*a->country));
   auto free = [&](int c) { return world.countries[static_cast<std::size_t>(c)].alive && !taken.contains(c) && hasLand(c); };
   auto gdp = [&](int c) { return _atlas().countries[static_cast<std::size_t>(c)].gdp; };
   auto byGdp = [&](int a, int b) { return gdp(a) > gdp(b); };
@@ -260,7 +261,7 @@ std::pair<PlayerRecord*, std::string> RoundSeating::join(const std::string& devi
   if (fallen && outForGood(account->device, account->ph))
     return {nullptr,
             "خرجت من هذه الجولة نهائياً: ضمّ من حرر أرضك أراضيك لدولته وأنت لاجئ سياسي. يمكنك التسجيل في جولة أخرى"};
-  if (fallen && account->reg && !_round().registration && w_.registrationOpen() && !_round().finished) {
+  if (fallen && account->reg && !_round().registration && w_.status.registrationOpen() && !_round().finished) {
     // The dead country goes first: with none found, the account is a newcomer next time.
     account->country.reset();
     if (!_seatLate(*account)) {
@@ -269,19 +270,19 @@ std::pair<PlayerRecord*, std::string> RoundSeating::join(const std::string& devi
     }
     w_.players->save();
   }
-  if (account && w_.leads(*account)) {
+  if (account && w_.members.leads(*account)) {
     account->name = keptName(*account, name);
-    w_.crown(*account);
+    w_.changes.crown(*account);
     return {account, {}};
   }
-  if (account && w_.assists(*account)) return {account, {}};
+  if (account && w_.members.assists(*account)) return {account, {}};
   if (account && account->aRnd == _round().id && account->aPen) {
     const auto pen = static_cast<std::size_t>(*account->aPen);
     const std::string nameAr = pen < _atlas().countries.size() ? _atlas().countries[pen].nameAr : "أرض محايدة";
     return {nullptr, "طلب انضمامك لفريق " + nameAr + " بانتظار موافقة صاحب الدولة"};
   }
   if (_round().finished) return {nullptr, "انتهت المباراة"};
-  const std::vector<PlayerRecord*> humans = w_.humans();
+  const std::vector<PlayerRecord*> humans = w_.members.humans();
   if (static_cast<int>(humans.size()) >= _round().maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
   GameState& world = _round().state();
   int country = -1;
@@ -303,12 +304,13 @@ std::pair<PlayerRecord*, std::string> RoundSeating::join(const std::string& devi
   account->country = country;
   account->round = _round().id;
   account->seen = w_.clock();
-  w_.crown(*account);
+  w_.changes.crown(*account);
   if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
   _round().sim->season().join(country, true);
-  w_.keepRound();
+  w_.keeping.markChanged();
+  w_.keeping.save();
   w_.log(account->name + " joined as " + _atlas().countries[static_cast<std::size_t>(country)].id);
   return {account, {}};
 }
@@ -319,7 +321,7 @@ std::pair<PlayerRecord*, std::string> RoundSeating::_signUp(PlayerRecord* accoun
     account->name = keptName(*account, name);
     return {account, {}};
   }
-  if (static_cast<int>(w_.registered().size()) >= _round().maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
+  if (static_cast<int>(w_.members.registered().size()) >= _round().maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
   if (auto refusal = nameTaken(account, name)) return {nullptr, *refusal};
   if (!account) account = &w_.players->create(device, name, w_.clock());
   account->name = keptName(*account, name);
@@ -346,7 +348,7 @@ std::pair<PlayerRecord*, std::string> RoundSeating::signUpWithDetails(const std:
   takeDetails(*signedUp, body);
   if (signedUp->rec.empty()) signedUp->rec = w_.players->newRecoveryCode();
   w_.players->save();
-  w_.completeWinners(*signedUp);
+  w_.roundEnd->completeWinners(*signedUp);
   return {signedUp, {}};
 }
 
@@ -358,7 +360,7 @@ bool RoundSeating::_seatLate(PlayerRecord& account) {
   Sim& sim = *_round().sim;
   account.country = country;
   account.seen = w_.clock();
-  w_.crown(account);
+  w_.changes.crown(account);
   if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
@@ -389,7 +391,8 @@ bool RoundSeating::_seatLate(PlayerRecord& account) {
   }
   if (ended > 0) text += "، وانتهت كل الحروب التي كانت على دولتك";
   sim.notify(country, SimNotice(NoticeKind::success, text, NoticeOptions{.pause = true, .alert = true}));
-  w_.keepRound();
+  w_.keeping.markChanged();
+  w_.keeping.save();
   w_.log(account.name + " took " + _atlas().countries[static_cast<std::size_t>(country)].id + " late (" +
        std::to_string(ended) + " wars ended)");
   return true;

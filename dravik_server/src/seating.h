@@ -19,12 +19,14 @@
 #include "secure_random.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 
 namespace dravik {
 
 class PlayerRegistry;
+class RoundEnd;
 struct PlayerRecord;
 struct WorldAtlas;
 
@@ -41,22 +43,12 @@ class RoundSeating {
     SecureRandom& random;
     ServerClock clock;
     ServerLog& log;
-    /// Leads a country in the current round.
-    std::function<bool(const PlayerRecord&)> leads;
-    /// Serves in a country's ruling team in the current round.
-    std::function<bool(const PlayerRecord&)> assists;
-    /// The accounts signed up for the current round.
-    std::function<std::vector<PlayerRecord*>()> registered;
-    /// The accounts of the current round that lead a country, in account order.
-    std::function<std::vector<PlayerRecord*>()> humans;
-    /// Names the leader's country after him.
-    std::function<void(const PlayerRecord&)> crown;
-    /// Late seats are still given.
-    std::function<bool()> registrationOpen;
-    /// Gives the account's details to its prize records that were written without them.
-    std::function<void(const PlayerRecord&)> completeWinners;
-    /// Marks the round changed and queues its save.
-    std::function<void()> keepRound;
+    const RoundMembers& members;
+    const RoundStatus& status;  // whether late seats are still given
+    AccountChanges& changes;     // names the leader's country after him
+    RoundKeeping& keeping;
+    /// Gives an account's details to its prize records written without them; made after the seating.
+    const std::unique_ptr<RoundEnd>& roundEnd;
   };
 
   explicit RoundSeating(Wiring wiring);

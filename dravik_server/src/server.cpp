@@ -131,7 +131,11 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       settings_(RoundSettings::from(config_)) {
   chatFilter = std::make_shared<ChatFilter>();
   journal_ = std::make_unique<CommandJournal>(CommandJournal::Wiring{
-      config_.dataDir, saves_, log_, [this](std::function<void()> work) { _afterWrite(std::move(work)); }});
+      .folder = config_.dataDir,
+      .queue = saves_,
+      .log = log_,
+      .post = [this](std::function<void()> work) { _afterWrite(std::move(work)); },
+  });
   hashers_ = std::make_unique<WorkerPool>(2);
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
@@ -142,26 +146,19 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   adminTokenHash_ = storedSecret(config_.adminToken);
   credentials_->know(config_.adminToken, adminTokenHash_);
   scrub(config_.adminToken);
-  answers_ = RouteAnswers{
-      [this](const HttpRequest& request) { return _clientIp(request); },
-      [this](const ReplyTo& done, const std::function<void()>& work) { _guard(done, work); },
-      [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); },
-      [this] { return _failedWrites(); },
-      [this](std::uint64_t since, RouteAnswers::Give give, json::value out, std::string what) {
-        _giveWhenWritten(since, std::move(give), std::move(out), std::move(what));
-      },
-      [this] { return _canKeep(); }, [this] { return _savingState(); }};
+  _wireBroadcast();
   campaigns_ = std::make_unique<OwnerCampaigns>(OwnerCampaigns::Wiring{
-      round_, clock_, log_, saves_, failedSaves_, dataFile("finish.json"), [this] { return _humans(); },
-      [this] { _routeNotices(); },
-      [this] {
-        markChanged();
-        _broadcast();
-        const std::uint64_t since = _failedWrites();
-        _save();
-        return since;
-      },
-      answers_});
+      .round = round_,
+      .clock = clock_,
+      .log = log_,
+      .saves = saves_,
+      .failedSaves = failedSaves_,
+      .file = dataFile("finish.json"),
+      .members = *this,
+      .notices = *this,
+      .broadcast = *broadcast_,
+      .answers = *this,
+  });
   _wireAccounts();
   _wirePlayerRoutes();
   _wireRoundEnd();
@@ -169,7 +166,6 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   _wireOwnerConsole();
   _wireAdministration();
   _wireRoundAdmin();
-  _wireBroadcast();
   _wireSessions();
   _addRoutes();
   startedAt_ = clock_();
@@ -226,7 +222,7 @@ void DravikServer::open() {
   const RoundSettings kept = settings_.clamped();
   if (kept.minutesPerDay != settings_.minutesPerDay) startMinutesPerDay_ = settings_.minutesPerDay;
   settings_ = kept;
-  round_ = _loadRound();
+  round_ = loadRound();
   if (startMinutesPerDay_) {
     std::ostringstream line;
     line << "minutes per day " << *startMinutesPerDay_ << " (--minutes-per-day) is outside the round settings' 1 to 1440: ";
@@ -240,7 +236,7 @@ void DravikServer::open() {
   }
   const bool loaded = round_ != nullptr;
   if (!round_) {
-    _newRound(lostRound_ ? _idAfterLostRound() : 1);
+    newRound(lostRound_ ? _idAfterLostRound() : 1);
     // Nothing is served yet: the first round is on the disk before the first answer.
     saves_.drain();
   }
@@ -248,22 +244,22 @@ void DravikServer::open() {
   // Leaders' countries are the world's players, named after them.
   GameState& world = round_->state();
   for (const auto& account : players_->all()) {
-    if (!_leads(*account)) continue;
+    if (!leads(*account)) continue;
     const int country = static_cast<int>(*account->country);
     if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
       world.players.push_back(country);
-    _crown(*account);
+    crown(*account);
   }
-  _syncProtection();
+  syncProtection();
   if (loaded) {
     // What was played after the save, as it was played; saved at once, so the
     // journal starts afresh and the next crash starts from here.
     _replayJournal();
-    _save();
+    save();
     saves_.drain();
   }
   // Linking also runs before the first command can arrive: the linked set is not saved.
-  _linkPlayers();
+  linkPlayers();
 }
 
 void DravikServer::_readServiceFiles() {
@@ -346,7 +342,7 @@ std::string DravikServer::maintenanceText() const {
 
 // ---- accounts --------------------------------------------------------------------------------
 
-std::string DravikServer::_newCode(std::size_t length) {
+std::string DravikServer::newCode(std::size_t length) {
   while (true) {
     std::string code = random_.code(length);
     const bool taken = std::any_of(players_->all().begin(), players_->all().end(), [&](const auto& r) {
@@ -356,29 +352,29 @@ std::string DravikServer::_newCode(std::size_t length) {
   }
 }
 
-std::string DravikServer::_refCodeOf(PlayerRecord& account) {
+std::string DravikServer::refCodeOf(PlayerRecord& account) {
   if (account.rc.empty()) {
-    account.rc = _newCode(6);
+    account.rc = newCode(6);
     markChanged();
   }
   return account.rc;
 }
 
-bool DravikServer::_leads(const PlayerRecord& account) const {
+bool DravikServer::leads(const PlayerRecord& account) const {
   return round_ && account.round == round_->id && account.country.has_value();
 }
 
-bool DravikServer::_assists(const PlayerRecord& account) const {
+bool DravikServer::assists(const PlayerRecord& account) const {
   return round_ && account.aRnd == round_->id && account.aOf.has_value();
 }
 
-std::optional<int> DravikServer::_countryOf(const PlayerRecord& account) const {
-  if (_leads(account)) return static_cast<int>(*account.country);
-  if (_assists(account)) return static_cast<int>(*account.aOf);
+std::optional<int> DravikServer::countryOf(const PlayerRecord& account) const {
+  if (leads(account)) return static_cast<int>(*account.country);
+  if (assists(account)) return static_cast<int>(*account.aOf);
   return std::nullopt;
 }
 
-std::vector<PlayerRecord*> DravikServer::_registered() const {
+std::vector<PlayerRecord*> DravikServer::registered() const {
   std::vector<PlayerRecord*> out;
   for (const auto& r : players_->all())
     if (r->reg && round_ && r->round == round_->id) out.push_back(r.get());

@@ -56,6 +56,7 @@
 #include "request_log.h"
 #include "round_broadcast.h"
 #include "round_finish.h"
+#include "round_interfaces.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
 #include "route_answers.h"
@@ -89,7 +90,14 @@ struct EventCatalog;
 struct PlayerRecord;
 struct WorldAtlas;
 
-class DravikServer {
+class DravikServer final : public RoundMembers,
+                           public RouteAnswers,
+                           public StrandWork,
+                           public RoundStatus,
+                           public AccountNotices,
+                           public AccountChanges,
+                           public RoundSteps,
+                           public SessionBook {
  public:
   /// Stores the values; reads no file and starts nothing. Never throws.
   DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
@@ -100,57 +108,21 @@ class DravikServer {
   DravikServer& operator=(const DravikServer&) = delete;
 
   // ---- life ----------------------------------------------------------------------------------
-  /// The start's file and round steps: the data folder, the accounts, the
-  /// settings and service files, the round (loaded or made), the leaders.
-  /// Throws on what the start may not pass over.
+  /// The start's file and round steps: the data folder, the accounts, the settings and service
+  /// files, the round (loaded or made), the leaders. Throws on what the start may not pass over.
   void open();
-  /// open(), then listens on host:port, runs the clock and logs the start
-  /// line. Returns once listening; throws the socket error of a failed bind.
+  /// open(), then listens on host:port, runs the clock and logs the start line. Returns once
+  /// listening; throws the socket error of a failed bind.
   void start();
-  /// Stops the timers, closes the sessions, saves, closes the listener and
-  /// waits for all of it. A stopped server is not started again.
+  /// Stops the timers, closes the sessions, saves, closes the listener and waits for all of it.
+  /// A stopped server is not started again.
   void stop();
   /// The bound port; before binding, the configured one.
   int port() const;
-  /// Runs the work on the round's strand (at once, on this thread, when the
-  /// network is not running).
-  void post(std::function<void()> work);
-  /// True where round work may run: on the round's strand while the network
-  /// runs, on the caller's thread before start() and after stop().
-  bool onStrand() const;
-
-  // ---- accessors ------------------------------------------------------------------------------
-  const ServerConfig& config() const { return config_; }
-  GameRound& round() { return *round_; }
-  const GameRound& round() const { return *round_; }
-  bool hasRound() const { return round_ != nullptr; }
-  RoundSettings& settings() { return settings_; }
-  PlayerRegistry& players() { return *players_; }
-  const WorldAtlas& atlas() const { return *atlas_; }
-  std::shared_ptr<const WorldAtlas> sharedAtlas() const { return atlas_; }
-  UtcTime now() const { return clock_(); }
-  ServerLog& log() { return log_; }
-  std::filesystem::path dataFile(std::string_view name) const;
-  bool finished() const { return round_ && round_->finished; }
-
-  // ---- persistence ----------------------------------------------------------------------------
-  /// Marks the round or the accounts changed; the clock saves them later.
-  void markChanged() { ++changes_; }
-  /// Changed since the last completed save.
-  bool dirty() const { return changes_ > savedChanges_.load(); }
-  /// Queues one save of the round as it is now; the future completes after
-  /// its writes (a failure is logged by the save, never thrown).
-  std::shared_future<void> _save();
-  /// The round of the round file, or none (logged) when it cannot be read; an
-  /// unreadable file is moved aside first.
-  std::unique_ptr<GameRound> _loadRound();
-  /// The id of a round made after the saved one could not be read: one above
-  /// the highest in the history or the archive, else 1.
-  std::int64_t _idAfterLostRound() const;
-  void _log(std::string_view text) { log_(text); }
-  UtcTime lastSave() const;
-  /// Waits for every write queued so far, the journal's batches that follow
-  /// them included, and runs what their ends handed back to the strand.
+  /// Runs the delayed work queued while the network is not running (tests).
+  void runLater();
+  /// Waits for every write queued so far, the journal's batches that follow them included, and
+  /// runs what their ends handed back to the strand.
   void waitForSaves() {
     bool ran = false;
     do {
@@ -158,242 +130,152 @@ class DravikServer {
       ran = _runWritten();
     } while (ran || (journal_ && journal_->queuedJobs() > 0));
   }
-  /// Runs on the strand what a write's end hands back. Without the network the
-  /// thread that made the server stands in for the strand, so from the save
-  /// queue's thread the work waits for that thread (waitForSaves(), runLater(),
-  /// or start(), which hands it to the strand) rather than running beside it.
-  void _afterWrite(std::function<void()> work);
-  /// Runs the work the writes handed back while the network was not running;
-  /// whether there was any.
-  bool _runWritten();
   /// Queues a job behind every write queued so far: a test holds the disk with one.
   std::shared_future<void> queueBehindWrites(std::function<void()> job) { return saves_.push(std::move(job)); }
-  /// Runs then on the strand once every write queued so far has run: an
-  /// answer that reports a change goes only after the change is kept. written
-  /// is false when a write failed since _failedWrites() gave since (taken
-  /// before the change queued its writes), and the answer must say so.
-  void _whenWritten(std::uint64_t since, std::function<void(bool written)> then);
-  /// Commits the round and the accounts as they are now and runs then on the
-  /// strand after it, written as above. Changes that come while a commit is on
-  /// its way share the next one, so a stream of them costs one commit at a time.
-  void _commitThen(std::function<void(bool written)> then);
-  /// Failed writes of the round and of the accounts since the start; never goes down.
-  std::uint64_t _failedWrites() const;
-  /// Writes the text to the file atomically behind every write queued so far; a failure is
-  /// logged as what and counted in _failedWrites.
-  std::shared_future<void> _writeQueued(std::filesystem::path file, std::string text, std::string what);
-  /// When the clock may queue the next save of a changed round.
-  bool saveDue(UtcTime now) const;
 
-  // ---- the round's journal --------------------------------------------------------------------
+  // ---- its state and its objects --------------------------------------------------------------
+  const ServerConfig& config() const { return config_; }
+  GameRound& round() { return *round_; }
+  const GameRound& round() const { return *round_; }
+  bool hasRound() const { return round_ != nullptr; }
+  bool finished() const { return round_ && round_->finished; }
+  RoundSettings& settings() { return settings_; }
+  PlayerRegistry& players() { return *players_; }
+  const WorldAtlas& atlas() const { return *atlas_; }
+  std::shared_ptr<const WorldAtlas> sharedAtlas() const { return atlas_; }
+  UtcTime now() const { return clock_(); }
+  ServerLog& log() { return log_; }
+  std::filesystem::path dataFile(std::string_view name) const;
+  const RouteTable& routes() const { return routes_; }
   CommandJournal& journal() { return *journal_; }
-  /// Appends an accepted game command of the country.
-  void _journalCommand(int country, const json::object& cmd);
-  /// Runs then once what the journal holds so far is on the disk.
-  void _whenKept(std::function<void(bool written)> then) { journal_->whenKept(std::move(then)); }
-  /// Whether a change can be kept now: saving works, the disk has room for the
-  /// next save and the journal has room reserved.
-  bool _canKeep() const;
-  /// "ok", or "failing since " + the time saving began to fail (the disk too
-  /// full for the next save counts); for /health, the owner's status and page.
-  std::string _savingState() const;
-  /// Marks saving as failing from now, unless it already is.
-  void _noteSavingFails();
-  /// Replays the journals that follow the loaded save; whether the folder held
-  /// any record past it (the start then saves).
-  bool _replayJournal();
-  /// One game day after the linking: the engine's day and the server's own daily work.
-  void _playDay();
-  /// The hash of the world's saved form, as 16 hexadecimal digits.
-  std::string _worldHash() const;
-
-  // ---- round lifecycle ------------------------------------------------------------------------
-  /// announce: log the start; a caller that opens the round's sign-up at once says so itself.
-  GameRound& _newRound(std::int64_t id, bool announce = true);
-  std::string _newScenario() const;
-  void _useWorld(std::string_view scenario);
-  std::filesystem::path _asset(std::string_view file, std::string_view folder) const;
-  void _protectTogether(GameRound& round);
-  void _syncProtection();
-  std::optional<std::string> _updateRound(const json::object& changes);
-  void _startRound();
-  void _crown(const PlayerRecord& account);
-  /// Gives the account a new token: the links that spoke with the old one are
-  /// closed with the message, and what the server keeps under the token moves
-  /// to the new one. The caller saves the accounts.
-  void _renewToken(PlayerRecord& account, const std::string& message);
-  bool _usesRegistration() const { return false; }
-  UtcTime _registrationEnds() const;
-  bool _registrationOpen() const;
-  std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
-  /// announce: log the reset; the owner's round creation logs the round it opens instead.
-  void _resetRound(std::optional<UtcTime> start = std::nullopt, bool announce = true);
   RoundEnd& roundEnd() { return *roundEnd_; }
-  /// Puts the current round into its registration phase until start, keeping its length.
-  void _openRegistration(UtcTime start, bool announce = true);
-
-  // ---- round clock and daily work ------------------------------------------------------------
-  void _advanceClock();
-  void _applyAutopilot(UtcTime now);
-  void _linkPlayers();
-  std::set<std::string> _routeNotices();
-  void _tell(PlayerRecord& account, std::string text);
-
-  // ---- alerts and pushes ----------------------------------------------------------------------
   PlayerAlerts& alerts() { return *alerts_; }
   RoundMissions& missions() { return *missions_; }
-  std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
-  void _inviteTick();
-
-  // ---- accounts -------------------------------------------------------------------------------
-  std::string _newCode(std::size_t length);
-  std::string _refCodeOf(PlayerRecord& account);
-  /// Leads a country in the current round.
-  bool _leads(const PlayerRecord& account) const;
-  /// Serves in a country's ruling team in the current round.
-  bool _assists(const PlayerRecord& account) const;
-  /// The country the account acts for in the current round: the one it leads, else the one it assists.
-  std::optional<int> _countryOf(const PlayerRecord& account) const;
-  std::vector<PlayerRecord*> _registered() const;
-  AccountRecovery& recovery() { return *recovery_; }
-
-  // ---- joining and seating --------------------------------------------------------------------
-  RoundSeating& seating() { return *seating_; }
-
-  // ---- ruling teams ---------------------------------------------------------------------------
-  RoundTeams& teams() { return *teams_; }
-
-  // ---- commands and gold items ----------------------------------------------------------------
-  CommandDesk& commands() { return *commands_; }
-
-  // ---- missions -------------------------------------------------------------------------------
   RoundMissions& roundMissions() { return *missions_; }
-
-  // ---- world broadcast ------------------------------------------------------------------------
+  AccountRecovery& recovery() { return *recovery_; }
+  RoundSeating& seating() { return *seating_; }
+  RoundTeams& teams() { return *teams_; }
+  CommandDesk& commands() { return *commands_; }
   RoundBroadcast& broadcast() { return *broadcast_; }
-  /// Asks for a broadcast to these tokens, or to everyone; returns at once.
-  void _broadcast(std::optional<std::set<std::string>> only = std::nullopt) {
-    broadcast_->request(std::move(only));
-  }
-  /// Runs the work on the strand after the delay; without the network it waits for runLater().
-  void _after(std::chrono::milliseconds delay, std::function<void()> work);
-  /// Runs the delayed work queued while the network is not running (tests).
-  void runLater();
-
-  // ---- owner actions on players --------------------------------------------------------------
   OwnerActions& ownerActions() { return *ownerActions_; }
-
-  // ---- owner messages, inbox and mutes --------------------------------------------------------
   OwnerMessages& ownerMessages() { return *ownerMessages_; }
-
-  // ---- maintenance ----------------------------------------------------------------------------
-  bool inMaintenance() const;
-  bool closed() const;
-  std::string maintenanceText() const;
-
-  // ---- player list, duplicates, builds, maintenance switch and the round's admin routes ------
   AdminPlayers& adminPlayers() { return *adminPlayers_; }
   RoundAdminRoutes& roundAdmin() { return *roundAdmin_; }
-
-  // ---- requests and sessions ------------------------------------------------------------------
-  /// Serves one request on the round's strand; done gets the reply exactly
-  /// once, on the strand, at once or after the request's waits.
-  void _handle(std::shared_ptr<const HttpRequest> request, ReplyTo done);
-  /// The same, waiting for the reply: for callers off the network (tests).
-  HttpReply _handle(const HttpRequest& request);
-  void _json(HttpReply& reply, const json::value& value, int status = 200) const;
-  /// Writes `value` into the reply and sends it.
-  void _reply(HttpReply& reply, const ReplyTo& done, const json::value& value, int status = 200) const;
-  /// Sends {"error": text} with `status`.
-  void _replyError(HttpReply& reply, const ReplyTo& done, const std::string& text, int status) const;
-  /// A reply given later, through the guard, so a failure still answers.
-  std::function<void(const json::value&, int)> _replyLater(HttpReply reply, ReplyTo done);
-  /// Answers out once the writes queued so far have run; when one failed since
-  /// since (see _whenWritten), 503 with the failure text instead, logged as what.
-  void _answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
-                          std::string what);
-  /// The same through a reply given later (see _replyLater).
-  void _giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give, json::value out,
-                        std::string what);
-  /// The body as a map; a list or other value reads as {}. Throws on a body
-  /// over 16,384 bytes, malformed UTF-8 or invalid JSON.
-  static json::object _body(const HttpRequest& request);
-  /// The caller's address: the peer's, or for a peer among the proxies the
-  /// address it saw (the last X-Forwarded-For element, or CF-Connecting-IP
-  /// when it sits behind Cloudflare).
-  static std::string _clientIp(const HttpRequest& request, const std::vector<std::string>& proxies,
-                               bool behindCloudflare);
-  /// The same with the proxies of the configuration.
-  std::string _clientIp(const HttpRequest& request) const;
-  /// {"maintenance": ..., "minBuild": the phone minimum}.
-  json::object _status() const;
-  /// Answers Matched when the request is an owner-app call with the owner key.
-  void _ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done);
-  /// Answers Matched when the request may use an administration route.
-  void _admin(const HttpRequest& request, std::function<void(KeyCheck)> done);
-  /// Checks the key an address presents against the stored forms, in order
-  /// (hashing on a worker, under the lockout and the bound on waiting hashes).
-  void _sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
-                std::function<void(KeyCheck, std::size_t)> done);
-  bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
-  /// One of the nine paths the owner's app may call with the owner key.
-  static bool _isOwnerPath(std::string_view path);
-  const RouteTable& routes() const { return routes_; }
-  /// The stored form of the administration token (the clear one is not kept).
-  const std::string& adminTokenHash() const { return adminTokenHash_; }
-  /// Sets the owner key from a clear key or a stored form. A clear key is
-  /// hashed on the calling thread: callers on the round's strand hash first.
-  void _setOwnerKeyHash(const std::string& keyOrHash);
-
-  // ---- public routes, round information and the hall of fame --------------------------------
-  json::object _appInfo(const HttpRequest& request);
-  // The routes anyone may call, one each (see _addPublicRoutes).
-  void _healthView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _roundInfoView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _publicHistoryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _hallView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _publicStatusView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _versionView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _serversView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _announceView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _phoneDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _pcDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// The client file of the data folder at the path as an attachment, or 404.
-  void _download(HttpReply reply, ReplyTo done, std::string_view path, const char* type, const char* name);
-  void _registryWhere(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// The world's hash with the journal's place, answered once that place is on the disk.
-  void _worldHashView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  RoundInfo _info(std::size_t board = 20) const;
-  /// The accounts of the current round that lead a country, in account order.
-  std::vector<PlayerRecord*> _humans() const;
-  /// The leaders whose country lives, highest season points first, with the points.
-  std::vector<std::pair<PlayerRecord*, double>> _standings() const;
-  /// The smaller of the player limit and the living countries that hold land.
-  int _capacity() const;
   HallOfFame& hallOfFame() { return *hallOfFame_; }
-  /// Whether this server is the main server of a fleet.
-  bool _isHub() const;
-  void _attach(Session& session, PlayerRecord& account);
-  void _detach(Session& session);
-  void _sawIp(const PlayerRecord& account, const std::string& address);
-  void _pushWallet(PlayerRecord& account, const std::string& message);
-  /// A new session on an upgraded socket, started by the network layer on the
-  /// link's own thread: it touches nothing of the round.
-  std::shared_ptr<Session> _openSession(std::shared_ptr<class SessionLink> socket, std::string address);
-  bool online(const std::string& token) const;
-
-  // ---- administrators' forum, shared records and the registry -------------------------------
   SharedRecords& records() { return *records_; }
-
-  // ---- owner overview, money transfers, affairs views and their administration routes --------
   OwnerOverview& ownerOverview() { return *ownerOverview_; }
   AffairsViews& affairsViews() { return *affairsViews_; }
   MoneyTransfers& moneyTransfers() { return *moneyTransfers_; }
-  // ---- guardian countries and the owner's campaigns -------------------------------------------
   GuardianCountries& guardianCountries() { return *guardianCountries_; }
   OwnerCampaigns& campaigns() { return *campaigns_; }
-  // ---- the fleet: settings copies, automatic rounds and the fleet routes ----------------------
   AutoRounds& autoRounds() { return *autoRounds_; }
+
+  // ---- saves ----------------------------------------------------------------------------------
+  /// Changed since the last completed save.
+  bool dirty() const { return changes_ > savedChanges_.load(); }
+  UtcTime lastSave() const;
+  /// When the clock may queue the next save of a changed round.
+  bool saveDue(UtcTime now) const;
+  /// The round of the round file, or none (logged) when it cannot be read; an unreadable file is
+  /// moved aside first.
+  std::unique_ptr<GameRound> loadRound();
+
+  // ---- the round, its clock and its daily work ------------------------------------------------
+  std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
+  void advanceClock();
+  void applyAutopilot(UtcTime now);
+  void linkPlayers();
+  void inviteTick();
+  /// The round's public information with the best board places.
+  RoundInfo info(std::size_t board = 20) const;
+
+  // ---- requests and sessions ------------------------------------------------------------------
+  /// Serves one request on the round's strand; done gets the reply exactly once, on the strand,
+  /// at once or after the request's waits.
+  void handle(std::shared_ptr<const HttpRequest> request, ReplyTo done);
+  /// The same, waiting for the reply: for callers off the network (tests).
+  HttpReply handle(const HttpRequest& request);
+  /// The caller's address: the peer's, or for a peer among the proxies the address it saw (the
+  /// last X-Forwarded-For element, or CF-Connecting-IP when it sits behind Cloudflare).
+  static std::string clientIp(const HttpRequest& request, const std::vector<std::string>& proxies,
+                              bool behindCloudflare);
+  /// The same with the proxies of the configuration.
+  std::string clientIp(const HttpRequest& request) const override;
+  /// Answers Matched when the request is an owner-app call with the owner key.
+  void ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done);
+  /// Answers Matched when the request may use an administration route.
+  void admin(const HttpRequest& request, std::function<void(KeyCheck)> done);
+  /// One of the nine paths the owner's app may call with the owner key.
+  static bool isOwnerPath(std::string_view path);
+  /// The stored form of the administration token (the clear one is not kept).
+  const std::string& adminTokenHash() const { return adminTokenHash_; }
+  /// Sets the owner key from a clear key or a stored form. A clear key is hashed on the calling
+  /// thread: callers on the round's strand hash first.
+  void setOwnerKeyHash(const std::string& keyOrHash);
+  /// A new session on an upgraded socket, started by the network layer on the link's own
+  /// thread: it touches nothing of the round.
+  std::shared_ptr<Session> openSession(std::shared_ptr<class SessionLink> socket, std::string address);
+
+  // ---- what the objects ask of the server (round_interfaces.h) --------------------------------
+  bool leads(const PlayerRecord& account) const override;
+  bool assists(const PlayerRecord& account) const override;
+  std::optional<int> countryOf(const PlayerRecord& account) const override;
+  std::vector<PlayerRecord*> humans() const override;
+  std::vector<PlayerRecord*> registered() const override;
+  bool online(const std::string& token) const override;
+  std::vector<std::pair<PlayerRecord*, double>> standings() const override;
+  int capacity() const override;
+  void markChanged() override { ++changes_; }
+  /// The future completes after the save's writes (a failure is logged by the save, never thrown).
+  std::shared_future<void> save() override;
+  /// Changes that come while a commit is on its way share the next one, so a stream of them
+  /// costs one commit at a time.
+  void commitThen(std::function<void(bool written)> then) override;
+  void whenWritten(std::uint64_t since, std::function<void(bool written)> then) override;
+  std::uint64_t failedWrites() const override;
+  /// Saving works, the disk has room for the next save and the journal has room reserved.
+  bool canKeep() const override;
+  void journalCommand(int country, const json::object& cmd) override;
+  void journalPost(const std::string& posted) override;
+  void whenKept(std::function<void(bool written)> then) override { journal_->whenKept(std::move(then)); }
+  std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) override;
+  /// The disk too full for the next save counts as failing; for /health, the owner's status and page.
+  std::string savingState() const override;
+  /// At once, on this thread, when the network is not running.
+  void post(std::function<void()> work) override;
+  /// On the round's strand while the network runs, on the caller's thread before start() and after stop().
+  bool onStrand() const override;
+  /// Without the network the work waits for runLater().
+  void after(std::chrono::milliseconds delay, std::function<void()> work) override;
+  bool inMaintenance() const override;
+  bool closed() const override;
+  std::string maintenanceText() const override;
+  bool registrationOpen() const override;
+  UtcTime registrationEnds() const override;
+  RoundInfo roundInfo() const override;
+  json::object status() const override;
+  bool isHub() const override;
+  void tell(PlayerRecord& account, std::string text) override;
+  void pushWallet(PlayerRecord& account, const std::string& message) override;
+  std::set<std::string> routeNotices() override;
+  std::string newCode(std::size_t length) override;
+  std::string refCodeOf(PlayerRecord& account) override;
+  void crown(const PlayerRecord& account) override;
+  /// What the server keeps under the old token moves to the new one. The caller saves the accounts.
+  void renewToken(PlayerRecord& account, const std::string& message) override;
+  void startRound() override;
+  std::optional<std::string> updateRound(const json::object& changes) override;
+  /// announce: log the start; a caller that opens the round's sign-up at once says so itself.
+  GameRound& newRound(std::int64_t id, bool announce = true) override;
+  /// Puts the current round into its registration phase until start, keeping its length.
+  void openRegistration(UtcTime start, bool announce = true) override;
+  /// announce: log the reset; the owner's round creation logs the round it opens instead.
+  void resetRound(std::optional<UtcTime> start = std::nullopt, bool announce = true) override;
+  void syncProtection() override;
+  void attach(Session& session, PlayerRecord& account) override;
+  void detach(Session& session) override;
+  void sawIp(const PlayerRecord& account, const std::string& address) override;
+  std::deque<UtcTime>& commandTimesOf(const PlayerRecord& account) override;
 
   // ---- state other parts of the server read and change ---------------------------------------
   std::unordered_map<std::string, std::vector<Session*>> sessions;
@@ -418,9 +300,8 @@ class DravikServer {
   std::vector<std::function<void()>> later_;
   struct Net;
   void _readServiceFiles();
-  // The objects the constructor builds, each with its wiring.
-  /// The accounts' objects: missions, alerts, seating, commands and teams.
-  void _wireAccounts();
+  // The objects the constructor builds (server_wiring.cpp).
+  void _wireAccounts();  // missions, alerts, seating, commands and teams
   void _wirePlayerRoutes();
   void _wireRoundEnd();  // with the hall of fame, which the history feeds
   void _wireFleet();
@@ -429,25 +310,82 @@ class DravikServer {
   void _wireRoundAdmin();
   void _wireBroadcast();
   void _wireSessions();
-  void _commitAwaiting();
-  /// Appends the presence sets (the humans, the countries nobody plays now, the
-  /// linked pairs) when they differ from the ones the journal holds.
-  void _journalPresence();
-  /// Appends an administrators' post of the world channel, which the replay posts again.
-  void _journalPost(const std::string& posted);
-  void _replayRecord(const json::object& record);
-  /// Runs strand work, logging a failure instead of letting it end the loop.
-  void _guarded(const std::function<void()>& work);
   void _addRoutes();
   void _addPublicRoutes();
+  // Saves, the journal and the round's steps.
+  /// The id of a round made after the saved one could not be read: one above the highest in the
+  /// history or the archive, else 1.
+  std::int64_t _idAfterLostRound() const;
+  void _log(std::string_view text) { log_(text); }
+  /// Runs on the strand what a write's end hands back. Without the network the thread that made
+  /// the server stands in for the strand, so from the save queue's thread the work waits for that
+  /// thread (waitForSaves(), runLater(), or start(), which hands it to the strand).
+  void _afterWrite(std::function<void()> work);
+  /// Runs the work the writes handed back while the network was not running; whether there was any.
+  bool _runWritten();
+  void _noteSavingFails();  // from now, unless saving already fails
+  bool _diskHasRoom() const;
+  void _commitAwaiting();
+  /// Replays the journals that follow the loaded save; whether the folder held any record past it.
+  bool _replayJournal();
+  void _replayRecord(const json::object& record);
+  /// Appends the presence sets (the humans, the countries nobody plays now, the linked pairs) when
+  /// they differ from the ones the journal holds.
+  void _journalPresence();
+  void _playDay();  // the engine's day and the server's own daily work, after the linking
+  std::string _worldHash() const;  // of the world's saved form, as 16 hexadecimal digits
+  std::string _newScenario() const;
+  void _useWorld(std::string_view scenario);
+  std::filesystem::path _asset(std::string_view file, std::string_view folder) const;
+  std::shared_ptr<const WorldAtlas> _medievalAtlas();
+  void _protectTogether(GameRound& round);
+  bool _usesRegistration() const { return false; }
+  std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
+  // Replies.
+  /// Runs strand work, logging a failure instead of letting it end the loop.
+  void _guarded(const std::function<void()>& work);
+  /// Runs the continuation; a failure in it becomes the 400 reply.
+  void guard(const ReplyTo& done, const std::function<void()>& work) override;
+  void _json(HttpReply& reply, const json::value& value, int status = 200) const;
+  void _reply(HttpReply& reply, const ReplyTo& done, const json::value& value, int status = 200) const;
+  void _replyError(HttpReply& reply, const ReplyTo& done, const std::string& text, int status) const;
+  /// A reply given later, through the guard, so a failure still answers.
+  Give later(HttpReply reply, ReplyTo done) override;
+  /// Answers out once the writes queued so far have run; when one failed since since (see
+  /// whenWritten), 503 with the failure text instead, logged as what.
+  void _answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
+                          std::string what);
+  void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) override;
+  /// The body as a map; a list or other value reads as {}. Throws on a body over 16,384 bytes,
+  /// malformed UTF-8 or invalid JSON.
+  static json::object _body(const HttpRequest& request);
+  /// Checks the key an address presents against the stored forms, in order (hashing on a worker,
+  /// under the lockout and the bound on waiting hashes).
+  void _sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
+                std::function<void(KeyCheck, std::size_t)> done);
+  bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
+  void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
     adminPageReply(reply);
     done(std::move(reply));
   }
-  void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// Runs the continuation; a failure in it becomes the 400 reply.
-  void _guard(const ReplyTo& done, const std::function<void()>& work);
-  std::shared_ptr<const WorldAtlas> _medievalAtlas();
+  // The routes anyone may call, one each (see _addPublicRoutes).
+  json::object _appInfo(const HttpRequest& request);
+  void _healthView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _roundInfoView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _publicHistoryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _hallView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _publicStatusView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _versionView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _serversView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _announceView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _phoneDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _pcDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// The client file of the data folder at the path as an attachment, or 404.
+  void _download(HttpReply reply, ReplyTo done, std::string_view path, const char* type, const char* name);
+  void _registryWhere(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// The world's hash with the journal's place, answered once that place is on the disk.
+  void _worldHashView(const HttpRequest& request, HttpReply reply, ReplyTo done);
 
   ServerConfig config_;
   ServerClock clock_;
@@ -507,14 +445,11 @@ class DravikServer {
   std::atomic<std::int64_t> failingSinceMicros_{0};  // 0 while saving works
   // What the next save writes, about: the disk must hold it beside what it replaces.
   std::atomic<std::int64_t> lastSaveBytes_{0};
-  bool _diskHasRoom() const;
 
   struct NetDeleter {
     void operator()(Net* net) const;
   };
   std::unique_ptr<Net, NetDeleter> net_;
-  // Made before the objects below, which keep a reference to it.
-  RouteAnswers answers_;
   std::unique_ptr<OwnerCampaigns> campaigns_;
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;

@@ -35,13 +35,13 @@ std::vector<int> _readPresenceInts(const json::value& v) {
 
 }  // namespace
 
-void DravikServer::_journalCommand(int country, const json::object& cmd) {
+void DravikServer::journalCommand(int country, const json::object& cmd) {
   DRAVIK_ON_STRAND(*this);
   _journalPresence();
   journal_->append(json::object{{"d", round_->state().day}, {"c", country}, {"cmd", cmd}});
 }
 
-void DravikServer::_journalPost(const std::string& posted) {
+void DravikServer::journalPost(const std::string& posted) {
   DRAVIK_ON_STRAND(*this);
   _journalPresence();
   journal_->append(json::object{{"d", round_->state().day}, {"post", posted}});
@@ -62,7 +62,7 @@ void DravikServer::_journalPresence() {
       {"h", _presenceInts(world.humans)}, {"w", _presenceInts(world.awayCountries)}, {"l", textsToJson({linked.begin(), linked.end()})}});
 }
 
-bool DravikServer::_canKeep() const {
+bool DravikServer::canKeep() const {
   return failingSinceMicros_.load() == 0 && journal_->hasRoom(kCommandRoom) && _diskHasRoom();
 }
 
@@ -119,7 +119,7 @@ void DravikServer::_replayRecord(const json::object& record) {
       _log("journal command of day " + std::to_string(day) + " replayed on day " + std::to_string(world.day));
     const CommandResult result = round_->sim->commands().apply(country, GameCommand::fromJson(*cmd));
     if (!result.ok) _log("a journal command was refused on replay: " + result.msg.value_or(""));
-    _routeNotices();
+    routeNotices();
   } else if (const json::value* post = record.if_contains("post")) {
     if (std::optional<std::string> refusal = round_->sim->messages().adminPost(std::string(post->as_string())))
       _log("an administrators' post was refused on replay: " + *refusal);
@@ -141,7 +141,7 @@ void DravikServer::_worldHashView(const HttpRequest&, HttpReply reply, ReplyTo d
   json::object out{{"day", round_->state().day},
                    {"hash", _worldHash()},
                    {"journal", json::object{{"generation", journal_->generation()}, {"position", journal_->position()}}}};
-  _whenKept([this, give = _replyLater(std::move(reply), std::move(done)), out = std::move(out)](bool written) {
+  whenKept([this, give = later(std::move(reply), std::move(done)), out = std::move(out)](bool written) {
     if (!written) return give(json::object{{"error", kNotWrittenAr}}, 503);
     give(out, 200);
   });

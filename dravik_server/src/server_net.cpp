@@ -206,7 +206,7 @@ asio::awaitable<HttpReply> DravikServer::Net::answer(std::shared_ptr<const HttpR
   pending->arrived.expires_at(asio::steady_timer::time_point::max());
   {
     ScopedEra era(server.round().state().era);
-    server._handle(std::move(request), [pending](HttpReply r) {
+    server.handle(std::move(request), [pending](HttpReply r) {
       pending->reply = std::move(r);
       pending->arrived.cancel();
     });
@@ -260,7 +260,7 @@ asio::awaitable<void> DravikServer::Net::runClock() {
     boost::system::error_code ec;
     co_await clock.async_wait(asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return;
-    server._advanceClock();
+    server.advanceClock();
   }
 }
 
@@ -302,7 +302,7 @@ void DravikServer::start() {
   asio::co_spawn(net.round, net.runClock(), asio::detached);
   // Read before the pool runs, while this thread still owns the round.
   int leading = 0;
-  for (const auto& a : players_->all()) leading += _leads(*a) ? 1 : 0;
+  for (const auto& a : players_->all()) leading += leads(*a) ? 1 : 0;
   _log("round " + std::to_string(round_->id) + " day " + std::to_string(round_->state().day) + ", " +
        std::to_string(leading) + " players, listening on " + config_.host + ":" + std::to_string(net.boundPort));
   // The links' writes: a broadcast's frames to every session go out on these,
@@ -316,7 +316,7 @@ void DravikServer::start() {
   net.threads.emplace_back([&net] { net.roundLoop.run(); });
 }
 
-void DravikServer::_after(std::chrono::milliseconds delay, std::function<void()> work) {
+void DravikServer::after(std::chrono::milliseconds delay, std::function<void()> work) {
   if (!net_) {
     later_.push_back(std::move(work));
     return;
@@ -388,7 +388,7 @@ int DravikServer::port() const { return net_ ? net_->boundPort : config_.port; }
 void DravikServer::stop() {
   if (net_ && net_->threads.empty()) return;  // stopped already
   if (!net_) {
-    if (round_) _save().wait();
+    if (round_) save().wait();
     return;
   }
   Net& net = *net_;
@@ -401,7 +401,7 @@ void DravikServer::stop() {
     net.fleet.cancel();
     // The last save is queued before the links close: whatever goes wrong
     // after it, an orderly stop has the world and the accounts as they are.
-    queued.set_value(_save());
+    queued.set_value(save());
     for (auto& [token, list] : sessions)
       for (Session* s : list) s->socket->close(static_cast<int>(websocket::close_code::going_away), "");
   });

@@ -50,7 +50,7 @@ bool DravikServer::saveDue(UtcTime now) const {
   return now - UtcTime(microseconds(lastFailureMicros_.load())) >= wait;
 }
 
-std::shared_future<void> DravikServer::_save() {
+std::shared_future<void> DravikServer::save() {
   DRAVIK_ON_STRAND(*this);
   // The snapshot is taken here, whole, on the strand; the worker only
   // compresses and writes bytes.
@@ -135,17 +135,17 @@ void DravikServer::_noteSavingFails() {
     _log("saving fails: changes are refused until it works again");
 }
 
-std::string DravikServer::_savingState() const {
+std::string DravikServer::savingState() const {
   const std::int64_t since = failingSinceMicros_.load();
   if (since == 0 && !journal_->failing()) return "ok";
   return "failing since " + writeUtcTime(since != 0 ? UtcTime(microseconds(since)) : clock_());
 }
 
-std::uint64_t DravikServer::_failedWrites() const {
+std::uint64_t DravikServer::failedWrites() const {
   return failedSaves_.load() + players_->failedWrites();
 }
 
-std::shared_future<void> DravikServer::_writeQueued(std::filesystem::path file, std::string text,
+std::shared_future<void> DravikServer::writeQueued(std::filesystem::path file, std::string text,
                                                    std::string what) {
   return saves_.push([this, file = std::move(file), text = std::move(text), what = std::move(what)] {
     try {
@@ -157,18 +157,18 @@ std::shared_future<void> DravikServer::_writeQueued(std::filesystem::path file, 
   });
 }
 
-void DravikServer::_whenWritten(std::uint64_t since, std::function<void(bool)> then) {
+void DravikServer::whenWritten(std::uint64_t since, std::function<void(bool)> then) {
   DRAVIK_ON_STRAND(*this);
   saves_.push([this, since, then = std::move(then)]() mutable {
     // A failure of a write queued before the change's own counts too: a false
     // "not written" is possible on a failing disk, a false "written" is not.
-    const bool written = _failedWrites() == since;
+    const bool written = failedWrites() == since;
     if (!written) _noteSavingFails();
     _afterWrite([written, then = std::move(then)] { then(written); });
   });
 }
 
-void DravikServer::_commitThen(std::function<void(bool)> then) {
+void DravikServer::commitThen(std::function<void(bool)> then) {
   DRAVIK_ON_STRAND(*this);
   awaitingCommit_.push_back(std::move(then));
   if (!committing_) _commitAwaiting();  // else the commit on its way starts the next one at its end
@@ -176,9 +176,9 @@ void DravikServer::_commitThen(std::function<void(bool)> then) {
 
 void DravikServer::_commitAwaiting() {
   committing_ = true;
-  const std::uint64_t before = _failedWrites();
-  _save();
-  _whenWritten(before, [this, answers = std::exchange(awaitingCommit_, {})](bool written) {
+  const std::uint64_t before = failedWrites();
+  save();
+  whenWritten(before, [this, answers = std::exchange(awaitingCommit_, {})](bool written) {
     for (const auto& answer : answers) answer(written);
     if (awaitingCommit_.empty()) {
       committing_ = false;
@@ -188,7 +188,7 @@ void DravikServer::_commitAwaiting() {
   });
 }
 
-std::unique_ptr<GameRound> DravikServer::_loadRound() {
+std::unique_ptr<GameRound> DravikServer::loadRound() {
   const std::filesystem::path file = dataFile("round.json.gz");
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return nullptr;

@@ -112,12 +112,12 @@ void DravikServer::_addPublicRoutes() {
 
 void DravikServer::_healthView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   _reply(reply, done,
-         json::object{{"ok", true}, {"round", round_->id}, {"day", round_->state().day}, {"saving", _savingState()}});
+         json::object{{"ok", true}, {"round", round_->id}, {"day", round_->state().day}, {"saving", savingState()}});
 }
 
 void DravikServer::_roundInfoView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   if (closed()) return _reply(reply, done, json::object{{"error", maintenanceText()}}, 410);
-  _reply(reply, done, _info(kWholeBoard).toJson());
+  _reply(reply, done, info(kWholeBoard).toJson());
 }
 
 void DravikServer::_publicHistoryView(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -132,12 +132,12 @@ void DravikServer::_hallView(const HttpRequest&, HttpReply reply, ReplyTo done) 
 }
 
 void DravikServer::_publicStatusView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _reply(reply, done, _status());
+  _reply(reply, done, status());
 }
 
 void DravikServer::_versionView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   json::object info = _appInfo(request);
-  info["maintenance"] = _status().at("maintenance");
+  info["maintenance"] = status().at("maintenance");
   _reply(reply, done, info);
 }
 
@@ -202,7 +202,7 @@ void DravikServer::_registryWhere(const HttpRequest& request, HttpReply reply, R
   const std::string from = bodyText(body, "from");
   const std::string mode = bodyText(body, "mode", "sim");
   const std::string storedKey = records_->storedRegistryKey();
-  if (!_isHub() || storedKey.empty() || !sameText(key, storedKey))
+  if (!isHub() || storedKey.empty() || !sameText(key, storedKey))
     return _reply(reply, done, json::object{{"error", "forbidden"}}, 403);
   records_->findRegistration(
       phone, device, from, mode,

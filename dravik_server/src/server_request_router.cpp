@@ -67,10 +67,10 @@ void DravikServer::_replyError(HttpReply& reply, const ReplyTo& done, const std:
   replyError(reply, done, text, status);
 }
 
-std::function<void(const json::value&, int)> DravikServer::_replyLater(HttpReply reply, ReplyTo done) {
+std::function<void(const json::value&, int)> DravikServer::later(HttpReply reply, ReplyTo done) {
   auto shared = std::make_shared<HttpReply>(std::move(reply));
   return [this, shared, done](const json::value& v, int status) {
-    _guard(done, [&] {
+    guard(done, [&] {
       _json(*shared, v, status);
       done(std::move(*shared));
     });
@@ -79,12 +79,12 @@ std::function<void(const json::value&, int)> DravikServer::_replyLater(HttpReply
 
 void DravikServer::_answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
                                       std::string what) {
-  _giveWhenWritten(since, _replyLater(std::move(reply), std::move(done)), std::move(out), std::move(what));
+  giveWhenWritten(since, later(std::move(reply), std::move(done)), std::move(out), std::move(what));
 }
 
-void DravikServer::_giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give,
+void DravikServer::giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give,
                                     json::value out, std::string what) {
-  _whenWritten(since, [this, give = std::move(give), out = std::move(out), what = std::move(what)](bool written) {
+  whenWritten(since, [this, give = std::move(give), out = std::move(out), what = std::move(what)](bool written) {
     if (written) return give(out, 200);
     _log(what + " was answered as failed: its save failed");
     give(json::object{{"error", kNotWrittenAr}}, 503);
@@ -93,7 +93,7 @@ void DravikServer::_giveWhenWritten(std::uint64_t since, std::function<void(cons
 
 json::object DravikServer::_body(const HttpRequest& request) { return readBodyMap(request.body); }
 
-std::string DravikServer::_clientIp(const HttpRequest& request, const std::vector<std::string>& proxies,
+std::string DravikServer::clientIp(const HttpRequest& request, const std::vector<std::string>& proxies,
                                     bool behindCloudflare) {
   // Anyone can send these headers: they are believed only from a proxy the
   // owner named, and only the part that proxy wrote itself.
@@ -110,11 +110,11 @@ std::string DravikServer::_clientIp(const HttpRequest& request, const std::vecto
   return request.peer;
 }
 
-std::string DravikServer::_clientIp(const HttpRequest& request) const {
-  return _clientIp(request, config_.trustedProxies, config_.trustedProxyCloudflare);
+std::string DravikServer::clientIp(const HttpRequest& request) const {
+  return clientIp(request, config_.trustedProxies, config_.trustedProxyCloudflare);
 }
 
-json::object DravikServer::_status() const {
+json::object DravikServer::status() const {
   json::object m;
   if (!inMaintenance() || closed()) {
     m["on"] = false;
@@ -127,11 +127,11 @@ json::object DravikServer::_status() const {
   return json::object{{"maintenance", std::move(m)}, {"minBuild", minBuild}};
 }
 
-bool DravikServer::_isOwnerPath(std::string_view path) {
+bool DravikServer::isOwnerPath(std::string_view path) {
   return std::find(std::begin(kOwnerPaths), std::end(kOwnerPaths), path) != std::end(kOwnerPaths);
 }
 
-void DravikServer::_setOwnerKeyHash(const std::string& keyOrHash) {
+void DravikServer::setOwnerKeyHash(const std::string& keyOrHash) {
   adminChatKey = keyOrHash.empty() ? std::string() : storedSecret(keyOrHash);
   if (!keyOrHash.empty() && !isSecretHash(keyOrHash)) adminChatTail = keyOrHash.substr(keyOrHash.size() - std::min<std::size_t>(4, keyOrHash.size()));
 }
@@ -141,20 +141,20 @@ void DravikServer::_sameKey(const std::string& address, const std::string& prese
   credentials_->check(address, presented, std::move(stored), now(), std::move(done));
 }
 
-void DravikServer::_ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done) {
+void DravikServer::ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done) {
   const std::string header = request.header("authorization").value_or("");
-  if (!_isOwnerPath(request.path) || header.rfind("Owner ", 0) != 0 || adminChatKey.empty()) {
+  if (!isOwnerPath(request.path) || header.rfind("Owner ", 0) != 0 || adminChatKey.empty()) {
     done(KeyCheck::Wrong);
     return;
   }
-  _sameKey(_clientIp(request), header.substr(6), {StoredKey{adminChatKey, adminChatTail}},
+  _sameKey(clientIp(request), header.substr(6), {StoredKey{adminChatKey, adminChatTail}},
            [done = std::move(done)](KeyCheck outcome, std::size_t) { done(outcome); });
 }
 
-void DravikServer::_admin(const HttpRequest& request, std::function<void(KeyCheck)> done) {
+void DravikServer::admin(const HttpRequest& request, std::function<void(KeyCheck)> done) {
   const std::string header = request.header("authorization").value_or("");
-  const std::string address = _clientIp(request);
-  _ownerApp(request, [this, header, address, done = std::move(done)](KeyCheck owner) {
+  const std::string address = clientIp(request);
+  ownerApp(request, [this, header, address, done = std::move(done)](KeyCheck owner) {
     if (owner != KeyCheck::Wrong || header.rfind("Bearer ", 0) != 0) {
       done(owner);
       return;
@@ -163,7 +163,7 @@ void DravikServer::_admin(const HttpRequest& request, std::function<void(KeyChec
   });
 }
 
-void DravikServer::_guard(const ReplyTo& done, const std::function<void()>& work) {
+void DravikServer::guard(const ReplyTo& done, const std::function<void()>& work) {
   try {
     work();
   } catch (const std::exception& e) {
@@ -174,16 +174,16 @@ void DravikServer::_guard(const ReplyTo& done, const std::function<void()>& work
   }
 }
 
-void DravikServer::_handle(std::shared_ptr<const HttpRequest> shared, ReplyTo given) {
+void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo given) {
   DRAVIK_ON_STRAND(*this);
   if (requests_) given = requests_->around(*shared, std::move(given));
   const ReplyTo done = _once(std::move(given));
   const HttpRequest& request = *shared;
   HttpReply reply = _fresh();
-  _guard(done, [&] {
+  guard(done, [&] {
     if (request.path == "/ws" && request.webSocketUpgrade) {
       reply.upgrade = true;
-      reply.address = _clientIp(request);
+      reply.address = clientIp(request);
       done(std::move(reply));
       return;
     }
@@ -194,14 +194,14 @@ void DravikServer::_handle(std::shared_ptr<const HttpRequest> shared, ReplyTo gi
       return;
     }
     if (route || relayed) {
-      const std::string address = _clientIp(request);
+      const std::string address = clientIp(request);
       if (request.header("authorization") && credentials_->blocked(address, now())) {
         _json(reply, json::object{{"error", kTooManyTries}}, 429);
         done(std::move(reply));
         return;
       }
-      _admin(request, [this, shared, route, reply, done](KeyCheck outcome) mutable {
-        _guard(done, [&] {
+      admin(request, [this, shared, route, reply, done](KeyCheck outcome) mutable {
+        guard(done, [&] {
           if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy) {
             _json(reply, json::object{{"error", outcome == KeyCheck::Busy ? kBusy : kTooManyTries}}, 429);
             done(std::move(reply));
@@ -226,10 +226,10 @@ void DravikServer::_handle(std::shared_ptr<const HttpRequest> shared, ReplyTo gi
   });
 }
 
-HttpReply DravikServer::_handle(const HttpRequest& request) {
+HttpReply DravikServer::handle(const HttpRequest& request) {
   auto answer = std::make_shared<std::promise<HttpReply>>();
   std::future<HttpReply> reply = answer->get_future();
-  _handle(std::make_shared<const HttpRequest>(request), [answer](HttpReply r) { answer->set_value(std::move(r)); });
+  handle(std::make_shared<const HttpRequest>(request), [answer](HttpReply r) { answer->set_value(std::move(r)); });
   // Without the network this thread stands in for the strand: a reply that
   // waits for its writes comes back through it.
   while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) _runWritten();

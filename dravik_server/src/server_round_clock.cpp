@@ -30,7 +30,7 @@ std::string _devicePrefix(const std::string& device) { return device.substr(0, d
 
 }  // namespace
 
-void DravikServer::_advanceClock() {
+void DravikServer::advanceClock() {
   DRAVIK_ON_STRAND(*this);
   if (ticking_ || inMaintenance()) return;
   ticking_ = true;
@@ -40,13 +40,13 @@ void DravikServer::_advanceClock() {
     ScopedEra era(r.state().era);
     if (r.registration) {
       if (now >= r.start) {
-        if (!_registered().empty() || settings_.lateRegistrationHours >= 1) {
-          _startRound();
+        if (!registered().empty() || settings_.lateRegistrationHours >= 1) {
+          startRound();
         } else {
           r.start = now + hours(settings_.registrationHours);
           r.end = r.start + std::chrono::duration_cast<microseconds>(config_.roundLength());
           markChanged();
-          _save();
+          save();
         }
       }
       ticking_ = false;
@@ -57,7 +57,7 @@ void DravikServer::_advanceClock() {
       ticking_ = false;
       return;
     }
-    _applyAutopilot(now);
+    applyAutopilot(now);
     _journalPresence();
     // The days due stop at the end: the round's last day is played before its finish, and a
     // round found past its end after a restart plays to its end first, so its records come
@@ -67,7 +67,7 @@ void DravikServer::_advanceClock() {
     const std::int64_t due = elapsedMs / dayMs;
     int ran = 0;
     while (r.state().day - r.startDay < due && ran < kDaysPerStep) {
-      _linkPlayers();
+      linkPlayers();
       // A replay plays the day at the same place among the commands, on the same presence.
       _journalPresence();
       journal_->append(json::object{{"day", r.state().day}});
@@ -76,7 +76,7 @@ void DravikServer::_advanceClock() {
     }
     if (ran > 0) {
       markChanged();
-      _broadcast();
+      broadcast_->request();
     }
     if (over && r.state().day - r.startDay >= due) {
       roundEnd_->finish();
@@ -90,7 +90,7 @@ void DravikServer::_advanceClock() {
     // While it fails, a save is tried on the backoff even with nothing new: only a save shows it works again.
     if (failingSinceMicros_.load() != 0 && !dirty()) markChanged();
     if (firstCaughtUp) caughtUp_ = true;
-    if ((firstCaughtUp && dirty()) || saveDue(now)) _save();
+    if ((firstCaughtUp && dirty()) || saveDue(now)) save();
   } catch (const std::exception& e) {
     // C++ failures carry no stack; the message names where the step failed.
     _log(std::string("clock error: ") + e.what());
@@ -102,21 +102,21 @@ void DravikServer::_playDay() {
   round_->sim->tick();
   guardianCountries_->day();
   campaigns_->day();
-  _routeNotices();
+  routeNotices();
   missions_->tick();
-  _inviteTick();
+  inviteTick();
 }
 
-void DravikServer::_applyAutopilot(UtcTime now) {
+void DravikServer::applyAutopilot(UtcTime now) {
   GameState& world = round_->state();
   const auto present = hours(settings_.autopilotHours);
   std::set<int> led;
   for (const auto& a : players_->all())
-    if (_leads(*a)) led.insert(static_cast<int>(*a->country));
+    if (leads(*a)) led.insert(static_cast<int>(*a->country));
   std::set<int> humans;
   std::set<int> connected;
   for (const auto& a : players_->all()) {
-    const std::optional<int> country = _countryOf(*a);
+    const std::optional<int> country = countryOf(*a);
     if (!country) continue;
     const bool isOnline = online(a->token);
     if (isOnline || now - a->seen < present) humans.insert(*country);
@@ -131,14 +131,14 @@ void DravikServer::_applyAutopilot(UtcTime now) {
     if (!connected.contains(c)) world.awayCountries.push_back(c);
 }
 
-void DravikServer::_linkPlayers() {
+void DravikServer::linkPlayers() {
   const UtcTime now = clock_();
   if (now - lastLink_ < minutes(5)) return;
   lastLink_ = now;
   linkedPairs.clear();
   std::vector<PlayerRecord*> leaders;
   for (const auto& a : players_->all())
-    if (_leads(*a)) leaders.push_back(a.get());
+    if (leads(*a)) leaders.push_back(a.get());
   auto addressesOf = [&](const PlayerRecord& a) {
     std::set<std::string> out;
     if (!a.ip.empty()) out.insert(a.ip);
@@ -163,16 +163,16 @@ void DravikServer::_linkPlayers() {
   round_->sim->guard().linked = linkedPairs;
 }
 
-std::set<std::string> DravikServer::_routeNotices() {
+std::set<std::string> DravikServer::routeNotices() {
   std::set<std::string> told;
   Sim& sim = *round_->sim;
   if (sim.notices.empty()) return told;
   // Leaders first, then assistants, each in registry order.
   std::map<int, std::vector<PlayerRecord*>> byCountry;
   for (const auto& a : players_->all())
-    if (_leads(*a)) byCountry[static_cast<int>(*a->country)].push_back(a.get());
+    if (leads(*a)) byCountry[static_cast<int>(*a->country)].push_back(a.get());
   for (const auto& a : players_->all())
-    if (!_leads(*a) && _assists(*a)) byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
+    if (!leads(*a) && assists(*a)) byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
   for (const SimNotice& notice : sim.notices) {
     auto it = byCountry.find(notice.country);
     if (it == byCountry.end()) continue;
@@ -196,26 +196,26 @@ std::set<std::string> DravikServer::_routeNotices() {
   return told;
 }
 
-void DravikServer::_tell(PlayerRecord& account, std::string text) {
+void DravikServer::tell(PlayerRecord& account, std::string text) {
   noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
   alerts_->add(account.token, text, std::nullopt);
-  _broadcast(std::set<std::string>{account.token});
+  broadcast_->request(std::set<std::string>{account.token});
 }
 
-void DravikServer::_inviteTick() {
+void DravikServer::inviteTick() {
   if (commands_->noGold()) return;
   const UtcTime now = clock_();
   for (const auto& a : players_->all()) {
     PlayerRecord& invitee = *a;
     if (invitee.rb.empty() || invitee.rp || !invitee.rat || now - *invitee.rat < hours(72) || invitee.ban) continue;
-    if (!_countryOf(invitee) || now - invitee.seen > hours(24)) continue;
+    if (!countryOf(invitee) || now - invitee.seen > hours(24)) continue;
     invitee.rp = true;
     invitee.gold += kInviteGold;
-    _pushWallet(invitee, "هدية الدعوة: لعبت 3 أيام مع صديقك، +100 ذهب");
+    pushWallet(invitee, "هدية الدعوة: لعبت 3 أيام مع صديقك، +100 ذهب");
     PlayerRecord* inviter = players_->byToken(invitee.rb);
     if (inviter && !inviter->ban) {
       inviter->gold += kInviteGold;
-      _pushWallet(*inviter, "صديقك " + invitee.name + " لعب 3 أيام بدعوتك: +100 ذهب");
+      pushWallet(*inviter, "صديقك " + invitee.name + " لعب 3 أيام بدعوتك: +100 ذهب");
     }
     _log("invite reward: " + invitee.name + " (invited by " + (inviter ? inviter->name : std::string("?")) + ") +" +
          std::to_string(kInviteGold) + " gold each");

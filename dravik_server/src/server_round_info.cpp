@@ -16,18 +16,18 @@
 
 namespace dravik {
 
-std::vector<PlayerRecord*> DravikServer::_humans() const {
+std::vector<PlayerRecord*> DravikServer::humans() const {
   std::vector<PlayerRecord*> out;
   for (const auto& a : players_->all())
-    if (_leads(*a)) out.push_back(a.get());
+    if (leads(*a)) out.push_back(a.get());
   return out;
 }
 
-std::vector<std::pair<PlayerRecord*, double>> DravikServer::_standings() const {
+std::vector<std::pair<PlayerRecord*, double>> DravikServer::standings() const {
   const GameState& world = round_->state();
   SeasonSystem season(*round_->sim);
   std::vector<std::pair<PlayerRecord*, double>> out;
-  for (PlayerRecord* a : _humans()) {
+  for (PlayerRecord* a : humans()) {
     const int c = static_cast<int>(*a->country);
     if (c < 0 || c >= static_cast<int>(world.countries.size()) || !world.countries[c].alive) continue;
     out.emplace_back(a, season.points(c));
@@ -47,7 +47,7 @@ std::vector<std::pair<PlayerRecord*, double>> DravikServer::_standings() const {
   return out;
 }
 
-int DravikServer::_capacity() const {
+int DravikServer::capacity() const {
   const GameState& world = round_->state();
   std::vector<bool> holds(world.countries.size(), false);
   for (const auto& p : world.provinces)
@@ -57,7 +57,9 @@ int DravikServer::_capacity() const {
   return std::min(round_->maxPlayers, living);
 }
 
-RoundInfo DravikServer::_info(std::size_t board) const {
+RoundInfo DravikServer::roundInfo() const { return info(); }
+
+RoundInfo DravikServer::info(std::size_t board) const {
   const GameState& world = round_->state();
   SeasonSystem season(*round_->sim);
   RoundInfo info;
@@ -65,13 +67,13 @@ RoundInfo DravikServer::_info(std::size_t board) const {
   info.start = round_->start;
   info.end = round_->end;
   info.day = static_cast<int>(world.day);
-  const std::vector<PlayerRecord*> humans = _humans();
-  info.players = static_cast<int>(humans.size());
-  info.max = _capacity();
+  const std::vector<PlayerRecord*> leaders = humans();
+  info.players = static_cast<int>(leaders.size());
+  info.max = capacity();
   info.mpd = round_->realMinutesPerDay();
   info.next = round_->start + std::chrono::duration_cast<std::chrono::microseconds>(round_->dayLength()) *
                                   (world.day - round_->startDay + 1);
-  for (const auto& [account, points] : _standings()) {
+  for (const auto& [account, points] : standings()) {
     if (info.board.size() >= board) break;
     const int c = static_cast<int>(*account->country);
     LeaderEntry e;
@@ -88,10 +90,10 @@ RoundInfo DravikServer::_info(std::size_t board) const {
     info.board.push_back(std::move(e));
   }
   info.friends = config_.friends;
-  for (PlayerRecord* a : humans) info.taken.push_back(atlas_->countries[static_cast<int>(*a->country)].id);
-  for (PlayerRecord* a : humans) info.nm[atlas_->countries[static_cast<int>(*a->country)].id] = a->name;
+  for (PlayerRecord* a : leaders) info.taken.push_back(atlas_->countries[static_cast<int>(*a->country)].id);
+  for (PlayerRecord* a : leaders) info.nm[atlas_->countries[static_cast<int>(*a->country)].id] = a->name;
   info.reg = round_->registration;
-  info.regd = round_->registration ? static_cast<int>(_registered().size()) : 0;
+  info.regd = round_->registration ? static_cast<int>(registered().size()) : 0;
   info.mode = settings_.mode;
   info.ng = commands_->noGold();
   info.fin = round_->finished;
@@ -102,7 +104,7 @@ RoundInfo DravikServer::_info(std::size_t board) const {
   return info;
 }
 
-bool DravikServer::_isHub() const {
+bool DravikServer::isHub() const {
   if (registry.contains("url")) return false;
   return nodes->cloudflare().has_value() || !nodes->records().empty() || registry.contains("key");
 }

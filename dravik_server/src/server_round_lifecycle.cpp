@@ -84,7 +84,7 @@ void DravikServer::_useWorld(std::string_view scenario) {
   }
 }
 
-GameRound& DravikServer::_newRound(std::int64_t id, bool announce) {
+GameRound& DravikServer::newRound(std::int64_t id, bool announce) {
   const std::int64_t seed = static_cast<std::int64_t>(random_.below(std::uint64_t{1} << 31));
   const std::string scenario = _newScenario();
   _useWorld(scenario);
@@ -134,7 +134,7 @@ GameRound& DravikServer::_newRound(std::int64_t id, bool announce) {
   _protectTogether(*round);
   round_ = std::move(round);
   markChanged();
-  _save();
+  save();
   if (announce)
     _log("round " + std::to_string(id) + " started (seed " + std::to_string(seed) + "), ends " +
          writeUtcTime(round_->end));
@@ -152,7 +152,7 @@ void DravikServer::_protectTogether(GameRound& round) {
           : -1;
 }
 
-void DravikServer::_syncProtection() {
+void DravikServer::syncProtection() {
   GameSettings& gs = round_->state().settings;
   gs.supplyDays =
       std::max<std::int64_t>(1, round_->daysOfRealHours(settings_.supplyHours, DayRounding::nearest));
@@ -160,7 +160,7 @@ void DravikServer::_syncProtection() {
     gs.protectDays = round_->daysOfRealHours(config_.protectionHours(settings_.protectHours), DayRounding::nearest);
 }
 
-std::optional<std::string> DravikServer::_updateRound(const json::object& changes) {
+std::optional<std::string> DravikServer::updateRound(const json::object& changes) {
   GameRound& r = *round_;
   const UtcTime now = clock_();
   const std::optional<UtcTime> start = _time(changes, "start");
@@ -195,17 +195,17 @@ std::optional<std::string> DravikServer::_updateRound(const json::object& change
     r.maxPlayers = static_cast<int>(limit);
   }
   markChanged();
-  _save();
+  save();
   _log("owner updated round " + std::to_string(r.id) + ": start " + writeUtcTime(r.start) + ", end " +
        writeUtcTime(r.end) + ", max " + std::to_string(r.maxPlayers));
   return std::nullopt;
 }
 
-void DravikServer::_startRound() {
+void DravikServer::startRound() {
   GameRound& r = *round_;
   GameState& world = r.state();
   ScopedEra era(world.era);
-  std::vector<PlayerRecord*> accounts = _registered();
+  std::vector<PlayerRecord*> accounts = registered();
   _shuffle(accounts, random_);
 
   const UtcTime now = clock_();
@@ -263,7 +263,7 @@ void DravikServer::_startRound() {
     if (!country) break;
     account->country = *country;
     account->seen = now;
-    _crown(*account);
+    crown(*account);
     seated.push_back(*country);
     world.humans = seated;
     r.sim->season().join(*country);
@@ -271,26 +271,26 @@ void DravikServer::_startRound() {
   world.humans = seated;
   world.players = seated;
   markChanged();
-  _save();
+  save();
   _log("round " + std::to_string(r.id) + " started with " + std::to_string(seated.size()) + " players, ends " +
        writeUtcTime(r.end));
 }
 
-void DravikServer::_openRegistration(UtcTime start, bool announce) {
+void DravikServer::openRegistration(UtcTime start, bool announce) {
   GameRound& r = *round_;
   const auto length = r.end - r.start;
   r.registration = true;
   r.start = start;
   r.end = start + length;
-  _syncProtection();
+  syncProtection();
   markChanged();
-  _save();
+  save();
   if (announce)
     _log("round " + std::to_string(r.id) + " open for sign-up, starts " + writeUtcTime(r.start) + ", ends " +
          writeUtcTime(r.end));
 }
 
-void DravikServer::_crown(const PlayerRecord& account) {
+void DravikServer::crown(const PlayerRecord& account) {
   if (!round_ || account.round != round_->id || !account.country) return;
   const std::string name = _trimmed(account.name);
   const auto country = *account.country;
@@ -298,23 +298,23 @@ void DravikServer::_crown(const PlayerRecord& account) {
   round_->state().countries[static_cast<std::size_t>(country)].leader = name;
 }
 
-UtcTime DravikServer::_registrationEnds() const {
+UtcTime DravikServer::registrationEnds() const {
   const UtcTime ends = round_->start + hours(settings_.lateRegistrationHours);
   return std::min(ends, round_->end);
 }
 
-bool DravikServer::_registrationOpen() const {
+bool DravikServer::registrationOpen() const {
   if (round_->registration) return true;
   if (round_->finished) return false;
-  return clock_() < _registrationEnds();
+  return clock_() < registrationEnds();
 }
 
 std::pair<PlayerRecord*, std::string> DravikServer::registerAccount([[maybe_unused]] const json::object& signUp) {
   return {nullptr, "هذا الخادم لا يستخدم التسجيل المسبق"};
 }
 
-void DravikServer::_resetRound([[maybe_unused]] std::optional<UtcTime> start, bool announce) {
-  _save();
+void DravikServer::resetRound([[maybe_unused]] std::optional<UtcTime> start, bool announce) {
+  save();
   const std::int64_t oldId = round_->id;
   // A finished round's places stay in the history and the winners; only an unfinished one goes without results.
   const std::string results =
@@ -358,10 +358,10 @@ void DravikServer::_resetRound([[maybe_unused]] std::optional<UtcTime> start, bo
   }
   players_->save();
   // One line for the reset and the round it starts.
-  _newRound(oldId + 1, false);
+  newRound(oldId + 1, false);
   // A start time given to the reset has no effect: the new round runs at once.
   markChanged();
-  _save();
+  save();
   if (announce)
     _log("owner reset to a fresh round " + std::to_string(round_->id) + " (" + results + "), starts " +
          writeUtcTime(round_->start) + ", ends " + writeUtcTime(round_->end));

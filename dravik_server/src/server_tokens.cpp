@@ -36,7 +36,7 @@ bool _moveOrdered(Ordered& map, const std::string& old, const std::string& now) 
 
 }  // namespace
 
-void DravikServer::_renewToken(PlayerRecord& account, const std::string& message) {
+void DravikServer::renewToken(PlayerRecord& account, const std::string& message) {
   DRAVIK_ON_STRAND(*this);
   teams_->sendAway(account.token, message, "signed-out");
   const std::string old = players_->renewToken(account);

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "command_desk.h"
 #include "data/world_atlas.h"
 #include "engine/sim.h"
+#include "game_round.h"
 #include "model/json_util.h"
 #include "online/protocol.h"
 #include "player_registry.h"
-#include "server.h"
+#include "round_broadcast.h"
+#include "round_finish.h"
+#include "seating.h"
+#include "server_log.h"
 #include "strand_check.h"
 
 namespace dravik {
@@ -103,7 +108,7 @@ void Session::onHelloDeadline() {
 void Session::onEnd() {
   DRAVIK_ON_STRAND(desk);
   ended_ = true;
-  desk.detach(*this);
+  desk.book.detach(*this);
 }
 
 void Session::_onMessage(const json::object& message) {
@@ -145,7 +150,7 @@ void Session::_hello(const json::object& message) {
     socket->close(std::nullopt, "");
     return;
   }
-  if (!found || !desk.countryOf(*found)) {
+  if (!found || !desk.members.countryOf(*found)) {
     refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "انضم إلى الجولة الحالية من جديد"}}, 4003, "rejoin");
     return;
   }
@@ -156,11 +161,11 @@ void Session::_hello(const json::object& message) {
            4004, "version");
     return;
   }
-  if (desk.inMaintenance()) {
+  if (desk.status.inMaintenance()) {
     const json::value* until = desk.maintenance.if_contains("until");
     refuse({{"op", "error"},
             {"code", "maintenance"},
-            {"msg", desk.maintenanceText()},
+            {"msg", desk.status.maintenanceText()},
             {"until", until ? *until : json::value(nullptr)}},
            4005, "maintenance");
     return;
@@ -175,15 +180,15 @@ void Session::_hello(const json::object& message) {
     return;
   }
   // A link speaks for one account at a time: greeting as another moves it.
-  if (account && account != found) desk.detach(*this);
+  if (account && account != found) desk.book.detach(*this);
   account = found;
   wantsDeltas = deltas == 1;
-  desk.sawIp(*found, address);
+  desk.book.sawIp(*found, address);
   socket->greeted();
   // The world the welcome and the state show may hold records of this turn
   // that are not on the disk yet: a crash must not take back what a player
   // saw, so the link is listed and told once they are.
-  desk.whenKept([weak = weak_from_this(), found, token] {
+  desk.keeping.whenKept([weak = weak_from_this(), found, token](bool) {
     if (const std::shared_ptr<Session> self = weak.lock()) self->_welcome(found, token);
   });
 }
@@ -191,19 +196,19 @@ void Session::_hello(const json::object& message) {
 void Session::_welcome(const PlayerRecord* greeted, const std::string& token) {
   if (ended_ || account != greeted) return;
   PlayerRecord* found = desk.players->byToken(token);
-  if (found != greeted || !desk.countryOf(*found)) {
+  if (found != greeted || !desk.members.countryOf(*found)) {
     // The account got a new token, was erased or lost its place while the greeting waited.
     account = nullptr;
     send(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "انضم إلى الجولة الحالية من جديد"}});
     socket->close(4003, "rejoin");
     return;
   }
-  desk.attach(*this, *found);
+  desk.book.attach(*this, *found);
   json::object welcome{{"op", "welcome"},
-                       {"country", desk.atlas->countries[static_cast<std::size_t>(*desk.countryOf(*found))].id},
+                       {"country", desk.atlas->countries[static_cast<std::size_t>(*desk.members.countryOf(*found))].id},
                        {"profile", found->profileJson()},
-                       {"round", desk.info().toJson()}};
-  if (desk.assists(*found)) {
+                       {"round", desk.status.roundInfo().toJson()}};
+  if (desk.members.assists(*found)) {
     json::array roles;
     for (const auto& r : found->tRoles) roles.push_back(json::value(r));
     welcome["team"] = json::object{{"roles", std::move(roles)}};
@@ -218,7 +223,7 @@ void Session::_cmd(const json::object& message) {
   if (!cmd || !cmd->is_object()) throw JsonFormatError("cmd", "not an object");
   const UtcTime now = desk.clock();
   // Counted per account: one account on many links has one budget.
-  std::deque<UtcTime>& commandTimes = desk.commandTimesOf(*account);
+  std::deque<UtcTime>& commandTimes = desk.book.commandTimesOf(*account);
   while (!commandTimes.empty() && now - commandTimes.front() > seconds(10)) commandTimes.pop_front();
   if (commandTimes.size() >= kCommandsPerWindow) {
     send(json::object{{"op", "result"}, {"id", id}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}});
@@ -259,61 +264,5 @@ void Session::addState(std::shared_ptr<const std::string> state, std::shared_ptr
 }
 
 void Session::send(const json::object& message) { add(writeJson(message)); }
-
-// ---- the server's side of sessions -------------------------------------------------------------
-
-std::shared_ptr<Session> DravikServer::_openSession(std::shared_ptr<SessionLink> socket, std::string address) {
-  return std::make_shared<Session>(*sessionDesk_, std::move(socket), std::move(address));
-}
-
-void DravikServer::_attach(Session& session, PlayerRecord& account) {
-  auto& list = sessions[account.token];
-  if (std::find(list.begin(), list.end(), &session) == list.end()) list.push_back(&session);
-  account.seen = clock_();
-  const std::int64_t gift = commands_->freeDailyGold();
-  const std::string today = PlayerRecord::today(clock_());
-  if (gift > 0 && !commands_->noGold() && account.freeDay != today) {
-    const std::uint64_t since = _failedWrites();
-    account.freeDay = today;
-    account.gold += gift;
-    markChanged();
-    // Kept at once: a crash before the next round save would hand the gift out again.
-    players_->save();
-    // Later, so the welcome and the state reach the client first; told only once it is written.
-    _after(std::chrono::milliseconds(300), [this, since, token = account.token, gift] {
-      _whenWritten(since, [this, token, gift](bool written) {
-        PlayerRecord* a = players_->byToken(token);
-        if (a && written) _pushWallet(*a, "هدية يومية: " + std::to_string(gift) + " ذهب لكل القادة");
-      });
-    });
-  }
-  if (const std::optional<int> country = _countryOf(account)) {
-    std::vector<int>& humans = round_->state().humans;
-    if (std::find(humans.begin(), humans.end(), *country) == humans.end()) humans.push_back(*country);
-  }
-}
-
-void DravikServer::_detach(Session& session) {
-  // Wherever it is listed: a list left holding a gone session would send into freed memory.
-  for (auto& [token, list] : sessions) std::erase(list, &session);
-  if (!session.account) return;
-  session.account->seen = clock_();
-  markChanged();
-}
-
-void DravikServer::_sawIp(const PlayerRecord& account, const std::string& address) {
-  if (address.empty()) return;
-  auto& list = addresses[account.token];
-  if (list.size() < 20 && std::find(list.begin(), list.end(), address) == list.end()) list.push_back(address);
-}
-
-void DravikServer::_pushWallet(PlayerRecord& account, const std::string& message) {
-  auto it = sessions.find(account.token);
-  if (it == sessions.end()) return;
-  const std::string text =
-      writeJson(json::object{{"op", "wallet"}, {"gold", account.gold}, {"supporter", account.sup}, {"msg", message}});
-  const std::vector<Session*> open = it->second;
-  for (Session* s : open) s->add(text);
-}
 
 }  // namespace dravik

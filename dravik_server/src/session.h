@@ -14,6 +14,7 @@
 #include "model/json_fwd.h"
 #include "online/utc_time.h"
 #include "server_clock.h"
+#include "round_interfaces.h"
 
 #include <boost/json/object.hpp>
 
@@ -46,27 +47,13 @@ struct SessionDesk {
   const std::int64_t& minBuild;  // the least build a phone may play with, as the owner set it
   const std::int64_t& pcMinBuild;  // the same for the Windows client
   const json::object& maintenance;  // the owner's maintenance settings ("until" is told to the refused)
-  std::function<bool()> inMaintenance;
-  std::function<std::string()> maintenanceText;
-  /// The country the account acts for in the current round.
-  std::function<std::optional<int>(const PlayerRecord&)> countryOf;
-  /// The account helps a leader of the current round.
-  std::function<bool(const PlayerRecord&)> assists;
-  /// The round's summary a welcome carries.
-  std::function<RoundInfo()> info;
-  /// Lists the session under its account, once greeted.
-  std::function<void(Session&, PlayerRecord&)> attach;
-  /// Takes the session off every list it is on.
-  std::function<void(Session&)> detach;
-  /// Keeps the address an account was seen from.
-  std::function<void(const PlayerRecord&, const std::string&)> sawIp;
+  const StrandWork& strand;
+  const RoundStatus& status;  // maintenance, and the round's summary a welcome carries
+  const RoundMembers& members;
+  SessionBook& book;
+  RoundKeeping& keeping;  // a welcome waits until what it shows is on the disk
   /// Whether the caller runs on the round's strand (checked in debug builds).
-  std::function<bool()> strandCheck;
-  bool onStrand() const { return strandCheck(); }
-  /// When the account's recent commands arrived, over all its links.
-  std::function<std::deque<UtcTime>&(const PlayerRecord&)> commandTimesOf;
-  /// Runs the work once every journal record appended so far is on the disk.
-  std::function<void(std::function<void()>)> whenKept;
+  bool onStrand() const { return strand.onStrand(); }
 };
 
 /// The socket side of a session. Safe to call from any thread; a send on a

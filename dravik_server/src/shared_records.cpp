@@ -18,8 +18,10 @@
 #include "net/json_reply.h"
 #include "net/worker_pool.h"
 #include "online/player_name.h"
+#include "owner_actions.h"
 #include "player_registry.h"
 #include "rules/foul_words.h"
+#include "round_broadcast.h"
 #include "seating.h"
 #include "security/credentials.h"
 #include "security/secret_hash.h"
@@ -141,7 +143,7 @@ void SharedRecords::_adminList(const json::object& record,
       failure = e.what();
     }
     scrub(owner->key);
-    w_.post([this, key = std::move(key), tail = owner->tail, admins = std::move(admins), failure,
+    w_.strand.post([this, key = std::move(key), tail = owner->tail, admins = std::move(admins), failure,
              done = std::move(done)]() mutable {
       if (!failure.empty()) {
         w_.log("could not hash the admin chat keys: " + failure);
@@ -162,7 +164,7 @@ void SharedRecords::_shareRecord(const std::string& path, const std::string& bod
     if (r.status == "ready" && !r.domain.empty() && (!node || r.id == *node)) targets->push_back(r);
   auto step = [this, targets, path, body, what, done = std::move(done)](const auto& self,
                                                                         std::size_t i) -> void {
-    if (i >= targets->size()) return w_.post([done] { done(); });
+    if (i >= targets->size()) return w_.strand.post([done] { done(); });
     const NodeRecord& target = (*targets)[i];
     w_.nodes->forward(target, "POST", path, body,
                       [this, self, i, what, name = target.name](int status, std::string) {
@@ -224,7 +226,7 @@ void SharedRecords::_banDevice(const std::string& node, const std::string& token
   if (!record) return done("الجولة غير موجودة");
   w_.nodes->forward(*record, "POST", "/admin/players/identity", writeJson(json::object{{"token", token}}),
                     [this, ban, done, name = record->name](int status, std::string body) {
-                      w_.post([ban, done, name, status, body = std::move(body)] {
+                      w_.strand.post([ban, done, name, status, body = std::move(body)] {
                         std::optional<json::object> identity;
                         if (status == 200) {
                           try {
@@ -246,11 +248,16 @@ void SharedRecords::_setBans(json::array list) {
   for (const auto& a : w_.players->all()) {
     if (!w_.seating.banOf(a->device, a->ph)) continue;
     const bool inRound = a->round == w_.round->id && (a->reg || a->country);
-    if (!inRound && !w_.online(a->token) && !w_.assists(*a)) continue;
-    w_.removeFromRound(*a);
+    if (!inRound && !w_.members.online(a->token) && !w_.members.assists(*a)) continue;
+    w_.ownerActions.removeFromRound(*a);
     removed = true;
   }
-  if (removed) w_.keepRemovals();
+  if (!removed) return;
+  // The removals are kept and shown at once: the accounts and the round saved, the world sent.
+  w_.answers.markChanged();
+  w_.players->save();
+  w_.answers.save();
+  w_.broadcast.request();
 }
 
 // ---- foul words ----------------------------------------------------------------------------------

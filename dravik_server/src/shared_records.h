@@ -31,12 +31,15 @@
 #include "server_clock.h"
 #include "server_config.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 namespace dravik {
 
+class OwnerActions;
+class RoundBroadcast;
 class ChatFilter;
 class HttpClient;
 enum class KeyCheck;
@@ -70,32 +73,19 @@ class SharedRecords {
     std::string& adminChatTail;  // the owner key's last 4 characters
     json::array& adminCodes;     // their "key" in stored form, "tail" the clear key's last 4 characters
     json::object& registry;
-    /// Runs work on the round's strand.
-    std::function<void(std::function<void()>)> post;
+    StrandWork& strand;
+    const RoundStatus& status;
+    const RoundMembers& members;
+    AccountChanges& changes;  // codes no account holds yet
+    RoundBroadcast& broadcast;
+    /// Takes a banned account out of the current round.
+    OwnerActions& ownerActions;
     /// Checks the key an address presents against the stored forms, in order.
     std::function<void(const std::string& address, const std::string& presented,
                        std::vector<StoredKey> stored, std::function<void(KeyCheck, std::size_t)> done)>
         sameKey;
     /// The replies given later, through the server's guard.
-    const RouteAnswers& answers;
-    /// This server is the main server of a fleet.
-    std::function<bool()> isHub;
-    /// The round is closed for maintenance.
-    std::function<bool()> closed;
-    /// The smaller of the player limit and the living countries that hold land.
-    std::function<int()> capacity;
-    /// The accounts signed up for the current round.
-    std::function<std::vector<PlayerRecord*>()> registered;
-    /// A code of the length that no account holds.
-    std::function<std::string(std::size_t length)> newCode;
-    /// The account has a link open now.
-    std::function<bool(const std::string& token)> online;
-    /// Serves in a country's ruling team in the current round.
-    std::function<bool(const PlayerRecord&)> assists;
-    std::function<void(PlayerRecord&)> removeFromRound;
-    /// After accounts were taken out of the round: marks it changed, saves the
-    /// accounts and the round, and broadcasts.
-    std::function<void()> keepRemovals;
+    RouteAnswers& answers;
   };
 
   explicit SharedRecords(Wiring wiring);

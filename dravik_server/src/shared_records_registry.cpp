@@ -37,7 +37,7 @@ std::string SharedRecords::storedRegistryKey() const {
 std::string SharedRecords::registryKey() {
   std::string key = storedRegistryKey();
   if (!key.empty()) return key;
-  key = w_.newCode(kSrRegistryKeyLength);
+  key = w_.changes.newCode(kSrRegistryKeyLength);
   w_.registry = json::object{{"key", key}};
   writeAtomic(_file("registry.json"), writeJson(w_.registry));
   return key;
@@ -46,7 +46,7 @@ std::string SharedRecords::registryKey() {
 json::object SharedRecords::registryState(const std::string& rawPhone, const std::string& device) const {
   const std::string phone = RoundSeating::cleanPhone(rawPhone);
   bool has = false;
-  if (!w_.closed()) {
+  if (!w_.status.closed()) {
     for (const auto& a : w_.players->all()) {
       if (a->round != w_.round->id || !(a->reg || a->country) || w_.seating.fell(*a)) continue;
       if ((!phone.empty() && RoundSeating::samePhone(a->ph, phone)) || (!device.empty() && a->device == device)) {
@@ -55,11 +55,11 @@ json::object SharedRecords::registryState(const std::string& rawPhone, const std
       }
     }
   }
-  const int capacity = w_.capacity();
+  const int capacity = w_.members.capacity();
   return json::object{{"has", has},
-                      {"open", !w_.round->finished && !w_.closed()},
+                      {"open", !w_.round->finished && !w_.status.closed()},
                       {"full", w_.seating.seated() >= capacity},
-                      {"registered", static_cast<std::int64_t>(w_.registered().size())},
+                      {"registered", static_cast<std::int64_t>(w_.members.registered().size())},
                       {"capacity", capacity},
                       {"mode", w_.settings.mode}};
 }
@@ -77,7 +77,7 @@ void SharedRecords::findRegistration(const std::string& phone, const std::string
   }
   const std::string body = writeJson(json::object{{"phone", phone}, {"device", device}});
   auto step = [this, targets, body, mode, done = std::move(done)](const auto& self, std::size_t i) -> void {
-    if (i >= targets->size()) return w_.post([done] { done(std::nullopt); });
+    if (i >= targets->size()) return w_.strand.post([done] { done(std::nullopt); });
     const NodeRecord& target = (*targets)[i];
     w_.nodes->forward(target, "POST", "/admin/registry/state", body,
                       [this, self, i, mode, done, name = target.name](int status, std::string answer) {
@@ -90,7 +90,7 @@ void SharedRecords::findRegistration(const std::string& phone, const std::string
                             const std::string theirs =
                                 m && m->is_string() ? std::string(m->get_string()) : "sim";
                             if (has && has->is_bool() && has->get_bool() && theirs == mode) {
-                              w_.post([done, name] { done(name); });
+                              w_.strand.post([done, name] { done(name); });
                               return;
                             }
                           } catch (const std::exception&) {
@@ -108,7 +108,7 @@ void SharedRecords::registeredElsewhere(const json::object& body,
   const std::string device = trimmedText(_srText(body.if_contains("device")));
   if (phone.empty() && device.empty()) return done(std::nullopt);
   if (registryState(phone, device).at("has").as_bool()) return done(std::nullopt);
-  if (w_.isHub()) return findRegistration(phone, device, "", w_.settings.mode, std::move(done));
+  if (w_.status.isHub()) return findRegistration(phone, device, "", w_.settings.mode, std::move(done));
   const std::string url = _srField(w_.registry, "url");
   const std::string key = _srField(w_.registry, "key");
   if (url.empty() || key.empty()) return done(std::nullopt);
@@ -124,7 +124,7 @@ void SharedRecords::registeredElsewhere(const json::object& body,
   call.connectLimit = std::chrono::seconds(8);
   call.headLimit = std::chrono::seconds(20);
   w_.http.send(std::move(call), [this, done = std::move(done)](HttpResult result) {
-    w_.post([this, done, result = std::move(result)] {
+    w_.strand.post([this, done, result = std::move(result)] {
       std::optional<std::string> where;
       try {
         if (!result.ok()) throw std::runtime_error(result.failure);

@@ -91,7 +91,7 @@ void SharedRecords::_bansView(const HttpRequest&, HttpReply reply, ReplyTo done)
     copy.erase("device");
     shown.push_back(std::move(copy));
   }
-  replyJson(reply, done, json::object{{"list", std::move(shown)}, {"hub", w_.isHub()}});
+  replyJson(reply, done, json::object{{"list", std::move(shown)}, {"hub", w_.status.isHub()}});
 }
 
 void SharedRecords::_addBan(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -171,7 +171,7 @@ void SharedRecords::_testBadWords(const HttpRequest& request, HttpReply reply, R
 
 void SharedRecords::_adminKeysView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   json::object view = _srKeysView(w_.adminChatKey, w_.adminChatTail, w_.adminCodes);
-  view["hub"] = w_.isHub() || w_.nodes->records().empty();
+  view["hub"] = w_.status.isHub() || w_.nodes->records().empty();
   replyJson(reply, done, view);
 }
 
@@ -180,7 +180,7 @@ void SharedRecords::_newOwnerKey(const HttpRequest&, HttpReply reply, ReplyTo do
   auto give = w_.answers.later(std::move(reply), done);
   w_.hashers.run([this, clear, give] {
     auto stored = std::make_shared<std::string>(hashSecret(*clear));
-    w_.post([this, clear, stored, give] {
+    w_.strand.post([this, clear, stored, give] {
       w_.adminChatKey = *stored;
       w_.adminChatTail = _srTail(*clear);
       saveAdminChat();
@@ -205,7 +205,7 @@ void SharedRecords::_addAdminCode(const HttpRequest& request, HttpReply reply, R
   auto give = w_.answers.later(std::move(reply), done);
   w_.hashers.run([this, clear, give, name] {
     auto stored = std::make_shared<std::string>(hashSecret(*clear));
-    w_.post([this, clear, stored, give, name] {
+    w_.strand.post([this, clear, stored, give, name] {
       // Another call may have taken the name while this code was hashed.
       for (const json::value& entry : w_.adminCodes)
         if (_srField(entry.get_object(), "name") == name)
@@ -239,7 +239,7 @@ void SharedRecords::_removeAdminCode(const HttpRequest& request, HttpReply reply
           matchesSecret(*given, stored[i]))
         matched->insert(stored[i]);
     scrub(*given);
-    w_.post([this, matched, give] {
+    w_.strand.post([this, matched, give] {
       std::string names;
       json::array kept;
       for (const json::value& entry : w_.adminCodes) {

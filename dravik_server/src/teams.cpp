@@ -92,7 +92,7 @@ RoundTeams::RoundTeams(Wiring wiring) : w_(std::move(wiring)) {}
 std::vector<PlayerRecord*> RoundTeams::assistants() const {
   std::vector<PlayerRecord*> out;
   for (const auto& a : w_.players->all())
-    if (w_.assists(*a)) out.push_back(a.get());
+    if (w_.members.assists(*a)) out.push_back(a.get());
   return out;
 }
 
@@ -112,7 +112,7 @@ std::vector<PlayerRecord*> RoundTeams::pendingFor(int country) const {
 
 std::string RoundTeams::codeFor(PlayerRecord& leader) {
   if (leader.tCodeR != w_.round->id || leader.tCode.empty()) {
-    leader.tCode = w_.newCode(kTeamCodeLength);
+    leader.tCode = w_.changes.newCode(kTeamCodeLength);
     leader.tCodeR = w_.round->id;
     w_.players->save();
   }
@@ -127,10 +127,10 @@ std::optional<json::object> RoundTeams::teamJson(PlayerRecord& account) {
     return json::object{{"id", a.tId},
                         {"name", a.name},
                         {"roles", textsToJson(a.tRoles)},
-                        {"online", w_.online(a.token)},
+                        {"online", w_.members.online(a.token)},
                         {"seen", writeUtcTime(a.seen)}};
   };
-  if (w_.leads(account)) {
+  if (w_.members.leads(account)) {
     const int country = static_cast<int>(*account.country);
     json::array members;
     for (const PlayerRecord* a : assistantsOf(country)) members.push_back(member(*a));
@@ -145,7 +145,7 @@ std::optional<json::object> RoundTeams::teamJson(PlayerRecord& account) {
                         {"requests", std::move(requests)},
                         {"allRoles", _teamRoleList()}};
   }
-  if (w_.assists(account)) {
+  if (w_.members.assists(account)) {
     const int country = static_cast<int>(*account.aOf);
     const PlayerRecord* owner = w_.seating.ownerOf(country);
     json::array members;
@@ -171,11 +171,11 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
     const std::optional<int> country = w_.seating.teamCountry(account);
     if (!country) return "لست في فريق حكم";
     dropFromTeam(account, "غادرت فريق الحكم");
-    if (PlayerRecord* owner = w_.seating.ownerOf(*country)) w_.tell(*owner, account.name + " غادر فريق حكم دولتك");
+    if (PlayerRecord* owner = w_.seating.ownerOf(*country)) w_.notices.tell(*owner, account.name + " غادر فريق حكم دولتك");
     w_.players->save();
     return std::nullopt;
   }
-  if (!w_.leads(account)) return "فقط صاحب الدولة يدير فريق الحكم";
+  if (!w_.members.leads(account)) return "فقط صاحب الدولة يدير فريق الحكم";
   const int country = static_cast<int>(*account.country);
   if (action == "renew") {
     account.tCodeR = 0;
@@ -191,7 +191,7 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
     }
   if (!m) return "العضو غير موجود";
   const std::vector<std::string> roles = _teamRoleNames(body);
-  auto inTeam = [&] { return w_.assists(*m) && *m->aOf == country; };
+  auto inTeam = [&] { return w_.members.assists(*m) && *m->aOf == country; };
   if (action == "accept") {
     if (m->aRnd != w_.round->id || m->aPen != country) return "الطلب لم يعد قائماً";
     if (assistantsOf(country).size() >= kMaxAssistants) return "الفريق مكتمل (4 مساعدين)";
@@ -231,7 +231,7 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
 // ---- asking for a place ------------------------------------------------------------------------
 
 std::pair<PlayerRecord*, std::string> RoundTeams::askToAssist(const json::object& body) {
-  if (std::optional<std::string> closed = w_.maintenance()) return {nullptr, *closed};
+  if (w_.status.inMaintenance()) return {nullptr, w_.status.maintenanceText()};
   if (w_.round->registration) return {nullptr, "الجولة لم تبدأ بعد: فرق الحكم تتشكل بعد انطلاقها"};
   const std::string code = _teamUpper(_teamTrim(_teamText(body, "code")));
   if (code.size() == kTeamCodeLength) {
@@ -241,7 +241,7 @@ std::pair<PlayerRecord*, std::string> RoundTeams::askToAssist(const json::object
   PlayerRecord* leader = nullptr;
   if (code.size() == kTeamCodeLength) {
     for (const auto& a : w_.players->all())
-      if (a->tCode == code && a->tCodeR == w_.round->id && w_.leads(*a)) {
+      if (a->tCode == code && a->tCodeR == w_.round->id && w_.members.leads(*a)) {
         leader = a.get();
         break;
       }
@@ -270,9 +270,9 @@ std::pair<PlayerRecord*, std::string> RoundTeams::askToAssist(const json::object
   }
   for (const auto& a : w_.players->all()) {
     if (a.get() == account) continue;
-    if ((w_.leads(*a) || w_.seating.teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return {nullptr, kTeamPhoneTaken};
+    if ((w_.members.leads(*a) || w_.seating.teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return {nullptr, kTeamPhoneTaken};
   }
-  if (account && w_.assists(*account))
+  if (account && w_.members.assists(*account))
     return {nullptr, "أنت مساعد في " + world.nameOf(static_cast<int>(*account->aOf)) + ". غادر ذلك الفريق أولاً"};
   if (assistantsOf(country).size() >= kMaxAssistants) return {nullptr, "فريق " + countryAr + " مكتمل (4 مساعدين)"};
   if (pendingFor(country).size() >= kMaxRequests) return {nullptr, "طلبات كثيرة تنتظر صاحب الدولة، حاول لاحقاً"};
@@ -291,10 +291,10 @@ std::pair<PlayerRecord*, std::string> RoundTeams::askToAssist(const json::object
   account->aOf.reset();
   account->aRnd = w_.round->id;
   account->tRoles.clear();
-  if (account->tId.empty()) account->tId = w_.newCode(kTeamMemberIdLength);
+  if (account->tId.empty()) account->tId = w_.changes.newCode(kTeamMemberIdLength);
   w_.players->save();
   w_.log(account->name + " asked to join the team of " + w_.atlas->countries[static_cast<std::size_t>(country)].id);
-  w_.tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
+  w_.notices.tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
   return {account, {}};
 }
 
@@ -315,10 +315,10 @@ std::pair<PlayerRecord*, std::string> RoundTeams::_takeOverWithCode(PlayerRecord
   if (!account) account = &w_.players->create(device, name, w_.clock());
   account->name = RoundSeating::keptName(*account, name);
   w_.seating.takeDetails(*account, body);
-  if (account->tId.empty()) account->tId = w_.newCode(kTeamMemberIdLength);
+  if (account->tId.empty()) account->tId = w_.changes.newCode(kTeamMemberIdLength);
   handover(holder, *account);
   w_.players->save();
-  w_.save();
+  w_.keeping.save();
   return {account, {}};
 }
 
@@ -335,18 +335,18 @@ std::optional<std::string> RoundTeams::newLeaderBlocker(const PlayerRecord* acco
   }
   for (const auto& a : w_.players->all()) {
     if (a.get() == account) continue;
-    if ((w_.leads(*a) || w_.seating.teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return kTeamPhoneTaken;
+    if ((w_.members.leads(*a) || w_.seating.teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return kTeamPhoneTaken;
   }
   return std::nullopt;
 }
 
 std::optional<std::string> RoundTeams::handoverBlocker(const PlayerRecord& leader) const {
-  if (!w_.leads(leader) || w_.round->registration || w_.round->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
+  if (!w_.members.leads(leader) || w_.round->registration || w_.round->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
   const GameState& world = w_.round->state();
   const auto c = *leader.country;
   if (c < 0 || c >= world.n() || !world.countries[static_cast<std::size_t>(c)].alive) return "سقطت هذه الدولة";
   if (leader.susp) return "هذه الدولة موقوفة من الإدارة: ألغِ الإيقاف أولاً";
-  if (w_.online(leader.token)) return leader.name + " متصل الآن";
+  if (w_.members.online(leader.token)) return leader.name + " متصل الآن";
   const auto away = w_.clock() - leader.seen;
   if (away < std::chrono::hours(w_.settings.autopilotHours)) {
     const auto whole = std::chrono::duration_cast<std::chrono::hours>(away).count();
@@ -390,7 +390,7 @@ void RoundTeams::handover(PlayerRecord& old, PlayerRecord& now) {
   now.tvC.clear();
   now.tvU.reset();
   if (now.rec.empty()) now.rec = w_.players->newRecoveryCode();
-  w_.crown(now);
+  w_.changes.crown(now);
   if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
@@ -400,9 +400,9 @@ void RoundTeams::handover(PlayerRecord& old, PlayerRecord& now) {
                std::nullopt);
   // The team stays with the country.
   for (PlayerRecord* a : assistantsOf(country))
-    w_.tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
-  w_.tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
-  w_.markChanged();
+    w_.notices.tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
+  w_.notices.tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
+  w_.keeping.markChanged();
   w_.log(old.name + " lost " + w_.atlas->countries[static_cast<std::size_t>(country)].id + " after being away; " + now.name +
        " leads it now");
 }

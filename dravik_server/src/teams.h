@@ -20,6 +20,7 @@
 #include "round_settings.h"
 #include "server_clock.h"
 #include "server_log.h"
+#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -48,24 +49,11 @@ class RoundTeams {
     std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;
     ServerClock clock;
     ServerLog& log;
-    /// Leads a country in the current round.
-    std::function<bool(const PlayerRecord&)> leads;
-    /// Serves in a country's ruling team in the current round.
-    std::function<bool(const PlayerRecord&)> assists;
-    /// The account has a link open now.
-    std::function<bool(const std::string& token)> online;
-    /// The refusal while the server is in maintenance, else none.
-    std::function<std::optional<std::string>()> maintenance;
-    /// A code of the length no account holds yet.
-    std::function<std::string(std::size_t length)> newCode;
-    /// A notice to the account, kept while it is away.
-    std::function<void(PlayerRecord&, std::string)> tell;
-    /// Names the leader's country after him.
-    std::function<void(const PlayerRecord&)> crown;
-    /// Marks the round changed.
-    std::function<void()> markChanged;
-    /// Queues a save of the round as it is now.
-    std::function<void()> save;
+    const RoundMembers& members;
+    const RoundStatus& status;  // the refusal while the server is in maintenance
+    AccountChanges& changes;
+    AccountNotices& notices;
+    RoundKeeping& keeping;
   };
 
   explicit RoundTeams(Wiring wiring);

@@ -64,7 +64,7 @@ TEST(Accounts, NewCodeNeverRepeatsAnotherAccountsCode) {
   }
   // A recovery code is no code of that kind.
   server.players().create("device-rec", "p", f.clock.now()).rec = "9";
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(server._newCode(1), "9");
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(server.newCode(1), "9");
 }
 
 TEST(Accounts, InviteCodeIsMadeOnceAndMarksTheRoundChanged) {
@@ -72,10 +72,10 @@ TEST(Accounts, InviteCodeIsMadeOnceAndMarksTheRoundChanged) {
   DravikServer& server = f.open();
   PlayerRecord& a = server.players().create("device-1", "p", f.clock.now());
   EXPECT_FALSE(server.dirty());
-  const std::string code = server._refCodeOf(a);
+  const std::string code = server.refCodeOf(a);
   EXPECT_EQ(code.size(), 6u);
   EXPECT_TRUE(server.dirty());
-  EXPECT_EQ(server._refCodeOf(a), code);
+  EXPECT_EQ(server.refCodeOf(a), code);
 }
 
 TEST(Accounts, RebindLeavesTheFormerHolderMarkedOld) {

@@ -157,7 +157,7 @@ TEST(AdminRoundControl, CreateOnAFinishedRoundMakesTheNextOneOnlyWhenConfirmed) 
     EXPECT_FALSE(admin.account(token).country.has_value());
   });
   admin.live.advance(25h);
-  admin.onStrand([&] { admin.server()._advanceClock(); });
+  admin.onStrand([&] { admin.server().advanceClock(); });
   admin.onStrand([&] {
     EXPECT_FALSE(admin.server().round().registration);
     EXPECT_TRUE(admin.account(token).country.has_value());

@@ -46,7 +46,7 @@ struct Cast {
     const ScopedEra era(server().round().state().era);
     server().round().sim->tick();
     server().round().state().countries[kArvand].treasury += 1;  // never an empty delta
-    server()._broadcast(std::move(only));
+    server().broadcast().request(std::move(only));
     server().runLater();
   }
   ServerFixture fx;
@@ -70,7 +70,7 @@ const Kinds kDeltaMine = {{"wd", true}, {"mine", false}};
 
 TEST(Broadcast, NoSessionNoSnapshot) {
   Cast t;
-  t.server()._broadcast();
+  t.server().broadcast().request();
   EXPECT_FALSE(t.server().broadcast().broadcastScheduled);
   t.server().runLater();
   EXPECT_EQ(t.server().broadcast().worldSeq, 0);
@@ -83,8 +83,8 @@ TEST(Broadcast, RequestsWithinTheDebounceFlushOnceToTheUnion) {
   auto sb = t.online(*t.b, false);
   auto sc = t.online(*t.c, false);
   const std::int64_t flushes = t.server().broadcast().flushes;
-  t.server()._broadcast(std::set<std::string>{t.a->token});
-  t.server()._broadcast(std::set<std::string>{t.b->token});
+  t.server().broadcast().request(std::set<std::string>{t.a->token});
+  t.server().broadcast().request(std::set<std::string>{t.b->token});
   t.server().runLater();
   EXPECT_EQ(t.server().broadcast().flushes, flushes + 1);
   EXPECT_EQ(kinds(*sa->link), kWorldMine);
@@ -93,8 +93,8 @@ TEST(Broadcast, RequestsWithinTheDebounceFlushOnceToTheUnion) {
   sa->take();
   sb->take();
   // Everyone, then a targeted request: still everyone.
-  t.server()._broadcast();
-  t.server()._broadcast(std::set<std::string>{t.a->token});
+  t.server().broadcast().request();
+  t.server().broadcast().request(std::set<std::string>{t.a->token});
   t.server().runLater();
   EXPECT_EQ(t.server().broadcast().flushes, flushes + 2);
   for (TestSession* s : {sa.get(), sb.get(), sc.get()}) EXPECT_EQ(kinds(*s->link), kWorldMine);
@@ -122,11 +122,11 @@ TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
   for (int i = 0; i < 5; ++i) t.dayAndBroadcast(std::set<std::string>{t.b->token});
   // A list back in the middle of the world: this change travels as two deltas.
   t.server().round().state().honours.insertOrAssign(kArvand, {"king_oil"});
-  t.server()._broadcast(std::set<std::string>{t.b->token});
+  t.server().broadcast().request(std::set<std::string>{t.b->token});
   t.server().runLater();
   ASSERT_EQ(t.server().broadcast().deltas.at(t.server().broadcast().worldSeq).second->size(), 2u);
   // An unchanged world in between gives a step without a delta.
-  t.server()._broadcast(std::set<std::string>{t.b->token});
+  t.server().broadcast().request(std::set<std::string>{t.b->token});
   t.server().runLater();
   EXPECT_EQ(*sa->session->lastSeq, from);
   t.dayAndBroadcast();
@@ -246,7 +246,7 @@ TEST(Broadcast, SessionAlreadyAtTheFlushSequenceIsSkipped) {
   auto sb = t.online(*t.b, true);
   DravikServer& s = t.server();
   s.round().state().countries[kArvand].treasury += 1;
-  s._broadcast();
+  s.broadcast().request();
   s.noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "المؤجل"}, {"p", nullptr}});
   // As if a greeting served this session a newer snapshot while the flush waited for its workers.
   sa->session->lastSeq = s.broadcast().worldSeq + 1;

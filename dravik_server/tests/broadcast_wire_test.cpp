@@ -65,7 +65,7 @@ class WireCheck {
   void day() {
     const ScopedEra era(server().round().state().era);
     server().round().sim->tick();
-    server()._broadcast();
+    server().broadcast().request();
     server().runLater();
     note();
   }
@@ -77,7 +77,7 @@ class WireCheck {
     ASSERT_TRUE(written.empty() || written.rbegin()->first == seq - 1) << seq;
     json::object full = server().round().state().toJson();
     json::object pub = publicWorld(full);
-    written.emplace(seq, Written{std::move(full), std::move(pub), server()._info()});
+    written.emplace(seq, Written{std::move(full), std::move(pub), server().info()});
   }
 
   // Every frame each client got since the last check, against the plain texts.

@@ -67,7 +67,7 @@ TEST(FrontHelpers, ClientAddressBelievesOnlyWhatANamedProxySaw) {
     HttpRequest r;
     r.peer = c.peer;
     r.headers = c.headers;
-    EXPECT_EQ(DravikServer::_clientIp(r, c.proxies, c.cloudflare), c.address);
+    EXPECT_EQ(DravikServer::clientIp(r, c.proxies, c.cloudflare), c.address);
   }
 }
 
@@ -216,15 +216,15 @@ Checked check(DravikServer& server, const HttpRequest& r) {
   auto matched = [](std::function<void(bool)> done) {
     return [done = std::move(done)](KeyCheck outcome) { done(outcome == KeyCheck::Matched); };
   };
-  return Checked{answered([&](auto done) { server._ownerApp(r, matched(done)); }),
-                 answered([&](auto done) { server._admin(r, matched(done)); })};
+  return Checked{answered([&](auto done) { server.ownerApp(r, matched(done)); }),
+                 answered([&](auto done) { server.admin(r, matched(done)); })};
 }
 
 TEST(FrontAccess, OwnerKeyPassesOnlyOwnerPathsAndTheTokenPassesAll) {
   ServerFixture f;
   f.config.adminToken = kToken;
   DravikServer& server = f.open();
-  server._setOwnerKeyHash(kOwnerKey);
+  server.setOwnerKeyHash(kOwnerKey);
   struct Case {
     const char* path;
     std::string authorization;
@@ -256,7 +256,7 @@ TEST(FrontAccess, ShortSecretsRefuseEveryCallThatNeedsThem) {
   ServerFixture f;
   f.config.adminToken = "fifteen-chars!!";
   DravikServer& server = f.open();
-  server._setOwnerKeyHash("owner-key-15chr");
+  server.setOwnerKeyHash("owner-key-15chr");
   EXPECT_EQ(server.adminChatKey, "");
   for (const std::string& authorization : {std::string("Owner owner-key-15chr"), std::string("Bearer fifteen-chars!!")}) {
     const Checked got = check(server, requestTo("GET", "/admin/owner-log", authorization));
@@ -273,7 +273,7 @@ TEST(FrontAccess, TenFailedCredentialsFromOneAddressAreRefusedForAQuarterHour) {
   auto tryWith = [&](const std::string& token, const std::string& from) {
     HttpRequest r = requestTo("GET", "/admin/node/x/overview", "Bearer " + token, "127.0.0.1");
     r.headers.emplace_back("x-forwarded-for", from);
-    return server._handle(r);
+    return server.handle(r);
   };
   for (int i = 0; i < 10; ++i) EXPECT_EQ(tryWith("wrong-token-0123456789", "203.0.113.1").status, 403);
   const HttpReply blocked = tryWith(kToken, "203.0.113.1");
@@ -301,7 +301,7 @@ Access expectedAccess(const std::string& method, const std::string& path) {
   if (publicRoutes.contains(key)) return Access::Public;
   if (playerRoutes.contains(key)) return Access::Player;
   if (pages.contains(key)) return Access::Page;
-  if (DravikServer::_isOwnerPath(path)) return Access::OwnerPath;
+  if (DravikServer::isOwnerPath(path)) return Access::OwnerPath;
   return Access::Admin;
 }
 
@@ -310,7 +310,7 @@ TEST(FrontAccess, EveryRouteAnswersEachCredentialAsItsClassSays) {
   f.config.adminToken = kToken;
   f.config.trustedProxies = {"127.0.0.1"};
   DravikServer& server = f.open();
-  server._setOwnerKeyHash(kOwnerKey);
+  server.setOwnerKeyHash(kOwnerKey);
   ASSERT_FALSE(server.routes().all().empty());
   const std::vector<std::pair<const char*, std::string>> credentials = {
       {"none", ""}, {"wrong", "Bearer wrong-token-0123456789"}, {"owner", "Owner " + kOwnerKey}, {"admin", "Bearer " + kToken}};
@@ -326,7 +326,7 @@ TEST(FrontAccess, EveryRouteAnswersEachCredentialAsItsClassSays) {
       // A distinct address for each call keeps the failure guard out of the walk.
       r.headers.emplace_back("x-forwarded-for", "198.51.100." + std::to_string(++serial % 250));
       r.body = "{}";
-      const HttpReply reply = server._handle(r);
+      const HttpReply reply = server.handle(r);
       if (open) {
         // Whatever credential comes along, an open route answers as without one.
         if (!plain) plain = reply;

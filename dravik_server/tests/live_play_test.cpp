@@ -261,7 +261,7 @@ TEST(LivePlay, EveryLinkOfEveryAccountGetsItsOwnMineAfterItsFrame) {
   const std::int64_t seq = live.onStrand([&] {
     DravikServer& s = live.server();
     for (const Player& p : players) s.round().state().countries[static_cast<std::size_t>(p.country)].treasury += 7;
-    s._broadcast();
+    s.broadcast().request();
     return s.broadcast().worldSeq + 1;
   });
   live.settle();
@@ -351,7 +351,7 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
       const json::object full = s.round().state().toJson();
       auto cut = [&](int player) {
         StateAssembler reference;
-        reference.add(decodeStateMessage(encodeWorldMessage(publicWorld(full), s._info(), s.broadcast().worldSeq)));
+        reference.add(decodeStateMessage(encodeWorldMessage(publicWorld(full), s.info(), s.broadcast().worldSeq)));
         const json::object* state =
             reference.add(parseJson(encodeMineMessage(privatePart(full, player), {}, s.broadcast().worldSeq)).as_object());
         return state ? writeJson(state->at("state")) : std::string();

@@ -186,7 +186,7 @@ TEST(MissionClaim, PaysOncePerPeriodAndFollowsTheAccount) {
   // The claims outlive a restart.
   const std::set<std::string> paid = m.server().roundMissions().paid;
   s.reset();
-  m.server()._save().wait();
+  m.server().save().wait();
   m.fx.reopen();
   EXPECT_EQ(m.fx.server->roundMissions().paid, paid);
 }

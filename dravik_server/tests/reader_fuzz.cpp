@@ -78,7 +78,7 @@ void fuzzServerReaders(std::string_view data) {
   }
   for (const std::string& bytes : {text, gzipCompress(text, 1)}) {
     put("round.json.gz", bytes);
-    std::unique_ptr<GameRound> round = f.server->_loadRound();
+    std::unique_ptr<GameRound> round = f.server->loadRound();
     (void)round;
   }
   // The aside copies of refused rounds are not kept between inputs.

@@ -26,14 +26,14 @@ TEST(RoundClock, PlaysTheDaysRealTimeMadeDueAtTheRoundsPace) {
   DravikServer& server = f.open();
   EXPECT_EQ(server.round().dayLength(), std::chrono::milliseconds(300000));
   f.clock.advance(61min);
-  server._advanceClock();
+  server.advanceClock();
   EXPECT_EQ(played(server), 12);
   // The days mark the round changed, so the save that is due takes them. It
   // runs on its own thread: read before it ends, dirty() raced it.
   server.waitForSaves();
   EXPECT_EQ(server.lastSave(), f.clock.now());
   EXPECT_FALSE(server.dirty());
-  server._advanceClock();  // nothing more is due
+  server.advanceClock();  // nothing more is due
   EXPECT_EQ(played(server), 12);
 }
 
@@ -42,17 +42,17 @@ TEST(RoundClock, ALongPauseIsCaughtUp120DaysAStepWithSavesSpacedOut) {
   f.writeData("settings.json", R"({"minutesPerDay": 1})");
   DravikServer& server = f.open();
   f.clock.advance(10 * 24h);
-  server._advanceClock();
+  server.advanceClock();
   EXPECT_EQ(played(server), 120);
   server.waitForSaves();
   EXPECT_EQ(server.lastSave(), f.clock.now());  // more than 30 s since the last save
   f.clock.advance(500ms);
-  server._advanceClock();
+  server.advanceClock();
   EXPECT_EQ(played(server), 240);
   server.waitForSaves();
   EXPECT_EQ(server.lastSave(), f.clock.now() - 500ms);  // too soon for another
   f.clock.advance(30s);
-  server._advanceClock();
+  server.advanceClock();
   server.waitForSaves();
   EXPECT_EQ(server.lastSave(), f.clock.now());
   EXPECT_EQ(played(server), 360);
@@ -66,7 +66,7 @@ TEST(RoundClock, ARegistrationRoundWithNobodyMovesItsStartAndOneWithAPlayerStart
   GameRound& r = server.round();
   r.registration = true;
   f.clock.advance(1min);
-  server._advanceClock();
+  server.advanceClock();
   EXPECT_TRUE(r.registration);
   EXPECT_EQ(r.start, f.clock.now() + 6h);
   EXPECT_EQ(r.end, r.start + 10h);
@@ -75,10 +75,10 @@ TEST(RoundClock, ARegistrationRoundWithNobodyMovesItsStartAndOneWithAPlayerStart
   PlayerRecord& a = server.players().create("dev-waiting", "ينتظر", f.clock.now());
   a.reg = true;
   a.round = r.id;
-  server._advanceClock();  // before the start: waits
+  server.advanceClock();  // before the start: waits
   EXPECT_TRUE(r.registration);
   f.clock.advance(6h);
-  server._advanceClock();
+  server.advanceClock();
   EXPECT_FALSE(r.registration);
   EXPECT_TRUE(a.country);
   EXPECT_EQ(r.state().day, day);  // no game day runs in the step that starts it
@@ -89,7 +89,7 @@ TEST(RoundClock, LateRegistrationStartsARoundWithNobodyAtItsTime) {
   DravikServer& server = f.open();
   server.round().registration = true;
   f.clock.advance(1s);
-  server._advanceClock();
+  server.advanceClock();
   EXPECT_FALSE(server.round().registration);
 }
 
@@ -99,15 +99,15 @@ TEST(RoundClock, TheEndFinishesOnceAndNoDayRunsAfter) {
   f.writeData("settings.json", R"({"minutesPerDay": 1})");
   DravikServer& server = f.open();
   f.clock.advance(30min);
-  server._advanceClock();
+  server.advanceClock();
   EXPECT_EQ(played(server), 30);
   // Past the end: the days up to the end are played first, the last one among them.
   f.clock.advance(31min);
-  server._advanceClock();
+  server.advanceClock();
   EXPECT_TRUE(server.finished());
   EXPECT_EQ(played(server), 60);
   f.clock.advance(1h);
-  server._advanceClock();
+  server.advanceClock();
   EXPECT_EQ(played(server), 60);
 }
 
@@ -117,7 +117,7 @@ TEST(RoundClock, MaintenanceHoldsTheClock) {
   f.writeData("maintenance.json", R"({"on": true})");
   DravikServer& server = f.open();
   f.clock.advance(10min);
-  server._advanceClock();
+  server.advanceClock();
   EXPECT_EQ(played(server), 0);
 }
 
@@ -137,12 +137,12 @@ TEST(RoundClock, PresenceCountsRecentAndConnectedPlayersAsHuman) {
     PlayerRecord& helper = server.players().create("dev-helper", "مساعد", f.clock.now());
     helper.aRnd = server.round().id;
     helper.aOf = kKestria;
-    const std::shared_ptr<Session> session = server._openSession(std::make_shared<RecordingLink>(), "");
+    const std::shared_ptr<Session> session = server.openSession(std::make_shared<RecordingLink>(), "");
     if (c.connected) {
       session->account = &a;
       server.sessions[a.token].push_back(session.get());
     }
-    server._applyAutopilot(f.clock.now());
+    server.applyAutopilot(f.clock.now());
     const auto& humans = server.round().state().humans;
     EXPECT_EQ(std::count(humans.begin(), humans.end(), kArvand), c.human ? 1 : 0);
     EXPECT_EQ(std::count(humans.begin(), humans.end(), kKestria), 0);
@@ -172,9 +172,9 @@ TEST(RoundClock, LeadersSharingADeviceOrAnAddressAreLinked) {
     PlayerRecord& b = f.leader(kArvand, c.deviceB);
     a.ip = c.ipA;
     b.ip = c.ipB;
-    if (!c.greetedB.empty()) server._sawIp(b, c.greetedB);
+    if (!c.greetedB.empty()) server.sawIp(b, c.greetedB);
     f.clock.advance(5min);
-    server._linkPlayers();
+    server.linkPlayers();
     EXPECT_EQ(server.linkedPairs.contains("0_1"), c.linked);
     EXPECT_EQ(server.linkedPairs.size(), c.linked ? 1u : 0u);
     EXPECT_EQ(server.round().sim->guard().isLinked(kArvand, kBaltora), c.linked);
@@ -183,14 +183,14 @@ TEST(RoundClock, LeadersSharingADeviceOrAnAddressAreLinked) {
   ServerFixture f;
   DravikServer& server = f.open();
   f.clock.advance(5min);
-  server._linkPlayers();
+  server.linkPlayers();
   f.leader(kBaltora, "same-device");
   f.leader(kArvand, "same-device#2");
   f.clock.advance(4min);
-  server._linkPlayers();
+  server.linkPlayers();
   EXPECT_TRUE(server.linkedPairs.empty());
   f.clock.advance(1min);
-  server._linkPlayers();
+  server.linkPlayers();
   EXPECT_EQ(server.linkedPairs, std::set<std::string>{"0_1"});
 }
 
@@ -209,7 +209,7 @@ TEST(RoundClock, NoticesReachLeadersAndAssistantsAndQueuesKeepTheNewest40) {
     n.country = kArvand;
     sim.notices.push_back(n);
   }
-  const std::set<std::string> told = server._routeNotices();
+  const std::set<std::string> told = server.routeNotices();
   EXPECT_EQ(told, (std::set<std::string>{lead.token, helper.token}));
   EXPECT_TRUE(sim.notices.empty());
   const auto& queue = server.noticeQueues[lead.token];
@@ -221,7 +221,7 @@ TEST(RoundClock, NoticesReachLeadersAndAssistantsAndQueuesKeepTheNewest40) {
   EXPECT_FALSE(server.noticeQueues.contains(other.token));
 
   // A direct message may leave a queue longer until the next routing.
-  server._tell(lead, "رسالة");
+  server.tell(lead, "رسالة");
   EXPECT_EQ(server.noticeQueues[lead.token].size(), 41u);
   EXPECT_EQ(json::serialize(server.noticeQueues[lead.token].back()), R"({"k":"diplomacy","t":"رسالة","a":true})");
 }
@@ -253,7 +253,7 @@ TEST(RoundClock, InviteRewardsPayAfter72HoursOfPlay) {
     invitee.rat = f.clock.now() - c.signedUpAgo;
     invitee.seen = f.clock.now() - c.seenAgo;
     if (!c.inviterKept) server.players().remove(inviter);
-    server._inviteTick();
+    server.inviteTick();
     EXPECT_EQ(invitee.gold, c.paid ? 100 : 0);
     EXPECT_EQ(invitee.rp, c.paid);
     if (c.inviterKept) {
@@ -263,7 +263,7 @@ TEST(RoundClock, InviteRewardsPayAfter72HoursOfPlay) {
       EXPECT_TRUE(f.logged(std::string("invite reward: المدعو (invited by ") + (c.inviterKept ? "الداعي" : "?") +
                            ") +100 gold each"));
       // Once only.
-      server._inviteTick();
+      server.inviteTick();
       EXPECT_EQ(invitee.gold, 100);
     }
   }

@@ -128,23 +128,23 @@ TEST(RoundFile, ASaveClearsOnlyTheChangesItsSnapshotHeld) {
   DravikServer& server = f.open();
   EXPECT_FALSE(server.dirty());
   server.markChanged();
-  auto save = server._save();
+  auto save = server.save();
   server.markChanged();  // after the snapshot
   save.wait();
   EXPECT_TRUE(server.dirty());
-  server._save().wait();
+  server.save().wait();
   EXPECT_FALSE(server.dirty());
 }
 
 TEST(RoundFile, SavesQueuedBackToBackLandInOrder) {
   ServerFixture f;
   DravikServer& server = f.open();
-  auto first = server._save();
+  auto first = server.save();
   {
     const ScopedEra era(server.round().state().era);
     server.round().sim->tick();
   }
-  auto second = server._save();
+  auto second = server.save();
   second.wait();
   EXPECT_TRUE(first.wait_for(0s) == std::future_status::ready);
   EXPECT_EQ(readRound(f).at("state").at("day"), server.round().state().day);
@@ -160,17 +160,17 @@ TEST(RoundFile, AFailedSaveLeavesTheRoundChangedAndRetriesAfterABackOff) {
   server.markChanged();
   f.clock.advance(31s);
   EXPECT_TRUE(server.saveDue(f.clock.now()));
-  server._save().wait();
+  server.save().wait();
   EXPECT_TRUE(f.logged("save failed: "));
   EXPECT_TRUE(server.dirty());
   EXPECT_EQ(server.lastSave(), savedAt);
   EXPECT_FALSE(server.saveDue(f.clock.now() + 400ms));
   EXPECT_TRUE(server.saveDue(f.clock.now() + 500ms));
-  server._save().wait();  // second failure: the wait doubles
+  server.save().wait();  // second failure: the wait doubles
   EXPECT_FALSE(server.saveDue(f.clock.now() + 900ms));
   EXPECT_TRUE(server.saveDue(f.clock.now() + 1000ms));
   std::filesystem::remove_all(std::filesystem::path(f.config.dataDir) / "round.json.gz");
-  server._save().wait();
+  server.save().wait();
   EXPECT_FALSE(server.dirty());
   EXPECT_NO_THROW(readRound(f));
 }

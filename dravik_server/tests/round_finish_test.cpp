@@ -293,14 +293,14 @@ TEST(RoundFinish, ARoundIsRecordedOnceThoughItsFinishFailedOrTheServerRestarted)
   // A round shorter than a day: the clock has no day to play before its finish.
   f.server().round().end = f.server().round().start + 1s;
   f.fx.clock.set(f.server().round().end + 1s);
-  f.server()._advanceClock();
+  f.server().advanceClock();
   EXPECT_TRUE(f.fx.logged("clock error: "));
   EXPECT_FALSE(f.server().finished());
   EXPECT_EQ(f.file("winners.json").size(), 2u);
   EXPECT_EQ(winner.medals.size(), 1u);
 
   std::filesystem::remove_all(std::filesystem::path(f.fx.config.dataDir) / "history.json");
-  f.server()._advanceClock();
+  f.server().advanceClock();
   EXPECT_TRUE(f.server().finished());
   EXPECT_EQ(f.file("winners.json").size(), 2u);
   EXPECT_EQ(winner.medals.size(), 1u);
@@ -311,13 +311,13 @@ TEST(RoundFinish, ARoundIsRecordedOnceThoughItsFinishFailedOrTheServerRestarted)
   f.server().roundEnd().finish();
   DravikServer& again = f.fx.reopen();
   EXPECT_TRUE(again.finished());
-  again._advanceClock();
+  again.advanceClock();
   again.roundEnd().finish();
   EXPECT_EQ(f.file("winners.json").size(), 2u);
   EXPECT_EQ(f.file("history.json").size(), 1u);
   EXPECT_EQ(again.players().byToken(token)->medals.size(), 1u);
   // A new round starts unfinished.
-  again._resetRound();
+  again.resetRound();
   EXPECT_FALSE(again.finished());
   EXPECT_FALSE(f.meta().contains("fin"));
 }
@@ -340,7 +340,7 @@ TEST(RoundFinish, EqualPointsGoToTheBetterWorldRankThenByName) {
     f.world().countries[0].rank = c.firstRank;
     f.world().countries[1].rank = c.secondRank;
     std::vector<std::string> order;
-    for (const auto& [account, points] : f.server()._standings()) order.push_back(account->name);
+    for (const auto& [account, points] : f.server().standings()) order.push_back(account->name);
     EXPECT_EQ(order, c.order);
   }
 }
@@ -353,7 +353,7 @@ TEST(RoundFinish, TheHistoryAndTheHallOfFameNameEachRoundByItsNumber) {
   EXPECT_EQ(f.file("history.json").at(0).at("name"), "جولة 3");
   // Once the owner names the server, its rounds carry the name, and the hall adds the number.
   ASSERT_FALSE(f.server().nodes->rename("main", "خادم الشرق"));
-  f.server()._resetRound();
+  f.server().resetRound();
   f.seat(1, "الثاني", 10);
   f.server().roundEnd().finish();
   EXPECT_EQ(f.file("history.json").at(1).at("name"), "خادم الشرق");

@@ -36,7 +36,7 @@ std::shared_ptr<const EventCatalog> world2026Events() {
 
 TestSession::TestSession(DravikServer& server, std::string address)
     : link(std::make_shared<RecordingLink>()), server_(server) {
-  session = server._openSession(link, std::move(address));
+  session = server.openSession(link, std::move(address));
 }
 
 TestSession::~TestSession() { session->onEnd(); }

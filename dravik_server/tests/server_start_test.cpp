@@ -56,7 +56,7 @@ TEST(ServerStart, RouterAnswersHealthUpgradesAndUnknownPathsWithTheCommonHeaders
     request.method = c.method;
     request.path = c.path;
     request.webSocketUpgrade = c.upgrade;
-    const HttpReply reply = server._handle(request);
+    const HttpReply reply = server.handle(request);
     EXPECT_EQ(reply.upgrade, c.upgrade);
     EXPECT_EQ(reply.header("Access-Control-Allow-Origin"), "*");
     EXPECT_EQ(reply.header("Cache-Control"), "no-store");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/json_util.h"
+#include "shared_records.h"
 #include "strand_check.h"
 
 namespace dravik {
@@ -17,7 +18,7 @@ void AutoRounds::pass(std::function<void()> done) {
     busy = false;
     if (done) done();
   };
-  if (!w_.settings.autoRounds || !w_.isHub() || !w_.nodes->cloudflare() || busy) return done ? done() : void();
+  if (!w_.settings.autoRounds || !w_.status.isHub() || !w_.nodes->cloudflare() || busy) return done ? done() : void();
   for (const NodeRecord& r : w_.nodes->records())
     if (r.status == "installing" || r.status == "updating") return done ? done() : void();
   busy = true;
@@ -32,7 +33,7 @@ void AutoRounds::pass(std::function<void()> done) {
   };
   guarded([&] {
     auto states = std::make_shared<std::vector<json::object>>();
-    states->push_back(w_.ownState());
+    states->push_back(w_.records->registryState("", ""));
     auto targets = std::make_shared<std::vector<NodeRecord>>();
     for (const NodeRecord& r : w_.nodes->records())
       if (r.status == "ready") targets->push_back(r);
@@ -77,7 +78,7 @@ void AutoRounds::pass(std::function<void()> done) {
       if (i >= targets->size()) return open();
       w_.nodes->forward((*targets)[i], "POST", "/admin/registry/state", body,
                      [this, self, i, states, finish, guarded](int status, std::string answer) {
-                       w_.post([self, i, states, finish, guarded, status, answer = std::move(answer)] {
+                       w_.strand.post([self, i, states, finish, guarded, status, answer = std::move(answer)] {
                          guarded([&] {
                            if (status != 200) return finish();
                            json::value v = parseJson(answer);

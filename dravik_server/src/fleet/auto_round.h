@@ -9,12 +9,15 @@
 
 #include "fleet/node_manager.h"
 #include "model/json_fwd.h"
+#include "round_interfaces.h"
 #include "round_settings.h"
 #include "server_log.h"
 
 #include <boost/json/object.hpp>
 
 namespace dravik {
+
+class SharedRecords;
 
 class AutoRounds {
  public:
@@ -23,12 +26,10 @@ class AutoRounds {
     const std::unique_ptr<NodeManager>& nodes;
     const RoundSettings& settings;
     ServerLog& log;
-    std::function<void(std::function<void()>)> post;  // runs work on the strand
-    std::function<bool()> onStrand;
-    /// Whether this server is the main server of a fleet.
-    std::function<bool()> isHub;
-    /// This server's own round as the registry shows it to an unknown player.
-    std::function<json::object()> ownState;
+    StrandWork& strand;
+    const RoundStatus& status;  // whether this server is the main server of a fleet
+    /// This server's own round as the registry shows it to an unknown player; made after the rounds.
+    const std::unique_ptr<SharedRecords>& records;
   };
 
   explicit AutoRounds(Wiring wiring);
@@ -39,7 +40,7 @@ class AutoRounds {
   bool busy = false;
 
   /// For the strand check.
-  bool onStrand() const { return w_.onStrand(); }
+  bool onStrand() const { return w_.strand.onStrand(); }
 
  private:
   Wiring w_;

@@ -10,6 +10,7 @@
 #include "net/body_fields.h"
 #include "net/http_client.h"
 #include "net/json_reply.h"
+#include "fleet/settings_copy.h"
 
 namespace dravik {
 
@@ -93,7 +94,7 @@ void FleetRoutes::_fleetView(const HttpRequest&, HttpReply reply, ReplyTo done) 
       }
       w_.http.run([this, probes, i, settle] {
         std::optional<json::object> health = w_.nodes->_get((*probes)[i]);
-        w_.post([settle, health = std::move(health)] { settle(health); });
+        w_.strand.post([settle, health = std::move(health)] { settle(health); });
       });
     }
   });
@@ -167,7 +168,7 @@ void FleetRoutes::_syncStores(const HttpRequest&, HttpReply reply, ReplyTo done)
           std::all_of(results->begin(), results->end(), [](const auto& entry) { return entry.value().is_null(); });
       return give(json::object{{"ok", ok}, {"results", *results}}, 200);
     }
-    w_.copySettings((*targets)[i].first, [self, i, targets, results](std::optional<std::string> error) {
+    w_.settingsCopy.to((*targets)[i].first, [self, i, targets, results](std::optional<std::string> error) {
       (*results)[(*targets)[i].second] = error ? json::value(*error) : json::value(nullptr);
       self(self, i + 1);
     });

@@ -13,11 +13,13 @@
 #include "fleet/node_manager.h"
 #include "model/json_fwd.h"
 #include "net/route_table.h"
+#include "round_interfaces.h"
 #include "route_answers.h"
 #include "server_log.h"
 
 namespace dravik {
 
+class SettingsCopy;
 class HttpClient;
 
 class FleetRoutes {
@@ -28,11 +30,11 @@ class FleetRoutes {
     HttpClient& http;  // the health probes run on its workers
     const std::string& publicUrl;
     ServerLog& log;
-    std::function<void(std::function<void()>)> post;  // runs work on the strand
+    StrandWork& strand;
     /// The replies given later, through the server's guard.
-    const RouteAnswers& answers;
-    /// Copies the shared settings to the node; done gets none or the error, on the strand.
-    std::function<void(const std::string&, std::function<void(std::optional<std::string>)>)> copySettings;
+    RouteAnswers& answers;
+    /// Copies the shared settings to a node.
+    SettingsCopy& settingsCopy;
   };
 
   explicit FleetRoutes(Wiring wiring);

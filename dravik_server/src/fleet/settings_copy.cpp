@@ -7,6 +7,7 @@
 
 #include "data_files.h"
 #include "model/json_util.h"
+#include "shared_records.h"
 
 namespace dravik {
 
@@ -32,7 +33,7 @@ void SettingsCopy::to(const std::string& id, std::function<void(std::optional<st
     if (!r) return done("السيرفر غير موجود");
     w_.nodes->forward(*r, "POST", path, std::move(body),
                    [this, note, done, failedNote, next](int status, std::string answer) {
-                     w_.post([note, done, failedNote, next, status, answer = std::move(answer)] {
+                     w_.strand.post([note, done, failedNote, next, status, answer = std::move(answer)] {
                        if (const std::optional<std::string> error = relayError(status, answer)) {
                          note(failedNote + *error);
                          return done(error);
@@ -61,16 +62,16 @@ void SettingsCopy::to(const std::string& id, std::function<void(std::optional<st
   };
   auto registryLink = [this, copy, push] {
     copy("/admin/registry-config",
-         writeJson(json::object{{"url", w_.publicUrl}, {"key", w_.registryKey()}}),
+         writeJson(json::object{{"url", w_.publicUrl}, {"key", w_.records->registryKey()}}),
          "تعذر ربط قاعدة التسجيل الموحدة: ", push);
   };
-  auto words = [this, id, registryLink] { w_.shareBadWords(id, registryLink); };
+  auto words = [this, id, registryLink] { w_.records->shareBadWords(id, registryLink); };
   auto chatKeys = [this, id, words] {
     if (w_.adminChatKey.empty()) return words();
-    w_.shareAdminChat(id, words);
+    w_.records->shareAdminChat(id, words);
   };
   if (w_.bans.empty()) return chatKeys();
-  w_.shareBans(id, chatKeys);
+  w_.records->shareBans(id, chatKeys);
 }
 
 }  // namespace dravik

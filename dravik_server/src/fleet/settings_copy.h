@@ -12,6 +12,7 @@
 
 #include "fleet/node_manager.h"
 #include "model/json_fwd.h"
+#include "round_interfaces.h"
 #include "server_clock.h"
 #include "server_log.h"
 
@@ -19,26 +20,24 @@
 
 namespace dravik {
 
+class SharedRecords;
+
 class SettingsCopy {
  public:
-  /// Copies one shared record to the node alone; done runs on the strand.
-  using Share = std::function<void(const std::optional<std::string>& node, std::function<void()> done)>;
 
   /// What the copy uses of the round server.
   struct Wiring {
     const std::unique_ptr<NodeManager>& nodes;
     ServerClock clock;
     ServerLog& log;
-    std::function<void(std::function<void()>)> post;  // runs work on the strand
+    StrandWork& strand;
     std::filesystem::path pushKeyFile;
     const std::string& publicUrl;
     const json::array& bans;
     const std::string& adminChatKey;  // the owner key's stored form, empty when none
-    /// The registry key, drawn and written when none is stored.
-    std::function<std::string()> registryKey;
-    Share shareBans;
-    Share shareBadWords;
-    Share shareAdminChat;
+    /// The registry key, drawn and written when none is stored, and the shares of
+    /// the bans, the bad words and the owner key; made after the copy.
+    const std::unique_ptr<SharedRecords>& records;
   };
 
   explicit SettingsCopy(Wiring wiring);
