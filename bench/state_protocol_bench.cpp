@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <future>
 #include <map>
 #include <memory>
@@ -364,14 +365,24 @@ void BM_BroadcastWork(benchmark::State& st) {
     last = cutFullState(fullMemory, &workers(), r.sim->state, &tables, nullptr);
   }
   std::size_t deltaBytes = 0, mineBytes = 0;
+  // The process's CPU time (every worker's) spent in each step, summed over the repetitions.
+  double cutCpu = 0, deltaCpu = 0, minesCpu = 0;
+  const auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
   for (auto _ : st) {
     nextDay(st, false);
+    const double t0 = cpuNow();
     marks.take(r.sim->state);
     SameProvinces same;
     std::shared_ptr<const json::object> full =
         cutFullState(fullMemory, &workers(), r.sim->state, &tables, &same);
+    const double t1 = cpuNow();
     std::vector<std::string> texts;
     for (const json::value& p : worldDelta(&workers(), *last, *full, &same)) texts.push_back(writeJson(p));
+    const double t2 = cpuNow();
     const RunJobs run = jobsBehindQueued(&workers());
     const std::vector<HistoryMark> taken = marks.marks();
     const PrivateParts parts(*full, &mines, &taken, run);
@@ -381,6 +392,10 @@ void BM_BroadcastWork(benchmark::State& st) {
     workers().forEach(mineTexts.size(), [&](std::size_t c) {
       mineTexts[c] = parts.mineText(static_cast<int>(c), json::array(), r.seq);
     });
+    const double t3 = cpuNow();
+    cutCpu += t1 - t0;
+    deltaCpu += t2 - t1;
+    minesCpu += t3 - t2;
     deltaBytes = 0;
     for (const std::string& t : texts) deltaBytes += t.size();
     mineBytes = 0;
@@ -391,6 +406,10 @@ void BM_BroadcastWork(benchmark::State& st) {
   }
   st.counters["deltaBytes"] = static_cast<double>(deltaBytes);
   st.counters["mineBytes"] = static_cast<double>(mineBytes);
+  const double n = static_cast<double>(st.iterations());
+  st.counters["cutCpuMs"] = cutCpu / n;
+  st.counters["deltaCpuMs"] = deltaCpu / n;
+  st.counters["minesCpuMs"] = minesCpu / n;
 }
 BENCHMARK(BM_BroadcastWork)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
