@@ -350,13 +350,17 @@ void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
 BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 // A broadcast's work off the sockets, as the flush does it on the server's
-// workers: the history marks, the full state cut against yesterday's memo,
-// the public world's delta from yesterday's full state as its texts, and the
-// mines of the 194 seated countries that 1,000 links share.
-void BM_BroadcastWork(benchmark::State& st) {
-  Round& r = roundOf(__func__);
+// workers: the history marks, the full state cut against yesterday's memo
+// (the countries' histories kept apart, written when they change), the
+// public world's delta from yesterday's full state as its texts, and the
+// mines of the 194 seated countries that 1,000 links share. With the
+// histories in the tree, it is the work as it was before they were kept
+// apart, for the comparison.
+void broadcastWork(benchmark::State& st, std::string_view name, bool historiesApart) {
+  Round& r = roundOf(name);
   static TreeMemory fullMemory;
   TableMemo tables;
+  if (historiesApart) tables.histories.emplace();
   HistoryMarks marks;
   MineMemo mines;
   std::shared_ptr<const json::object> last;
@@ -379,13 +383,14 @@ void BM_BroadcastWork(benchmark::State& st) {
     SameProvinces same;
     std::shared_ptr<const json::object> full =
         cutFullState(fullMemory, &workers(), r.sim->state, &tables, &same);
+    const HistoryLists histories = historiesApart ? tables.histories->lists() : HistoryLists();
     const double t1 = cpuNow();
     std::vector<std::string> texts;
     for (const json::value& p : worldDelta(&workers(), *last, *full, &same)) texts.push_back(writeJson(p));
     const double t2 = cpuNow();
     const RunJobs run = jobsBehindQueued(&workers());
     const std::vector<HistoryMark> taken = marks.marks();
-    const PrivateParts parts(*full, &mines, &taken, run);
+    const PrivateParts parts(*full, &mines, &taken, run, historiesApart ? &histories : nullptr);
     parts.writeLetters(run);
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> mineTexts(static_cast<std::size_t>(seated));
@@ -410,8 +415,14 @@ void BM_BroadcastWork(benchmark::State& st) {
   st.counters["cutCpuMs"] = cutCpu / n;
   st.counters["deltaCpuMs"] = deltaCpu / n;
   st.counters["minesCpuMs"] = minesCpu / n;
+  st.counters["cpuMs"] = (cutCpu + deltaCpu + minesCpu) / n;
 }
+
+void BM_BroadcastWork(benchmark::State& st) { broadcastWork(st, __func__, true); }
 BENCHMARK(BM_BroadcastWork)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+void BM_BroadcastWorkHistoriesInTree(benchmark::State& st) { broadcastWork(st, __func__, false); }
+BENCHMARK(BM_BroadcastWorkHistoriesInTree)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 // The frames are written and packed as the server does it: on its broadcast
 // workers, their long lists and maps written in runs, a huge one packed in
