@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <future>
 #include <map>
 #include <memory>
@@ -349,13 +350,17 @@ void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
 BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 // A broadcast's work off the sockets, as the flush does it on the server's
-// workers: the history marks, the full state cut against yesterday's memo,
-// the public world's delta from yesterday's full state as its texts, and the
-// mines of the 194 seated countries that 1,000 links share.
-void BM_BroadcastWork(benchmark::State& st) {
-  Round& r = roundOf(__func__);
+// workers: the history marks, the full state cut against yesterday's memo
+// (the countries' histories kept apart, written when they change), the
+// public world's delta from yesterday's full state as its texts, and the
+// mines of the 194 seated countries that 1,000 links share. With the
+// histories in the tree, it is the work as it was before they were kept
+// apart, for the comparison.
+void broadcastWork(benchmark::State& st, std::string_view name, bool historiesApart) {
+  Round& r = roundOf(name);
   static TreeMemory fullMemory;
   TableMemo tables;
+  if (historiesApart) tables.histories.emplace();
   HistoryMarks marks;
   MineMemo mines;
   std::shared_ptr<const json::object> last;
@@ -364,23 +369,38 @@ void BM_BroadcastWork(benchmark::State& st) {
     last = cutFullState(fullMemory, &workers(), r.sim->state, &tables, nullptr);
   }
   std::size_t deltaBytes = 0, mineBytes = 0;
+  // The process's CPU time (every worker's) spent in each step, summed over the repetitions.
+  double cutCpu = 0, deltaCpu = 0, minesCpu = 0;
+  const auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
   for (auto _ : st) {
     nextDay(st, false);
+    const double t0 = cpuNow();
     marks.take(r.sim->state);
     SameProvinces same;
     std::shared_ptr<const json::object> full =
         cutFullState(fullMemory, &workers(), r.sim->state, &tables, &same);
+    const HistoryLists histories = historiesApart ? tables.histories->lists() : HistoryLists();
+    const double t1 = cpuNow();
     std::vector<std::string> texts;
     for (const json::value& p : worldDelta(&workers(), *last, *full, &same)) texts.push_back(writeJson(p));
+    const double t2 = cpuNow();
     const RunJobs run = jobsBehindQueued(&workers());
     const std::vector<HistoryMark> taken = marks.marks();
-    const PrivateParts parts(*full, &mines, &taken, run);
+    const PrivateParts parts(*full, &mines, &taken, run, historiesApart ? &histories : nullptr);
     parts.writeLetters(run);
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> mineTexts(static_cast<std::size_t>(seated));
     workers().forEach(mineTexts.size(), [&](std::size_t c) {
       mineTexts[c] = parts.mineText(static_cast<int>(c), json::array(), r.seq);
     });
+    const double t3 = cpuNow();
+    cutCpu += t1 - t0;
+    deltaCpu += t2 - t1;
+    minesCpu += t3 - t2;
     deltaBytes = 0;
     for (const std::string& t : texts) deltaBytes += t.size();
     mineBytes = 0;
@@ -391,8 +411,18 @@ void BM_BroadcastWork(benchmark::State& st) {
   }
   st.counters["deltaBytes"] = static_cast<double>(deltaBytes);
   st.counters["mineBytes"] = static_cast<double>(mineBytes);
+  const double n = static_cast<double>(st.iterations());
+  st.counters["cutCpuMs"] = cutCpu / n;
+  st.counters["deltaCpuMs"] = deltaCpu / n;
+  st.counters["minesCpuMs"] = minesCpu / n;
+  st.counters["cpuMs"] = (cutCpu + deltaCpu + minesCpu) / n;
 }
+
+void BM_BroadcastWork(benchmark::State& st) { broadcastWork(st, __func__, true); }
 BENCHMARK(BM_BroadcastWork)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+void BM_BroadcastWorkHistoriesInTree(benchmark::State& st) { broadcastWork(st, __func__, false); }
+BENCHMARK(BM_BroadcastWorkHistoriesInTree)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 // The frames are written and packed as the server does it: on its broadcast
 // workers, their long lists and maps written in runs, a huge one packed in

@@ -136,8 +136,15 @@ void putTextMap(Slot&& s, const OrderedMap<std::string, V>& map) {
 
 json::object CountryState::toJson() const { return treeOf(*this); }
 
+json::object CountryState::toJsonWithoutHistory() const {
+  json::object o(jsonStorage());
+  TreeObject sink(o);
+  writeFieldsWith(sink, false);
+  return o;
+}
+
 template <class Obj>
-void CountryState::writeFields(Obj& o) const {
+void CountryState::writeFieldsWith(Obj& o, bool withHistory) const {
   o.reserve(93);
   o["i"] = index;
   o["alive"] = alive;
@@ -247,9 +254,13 @@ void CountryState::writeFields(Obj& o) const {
   putTextMap(o["cooldown"], cooldown);
   o["score"] = finiteOr0(score);
   o["rank"] = rank;
-  o["history"].records(history);
+  if (withHistory)
+    o["history"].records(history);
+  else
+    o["history"].records(std::vector<CountrySnapshot>());
 }
-DRAVIK_FIELD_WRITERS(CountryState);
+template void CountryState::writeFieldsWith<TreeObject>(TreeObject&, bool) const;
+template void CountryState::writeFieldsWith<TextObject>(TextObject&, bool) const;
 
 // ---- reading -----------------------------------------------------------------------------
 

@@ -226,9 +226,18 @@ struct CountryState {
   std::vector<CapWork> capWorks() const;
 
   json::object toJson() const;
+  /// The same record with "history" written as an empty list, in its place:
+  /// for a caller that keeps the monthly histories apart, written only when
+  /// they change (the largest part of the record, and rarely read whole).
+  json::object toJsonWithoutHistory() const;
   /// The same form into an object sink of model/json_out.h.
   template <class Obj>
-  void writeFields(Obj& o) const;
+  void writeFields(Obj& o) const {
+    writeFieldsWith(o, true);
+  }
+  /// Without `withHistory`, "history" is written as an empty list.
+  template <class Obj>
+  void writeFieldsWith(Obj& o, bool withHistory) const;
   static CountryState fromJson(const json::value& v);
 };
 

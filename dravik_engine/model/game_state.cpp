@@ -181,7 +181,7 @@ namespace {
 // The save form into either sink: GameState::toJson builds it as a tree,
 // GameState::toText streams it as text.
 template <class Obj>
-void _writeState(const GameState& s, Obj& o, bool tables = true, bool provinces = true) {
+void _writeState(const GameState& s, Obj& o, bool tables = true, bool provinces = true, bool countries = true) {
   o.reserve(64);
   o["v"] = GameState::kFormatVersion;
   o["seed"] = s.seed;
@@ -191,7 +191,10 @@ void _writeState(const GameState& s, Obj& o, bool tables = true, bool provinces 
   o["player"] = s.player;
   o["day"] = s.day;
   o["nextId"] = s.nextId;
-  o["countries"].records(s.countries);
+  if (countries)
+    o["countries"].records(s.countries);
+  else
+    o["countries"] = nullptr;
   if (provinces)
     o["provinces"].records(s.provinces);
   else
@@ -301,12 +304,12 @@ json::object GameState::toJson() const {
 
 json::object GameState::toJson(const RunJobs& run) const { return toJson(run, true); }
 
-json::object GameState::toJson(const RunJobs& run, bool tables, bool provinces) const {
+json::object GameState::toJson(const RunJobs& run, bool tables, bool provinces, bool countries) const {
   const json::storage_ptr memory = jsonStorage();
   json::object o(memory);
   TreeSpread spread;
   TreeObject sink(o, &spread);
-  _writeState(*this, sink, tables, provinces);
+  _writeState(*this, sink, tables, provinces, countries);
   spread.run(run, memory);
   return o;
 }

@@ -232,8 +232,11 @@ void MineMemo::Entry::write(const json::value& record, std::size_t expected) {
 }
 
 PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::vector<HistoryMark>* historyMarks,
-                           const RunJobs& run)
-    : full_(full), memo_(memo), historyMarks_(historyMarks ? *historyMarks : std::vector<HistoryMark>()) {
+                           const RunJobs& run, const HistoryLists* histories)
+    : full_(full),
+      memo_(memo),
+      histories_(histories),
+      historyMarks_(historyMarks ? *historyMarks : std::vector<HistoryMark>()) {
   const json::array& proposals = pwNeedList(full, "proposals");
   const json::array& pending = pwNeedList(full, "pending");
   const json::array& intel = pwNeedList(full, "intel");
@@ -368,6 +371,13 @@ const json::object& PrivateParts::country(int player) const {
   return c.get_object();
 }
 
+const json::array* PrivateParts::historyOf(int player, const json::object& country) const {
+  const auto at = static_cast<std::size_t>(player);
+  if (histories_ && at < histories_->size() && (*histories_)[at]) return (*histories_)[at].get();
+  const json::value* own = country.if_contains("history");
+  return own && own->is_array() ? &own->get_array() : nullptr;
+}
+
 std::vector<const json::value*> PrivateParts::letters(int player) const {
   country(player);
   return lettersOf(static_cast<std::size_t>(player));
@@ -480,8 +490,15 @@ json::object PrivateParts::part(int player) const {
   part.reserve(12);
   part.emplace("player", player);
   json::object ledger(sp);
+  const json::value* history = c.if_contains("history");
+  const json::array* kept = historyOf(player, c);
   const auto take = [&](std::string_view key) {
-    if (const json::value* v = c.if_contains(key); v && !v->is_null()) ledger.emplace(key, *v);
+    const json::value* v = c.if_contains(key);
+    if (!v || v->is_null()) return;
+    if (v == history && kept)
+      ledger.emplace(key, json::value(*kept, sp));
+    else
+      ledger.emplace(key, *v);
   };
   for (std::string_view key : kPwGroupA) take(key);
   for (std::string_view key : kPwGroupB) take(key);
@@ -663,9 +680,11 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
   const Own& own = own_[static_cast<std::size_t>(player)];
   const std::vector<std::string_view>& written = letterTexts();
   const json::value* letters = pwList(full_, "messages").data();
-  // With a memo the history's entries come from it.
-  const json::value* history = memo_ ? c.if_contains("history") : nullptr;
-  if (history && !history->is_array()) history = nullptr;
+  // The history's entries come from the kept lists when there are any, and
+  // their texts from the memo when there is one.
+  const json::value* history = c.if_contains("history");
+  const json::array* entries = history ? historyOf(player, c) : nullptr;
+  if (!entries || (!memo_ && entries == &history->get_array())) history = nullptr;
   // Written as writeJson writes part(player), without building it: the
   // records are the full state's own, the letters' texts shared by their
   // readers. One buffer, sized from this country's last mine with some room
@@ -703,9 +722,13 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
     first = false;
     t.key(key);
     if (history && v == history) {
-      t.put('[');
-      historyText(t, player, history->get_array());
-      t.put(']');
+      if (memo_) {
+        t.put('[');
+        historyText(t, player, *entries);
+        t.put(']');
+      } else {
+        t.value(*entries);
+      }
     } else {
       t.value(*v);
     }

@@ -76,6 +76,12 @@ class MineMemo {
   std::vector<std::pair<std::int64_t, std::size_t>> letterIds_;  // their places by id, sorted, each id once
 };
 
+/// By country index, the "history" list of each country's record, for a full
+/// state whose records hold theirs as empty lists (a cut that keeps the
+/// histories apart, written only when they change). A missing entry means the
+/// record's own list stands.
+using HistoryLists = std::vector<std::shared_ptr<const json::array>>;
+
 class PrivateParts {
  public:
   /// Fails as privatePart does when "proposals", "pending" or "intel" is
@@ -85,9 +91,12 @@ class PrivateParts {
   /// marks of the state `full` was written from (HistoryMarks), taken with
   /// it, a history whose mark the memo has met is written whole from it,
   /// without reading its entries. With a runner, the lists are walked by
-  /// its jobs, one list each; the index is the same.
+  /// its jobs, one list each; the index is the same. With histories, a
+  /// country's history is read from them, not from its record (they must
+  /// outlive the index).
   explicit PrivateParts(const json::object& full, MineMemo* memo = nullptr,
-                        const std::vector<HistoryMark>* historyMarks = nullptr, const RunJobs& run = RunJobs());
+                        const std::vector<HistoryMark>* historyMarks = nullptr, const RunJobs& run = RunJobs(),
+                        const HistoryLists* histories = nullptr);
 
   /// One player's private part. Fails with std::out_of_range for a player
   /// outside the countries and std::invalid_argument when its record is not a map.
@@ -114,6 +123,8 @@ class PrivateParts {
   };
 
   const json::object& country(int player) const;
+  /// The history the player's part carries: the kept one, else its record's (none when absent or not a list).
+  const json::array* historyOf(int player, const json::object& country) const;
   /// Its own letters and its blocs' channels' merged, in the full state's order.
   std::vector<const json::value*> lettersOf(std::size_t c) const;
   json::object forces(const Own& own) const;
@@ -129,6 +140,7 @@ class PrivateParts {
 
   const json::object& full_;
   MineMemo* memo_;
+  const HistoryLists* histories_;
   std::vector<HistoryMark> historyMarks_;  // by country; none without marks
   std::vector<Own> own_;  // by country index
   std::vector<Records> blocLetters_;               // by place in "blocs": its channel's letters

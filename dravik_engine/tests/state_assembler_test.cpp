@@ -392,6 +392,42 @@ TEST(PrivateParts, EachCountrysMineIsItsPrivatePartWrittenOut) {
   EXPECT_THROW((void)parts.mineText(-1, notices, 41), std::out_of_range);
 }
 
+// A full state whose countries hold empty histories, the real ones kept
+// apart: every mine and part reads them from there, with a memo or without,
+// and a country with no kept list has its record's own.
+TEST(PrivateParts, HistoriesKeptApartWriteAsTheRecordsOwn) {
+  GameState s = onlineFixture();
+  for (CountryState& c : s.countries)
+    for (std::int64_t m = 0; m < 3; ++m) c.history.push_back({m * 30, 100.0 + m + c.index, -0.0, 60, 10, 3, m + 1});
+  const json::object full = s.toJson();
+  json::object apart = full;
+  HistoryLists lists;
+  json::array& countries = apart.at("countries").as_array();
+  for (std::size_t c = 0; c < countries.size(); ++c) {
+    json::value& history = countries[c].as_object().at("history");
+    if (c == 0) {
+      lists.push_back(nullptr);  // its record keeps its own
+      continue;
+    }
+    lists.push_back(std::make_shared<const json::array>(history.as_array()));
+    history = json::array();
+  }
+  ASSERT_GE(countries.size(), 2u);
+  HistoryMarks marks;
+  marks.take(s);
+  MineMemo memo;
+  json::array notices;
+  for (const bool withMemo : {false, true, true}) {  // the second memo day writes from its texts
+    SCOPED_TRACE(withMemo ? "with a memo" : "without one");
+    const PrivateParts parts(apart, withMemo ? &memo : nullptr, withMemo ? &marks.marks() : nullptr, RunJobs(), &lists);
+    for (int player = 0; player < s.n(); ++player) {
+      SCOPED_TRACE(player);
+      EXPECT_EQ(parts.mineText(player, notices, 7), encodeMineMessage(privatePart(full, player), notices, 7));
+      EXPECT_EQ(parts.part(player), privatePart(full, player));
+    }
+  }
+}
+
 // A memo hands back yesterday's history and letter texts only for records
 // that still write the same: each step changes the history or the letters,
 // and every mine must stay the plain encoding of its private part.

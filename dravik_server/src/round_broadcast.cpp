@@ -61,7 +61,11 @@ json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object
 
 }  // namespace
 
-RoundBroadcast::RoundBroadcast(Wiring wiring) : w_(std::move(wiring)) {}
+RoundBroadcast::RoundBroadcast(Wiring wiring) : w_(std::move(wiring)) {
+  // The countries' histories are written only when they change, apart from
+  // the full states: a mine takes them from its memo, the public world drops them.
+  tableMemo_.histories.emplace();
+}
 
 RoundBroadcast::~RoundBroadcast() = default;
 
@@ -81,7 +85,7 @@ RoundBroadcast::Snapshot RoundBroadcast::snapshot() {
   std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *full);
   PatchTexts patches = base ? _textsOf(worldDelta(zippers_.get(), *base->first, *full, &same)) : PatchTexts();
   _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, full, std::move(patches));
-  return {std::move(pub), seq, std::move(full)};
+  return {std::move(pub), seq, std::move(full), tableMemo_.histories->lists()};
 }
 
 void RoundBroadcast::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
@@ -278,6 +282,7 @@ void RoundBroadcast::flush() {
     historyMarks.take(w_.round->state());  // first: toJson then reads the histories warm
     job->historyMarks = historyMarks.marks();
     job->snap.full = _cutFull(&job->same);
+    job->snap.histories = tableMemo_.histories->lists();
     job->snap.seq = ++worldSeq;
     job->base = lastState;
     ++flushes;
@@ -333,7 +338,8 @@ void RoundBroadcast::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
     _flushFrames(job, std::move(failure));
   std::optional<std::string> indexFailure;
   try {
-    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks);
+    job->parts =
+        std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, RunJobs(), &job->snap.histories);
   } catch (const std::exception& e) {
     indexFailure = e.what();
   }
@@ -359,7 +365,7 @@ void RoundBroadcast::_flushMines(const std::shared_ptr<FlushJob>& job) {
   try {
     // The index and the letters every mine shares, on the workers the cut and frames leave free.
     const RunJobs run = jobsBehindQueued(zippers_.get());
-    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, run);
+    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, run, &job->snap.histories);
     job->parts->writeLetters(run);
   } catch (const std::exception& e) {
     failure = e.what();
@@ -507,7 +513,8 @@ void RoundBroadcast::_flushFrames(const std::shared_ptr<FlushJob>& job, std::opt
   } else {
     job->framesReady = true;
     if (job->worldSlot >= 0)
-      _cacheWorld(WorldCache{w_.clock(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)], job->snap.full});
+      _cacheWorld(WorldCache{w_.clock(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)], job->snap.full,
+                             job->snap.histories});
   }
   for (std::size_t i = 0; i < job->mines.size(); ++i)
     if (job->mines[i].ready && (job->kept || job->failed)) _flushSendTo(*job, i);
@@ -583,11 +590,12 @@ void RoundBroadcast::sendStateTo(Session& session) {
     const RoundInfo info = w_.status.roundInfo();
     Snapshot snap = snapshot();
     auto bytes = std::make_shared<const std::string>(encodeWorldMessage(*snap.pub, info, snap.seq));
-    _cacheWorld(WorldCache{now, snap.seq, std::move(bytes), snap.full});
+    _cacheWorld(WorldCache{now, snap.seq, std::move(bytes), snap.full, std::move(snap.histories)});
   }
   // The cached frame goes with the private part of its own snapshot: one moment's state.
   session.addState(worldCache->bytes, std::make_shared<const std::string>(encodeMineMessage(
-                                           privatePart(*worldCache->full, *country), notices, worldCache->seq)));
+                                           fullPrivatePart(*worldCache->full, worldCache->histories, *country),
+                                           notices, worldCache->seq)));
   session.lastSeq = worldCache->seq;
 }
 

@@ -59,13 +59,15 @@ class RoundBroadcast {
   struct Snapshot {
     std::shared_ptr<const json::object> pub;
     std::int64_t seq = 0;
-    std::shared_ptr<const json::object> full;
+    std::shared_ptr<const json::object> full;  // its countries' histories are kept apart
+    HistoryLists histories;                    // of full, by country
   };
   struct WorldCache {
     UtcTime at{};
     std::int64_t seq = 0;
     std::shared_ptr<const std::string> bytes;
     std::shared_ptr<const json::object> full;  // the state the frame was cut from
+    HistoryLists histories;                    // of full, by country
   };
 
   explicit RoundBroadcast(Wiring wiring);

@@ -10,6 +10,7 @@
 #include "model/json_util.h"
 #include "model/run_jobs.h"
 #include "net/worker_pool.h"
+#include "online/private_parts.h"
 #include "online/public_world.h"
 #include "tree_memory.h"
 #include "world_diff.h"
@@ -116,7 +117,39 @@ void _putProvinces(json::value& slot, const std::vector<ProvinceState>& now, std
   });
 }
 
+// The countries into their null place, each without its history.
+void _putCountries(json::value& slot, const std::vector<CountryState>& countries, const RunJobs& run) {
+  _fillInRuns(slot, countries.size(), run,
+              [&](json::array& out, std::size_t j) { out[j] = countries[j].toJsonWithoutHistory(); });
+}
+
 }  // namespace
+
+void HistoryShelf::take(const GameState& state, const RunJobs& run) {
+  marks_.take(state);
+  const std::vector<HistoryMark>& marks = marks_.marks();
+  const std::size_t n = state.countries.size();
+  shelved_.resize(n, 0);
+  lists_.resize(n);
+  std::vector<std::size_t> changed;
+  for (std::size_t c = 0; c < n; ++c)
+    if (!lists_[c] || shelved_[c] != marks[c].id) changed.push_back(c);
+  // Outlives the tree memory of the cut: every snapshot holding it shares it.
+  const json::storage_ptr heap;
+  std::vector<std::shared_ptr<const json::array>> written(changed.size());
+  runEach(run, changed.size(), [&](std::size_t i) {
+    const JsonArena onHeap{heap};
+    written[i] = std::make_shared<const json::array>(recordsToJson(state.countries[changed[i]].history));
+  });
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    lists_[changed[i]] = std::move(written[i]);
+    shelved_[changed[i]] = marks[changed[i]].id;
+  }
+}
+
+json::object fullPrivatePart(const json::object& full, const HistoryLists& histories, int player) {
+  return PrivateParts(full, nullptr, nullptr, RunJobs(), &histories).part(player);
+}
 
 std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,
                                                  const GameState& state, TableMemo* memo, SameProvinces* same) {
@@ -126,7 +159,9 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
   std::shared_ptr<const json::object> full;
   try {
     full = memory.build([&] {
-      json::object o = state.toJson(run, false, false);
+      const bool apart = memo->histories.has_value();
+      json::object o = state.toJson(run, false, false, !apart);
+      if (apart) _putCountries(o["countries"], state.countries, run);
       const json::object* before = memo->tree.get();
       _putProvinces(o["provinces"], state.provinces, memo->provinces, before, copied, run);
       _putTable(o["relations"], state.relations, &memo->relations, before, "relations", false, run);
@@ -138,6 +173,7 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
     memo->provinces.clear();
     throw;
   }
+  if (memo->histories) memo->histories->take(state, run);
   if (same) *same = {memo->tree, std::move(copied)};
   memo->tree = full;
   memo->relations = state.relations;

@@ -4,7 +4,9 @@
 // workers, and the deltas from the last public world. Without workers it all
 // runs on the calling thread.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <boost/json/array.hpp>
@@ -12,6 +14,8 @@
 #include "model/json_fwd.h"
 #include "model/province_state.h"
 #include "model/run_jobs.h"
+#include "online/history_marks.h"
+#include "online/private_parts.h"
 
 namespace dravik {
 
@@ -32,6 +36,27 @@ struct SameProvinces {
   std::vector<char> same;                  // by index: 1 where the record is the one in `in`
 };
 
+/// The countries' monthly histories in their save form, kept apart from the
+/// full states: a history is most of its country's record and changes once a
+/// month, yet writing it into every day's tree cost more than the rest of the
+/// countries; the public world drops it and a mine writes it from its memo.
+/// A list is written again only when its history's bits changed since the
+/// last take; a list once written never changes, so the snapshots that hold
+/// it share it.
+class HistoryShelf {
+ public:
+  /// Brings the lists up to the state's histories, the changed ones written
+  /// by the jobs, on the heap. On the state's thread, while it does not change.
+  void take(const GameState& state, const RunJobs& run = RunJobs());
+  /// By country index, as of the last take.
+  const HistoryLists& lists() const { return lists_; }
+
+ private:
+  HistoryMarks marks_;
+  std::vector<std::uint64_t> shelved_;  // by country: the mark its list was written for
+  HistoryLists lists_;
+};
+
 /// The two country tables and the provinces of the last full state cut with
 /// it, and the tree they were written into: a day changes few of the forty
 /// thousand cells and of the three thousand provinces, and a cell whose
@@ -41,7 +66,13 @@ struct TableMemo {
   std::shared_ptr<const json::object> tree;
   std::vector<float> relations, knowledge;  // as of the tree
   std::vector<ProvinceState> provinces;     // as of the tree
+  /// When set, the cut writes each country's "history" as an empty list and
+  /// the shelf holds the real ones (for PrivateParts and fullPrivatePart).
+  std::optional<HistoryShelf> histories;
 };
+
+/// privatePart(full, player) of a full state cut with its histories apart.
+json::object fullPrivatePart(const json::object& full, const HistoryLists& histories, int player);
 
 /// GameState::toJson of the state, which must not change until it returns.
 /// With a memo, the tables' unchanged cells and the unchanged provinces come

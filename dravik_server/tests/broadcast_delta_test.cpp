@@ -19,6 +19,9 @@
 #include "model/rng.h"
 #include "net/worker_pool.h"
 #include "online/delta.h"
+#include "online/history_marks.h"
+#include "online/private_parts.h"
+#include "online/state_message.h"
 #include "online/public_world.h"
 #include "rules/era.h"
 #include "server_fixture.h"
@@ -99,6 +102,28 @@ const std::vector<std::pair<const char*, Edit>>& edits() {
        }},
       {"a country's treasury moved",
        [](GameState& s, GameRng& rng) { s.countries[pick(rng, s.countries.size())].treasury += 1000.0; }},
+      {"a month added to a country's history",
+       [](GameState& s, GameRng& rng) {
+         CountryState& c = s.countries[pick(rng, s.countries.size())];
+         c.history.push_back({s.day, c.gdp, c.treasury, c.approval, c.militaryPower, c.score, c.rank});
+       }},
+      {"a month of a history rewritten in place",
+       [](GameState& s, GameRng& rng) {
+         CountryState& c = s.countries[pick(rng, s.countries.size())];
+         if (!c.history.empty()) c.history[pick(rng, c.history.size())].treasury += 0.25;
+       }},
+      {"a history's number made negative zero",
+       [](GameState& s, GameRng& rng) {
+         CountryState& c = s.countries[pick(rng, s.countries.size())];
+         if (c.history.empty()) return;
+         CountrySnapshot& m = c.history[pick(rng, c.history.size())];
+         m.approval = std::signbit(m.approval) ? 0.0 : -0.0;
+       }},
+      {"a history's oldest month dropped",
+       [](GameState& s, GameRng& rng) {
+         CountryState& c = s.countries[pick(rng, s.countries.size())];
+         if (!c.history.empty()) c.history.erase(c.history.begin());
+       }},
   };
   return out;
 }
@@ -179,6 +204,80 @@ TEST_P(BroadcastDelta, EveryDayOfHalfAYearIsThePlainDiffOfTheTwoWorlds) {
   EXPECT_EQ(changedDays, 180);
   EXPECT_GT(wars + static_cast<int>(state.wars.size()), 0) << "no war in half a year";
   for (std::size_t e = 0; e < used.size(); ++e) EXPECT_GT(used[e], 0) << edits()[e].first;
+}
+
+// The flush cuts its full state with the countries' histories kept apart
+// and writes the delta and the mines from it; the cut with the histories in
+// the tree stays as the reference. Every day of half a year, with wars and
+// the histories edited, the two give the same delta, the same whole world
+// and, for every country, the same mine and the same greeting's private part.
+TEST_P(BroadcastDelta, HistoriesKeptApartWriteTheSameFramesAsTheWholeCut) {
+  const EraCase& c = GetParam();
+  ServerFixture fx(true);
+  if (c.medieval) fx.writeData("settings.json", R"({"mode": "medieval"})");
+  fx.open();
+  fx.leader(0, "bd1");
+  GameRound& round = fx.server->round();
+  const ScopedEra era(round.state().era);
+  GameState& state = round.state();
+  GameRng rng(c.seed + 1);
+  WorkerPool pool(3);
+  const RunJobs run = jobsOn(&pool);
+  TreeMemory wholeMemory, apartMemory;
+  TableMemo whole, apart;
+  apart.histories.emplace();
+  MineMemo wholeMines, apartMines;
+  HistoryMarks marks;
+
+  std::shared_ptr<const json::object> lastWhole = cutFullState(wholeMemory, &pool, state, &whole);
+  std::shared_ptr<const json::object> lastApart = cutFullState(apartMemory, &pool, state, &apart);
+  int wars = 0, historyDays = 0;
+  std::vector<std::uint64_t> lastMarks;
+  const json::array notices = {json::object{{"k", "war"}, {"t", "إشعار"}, {"p", nullptr}}};
+  for (int day = 1; day <= 180; ++day) {
+    SCOPED_TRACE(day);
+    if (day % 20 == 7) {
+      const int from = someCountry(state, rng);
+      const int to = someCountry(state, rng);
+      const std::size_t before = state.wars.size();
+      if (from != to)
+        round.sim->commands().apply(from, GameCommand::declare(to, WarGoalType::annexProvinces));
+      wars += state.wars.size() > before;
+    }
+    round.sim->tick();
+    for (int n = static_cast<int>(rng.nextInt(4)); n > 0; --n) edits()[pick(rng, edits().size())].second(state, rng);
+
+    marks.take(state);
+    const std::vector<HistoryMark> taken = marks.marks();
+    SameProvinces sameWhole, sameApart;
+    const std::shared_ptr<const json::object> fullWhole = cutFullState(wholeMemory, &pool, state, &whole, &sameWhole);
+    const std::shared_ptr<const json::object> fullApart = cutFullState(apartMemory, &pool, state, &apart, &sameApart);
+    const HistoryLists histories = apart.histories->lists();
+    std::vector<std::uint64_t> nowMarks;
+    for (const HistoryMark& m : taken) nowMarks.push_back(m.id);
+    historyDays += nowMarks != lastMarks;
+    lastMarks = nowMarks;
+
+    ASSERT_TRUE(sameText(writeJson(worldDelta(&pool, *lastApart, *fullApart, &sameApart)),
+                         writeJson(worldDelta(&pool, *lastWhole, *fullWhole, &sameWhole))))
+        << "the delta";
+    ASSERT_TRUE(sameText(writeJson(publicWorld(*fullApart)), writeJson(publicWorld(*fullWhole)))) << "the whole world";
+    const PrivateParts wholeParts(*fullWhole, &wholeMines, &taken, run);
+    const PrivateParts apartParts(*fullApart, &apartMines, &taken, run, &histories);
+    for (int p = 0; p < state.n(); ++p)
+      ASSERT_TRUE(sameText(apartParts.mineText(p, notices, day), wholeParts.mineText(p, notices, day))) << "mine " << p;
+    // A greeting's private part, from the cached full state of one country a day.
+    const int greeted = someCountry(state, rng);
+    const json::object plain = privatePart(*fullWhole, greeted);
+    ASSERT_TRUE(sameText(writeJson(fullPrivatePart(*fullApart, histories, greeted)), writeJson(plain)))
+        << "greeting " << greeted;
+    ASSERT_TRUE(sameText(apartParts.mineText(greeted, notices, day), encodeMineMessage(plain, notices, day)))
+        << "mine " << greeted << " against the plain private part";
+    lastWhole = fullWhole;
+    lastApart = fullApart;
+  }
+  EXPECT_GT(historyDays, 10) << "the histories hardly changed";
+  EXPECT_GT(wars + static_cast<int>(state.wars.size()), 0) << "no war in half a year";
 }
 
 INSTANTIATE_TEST_SUITE_P(Eras, BroadcastDelta,

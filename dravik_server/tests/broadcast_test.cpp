@@ -14,6 +14,7 @@
 #include "online/state_message.h"
 #include "rules/era.h"
 #include "server_fixture.h"
+#include "world_cut.h"
 
 namespace dravik::testing {
 inline namespace DRAVIK_UNITY_ID {
@@ -201,11 +202,17 @@ TEST(Broadcast, ClientsWithoutDeltasGetWorldsAndTheWorldFrameIsBuiltOnce) {
 TEST(Broadcast, CachedFrameGoesWithThePrivatePartOfItsOwnSnapshot) {
   Cast t;
   auto sa = t.online(*t.a, false);
+  // A month in Baltora's history: the greeting's part carries it from the snapshot's own kept histories.
+  std::vector<CountrySnapshot>& history = t.server().round().state().countries[kBaltora].history;
+  history.push_back({1, 2.5, 3.5, 0.5, 7.0, 11.0, 3});
   t.dayAndBroadcast();
+  const json::array thenHistory = recordsToJson(history);
   const std::int64_t seq = t.server().broadcast().worldSeq;
   const json::object thenFull = *t.server().broadcast().worldCache->full;
+  const HistoryLists thenHistories = t.server().broadcast().worldCache->histories;
   // The world moves on; a greeting 5 s later reuses the frame with its own moment's private part.
   t.server().round().state().countries[kBaltora].treasury += 12345;
+  history.clear();
   t.fx.clock.advance(5s);
   TestSession late(t.server());
   late.hello(t.b->token);
@@ -213,7 +220,8 @@ TEST(Broadcast, CachedFrameGoesWithThePrivatePartOfItsOwnSnapshot) {
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[1].at("seq"), seq);
   EXPECT_EQ(frames[2].at("seq"), seq);
-  EXPECT_EQ(frames[2].at("mine"), privatePart(thenFull, kBaltora));
+  EXPECT_EQ(frames[2].at("mine"), fullPrivatePart(thenFull, thenHistories, kBaltora));
+  EXPECT_EQ(frames[2].at("mine").at("ledger").at("history"), thenHistory);
   EXPECT_EQ(t.server().broadcast().worldSeq, seq);  // no new snapshot
   // After 10 s a greeting takes a new one.
   t.fx.clock.advance(5s);

@@ -223,6 +223,71 @@ TEST(WorldCut, TheTablesCutFromTheLastCutAreTheOnesWrittenAnew) {
   }
 }
 
+// A cut with the histories kept apart: each country's record holds an empty
+// "history" and the shelf the real one, which step after step, on the workers
+// and on this thread, is the state's own; a list is written again exactly
+// when its history changed, and a list once given stays as it was.
+TEST(WorldCut, TheHistoriesKeptApartAreWrittenAgainWhenTheyChange) {
+  RealWorldCuts cuts("h1");
+  GameRound& round = cuts.round();
+  const ScopedEra era(round.state().era);
+  GameState& state = round.state();
+  std::vector<CountrySnapshot>& history = state.countries[1].history;
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool rewritten;  // whether country 1's list is a new one
+  } steps[] = {
+      {"the first cut", [] {}, true},
+      {"unchanged", [] {}, false},
+      {"a month added", [&] { history.push_back({30, 100.5, 5.5, 60, 10, 3, 2}); }, true},
+      {"a day", [&] { round.sim->tick(); }, false},
+      {"a figure set to zero", [&] { history.back().approval = 0.0; }, true},
+      {"zero turned to minus zero, equal but written apart", [&] { history.back().approval = -0.0; }, true},
+      {"set to what it was", [&] { history.back().approval = -0.0; }, false},
+      {"two months added", [&] {
+         history.push_back({60, 101.5, 5.5, 60, 10, 3, 2});
+         history.push_back({90, 102.5, 5.5, 60, 10, 3, 2});
+       }, true},
+      {"the oldest dropped", [&] { history.erase(history.begin()); }, true},
+      {"emptied", [&] { history.clear(); }, true},
+      {"still empty", [] {}, false},
+  };
+  TableMemo onWorkers, alone;
+  onWorkers.histories.emplace();
+  alone.histories.emplace();
+  TreeMemory aloneMemory;
+  std::shared_ptr<const json::array> last;
+  json::array lastText;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    json::object expected = state.toJson();
+    for (TableMemo* memo : {&onWorkers, &alone}) {
+      const bool workers = memo == &onWorkers;
+      const json::object full =
+          *cutFullState(workers ? cuts.fullMemory : aloneMemory, workers ? &cuts.pool : nullptr, state, memo);
+      const HistoryLists& lists = memo->histories->lists();
+      ASSERT_EQ(lists.size(), state.countries.size());
+      json::object joined = full;
+      json::array& countries = joined.at("countries").as_array();
+      for (std::size_t c = 0; c < countries.size(); ++c) {
+        json::value& kept = countries[c].as_object().at("history");
+        ASSERT_EQ(kept, json::array()) << "country " << c << "'s record holds its history";
+        kept = *lists[c];
+      }
+      EXPECT_EQ(writeJson(joined), writeJson(expected)) << (workers ? "on the workers" : "one thread");
+    }
+    const std::shared_ptr<const json::array> now = onWorkers.histories->lists()[1];
+    if (last) {
+      EXPECT_EQ(now != last, step.rewritten);
+      EXPECT_EQ(*last, lastText) << "a list given before changed";
+    }
+    last = now;
+    lastText = *now;
+  }
+}
+
 // The provinces copied from the last cut where their records stayed: step
 // after step with one memo, on the workers and on this thread, each cut is
 // the state's own save form, the copied ones are marked, and the delta that
