@@ -302,8 +302,7 @@ TEST_F(ProvinceSheetTest, ArmiesReadByOwnerAndWar) {
   startWar(s, country::arvand, country::kestria);
   const ProvinceInfoView view = info(province::arvWest);
   ASSERT_EQ(view.armies.size(), 3u);
-  EXPECT_EQ(view.armies[0].sub, Fmt::count(static_cast<double>(s.armies[s.armies.size() - 3].soldiers())) +
-                                    QStringLiteral(" جندي · تنظيم 83%"));
+  EXPECT_EQ(view.armies[0].sub, QStringLiteral("12 جندياً · تنظيم 83%"));
   EXPECT_TRUE(view.armies[0].own);
   EXPECT_EQ(view.armies[0].title, QStringLiteral("الأول — ") + qtext(s.nameOf(country::arvand)));
   EXPECT_EQ(view.armies[1].sub, QStringLiteral("قوة معادية · حجمها غير معروف"));
