@@ -262,7 +262,7 @@ TEST_F(ProvinceSheetTest, AFacilityBeingBuiltIsListedWithItsProgress) {
   EXPECT_EQ(view.facilitiesTitle, QStringLiteral("المنشآت (1)"));
   // The sheet shows the row under its own name, with no upgrade or demolition.
   ProvinceSheet* shown = sheet(province::arvWest);
-  EXPECT_TRUE(findByName(shown, QStringLiteral("facility-new-2-progress")));
+  EXPECT_TRUE(test::findByName(shown, QStringLiteral("facility-new-2-progress")));
   EXPECT_FALSE(shown->findChild<QWidget*>(QStringLiteral("facility-new-2-demolish")));
   EXPECT_FALSE(shown->findChild<QWidget*>(QStringLiteral("facility--1")));
 }
