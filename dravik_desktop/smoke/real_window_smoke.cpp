@@ -123,6 +123,7 @@
 #include "engine/message_system.h"
 #include "engine/score_system.h"
 #include "engine/sim.h"
+#include "engine/treaty_draft.h"
 #include "engine/war_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
@@ -915,7 +916,9 @@ TEST_F(RealWindowSmoke, TheFriendsTileHostsAMatchAndEndsIt) {
 // loopback, the hub lists its round, the lobby joins it and the game page opens; a letter written there
 // reaches a second client of the same server.
 TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
-  test::RoundServerProcess server({.assets = assetFolder()});
+  // A game day a minute, so that the season sheet below sees two of them.
+  test::RoundServerProcess server({.args = {QStringLiteral("--minutes-per-day"), QStringLiteral("1")},
+                                   .assets = assetFolder()});
   ASSERT_TRUE(server.started());
   QTemporaryDir prefs;
   const std::vector<std::string> before = appArguments();
@@ -1063,6 +1066,91 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
   d().park();
   ProgramDriver::run(500);
   shoot(QStringLiteral("owner-server-admin-mail"));
+
+  // The friend pays for an announcement while the host reads the news: it comes up over the sheet.
+  ASSERT_TRUE(closeSheets());
+  navigate(d().gameScreen(), game, ShowNewsSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return !RealWindowSmokeOpen::of(root()).sheets.empty(); }));
+  ProgramDriver::run(400);  // the sheet slides in
+  const QByteArray gift = QByteArray(R"({"token":")") + seat.token.toUtf8() + R"(","amount":500})";
+  ASSERT_EQ(server.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), gift).status, 200);
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return friendLink->gold() >= 100; }, 30000)) << "the gift never arrived";
+  QFuture<CommandResult> announced =
+      friendLink->useItem(QStringLiteral("announce"), std::nullopt, QStringLiteral("سوق النفط مفتوح، راسلونا"));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return announced.isFinished(); }, 30000));
+  ASSERT_TRUE(announced.result().ok) << announced.result().msg.value_or("");
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("announcement-text")) != nullptr; }, 30000))
+      << "the announcement never came up over the open sheet";
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("owner-server-announcement-over-a-sheet"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dialog-ok"))) << d().failure().toStdString();
+  EXPECT_FALSE(RealWindowSmokeOpen::of(root()).sheets.empty()) << "the news sheet stays open under it";
+
+  // A treaty with the friend, ended by the host: the card asks first, and the friend hears of it.
+  ASSERT_TRUE(closeSheets());
+  QFuture<CommandResult> proposed = game->session()->send(
+      GameCommand::treaty(saudi, TreatyDraft{.type = TreatyType::freeTrade, .years = 5, .terms = {}}));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return proposed.isFinished(); }, 30000));
+  ASSERT_TRUE(proposed.result().ok) << proposed.result().msg.value_or("");
+  std::optional<std::int64_t> offer;
+  ASSERT_TRUE(ProgramDriver::waitFor([&] {
+    for (const Proposal& p : friendGame->state().proposals)
+      if (p.from == host && p.to == saudi) offer = p.id;
+    return offer.has_value();
+  }, 30000)) << "the friend never got the treaty offer";
+  QFuture<CommandResult> accepted = friendLink->send(GameCommand::respond(*offer, true));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return accepted.isFinished(); }, 30000));
+  ASSERT_TRUE(accepted.result().ok) << accepted.result().msg.value_or("");
+  std::optional<std::int64_t> treaty;
+  ASSERT_TRUE(ProgramDriver::waitFor([&] {
+    for (const Treaty& t : game->state().treaties)
+      if ((t.a == host && t.b == saudi) || (t.a == saudi && t.b == host)) treaty = t.id;
+    return treaty.has_value();
+  }, 150000)) << "the treaty never reached the host";  // the world comes with the next game day
+  navigate(d().gameScreen(), game, ShowDiplomacySheet{.tab = kDipTabTreaties});
+  const QString cancel = QStringLiteral("dip-cancel-") + QString::number(*treaty);
+  ASSERT_TRUE(shown(cancel.toLatin1().constData()));
+  ProgramDriver::run(400);
+  ASSERT_TRUE(d().clickNamed(cancel)) << d().failure().toStdString();
+  ASSERT_TRUE(shown("ask-accept")) << "the treaty ended without asking";
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("owner-server-treaty-end-asks"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("ask-accept"))) << d().failure().toStdString();
+  const auto toldOfTheEnd = [&] {
+    for (const AlertEntry& a : friendGame->alertLog())
+      if (a.notice && QString::fromStdString(a.notice->text).contains(QStringLiteral("معاهدة"))) return true;
+    for (const NoticePtr& n : friendGame->toasts())
+      if (n && QString::fromStdString(n->text).contains(QStringLiteral("معاهدة"))) return true;
+    return false;
+  };
+  const QString card = QStringLiteral("dip-treaty-") + QString::number(*treaty);
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(card) == nullptr; }, 150000)) << "the treaty stayed";
+  EXPECT_TRUE(ProgramDriver::waitFor(toldOfTheEnd, 150000)) << "the friend never heard of the end";
+  d().park();
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("owner-server-treaty-ended"));
+
+  // The season sheet scrolled to the standings keeps its place across two game days.
+  ASSERT_TRUE(closeSheets());
+  navigate(d().gameScreen(), game, ShowSeason{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("season-hall")); }, 30000));
+  ProgramDriver::run(500);  // the sheet slides in
+  const auto standings = [this]() -> QWidget* {
+    for (QWidget* w : root().findChildren<QWidget*>())
+      if (w->isVisible() && w->objectName().startsWith(QStringLiteral("season-rank-place-"))) return w;
+    return nullptr;
+  };
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return standings() != nullptr; }, 30000)) << "no standings";
+  ProgramDriver::reveal(standings());
+  ProgramDriver::run(300);
+  const int placeBefore = standings()->mapToGlobal(QPoint(0, 0)).y();
+  const int dayBefore = game->state().day;
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return game->state().day >= dayBefore + 2; }, 200000))
+      << "two game days never passed";
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("owner-server-season-two-days-on"));
+  ASSERT_TRUE(standings());
+  EXPECT_EQ(standings()->mapToGlobal(QPoint(0, 0)).y(), placeBefore) << "the season sheet moved";
 }
 
 TEST_F(RealWindowSmoke, PlaysFromTheMainMenuToEgyptsGame) {
@@ -1344,6 +1432,41 @@ TEST_F(RealWindowSmoke, TheWarRoomOpensAndSwitchesTabs) {
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return room->current() == kWarTabWars; }));
   if (SheetRoute* sheet = SheetRoute::of(room)) sheet->close();
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) == nullptr; }));
+  d().park();
+}
+
+// The unit picker over the war room dims the room: its close and help buttons neither show through
+// undimmed nor take a click past it (where the sheet covers the top bar, the clock's opening fell on them).
+TEST_F(RealWindowSmoke, TheUnitPickerOverTheWarRoomCoversItsCloseAndHelpButtons) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(clearTheScreen());
+  navigate(screen, c, ShowWarRoom{.section = WarTab::land});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  navigate(screen, c,
+           PickUnits{.available = {{UnitType::longRangeAirDefense, 250}}, .confirmLabel = QStringLiteral("التالي"),
+                     .explanation = QStringLiteral("اختر الطائرات وعددها."), .title = QStringLiteral("أي طائرات تنقل؟")});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("units-confirm")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("war-room-unit-picker"));
+  QWidget* close = nullptr;
+  for (QWidget* w : root().findChildren<QWidget*>(QStringLiteral("game-sheet-close")))
+    if (w->isVisible()) close = w;
+  ASSERT_TRUE(close);
+  // The dialog may leave the clock open where the clock is in sight, never over the room's own controls.
+  const QPoint closeAt = close->mapToGlobal(close->rect().center());
+  for (DialogRoute* dialog : root().findChildren<DialogRoute*>())
+    if (dialog->isVisible() && !dialog->closed()) {
+      const QRegion shown = dialog->mask();
+      EXPECT_TRUE(shown.isEmpty() || shown.contains(dialog->mapFromGlobal(closeAt))) << "the close button left open";
+    }
+  QWidget* under = QApplication::widgetAt(closeAt);
+  EXPECT_TRUE(under && under != close && !close->isAncestorOf(under)) << d().underPointer().toStdString();
+  ASSERT_TRUE(clearTheScreen());
   d().park();
 }
 

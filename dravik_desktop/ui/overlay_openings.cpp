@@ -37,6 +37,10 @@ class Openings : public QObject {
     QRegion open;
     for (const QPointer<QWidget>& w : marked_) {
       if (!w || w == layer || w->window() != layer->window() || !w->isVisible() || layer->isAncestorOf(w)) continue;
+      // A marked widget under a sheet is out of sight: an opening there would show the sheet's own
+      // controls undimmed and let their clicks through past the layer.
+      QWidget* seen = shownAt(w->window(), w->mapTo(w->window(), w->rect().center()));
+      if (seen != w && !w->isAncestorOf(seen)) continue;
       const QPoint at = layer->mapFrom(layer->window(), w->mapTo(w->window(), QPoint(0, 0)));
       open += QRect(at, w->size());
     }
@@ -76,6 +80,24 @@ class Openings : public QObject {
     std::erase_if(marked_, [](const QPointer<QWidget>& w) { return w.isNull(); });
     std::erase_if(layers_, [](const QPointer<QWidget>& w) { return w.isNull(); });
     for (const QPointer<QWidget>& layer : layers_) reopen_(layer);
+  }
+
+  bool isLayer_(const QWidget* w) const {
+    return std::any_of(layers_.begin(), layers_.end(), [w](const QPointer<QWidget>& l) { return l == w; });
+  }
+
+  // The widget drawn topmost at `at` (in `within`'s coordinates) with the layers left out.
+  QWidget* shownAt(QWidget* within, QPoint at) const {
+    const QObjectList& children = within->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      auto* child = qobject_cast<QWidget*>(*it);
+      if (!child || child->isWindow() || !child->isVisible() || isLayer_(child)) continue;
+      if (!child->geometry().contains(at)) continue;
+      const QPoint inside = at - child->pos();
+      if (!child->mask().isEmpty() && !child->mask().contains(inside)) continue;
+      return shownAt(child, inside);
+    }
+    return within;
   }
 
   std::vector<QPointer<QWidget>> marked_;

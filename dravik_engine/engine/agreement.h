@@ -22,13 +22,12 @@ inline constexpr CountedNoun borderProvince{"محافظة حدودية واحد�
                                             "محافظات حدودية",      "محافظة حدودية",     "محافظة حدودية"};
 inline constexpr CountedNoun availableArmy{"جيش متاح واحد", "جيشان متاحان", "جيشين متاحين",
                                            "جيوش متاحة",    "جيشاً متاحاً",   "جيش متاح"};
-// Eleven and up keep the bare singular the soldiers' lines always wrote ("12 جندي", "73,000 جندي").
-inline constexpr CountedNoun soldier{"جندي واحد", "جنديان", "جنديين", "جنود", "جندي", "جندي"};
+inline constexpr CountedNoun soldier{"جندي واحد", "جنديان", "جنديين", "جنود", "جندياً", "جندي"};
 inline constexpr CountedNoun tank{"دبابة واحدة", "دبابتان", "دبابتين", "دبابات", "دبابة", "دبابة"};
 inline constexpr CountedNoun occupiedProvince{"إقليم محتل واحد", "إقليمان محتلان", "إقليمين محتلين",
                                               "أقاليم محتلة",    "إقليماً محتلاً",  "إقليم محتل"};
 inline constexpr CountedNoun defendingSoldier{"جندي مدافع واحد", "جنديان مدافعان", "جنديين مدافعين",
-                                              "جنود مدافعين",    "جندي مدافع",     "جندي مدافع"};
+                                              "جنود مدافعين",    "جندياً مدافعاً",  "جندي مدافع"};
 inline constexpr CountedNoun weapon{"قطعة سلاح واحدة", "قطعتا سلاح", "قطعتي سلاح", "قطع سلاح", "قطعة سلاح", "قطعة سلاح"};
 inline constexpr CountedNoun treaty{"معاهدة واحدة", "معاهدتان", "معاهدتين", "معاهدات", "معاهدة", "معاهدة"};
 inline constexpr CountedNoun resolution{"قرار واحد", "قراران", "قرارين", "قرارات", "قراراً", "قرار"};

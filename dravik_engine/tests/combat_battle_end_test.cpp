@@ -149,11 +149,12 @@ TEST(CombatBattleEnd, ReportsNewsAndRecords) {
     int player;
     bool news;
     bool record;
+    const char* fallen;
   };
   const Case cases[] = {
-      {3000, country::mirel, true, false},   // 6000 in all between two computers
-      {2500, country::mirel, false, false},  // 5000 in all
-      {10, country::baltora, true, true},    // a human side
+      {3000, country::mirel, true, false, "6000 جندي"},   // 6000 in all between two computers
+      {2500, country::mirel, false, false, "5000 جندي"},  // 5000 in all
+      {10, country::baltora, true, true, "20 جندياً"},    // a human side
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eachSide);
@@ -168,7 +169,7 @@ TEST(CombatBattleEnd, ReportsNewsAndRecords) {
     w.combat()._reportBattleEnd(b, w.side({country::baltora, country::kestria}, {1}),
                                 w.side({country::arvand}, {2}), province::arvSteppe);
     const std::string text =
-        "انتصار بالتورا في معركة السهوب — خسائر الطرفين: " + std::to_string(2 * c.eachSide) + " جندي";
+        std::string("انتصار بالتورا في معركة السهوب — خسائر الطرفين: ") + c.fallen;
     EXPECT_EQ(!w.s().news.empty() && w.s().news.front().titleAr == text, c.news);
     ASSERT_EQ(w.s().battleLog.size(), c.record ? 1u : 0u);
     if (c.record) {

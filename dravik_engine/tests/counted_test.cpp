@@ -51,7 +51,10 @@ TEST(CountedText, EachCountTakesItsNounsNumber) {
       {2, &nouns::soldier, "جنديان"},
       {6, &nouns::soldier, "6 جنود"},
       {73406, &nouns::soldier, "73406 جنود"},
-      {12, &nouns::soldier, "12 جندي"},
+      {12, &nouns::soldier, "12 جندياً"},
+      {89597, &nouns::soldier, "89597 جندياً"},
+      {73000, &nouns::soldier, "73000 جندي"},
+      {40, &nouns::defendingSoldier, "40 جندياً مدافعاً"},
   };
   for (const Case& c : cases) EXPECT_EQ(countedText(c.n, *c.noun), c.text) << c.n;
 }

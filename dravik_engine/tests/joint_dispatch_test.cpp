@@ -200,7 +200,7 @@ TEST(JointAssessment, SpreadFollowsWhatTheObserverKnows) {
                                                   " وعتادها سرية: لا أحد يعرف حجم المدافعين قبل المعركة"});
     } else if (c.knows >= 30) {
       // 100 + 51 / 2 soldiers, rounded per army; four tanks; one air-defence unit.
-      EXPECT_EQ(a.notes[0], "المدافعون قرب الهدف: ~126 جندي، ~4 دبابات، دفاع جوي");
+      EXPECT_EQ(a.notes[0], "المدافعون قرب الهدف: ~126 جندياً، ~4 دبابات، دفاع جوي");
       EXPECT_EQ(a.notes.back().rfind("ينقصنا نحو ", 0), 0u);
     } else {
       EXPECT_EQ(a.notes[0], "معلوماتنا عن " + w.s().nameOf(kFoe) +

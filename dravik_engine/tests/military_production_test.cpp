@@ -271,7 +271,7 @@ TEST(MilitaryTraining, TheNoticeCountsTheSoldiersWhoFinished) {
     const char* text;
   };
   for (const Case& k : {Case{1, "أنهى جندي واحد تدريبه"}, Case{2, "أنهى جنديان تدريبهما"},
-                        Case{5, "أنهى 5 جنود تدريبهم"}, Case{12, "أنهى 12 جندي تدريبهم"},
+                        Case{5, "أنهى 5 جنود تدريبهم"}, Case{12, "أنهى 12 جندياً تدريبهم"},
                         Case{1203, "أنهى 1,203 جنود تدريبهم"}}) {
     ProductionWorld w;
     w.country(kMe).training = {{.soldiers = k.soldiers, .days = 1}};

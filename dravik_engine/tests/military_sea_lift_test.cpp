@@ -206,7 +206,7 @@ TEST(SeaLift, LandingsOnEnemySoil) {
       {"the war is over", false, 0.75, 1000, 10, nullptr},
       // No fleet of ours near the landing: 6 % of each land type, a type losing less than one loses none.
       {"unescorted", true, 0.6, 940, 10,
-       "نزلت الفرقة في الجزيرة دون مرافقة بحرية كافية: خسرت 60 جندي وتنظيمها. أرسل أسطولاً حربياً قريباً قبل "
+       "نزلت الفرقة في الجزيرة دون مرافقة بحرية كافية: خسرت 60 جندياً وتنظيمها. أرسل أسطولاً حربياً قريباً قبل "
        "الإنزال القادم"},
   };
   for (const Case& k : cases) {

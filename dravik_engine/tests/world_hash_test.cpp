@@ -55,7 +55,7 @@ TEST_P(WorldHash, PlayedByTheComputersTheSavedWorldIsTheRecordedOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEras, WorldHash,
-                         testing::Values(PlayedYear{"world2026", 365, 0x76dc80aba724a777ull},
+                         testing::Values(PlayedYear{"world2026", 365, 0xb9a3dc261bcd9c55ull},
                                          PlayedYear{"medieval1200", 365, 0xf9c8a1f3219d6433ull}),
                          [](const testing::TestParamInfo<PlayedYear>& info) {
                            return std::string(info.param.scenario);

@@ -148,6 +148,28 @@ std::vector<FacilityRowView> _psFacilities(const Sim& sim, const GameState& stat
     }
     rows.push_back(std::move(row));
   }
+  // What we are building here stands with the rest, so the list holds what the province will have: it is
+  // no facility yet, so it offers neither upgrade nor demolition, only its progress.
+  if (ours) {
+    for (std::size_t k = 0; k < projects.size(); ++k) {
+      const ConstructionProject& project = projects[k];
+      if (project.province != province) continue;
+      const bool upgrade = std::any_of(site.buildings.begin(), site.buildings.end(), [&](const BuildingInstance& b) {
+        return b.type == project.type && b.level + 1 == project.level;
+      });
+      if (upgrade) continue;
+      const BuildingDef& def = buildingDef(project.type);
+      rows.push_back({.index = -1,
+                      .project = static_cast<int>(k),
+                      .type = project.type,
+                      .level = project.level,
+                      .title = qtext(def.name) + QStringLiteral(" · قيد الإنشاء"),
+                      .output = buildingOutputText(def, project.level),
+                      .end = FacilityEnd::upgrading,
+                      .progress = QStringLiteral("إنشاء ") + _psWhole(project.progress() * 100) + u'%',
+                      .progressDays = durations::playTime(state.settings, project.days)});
+    }
+  }
   return rows;
 }
 

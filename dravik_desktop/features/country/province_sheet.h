@@ -72,7 +72,8 @@ struct DepositChipView {
 enum class FacilityEnd { none, upgrading, upgrade };
 
 struct FacilityRowView {
-  int index = 0;  // in the province's building list
+  int index = 0;  // in the province's building list; -1 for a facility still being built
+  int project = -1;  // a facility still being built: its place in our construction list
   BuildingType type{};
   std::int64_t level = 1;
   QString title;  // name · مستوى n
@@ -80,7 +81,7 @@ struct FacilityRowView {
   std::optional<QString> damage;
   QString output;
   FacilityEnd end = FacilityEnd::none;
-  QString progress;      // "ترقية n%" of an upgrade under way
+  QString progress;      // "ترقية n%" of an upgrade under way, "إنشاء n%" of a new facility
   QString progressDays;  // its days left
   QString upgradeCost;   // the button's second line
   bool demolish = false;

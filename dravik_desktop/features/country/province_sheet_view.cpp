@@ -148,7 +148,8 @@ Icon _pvTileIcon(const QString& key) {
 /// (or the upgrade's progress) and demolition.
 QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameController>& target,
                          const QPointer<ProvinceSheet>& owner, QWidget* parent) {
-  const QString key = QStringLiteral("facility-") + QString::number(row.index);
+  const QString key = row.index >= 0 ? QStringLiteral("facility-") + QString::number(row.index)
+                                     : QStringLiteral("facility-new-") + QString::number(row.project);
   auto* card = new EraCard(parent);
   card->setObjectName(key);
   auto* across = new QHBoxLayout(card);

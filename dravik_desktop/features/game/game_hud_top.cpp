@@ -378,6 +378,11 @@ BreakingBanner::BreakingBanner(QWidget* parent) : QWidget(parent), entrance_(new
   connect(entrance_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
+const NewsItem* BreakingBanner::shownItem(const GameController& controller) {
+  const NewsItem* breaking = controller.breaking();
+  return breaking && controller.revision() - controller.breakingAt() < kShownRevisions ? breaking : nullptr;
+}
+
 void BreakingBanner::setItem(const NewsItem& item) {
   if (item_ && *item_ == item) return;
   item_ = item;

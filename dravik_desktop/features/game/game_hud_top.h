@@ -161,6 +161,12 @@ class BreakingBanner : public QWidget {
 
  public:
   static constexpr int kEntranceMs = 420;
+  /// The refreshes, days or states the banner stays for after its item came.
+  static constexpr int kShownRevisions = 6;
+
+  /// The item the game screen's banner shows now, or null. It alone draws that headline meanwhile: the
+  /// dashboard's ticker just below leaves it out rather than repeat it in a second red line.
+  static const NewsItem* shownItem(const GameController& controller);
 
   explicit BreakingBanner(QWidget* parent = nullptr);
 

@@ -24,6 +24,7 @@
 #include "features/game/game_hud_top.h"
 #include "features/game/map_screen/map_chrome.h"
 #include "features/game/missions.h"
+#include "features/game/news_ticker.h"
 #include "features/game/pointer_hold.h"
 #include "features/game/screen_keeper.h"
 #include "features/game/side_menu.h"
@@ -190,15 +191,15 @@ void GameScreen::rebuild_() {
   stale_ = false;
   // The banner, the notices and the cards may come or go; what the pointer is on stays.
   hold_->note();
-  const NewsItem* breaking = controller_->breaking();
-  const bool fresh = breaking && controller_->revision() - controller_->breakingAt() < kBreakingRevisions;
-  if (fresh) banner_->setItem(*breaking);
-  banner_->setVisible(fresh);
+  const NewsItem* breaking = BreakingBanner::shownItem(*controller_);
+  if (breaking) banner_->setItem(*breaking);
+  banner_->setVisible(breaking != nullptr);
   hud_->rebuild();
   missionCard_->rebuild();
   toasts_->rebuild();
   missionCard_->setVisible(!tutorial_ && controller_->currentMission() && !controller_->missionsHidden());
   dashboard_->rebuild();
+  dashboard_->ticker()->follow();
   dock_->rebuild();
   menu_->rebuild();
   if (walkthrough_) walkthrough_->rebuild();

@@ -45,8 +45,6 @@ class GameScreen : public QWidget {
   static constexpr int kEdgeDragWidth = 28;
   /// The drawer slides in from the start edge over this time.
   static constexpr int kDrawerSlideMs = 250;
-  /// The breaking banner stays for this many refreshes after its news.
-  static constexpr int kBreakingRevisions = 6;
   using UtcNow = std::function<QDateTime()>;
 
   /// `utcNow` tells the kick dialog the time; the system's when empty.

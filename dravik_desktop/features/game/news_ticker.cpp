@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "game/game_controller.h"
+#include "features/game/game_hud_top.h"
 #include "features/game/layout_reset.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
@@ -23,15 +24,16 @@ NewsTicker::NewsTicker(GameController& controller, QWidget* parent)
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 0, 10, 0);
   row->setSpacing(8);
-  shown_ = pickItems(controller.state());
+  shown_ = pick_();
   build_();
 }
 
-std::vector<NewsItem> NewsTicker::pickItems(const GameState& state) {
+std::vector<NewsItem> NewsTicker::pickItems(const GameState& state, const NewsItem* except) {
   std::vector<NewsItem> out;
   for (const NewsItem& item : state.news) {
     if (item.day < state.day - 30) break;
     if (item.importance < 3) continue;
+    if (except && same(item, *except)) continue;
     out.push_back(item);
     if (out.size() >= kMostShown) break;
   }
@@ -40,9 +42,13 @@ std::vector<NewsItem> NewsTicker::pickItems(const GameState& state) {
 
 bool NewsTicker::same(const NewsItem& a, const NewsItem& b) { return a.day == b.day && a.titleAr == b.titleAr; }
 
+std::vector<NewsItem> NewsTicker::pick_() const {
+  return controller_ ? pickItems(controller_->state(), BreakingBanner::shownItem(*controller_)) : std::vector<NewsItem>{};
+}
+
 void NewsTicker::rotate() {
   if (!controller_ || !isVisible() || !tickersAtBuild_) return;
-  std::vector<NewsItem> fresh = pickItems(controller_->state());
+  std::vector<NewsItem> fresh = pick_();
   const bool newest = !fresh.empty() && (shown_.empty() || !same(fresh.front(), shown_.front()));
   const int next = newest || fresh.empty() ? 0 : (index_ + 1) % static_cast<int>(fresh.size());
   if (fresh.size() > 1 || newest || fresh.size() != shown_.size()) {
@@ -50,6 +56,21 @@ void NewsTicker::rotate() {
     index_ = next;
     build_();
   }
+}
+
+void NewsTicker::follow() {
+  if (!controller_) return;
+  std::vector<NewsItem> fresh = pick_();
+  if (std::equal(fresh.begin(), fresh.end(), shown_.begin(), shown_.end(), same)) return;
+  int next = 0;
+  if (!shown_.empty()) {
+    const NewsItem& on = shown_[static_cast<std::size_t>(std::clamp(index_, 0, static_cast<int>(shown_.size()) - 1))];
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+      if (same(fresh[i], on)) next = static_cast<int>(i);
+  }
+  shown_ = std::move(fresh);
+  index_ = next;
+  build_();
 }
 
 void NewsTicker::build_() {

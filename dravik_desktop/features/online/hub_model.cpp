@@ -81,6 +81,23 @@ MineTile mineTile(const json::object& me) {
   return {qtext("أنت مسجّل · افتح"), "play_arrow", Kit::green, false};
 }
 
+std::vector<std::size_t> waitingRequests(const std::vector<RoundListing>& modeListings) {
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < modeListings.size(); ++i)
+    if (modeListings[i].mine() && mineTile(modeListings[i].me).reloads) kept.push_back(i);
+  return kept;
+}
+
+bool followAccount(RoundListing& listing, json::object me) {
+  const bool wasMine = listing.mine();
+  const MineTile before = mineTile(listing.me);
+  listing.me = std::move(me);
+  if (listing.mine() != wasMine) return true;
+  if (!wasMine) return false;
+  const MineTile after = mineTile(listing.me);
+  return after.label != before.label || after.reloads != before.reloads;
+}
+
 RoundTileModel roundTileModel(const RoundListing& listing, UtcTime now) {
   const RoundInfo& round = listing.round;
   const int n = round.reg ? round.regd : round.players;

@@ -49,6 +49,15 @@ struct MineTile {
 };
 MineTile mineTile(const json::object& me);
 
+/// How often the hub asks again after a team request that waits on its owner: the server sends the
+/// answer to nobody outside a game, so without asking the tile would wait until the player reloads.
+inline constexpr int kRequestWatchMs = 20000;
+/// The mode listings whose tile waits on the owner's answer to a team request.
+std::vector<std::size_t> waitingRequests(const std::vector<RoundListing>& modeListings);
+/// Takes the account view the server gives now for a listing. True when the hub must redraw: the tile
+/// reads otherwise (taken into the team, turned down) or the round is no longer the player's own.
+bool followAccount(RoundListing& listing, json::object me);
+
 struct RoundTileModel {
   QString server;
   QString count;  // n "/" max

@@ -30,6 +30,7 @@
 #include "ui/page_stack.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
+#include "ui/ui_clock.h"
 #include "ui/widgets.h"
 
 namespace dravik {
@@ -117,10 +118,54 @@ OnlineHubScreen::OnlineHubScreen(GameAssetsPtr assets, ProfileService& profile, 
   connect(refresh, &QAbstractButton::clicked, this, [this] { loadRounds(); });
   setBarAction(refresh);
   holdTitleForAdminChat(this);
+  requestWatch_ = UiClock::current().createTimer();
+  requestWatch_->onTimeout = [this] { askWaiting_(); };
   rebuild_();
   // After the constructor, so that an automatic opening finds the hub on its stack.
   QMetaObject::invokeMethod(
       this, [this] { loadRounds(true); }, Qt::QueuedConnection);
+}
+
+OnlineHubScreen::~OnlineHubScreen() = default;
+
+void OnlineHubScreen::watchRequests_() {
+  if (waitingRequests(modeListings_).empty())
+    requestWatch_->stop();
+  else if (!requestWatch_->isActive())
+    requestWatch_->start(kRequestWatchMs);
+}
+
+void OnlineHubScreen::askWaiting_() {
+  // Hidden under a lobby, or a load on its way: the next turn asks; a load gives the answer anyway.
+  if (!stillShown(this) || loading_ || asking_) return requestWatch_->start(kRequestWatchMs);
+  const std::vector<std::size_t> waiting = waitingRequests(modeListings_);
+  if (waiting.empty()) return;
+  if (!prefs_) prefs_ = OnlinePrefs::load();
+  asking_ = true;
+  auto left = std::make_shared<std::size_t>(waiting.size());
+  QPointer<OnlineHubScreen> self = this;
+  for (std::size_t i : waiting) {
+    const RoundListing& listing = modeListings_[i];
+    const ServerEntry server = listing.server;
+    const std::int64_t round = listing.round.id;
+    // The answer finds its listing again by server and round: a load may have come between.
+    auto take = [self, left, server, round](std::optional<json::object> me) {
+      if (!self) return;
+      bool redraw = false;
+      if (me && !self->loading_) {
+        for (std::vector<RoundListing>* list : {&self->modeListings_, &self->allListings_})
+          for (RoundListing& l : *list)
+            if (l.server == server && l.round.id == round && l.token) redraw |= followAccount(l, *me);
+      }
+      if (redraw) self->rebuild_();
+      if (--*left > 0) return;
+      self->asking_ = false;
+      self->watchRequests_();
+    };
+    onAnswer(
+        RoundDirectory(prefs_).accountFor(listing.api, server.address, round, *listing.token),
+        [take](json::object me) { take(std::move(me)); }, [take](const QString&) { take(std::nullopt); });
+  }
 }
 
 void OnlineHubScreen::loadRounds(bool first) {
@@ -168,6 +213,7 @@ void OnlineHubScreen::loadRounds(bool first) {
           self->announcement_ = std::move(announcement);
           self->loading_ = false;
           self->rebuild_();
+          self->watchRequests_();
           Q_EMIT self->loaded();
         };
         onAnswer(

@@ -27,6 +27,7 @@ struct HubGroups;
 struct OnlineMode;
 struct RoundRoads;
 class OnlinePrefs;
+class UiTimer;
 class ProfileService;
 
 class OnlineHubScreen : public OnlinePage {
@@ -36,6 +37,7 @@ class OnlineHubScreen : public OnlinePage {
   /// `fromLobby`: opened from a lobby's "كل الجولات", which turns the automatic opening off.
   OnlineHubScreen(GameAssetsPtr assets, ProfileService& profile, QString mode, bool fromLobby,
                   QWidget* parent = nullptr);
+  ~OnlineHubScreen() override;
 
   const QString& mode() const { return mode_; }
   bool fromLobby() const { return fromLobby_; }
@@ -70,6 +72,9 @@ class OnlineHubScreen : public OnlinePage {
   void recoverFrom_(std::size_t next, const QString& phone, const QString& code,
                     std::optional<QString> lastError);
   void openChannel_(const QUrl& link);
+  /// Asks again, while shown, for the accounts whose team request waits on its owner.
+  void watchRequests_();
+  void askWaiting_();
 
   GameAssetsPtr assets_;
   ProfileService& profile_;
@@ -84,6 +89,8 @@ class OnlineHubScreen : public OnlinePage {
   bool loading_ = true;
   bool needsServer_ = false;
   bool serverChanged_ = false;
+  std::unique_ptr<UiTimer> requestWatch_;
+  bool asking_ = false;
 };
 
 }  // namespace dravik

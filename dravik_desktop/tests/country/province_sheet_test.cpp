@@ -237,6 +237,36 @@ TEST_F(ProvinceSheetTest, FacilityRowsShowConditionAndTheirControlsByWhoHoldsThe
   }
 }
 
+// A plant we are building stands in the list after the built ones, with its progress and nothing to press;
+// an upgrade under way stays on its facility's row, and another province's work is not listed here.
+TEST_F(ProvinceSheetTest, AFacilityBeingBuiltIsListedWithItsProgress) {
+  const B multi = firstType([](const BuildingDef& d) { return d.maxLevel >= 2 && d.category != Cat::infrastructure; });
+  const B single = firstType([](const BuildingDef& d) { return d.maxLevel == 1; });
+  add(province::arvWest, multi, 1);
+  own().construction.push_back({.province = province::arvNorth, .type = single, .level = 1, .days = 9, .totalDays = 10});
+  own().construction.push_back({.province = province::arvWest, .type = multi, .level = 2, .days = 5, .totalDays = 20});
+  own().construction.push_back({.province = province::arvWest, .type = single, .level = 1, .days = 6, .totalDays = 24});
+  const ProvinceInfoView view = info(province::arvWest);
+  ASSERT_EQ(view.facilities.size(), 2u);
+  EXPECT_EQ(view.facilities[0].progress, QStringLiteral("ترقية 75%"));
+  const FacilityRowView& site = view.facilities[1];
+  EXPECT_EQ(site.index, -1);
+  EXPECT_EQ(site.project, 2);
+  EXPECT_EQ(site.type, single);
+  EXPECT_EQ(site.title, qtext(buildingDef(single).name) + QStringLiteral(" · قيد الإنشاء"));
+  EXPECT_EQ(site.end, FacilityEnd::upgrading);
+  EXPECT_EQ(site.progress, QStringLiteral("إنشاء 75%"));
+  EXPECT_EQ(site.progressDays, durations::playTime(controller->state().settings, 6));
+  EXPECT_FALSE(site.demolish);
+  // The count is of what stands there.
+  EXPECT_EQ(view.facilitiesTitle, QStringLiteral("المنشآت (1)"));
+  // The sheet shows the row under its own name, with no upgrade or demolition.
+  ProvinceSheet* shown = sheet(province::arvWest);
+  EXPECT_TRUE(test::findByName(shown, QStringLiteral("facility-new-2-progress")));
+  EXPECT_FALSE(shown->findChild<QWidget*>(QStringLiteral("facility-new-2-demolish")));
+  EXPECT_FALSE(shown->findChild<QWidget*>(QStringLiteral("facility--1")));
+}
+
 TEST_F(ProvinceSheetTest, AForeignProvincesRowsNeedKnowledgeOfFortyAndNeverHaveControls) {
   add(province::kesCapital, firstType([](const BuildingDef& d) { return d.maxLevel >= 2; }));
   add(province::kesCapital, firstType([](const BuildingDef& d) { return d.maxLevel == 1; }));
@@ -272,8 +302,7 @@ TEST_F(ProvinceSheetTest, ArmiesReadByOwnerAndWar) {
   startWar(s, country::arvand, country::kestria);
   const ProvinceInfoView view = info(province::arvWest);
   ASSERT_EQ(view.armies.size(), 3u);
-  EXPECT_EQ(view.armies[0].sub, Fmt::count(static_cast<double>(s.armies[s.armies.size() - 3].soldiers())) +
-                                    QStringLiteral(" جندي · تنظيم 83%"));
+  EXPECT_EQ(view.armies[0].sub, QStringLiteral("12 جندياً · تنظيم 83%"));
   EXPECT_TRUE(view.armies[0].own);
   EXPECT_EQ(view.armies[0].title, QStringLiteral("الأول — ") + qtext(s.nameOf(country::arvand)));
   EXPECT_EQ(view.armies[1].sub, QStringLiteral("قوة معادية · حجمها غير معروف"));

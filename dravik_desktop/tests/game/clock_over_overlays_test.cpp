@@ -1,7 +1,9 @@
 // The clock stays in reach over what covers the game: a dialog waiting for an
 // answer and a celebration leave the speed control open and undimmed, and take
-// every other click as before.
+// every other click as before; a clock a sheet hides stays hidden under them.
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -73,6 +75,40 @@ TEST_F(ClockOverOverlays, TheSpeedsAnswerOverADialogAndACelebration) {
     test::runDeferredDeletes();
     controller.reset();
   }
+}
+
+// A sheet over the top bar hides the clock: a dialog over that sheet then covers it whole, so the sheet's
+// own controls where the clock lies under it are dimmed and take no click past the dialog.
+TEST_F(ClockOverOverlays, AClockUnderASheetLeavesTheDialogWhole) {
+  open(fixtureState());
+  auto* hud = new GameTopHud(*controller, true, [] {}, page);
+  hud->setGeometry(0, 0, page->width(), 200);
+  hud->show();
+  auto* sheet = new QWidget(page);
+  sheet->setGeometry(0, 0, page->width(), page->height());
+  auto* close = new QPushButton(QStringLiteral("إغلاق"), sheet);
+  auto* speeds = hud->findChild<SpeedControl*>();
+  runFrame();
+  close->setGeometry(QRect(speeds->mapTo(page, QPoint(0, 0)), speeds->size()));
+  sheet->show();
+  sheet->raise();
+  runFrame();
+  auto* route = new DialogRoute(false, {});
+  route->content()->addWidget(dialogText(QStringLiteral("كم وحدة؟"), QStringLiteral("card"), route->box()));
+  ASSERT_TRUE(showDialogRoute(page, route));
+  route->show();
+  runFrame();
+  EXPECT_TRUE(overlayOpenings(route).isEmpty());
+  EXPECT_TRUE(route->mask().isEmpty());
+  QSignalSpy pressed(close, &QAbstractButton::clicked);
+  clickAt(close);
+  EXPECT_EQ(pressed.count(), 0);
+  EXPECT_TRUE(route->isVisible());
+  route->close();
+  delete sheet;
+  delete hud;
+  test::runDeferredDeletes();
+  controller.reset();
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -9,6 +9,8 @@
 #include "core/theme/medieval_look.h"
 #include "core/theme/parchment_painter.h"
 #include "features/game/game_dialogs.h"
+#include "features/game/game_hud_top.h"
+#include "features/game/news_ticker.h"
 #include "features/game/side_menu.h"
 #include "features/online/local_host.h"
 #include "game/game_screen_fixture.h"
@@ -423,6 +425,41 @@ TEST_F(GameScreenPage, TheBreakingBannerStaysForSixRevisions) {
     change();
   }
   EXPECT_FALSE(banner->isVisible());
+}
+
+// A breaking headline is drawn once: while the banner under the top bar shows it, the dashboard's ticker
+// just below leaves it out (and takes no height when it has nothing else), then takes it back.
+TEST_F(GameScreenPage, TheBannersHeadlineIsNotRepeatedByTheTicker) {
+  for (const bool older : {false, true}) {
+    SCOPED_TRACE(older ? "an older headline beside it" : "the only headline");
+    open();
+    const int today = controller->state().day;
+    if (older) controller->stateForTests().addNews(NewsItem(today - 3, NewsKind::war, "قديم", {.importance = 3}));
+    controller->stateForTests().addNews(NewsItem(today + 1, NewsKind::war, "جديد", {.importance = 3}));
+    controller->setSpeed(4);
+    clock.advance(280);
+    controller->pause();
+    runFrame();
+    clock.advance(NewsTicker::kPeriodMs);  // the ticker's own turn comes while the banner stays
+    runFrame();
+    auto* ticker = findByName<NewsTicker>(screen, QStringLiteral("news-ticker"));
+    ASSERT_TRUE(ticker);
+    const auto titles = [&] {
+      QStringList out;
+      for (const NewsItem& item : ticker->shown()) out << QString::fromStdString(item.titleAr);
+      return out;
+    };
+    ASSERT_TRUE(findByName(screen, QStringLiteral("breaking-banner"))->isVisible());
+    EXPECT_EQ(titles(), older ? QStringList{QStringLiteral("قديم")} : QStringList{});
+    if (!older) {
+      EXPECT_EQ(ticker->height(), 0);
+    }
+    for (int i = 0; i < BreakingBanner::kShownRevisions; ++i) change();
+    EXPECT_FALSE(findByName(screen, QStringLiteral("breaking-banner"))->isVisible());
+    EXPECT_TRUE(titles().contains(QStringLiteral("جديد")));
+    test::closePages(app);
+    controller.reset();
+  }
 }
 
 TEST_F(GameScreenPage, SystemBackAndTheEdgeDragOpenTheDrawerAndNeverCloseThePage) {

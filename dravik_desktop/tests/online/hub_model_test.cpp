@@ -259,6 +259,48 @@ TEST(HubModel, TilesOfOwnRounds) {
   }
 }
 
+// A team request waits on the hub; what the server answers later decides whether the hub redraws,
+// so an approval shows without the player pressing "تحديث".
+TEST(HubModel, AWaitingRequestFollowsTheOwnersAnswer) {
+  const char* pending = R"({"pendingAr":"سوندار"})";
+  const std::vector<RoundListing> shown = {listing("a", Phase::closed, pending),
+                                           listing("b", Phase::closed, R"({"playing":true})"),
+                                           listing("c", Phase::closed)};
+  EXPECT_EQ(waitingRequests(shown), (std::vector<std::size_t>{0}));
+  struct Case {
+    const char* name;
+    const char* after;
+    bool redraws;
+    bool mine;
+    bool waits;         // the hub keeps asking
+    const char* label;  // the tile after, when still the player's own
+  };
+  const Case cases[] = {
+      {"taken into the team", R"({"playing":true,"assistant":true,"countryAr":"سوندار"})", true, true, false,
+       "ادخل وساعد في حكم سوندار"},
+      {"still waiting", pending, false, true, true, "طلبك لفريق سوندار بانتظار موافقة صاحب الدولة · تحديث"},
+      {"turned down", R"({"name":"المساعد"})", true, false, false, nullptr},
+      {"the server forgot the account", "{}", true, false, false, nullptr},
+      {"a request for another country", R"({"pendingAr":"بالتورا"})", true, true, true,
+       "طلبك لفريق بالتورا بانتظار موافقة صاحب الدولة · تحديث"},
+      {"a field of the wrong kind", R"({"pendingAr":"سوندار","playing":"yes"})", false, true, true,
+       "طلبك لفريق سوندار بانتظار موافقة صاحب الدولة · تحديث"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoundListing l = shown[0];
+    EXPECT_EQ(followAccount(l, json::parse(c.after).as_object()), c.redraws);
+    EXPECT_EQ(l.mine(), c.mine);
+    if (c.label) {
+      EXPECT_EQ(mineTile(l.me).label, qtext(c.label));
+    }
+    EXPECT_EQ(waitingRequests({l}).size(), c.waits ? 1u : 0u);
+  }
+  // A round that was never the player's own stays so quietly.
+  RoundListing other = shown[2];
+  EXPECT_FALSE(followAccount(other, {}));
+}
+
 TEST(HubModel, RoundTileCountsBarAndTimeLine) {
   RoundListing full = listing("a", Phase::registration);
   full.round.regd = 55;

@@ -174,6 +174,39 @@ TEST_F(OnlineRoadScreens, HubOpensTheOnlyOwnRoundByItselfButNotFromALobby) {
   EXPECT_TRUE(has(QStringLiteral("hub-mine-0")));
 }
 
+// A team request waits on the hub: the owner's answer shows by itself, asking only the account, and once
+// answered the hub stops asking.
+TEST_F(OnlineRoadScreens, HubFollowsTheOwnersAnswerToATeamRequest) {
+  test::ManualClock clock;
+  official.setRound(roadRound(now, false, false));
+  prefs()->saveToken(official.address(), 3, QStringLiteral("tok"));
+  official.set("POST /api/me", json::object{{"pendingAr", "سوندار"}, {"name", "ن"}});
+  OnlineHubScreen* hub = openHub();
+  ASSERT_EQ(top(), hub);
+  const auto tile = [&] { return find<QAbstractButton>(QStringLiteral("hub-mine-0"))->text(); };
+  EXPECT_EQ(tile(), qtext("طلبك لفريق سوندار بانتظار موافقة صاحب الدولة · تحديث"));
+
+  const std::size_t rounds = official.to("GET", "/api/round").size();
+  std::size_t asked = official.to("POST", "/api/me").size();
+  clock.advance(kRequestWatchMs);
+  ASSERT_TRUE(waitUntil([&] { return official.to("POST", "/api/me").size() == asked + 1; }));
+  test::runFrame();
+  EXPECT_EQ(tile(), qtext("طلبك لفريق سوندار بانتظار موافقة صاحب الدولة · تحديث"));
+
+  official.set("POST /api/me",
+               json::object{{"playing", true}, {"assistant", true}, {"countryAr", "سوندار"}, {"name", "ن"}});
+  clock.advance(kRequestWatchMs);
+  ASSERT_TRUE(waitUntil([&] {
+    test::runFrame();
+    return tile() == qtext("ادخل وساعد في حكم سوندار");
+  }));
+  EXPECT_EQ(official.to("GET", "/api/round").size(), rounds);
+  asked = official.to("POST", "/api/me").size();
+  clock.advance(3 * kRequestWatchMs);
+  test::runFrame();
+  EXPECT_EQ(official.to("POST", "/api/me").size(), asked);
+}
+
 TEST_F(OnlineRoadScreens, HubAssistantRequestNeedsARunningRound) {
   ScriptedRoundServer second;
   listServers({&second});

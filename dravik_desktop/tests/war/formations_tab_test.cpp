@@ -185,7 +185,7 @@ TEST_F(FormationsTabTest, TheTextsOfArmiesSitesWeaponsAndReserves) {
   ASSERT_EQ(view.armies.size(), 2u);
   EXPECT_EQ(view.armies[0].name, QStringLiteral("الجيش الثاني"));
   EXPECT_EQ(view.armies[0].line, QStringLiteral("الشمال ← في الطريق · 12,500 جندي · تنظيم 80% · إمداد 100%"));
-  EXPECT_EQ(view.armies[1].line, QStringLiteral("بارسان · 0 جندي · تنظيم 46% · إمداد 99%"));
+  EXPECT_EQ(view.armies[1].line, QStringLiteral("بارسان · 0 جندياً · تنظيم 46% · إمداد 99%"));
   EXPECT_EQ(view.sitesLabel, QStringLiteral("مواقع الدفاع الجوي والصاروخي (1): نشرها وتسليحها وتعزيزها"));
   EXPECT_EQ(view.munitions, QStringLiteral("ذخائر في المستودعات: 1,200 صاروخ كروز. المسيّرات الانتحارية تُطلق تلقائياً في كل معركة يخوضها جيشك، والصواريخ "
                                                "تُستعمل في الضربات من «غرفة الحرب»."));
