@@ -2158,8 +2158,9 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
   ASSERT_TRUE(c);
   ASSERT_TRUE(clearTheScreen());
   const WorldAtlas& atlas = c->state().atlasRef();
+  // At war far away when the walk brought no war: a front at home can end the game within the windows.
   if (!c->state().atWarAny(c->state().player)) {
-    const std::optional<int> enemy = atlas.indexOf(std::string_view("LBY"));
+    const std::optional<int> enemy = atlas.indexOf(std::string_view("NZL"));
     ASSERT_TRUE(enemy);
     QFuture<CommandResult> answer = c->act(GameCommand::declare(*enemy, WarGoalType::annexProvinces));
     ASSERT_TRUE(ProgramDriver::waitFor([&answer] { return answer.isFinished(); }));
