@@ -1198,7 +1198,10 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("map-layers")));
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("layer-5")); }));
   const QImage political = d().grab();
+  d().timeClicks(true);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("layer-5")));
+  d().timeClicks(false);
+  d().noteAnswer(QStringLiteral("map: a layer"));
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().controller()->mode() == MapMode::economy; }));
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(political, d().grab()) > 0.05; }));
   ProgramDriver::run(500);
@@ -2148,9 +2151,9 @@ struct CpuSeconds {
 };
 
 // How much of a core the program takes in windows of DRAVIK_SMOKE_CPU seconds (a measure for the
-// report, not a check: it runs only when asked): paused with the guide up, paused on the map at war with
-// a province selected, and at 4x at war with a decision card open.
-TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimesAtWar) {
+// report, not a check: it runs only when asked): paused with the guide up, paused on the map with a
+// province selected, and three windows at 4x with a decision card open, the last at war.
+TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes) {
   const int window = qEnvironmentVariableIntValue("DRAVIK_SMOKE_CPU");
   if (window <= 0) GTEST_SKIP() << "set DRAVIK_SMOKE_CPU to a window in seconds to measure";
   ASSERT_TRUE(gRun->started);
@@ -2158,13 +2161,6 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
   ASSERT_TRUE(c);
   ASSERT_TRUE(clearTheScreen());
   const WorldAtlas& atlas = c->state().atlasRef();
-  // At war far away when the walk brought no war: a front at home can end the game within the windows.
-  if (!c->state().atWarAny(c->state().player)) {
-    const std::optional<int> enemy = atlas.indexOf(std::string_view("NZL"));
-    ASSERT_TRUE(enemy);
-    QFuture<CommandResult> answer = c->act(GameCommand::declare(*enemy, WarGoalType::annexProvinces));
-    ASSERT_TRUE(ProgramDriver::waitFor([&answer] { return answer.isFinished(); }));
-  }
   auto measure = [&](const char* what, const std::function<void()>& during = {}) {
     const CpuSeconds from = CpuSeconds::now();
     const std::int64_t day = c->state().day;
@@ -2198,7 +2194,7 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
   d().park();
   ProgramDriver::run(1000);
   shoot(QStringLiteral("cpu-map-paused"));
-  measure("paused on the map at war, a province selected");
+  measure("paused on the map, a province selected");
   c->selectProvince(std::nullopt);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("map-back")));
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen() != nullptr; }));
@@ -2223,8 +2219,18 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
   d().park();
   for (int i = 1; i <= 3; ++i) {
+    // The last window at war, when the walk brought none: a war from the first day ended the game inside
+    // the windows, Egypt giving in.
+    if (i == 3 && !c->state().atWarAny(c->state().player)) {
+      const std::optional<int> enemy = atlas.indexOf(std::string_view("LBY"));
+      ASSERT_TRUE(enemy);
+      QFuture<CommandResult> answer = c->act(GameCommand::declare(*enemy, WarGoalType::annexProvinces));
+      ASSERT_TRUE(ProgramDriver::waitFor([&answer] { return answer.isFinished(); }));
+    }
+    const bool war = c->state().atWarAny(c->state().player);
     std::vector<std::string> stops;
-    measure(("4x at war, a card open, window " + std::to_string(i)).c_str(), [&] { keepPlaying(*c, &stops); });
+    measure(("4x" + std::string(war ? " at war" : "") + ", a card open, window " + std::to_string(i)).c_str(),
+            [&] { keepPlaying(*c, &stops); });
     std::printf("cpu: window %d: %zu stops of the clock\n", i, stops.size());
   }
   shoot(QStringLiteral("cpu-4x-card"));
