@@ -181,10 +181,12 @@ class Frame {
     route();
     deposits();
     operations();
-    bases();
-    buildings();
     battles();
     armies();
+    // After the armies: a badge keeps its place at its province, and the bases, buildings and straits
+    // marked near it go around it and around each other.
+    bases();
+    buildings();
     treasure();
     transits();
     strikes();
@@ -280,16 +282,19 @@ class Frame {
     }
   }
 
-  // The mark's own box or one a row or two above it, or beside it, that no name covers; none at this zoom
-  // when all are taken (zooming in spreads the names apart).
-  std::optional<QPointF> clearOfNames(const QRectF& box, double step) const {
+  // The mark's own box or one a row or two above it, or beside it, that no name and no mark placed before
+  // covers, taken for it; none at this zoom when all are taken (zooming in spreads them apart).
+  std::optional<QPointF> clearOfNames(const QRectF& box, double step) {
     const QPointF shifts[] = {{0, 0},
                               {0, -step},
                               {0, -2 * step},
                               {-box.width() / 2 - step / 2, 0},
                               {box.width() / 2 + step / 2, 0}};
     for (const QPointF& shift : shifts) {
-      if (badges_.free(box.translated(shift))) return shift;
+      if (badges_.free(box.translated(shift))) {
+        badges_.reserve(box.translated(shift));
+        return shift;
+      }
     }
     return std::nullopt;
   }
@@ -519,7 +524,11 @@ class Frame {
   void straits() {
     for (const StraitDef& strait : atlas_.straits) {
       if (!s_.straits.contains(strait.id)) continue;
-      const QPointF at = screen(QPointF(strait.x, strait.y));
+      // Above the strait's point: its name hangs below it.
+      const QPointF anchor = screen(QPointF(strait.x, strait.y)) + QPointF(0, -6);
+      const std::optional<QPointF> shift = clearOfNames(QRectF(anchor - QPointF(11, 11), QSizeF(22, 22)), 22);
+      if (!shift) continue;
+      const QPointF at = anchor + *shift;
       disc(canvas_, at, 11, argb(0xE6B91C1C));
       drawGlyph(canvas_, iconNamed("do_not_disturb_on"), at, argb(kWhite), 15);
     }

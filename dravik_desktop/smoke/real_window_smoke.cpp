@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -33,10 +34,13 @@
 #include <QtNetwork/QTcpSocket>
 
 #include <boost/json.hpp>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1282,7 +1286,10 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("map-layers")));
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("layer-5")); }));
   const QImage political = d().grab();
+  d().timeClicks(true);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("layer-5")));
+  d().timeClicks(false);
+  d().noteAnswer(QStringLiteral("map: a layer"));
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().controller()->mode() == MapMode::economy; }));
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(political, d().grab()) > 0.05; }));
   ProgramDriver::run(500);
@@ -2237,6 +2244,125 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   ProgramDriver::run(700);  // the drawer slides out, or it would take the next walk's first click
   cards->setValue(0);
   d().park();
+}
+
+// The processor time the program takes, in seconds: all its threads, and the interface thread alone,
+// from the kernel's counts of /proc.
+struct CpuSeconds {
+  double process = 0;
+  double gui = 0;
+
+  static CpuSeconds now() {
+    auto read = [](const char* path) {
+      std::FILE* f = std::fopen(path, "r");
+      if (!f) return 0.0;
+      char text[1024] = {};
+      const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+      std::fclose(f);
+      text[n] = 0;
+      // The name in parentheses may hold blanks: the fields are counted from its closing one.
+      const char* at = std::strrchr(text, ')');
+      unsigned long long utime = 0;
+      unsigned long long stime = 0;
+      if (!at || std::sscanf(at + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+        return 0.0;
+      return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    };
+    const std::string gui = "/proc/self/task/" + std::to_string(getpid()) + "/stat";
+    return {read("/proc/self/stat"), read(gui.c_str())};
+  }
+};
+
+// How much of a core the program takes in windows of DRAVIK_SMOKE_CPU seconds (a measure for the
+// report, not a check: it runs only when asked): paused with the guide up, paused on the map with a
+// province selected, and three windows at 4x with a decision card open, the last at war.
+TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes) {
+  const int window = qEnvironmentVariableIntValue("DRAVIK_SMOKE_CPU");
+  if (window <= 0) GTEST_SKIP() << "set DRAVIK_SMOKE_CPU to a window in seconds to measure";
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(clearTheScreen());
+  const WorldAtlas& atlas = c->state().atlasRef();
+  auto measure = [&](const char* what, const std::function<void()>& during = {}) {
+    const CpuSeconds from = CpuSeconds::now();
+    const std::int64_t day = c->state().day;
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < window * 1000) {
+      if (during) during();
+      ProgramDriver::run(50);
+    }
+    const CpuSeconds to = CpuSeconds::now();
+    const double seconds = static_cast<double>(wall.elapsed()) / 1000;
+    std::printf("cpu: %s: %.1f %% of a core (interface thread %.1f %%) over %.0f s, %lld days\n", what,
+                100 * (to.process - from.process) / seconds, 100 * (to.gui - from.gui) / seconds, seconds,
+                static_cast<long long>(c->state().day - day));
+  };
+
+  c->pause();
+  d().park();
+  c->walkthroughReplays().setValue(c->walkthroughReplays().value() + 1);
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("tutorial-skip")) != nullptr; }));
+  ProgramDriver::run(1000);
+  shoot(QStringLiteral("cpu-guide-paused"));
+  measure("paused, the guide up");
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tutorial-skip"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return !d().find(QStringLiteral("tutorial-skip")); }));
+
+  ASSERT_TRUE(d().openMapFromDock()) << d().failure().toStdString();
+  const std::optional<int> egypt = atlas.indexOf(std::string_view("EGY"));
+  ASSERT_TRUE(egypt);
+  c->selectProvince(atlas.countries[static_cast<std::size_t>(*egypt)].capitalProvince);
+  d().park();
+  ProgramDriver::run(1000);
+  shoot(QStringLiteral("cpu-map-paused"));
+  measure("paused on the map, a province selected");
+  c->selectProvince(std::nullopt);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("map-back")));
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen() != nullptr; }));
+  ASSERT_TRUE(clearTheScreen());
+
+  // The switches off, so that the card stays up while the days run on under it.
+  std::vector<QString> switchedOff;
+  const GameSettings& settings = c->state().settings;
+  for (const auto& [key, on] : {std::pair{QStringLiteral("w"), settings.pauseMilitary},
+                                std::pair{QStringLiteral("e"), settings.pauseEvents},
+                                std::pair{QStringLiteral("p"), settings.pauseOffers}}) {
+    if (!on) continue;
+    changeSetting(*c, key, false);
+    switchedOff.push_back(key);
+  }
+  const EventDef* def = c->sim().catalog->find("cabinet_reshuffle");
+  ASSERT_NE(def, nullptr);
+  c->stateForTests().pendingEvents.clear();
+  c->simForTests().events()._fire(*def, c->state().player, {});
+  c->refresh();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("event-choice-0")) != nullptr; }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
+  d().park();
+  for (int i = 1; i <= 3; ++i) {
+    // The last window at war, when the walk brought none: a war from the first day ended the game inside
+    // the windows, Egypt giving in.
+    if (i == 3 && !c->state().atWarAny(c->state().player)) {
+      const std::optional<int> enemy = atlas.indexOf(std::string_view("LBY"));
+      ASSERT_TRUE(enemy);
+      QFuture<CommandResult> answer = c->act(GameCommand::declare(*enemy, WarGoalType::annexProvinces));
+      ASSERT_TRUE(ProgramDriver::waitFor([&answer] { return answer.isFinished(); }));
+    }
+    const bool war = c->state().atWarAny(c->state().player);
+    std::vector<std::string> stops;
+    measure(("4x" + std::string(war ? " at war" : "") + ", a card open, window " + std::to_string(i)).c_str(),
+            [&] { keepPlaying(*c, &stops); });
+    std::printf("cpu: window %d: %zu stops of the clock\n", i, stops.size());
+  }
+  shoot(QStringLiteral("cpu-4x-card"));
+  c->pause();
+  for (const QString& key : switchedOff) changeSetting(*c, key, true);
+  if (d().find(QStringLiteral("event-choice-0"))) {
+    ASSERT_TRUE(d().clickNamed(QStringLiteral("event-choice-0")));
+  }
+  ASSERT_TRUE(clearTheScreen());
 }
 
 // A notice that comes in above the dashboard at 4x while the pointer rests on a card: the click

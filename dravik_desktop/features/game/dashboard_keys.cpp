@@ -13,6 +13,7 @@
 #include "features/country/letters_markers.h"
 #include "features/war/operation_sheet.h"
 #include "features/economy/world_economy_sheet.h"
+#include "ui/format.h"
 
 #include "engine/build_commands.h"
 #include "engine/combat_system.h"
@@ -146,7 +147,8 @@ QByteArray quickKey(GameController& controller) {
 QByteArray warsKey(const GameController& controller) {
   const GameState& s = controller.state();
   Key k;
-  for (const War* war : s.warsOf(s.player)) k << war->name << war->onAttackerSide(s.player) << war->score;
+  // The score as the card writes it: the exact figure moves every day of a war, the written one seldom.
+  for (const War* war : s.warsOf(s.player)) k << war->name << war->onAttackerSide(s.player) << wholeText(war->score);
   return k.bytes();
 }
 
@@ -157,8 +159,9 @@ QByteArray armiesKey(GameController& controller) {
   for (const Army& a : s.armies) {
     if (a.owner != s.player) continue;
     if (own++ >= 5) continue;
-    k << a.id << a.name << a.province << a.seaTarget << (a.path.empty() ? -1 : a.path.back()) << a.organization
-      << controller.sim().combat().inBattle(a);
+    // The organisation in the card's whole percent: at war it moves a little every day.
+    k << a.id << a.name << a.province << a.seaTarget << (a.path.empty() ? -1 : a.path.back())
+      << wholeText(a.organization * 100) << controller.sim().combat().inBattle(a);
   }
   k << own << std::count_if(s.bases.begin(), s.bases.end(), [&](const ForeignBase& b) { return b.owner == s.player; });
   return k.bytes();

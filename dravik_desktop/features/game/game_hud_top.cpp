@@ -88,7 +88,12 @@ HudChip::HudChip(HudFigure figure, GameController& controller, QWidget* parent)
   // A chip keeps its full width; the row scrolls instead.
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   swap_->jumpTo(1);
-  connect(swap_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
+  connect(swap_, &AnimationController::valueChanged, this, [this] {
+    const int step = swapStep(swap_->value());
+    if (step == swapStep_) return;
+    swapStep_ = step;
+    update();
+  });
   hold_->onTimeout = [this] {
     held_ = true;
     showExplanation_();
@@ -106,6 +111,7 @@ void HudChip::setFigure(HudFigure figure) {
   figure_ = std::move(figure);
   if (swapped) {
     swap_->jumpTo(0);
+    swapStep_ = 0;
     swap_->forward();
   }
   updateGeometry();
@@ -119,6 +125,11 @@ QString HudChip::changeText(double change) {
 }
 
 QString HudChip::drawnText(const QString& text) { return isolatedNumbers(text); }
+
+int HudChip::swapStep(double t) {
+  // Down, so the last step is drawn only once the swap has ended.
+  return static_cast<int>(std::floor(std::clamp(t, 0.0, 1.0) * kSwapSteps + 1e-9));
+}
 
 QSize HudChip::minimumSizeHint() const { return sizeHint(); }
 
@@ -148,7 +159,7 @@ void HudChip::paintEvent(QPaintEvent*) {
   };
   paintIcon(p, take(16), figure_.icon, 16, color);
   const QFont valueFont = kitFont(13, 800);
-  const double t = std::clamp(swap_->value(), 0.0, 1.0);
+  const double t = static_cast<double>(swapStep(swap_->value())) / kSwapSteps;
   const QFontMetrics valueMetrics(valueFont);
   const QRectF valueBox = take(valueMetrics.horizontalAdvance(figure_.value));
   p.save();

@@ -67,6 +67,10 @@ class HudChip : public QWidget {
   static constexpr int kSwapMs = 260;
   /// How much of a new value shows in the first frame of its swap.
   static constexpr double kSwapFirstOpacity = 0.5;
+  /// The swap is drawn in this many steps after its first frame, not in every frame: at the top speed a
+  /// new value comes to most chips every day, and a frame of each chip at every display frame took a
+  /// good part of a core.
+  static constexpr int kSwapSteps = 4;
   static constexpr int kExplainMs = 5000;
 
   explicit HudChip(HudFigure figure, GameController& controller, QWidget* parent = nullptr);
@@ -80,6 +84,8 @@ class HudChip : public QWidget {
   /// A text of the chip as it is handed to the painter: each signed figure and percent in a
   /// left-to-right isolate, so its sign stays on its side in the right-to-left bar.
   static QString drawnText(const QString& text);
+  /// The step of a swap `t` of the way through, 0 … kSwapSteps.
+  static int swapStep(double t);
   AnimationController& swap() const { return *swap_; }
   /// The explanation on screen, or nullptr.
   QLabel* explanation() const { return explain_.data(); }
@@ -110,6 +116,7 @@ class HudChip : public QWidget {
   HudFigure figure_;
   QPointer<GameController> controller_;
   AnimationController* swap_;
+  int swapStep_ = kSwapSteps;  // the step of the swap last drawn
   std::unique_ptr<UiTimer> hold_;
   std::unique_ptr<UiTimer> explainLife_;
   QPointer<QLabel> explain_;

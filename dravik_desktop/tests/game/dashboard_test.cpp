@@ -268,7 +268,7 @@ TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
   const QStringList watched = {QStringLiteral("dashboard-finder"), QStringLiteral("harm-card"),
                                QStringLiteral("dashboard-quick"),  QStringLiteral("dashboard-armies"),
                                QStringLiteral("dashboard-projects"), QStringLiteral("dashboard-world-chat"),
-                               QStringLiteral("dashboard-news")};
+                               QStringLiteral("dashboard-news"),   QStringLiteral("dashboard-wars")};
   struct Case {
     const char* name;
     std::function<void(GameState&, CountryState&)> change;
@@ -284,6 +284,17 @@ TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
        {QStringLiteral("dashboard-armies")}, "army-0-where", QStringLiteral("الفيلق الثاني · ")},
       {"a project a day further", [](GameState&, CountryState& c) { c.construction.front().days = 3; },
        {QStringLiteral("dashboard-projects")}, nullptr, {}},
+      // A war moves its exact score and its armies' organisation a little every day; the cards are built
+      // anew only when the figures they write change.
+      {"a war's score within its written figure", [](GameState& s, CountryState&) { s.wars.back().score = 10.2; },
+       {}, nullptr, {}},
+      {"a war's score to another figure", [](GameState& s, CountryState&) { s.wars.back().score = 12; },
+       {QStringLiteral("dashboard-wars")}, "war-0-score", QStringLiteral("+12")},
+      {"an army's organisation within its written percent",
+       [](GameState& s, CountryState&) { s.armies.back().organization = 0.503; }, {}, nullptr, {}},
+      {"an army's organisation to another percent",
+       [](GameState& s, CountryState&) { s.armies.back().organization = 0.6; }, {QStringLiteral("dashboard-armies")},
+       nullptr, {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -291,6 +302,14 @@ TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
     std::erase_if(start.armies, [&](const Army& a) { return a.owner == start.player; });
     start.armies.emplace_back(start.newId(), start.player, "الفيلق", fixture::province::arvCapital,
                               UnitMap{{UnitType::infantry, 5}});
+    start.armies.back().organization = 0.501;
+    War war;
+    war.id = start.newId();
+    war.name = "حرب الحدود";
+    war.attackers = {start.player};
+    war.defenders = {fixture::country::baltora};
+    war.score = 10;
+    start.wars.push_back(war);
     own(start).construction.push_back(ConstructionProject{.province = fixture::province::arvCapital, .days = 4, .totalDays = 10});
     GameController& c = open(std::move(start));
     auto* dashboard = new Dashboard(c, page);

@@ -307,6 +307,12 @@ TEST_F(MapChromeTest, TheLayerPickerMarksTheModeAndSetsTheTapped) {
   runFrame();
   EXPECT_DOUBLE_EQ(sheet->heightFraction(), 0.5);
   findByName<QAbstractButton>(sheet, QStringLiteral("layer-3"))->click();
+  // The frame without the sheet is drawn before the world is drawn again in the new layer.
+  runFrame();
+  EXPECT_TRUE(!sheet || !sheet->isVisible());
+  EXPECT_EQ(controller->mode(), MapMode::political);
+  EXPECT_EQ(controller->mapVersion(), version);
+  clock.advance(kLayerAfterCloseMs);
   runFrame();
   EXPECT_EQ(controller->mode(), MapMode::terrain);
   EXPECT_GT(controller->mapVersion(), version);

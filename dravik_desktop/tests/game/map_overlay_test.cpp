@@ -355,6 +355,44 @@ TEST_F(MapOverlayTest, AProvincesBadgesNeverCoverEachOther) {
   }
 }
 
+// Bases of one province, a closed strait beside it and an army there: each mark in a place of its own.
+// Two bases stood on one anchor, and a strait's mark and a base could stand on each other.
+TEST_F(MapOverlayTest, BasesStraitsAndBadgesNearOnePlaceStandApart) {
+  const struct {
+    const char* what;
+    std::vector<BaseKind> bases;
+    bool strait;
+    bool ourArmy;
+  } cases[] = {
+      {"an air and a naval base", {BaseKind::air, BaseKind::naval}, false, false},
+      {"three bases and our army", {BaseKind::air, BaseKind::naval, BaseKind::army}, false, true},
+      {"a base beside a closed strait", {BaseKind::naval}, true, false},
+      {"two bases, the strait and our army", {BaseKind::air, BaseKind::naval}, true, true},
+  };
+  for (const auto& c : cases) {
+    for (const double zoom : {2.2, 3.5}) {
+      SCOPED_TRACE(std::string(c.what) + " at zoom " + std::to_string(zoom));
+      GameState s = atWar();
+      s.day = 5;
+      for (const BaseKind kind : c.bases) s.bases.emplace_back(s.newId(), kArv, kBal, pr::balJungle, kind, 0);
+      if (c.strait) s.straits["mirel_strait"] = kBal;
+      if (c.ourArmy) army(s, kArv, pr::balJungle);
+      controller = make(std::move(s));
+      camera.setTo(kMiddle, camera.fitScale() * zoom);
+      BadgeRecorder recorder(kSize);
+      {
+        QPainter painter(&recorder);
+        buildOverlay(*controller)(painter, camera, 0, {});
+      }
+      const std::vector<QRectF> marks = recorder.marks();
+      EXPECT_EQ(marks.size(), c.bases.size() + (c.strait ? 1 : 0) + (c.ourArmy ? 1 : 0));
+      for (std::size_t i = 0; i < marks.size(); ++i)
+        for (std::size_t j = i + 1; j < marks.size(); ++j)
+          EXPECT_FALSE(marks[i].intersects(marks[j])) << "marks " << i << " and " << j << " meet";
+    }
+  }
+}
+
 TEST_F(MapOverlayTest, AStackedMarkerIsLabelledWithTheWholeStack) {
   auto one = [](std::int64_t soldiers) {
     GameState s = fixtureState();
@@ -667,9 +705,10 @@ TEST_F(MapOverlayTest, SingleMarksStandWhereTheyBelong) {
       {"one being built is brown", base(6), 3.5, province(pr::kesMarsh, QPointF(0, -18 - 9)), 0xCC78350F},
       {"a battle's disc", [](GameState& s) { s.battles.emplace_back(kBal, kArv, pr::arvSteppe, 0); }, 3.5,
        province(pr::arvSteppe, QPointF(0, -10.5)), 0xE6B91C1C},
-      {"a held strait", [](GameState& s) { s.straits["mirel_strait"] = kBal; }, 3.5,
+      {"a held strait, above its point and so clear of its name", [](GameState& s) { s.straits["mirel_strait"] = kBal; },
+       3.5,
        [](const MapOverlayTest& t) {
-         return t.camera.toScreen(QPointF(2315.4444, 512.0694)) + QPointF(0, -9.5);
+         return t.camera.toScreen(QPointF(2315.4444, 512.0694)) + QPointF(0, -6 - 9.5);
        },
        0xE6B91C1C},
       {"the treasure",

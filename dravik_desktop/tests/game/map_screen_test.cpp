@@ -286,19 +286,24 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
        [](GameState& s) {
          s.battles.emplace_back(country::baltora, s.player, province::arvNorth, 0);
        },
-       0, false, true},
+       1, false, true},
+      {"our battle while paused",
+       [](GameState& s) {
+         s.battles.emplace_back(country::baltora, s.player, province::arvNorth, 0);
+       },
+       0, false, false},
       {"someone else's battle",
        [](GameState& s) {
          s.battles.emplace_back(country::kestria, country::baltora, province::balNorth, 0);
        },
-       0, false, false},
+       1, false, false},
       {"an operation against us",
        [](GameState& s) {
          s.militaryOps.emplace_back(3, country::baltora, s.player, province::arvWest, Doctrine{}, "عاصفة", 0,
                                     std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
                                     std::vector<std::int64_t>{}, UnitMap{});
        },
-       0, false, true},
+       1, false, true},
       {"a finished operation of ours",
        [](GameState& s) {
          s.militaryOps.emplace_back(3, s.player, country::baltora, province::balNorth, Doctrine{}, "عاصفة", 0,
@@ -306,7 +311,7 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
                                     std::vector<std::int64_t>{}, UnitMap{});
          s.militaryOps.back().status = OpStatus::success;
        },
-       0, false, false},
+       1, false, false},
       {"a marching army while time runs", [&](GameState& s) { ours(s).path = {province::arvNorth}; }, 1, false, true},
       {"a marching army while paused", [&](GameState& s) { ours(s).path = {province::arvNorth}; }, 0, false, false},
       {"a sailing army while time runs", [&](GameState& s) { ours(s).seaTarget = province::sunIsland; }, 2, false,
@@ -320,7 +325,7 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
          r.target = province::arvWest;
          s.strikeReports.push_back(r);
        },
-       0, false, true},
+       1, false, true},
       {"our strike two days ago",
        [](GameState& s) {
          s.day = 10;
@@ -330,9 +335,10 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
          r.target = province::balNorth;
          s.strikeReports.push_back(r);
        },
-       0, false, false},
+       1, false, false},
+      {"a selection while time runs", [](GameState&) {}, 1, true, true},
       {"a marching army while paused, then a selection", [&](GameState& s) { ours(s).path = {province::arvNorth}; },
-       0, true, true},
+       0, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -346,7 +352,8 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
   }
   EXPECT_TRUE(mapAnimating(*controller, province::arvWest));  // a pick animates the glow
 
-  // On screen: paused with a marching army the ticker rests, and a selection wakes it.
+  // On screen: paused with a marching army the ticker rests, a selection keeps it resting, and time
+  // running wakes it.
   GameState s = fixtureState();
   ours(s).path = {province::arvNorth};
   open(std::move(s));
@@ -356,11 +363,52 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
   EXPECT_FALSE(screen->animatedLastBuild());
   EXPECT_FALSE(screen->map()->isTicking());
   screen->tapMap(province::arvWest);
+  EXPECT_FALSE(screen->animatedLastBuild());
+  EXPECT_FALSE(screen->map()->isTicking());
+  controller->setSpeed(1);
+  runFrame();
   EXPECT_TRUE(screen->animatedLastBuild());
   EXPECT_TRUE(screen->map()->isTicking());
+  controller->setSpeed(0);
+  runFrame();
   screen->tapMap(province::arvWest);
   clock.advance(100);
   EXPECT_FALSE(screen->map()->isTicking());
+}
+
+// Paused at war with a province selected, the map is drawn once and then not again: its glow and the
+// battle's marker pulsed on, redrawing the map while the player read.
+TEST_F(MapScreenTest, APausedMapDrawsNothingUntilSomethingChanges) {
+  struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  };
+  GameState s = fixtureState();
+  s.battles.emplace_back(country::baltora, s.player, province::arvNorth, 0);
+  open(std::move(s));
+  MapScreen* screen = openWith({});
+  ASSERT_NE(screen, nullptr);
+  screen->tapMap(province::arvWest);
+  for (int i = 0; i < 30; ++i) {  // past the fade-in and the map's settling
+    clock.advance(50);
+    runFrame();
+  }
+  Paints paints;
+  screen->map()->installEventFilter(&paints);
+  for (int i = 0; i < 40; ++i) {
+    clock.advance(50);
+    runFrame();
+  }
+  EXPECT_EQ(paints.count, 0);
+  EXPECT_FALSE(screen->map()->isTicking());
+  // Something that changes is drawn.
+  screen->tapMap(province::arvCapital);
+  runFrame();
+  EXPECT_GT(paints.count, 0);
+  screen->map()->removeEventFilter(&paints);
 }
 
 TEST_F(MapScreenTest, EveryWayOutButConfirmGivesNoneOnce) {

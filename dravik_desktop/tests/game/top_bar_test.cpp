@@ -452,6 +452,39 @@ TEST_F(TopBarTest, ASwapDrawsOneValueAtATime) {
   }
 }
 
+// A day's swap is drawn in its few steps, not in every display frame: at the top speed most chips swap
+// every day, and each chip drawn at every frame took a good part of a core.
+TEST_F(TopBarTest, ASwapIsDrawnInItsStepsOnly) {
+  struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  };
+  GameTopHud* hud = bar(calm());
+  auto* approval = findByName<HudChip>(hud, QStringLiteral("chip-approval"));
+  ASSERT_NE(approval, nullptr);
+  for (const double from : {41.0, 60.0}) {
+    Paints paints;
+    approval->installEventFilter(&paints);
+    own().approval = from + 7;
+    hud->rebuild();
+    for (int elapsed = 0; elapsed < 2 * HudChip::kSwapMs; elapsed += 16) {
+      clock.advance(16);
+      runFrame();
+    }
+    approval->removeEventFilter(&paints);
+    EXPECT_GE(paints.count, HudChip::kSwapSteps);
+    EXPECT_LE(paints.count, HudChip::kSwapSteps + 2);
+  }
+  const struct {
+    double t;
+    int step;
+  } steps[] = {{-1, 0}, {0, 0}, {0.24, 0}, {0.25, 1}, {0.99, 3}, {1, 4}, {2, 4}};
+  for (const auto& s : steps) EXPECT_EQ(HudChip::swapStep(s.t), s.step) << s.t;
+}
+
 TEST_F(TopBarTest, UnreadReportsAndWarAlerts) {
   session.info = RoundInfo{.id = 7};
   GameController& c = open(calm());

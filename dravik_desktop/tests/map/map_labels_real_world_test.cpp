@@ -41,6 +41,31 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     return labelsMeeting(MapPainter(controller->geometry(), camera, layer, cache).placedLabels());
   }
 
+  // The overlay's icons and badges of one frame of the game's map that stand on another, one line per pair.
+  std::vector<std::string> marksMeetingAt(QPointF at, double zoom) {
+    const QSize size(1280, 800);
+    MapCamera camera(controller->geometry().atlas().width, controller->geometry().atlas().height);
+    camera.setViewport(QSizeF(size));
+    camera.setTo(at, camera.fitScale() * zoom);
+    BaseLayerCache cache;
+    const MapPainter painter(controller->geometry(), camera, buildLayer(*controller), cache);
+    BadgeRecorder recorder(size);
+    {
+      QPainter p(&recorder);
+      buildOverlay(*controller)(p, camera, 0, painter.nameBoxes(painter.placedLabels()));
+    }
+    const std::vector<QRectF> marks = recorder.marks();
+    std::vector<std::string> out;
+    auto where = [](const QRectF& r) {
+      return std::to_string(static_cast<int>(r.width())) + "x" + std::to_string(static_cast<int>(r.height())) + " at " +
+             std::to_string(static_cast<int>(r.left())) + "," + std::to_string(static_cast<int>(r.top()));
+    };
+    for (std::size_t i = 0; i < marks.size(); ++i)
+      for (std::size_t j = i + 1; j < marks.size(); ++j)
+        if (marks[i].intersects(marks[j])) out.push_back(std::to_string(zoom) + ": " + where(marks[i]) + " meets " + where(marks[j]));
+    return out;
+  }
+
   // The overlay's icons and badges of one frame of the game's map that stand on a drawn name, one line each.
   std::vector<std::string> marksOverNamesAt(QPointF at, double zoom) {
     const QSize size(1280, 800);
@@ -126,6 +151,30 @@ TEST_F(MapLabelsRealWorldTest, NoIconOrBadgeCoversADrawnNameInEitherEra) {
   std::string all;
   for (const std::string& o : found) all += o + '\n';
   EXPECT_TRUE(found.empty()) << found.size() << " marks over names:\n" << all;
+}
+
+// The same views: ports, plants, air bases, the player's bases and straits and the armies' badges each stand
+// clear of the others. Two bases of a province shared one place, and a closed strait's mark stood on the
+// badges beside it.
+TEST_F(MapLabelsRealWorldTest, NoIconOrBadgeCoversAnotherInEitherEra) {
+  const std::vector<View> views = {{"DEU", 2.2}, {"DEU", 3.0}, {"DEU", 4.5}, {"EGY", 2.2},
+                                   {"EGY", 3.0}, {"EGY", 3.6}, {"EGY", 4.5}, {"EGY", 6.0}};
+  play("EGY");
+  const std::vector<QPointF> points = labelPoints(views);
+  ASSERT_EQ(points.size(), views.size());
+  std::vector<std::string> found;
+  auto walk = [&](const std::string& era) {
+    for (std::size_t i = 0; i < views.size(); ++i)
+      for (const std::string& o : marksMeetingAt(points[i], views[i].zoom))
+        found.push_back(era + " " + views[i].where + " " + o);
+  };
+  walk("2026");
+  play("AYY", kMedievalScenario.data());
+  ASSERT_TRUE(isMedieval());
+  walk("1200");
+  std::string all;
+  for (const std::string& o : found) all += o + '\n';
+  EXPECT_TRUE(found.empty()) << found.size() << " marks meet:\n" << all;
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -13,6 +13,7 @@
 #include "features/game/layout_reset.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
+#include "ui/later.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
@@ -222,8 +223,12 @@ SheetRoute* pickMapMode(QWidget* context, GameController& controller) {
           const MapMode mode = tiles[i].mode;
           QObject::connect(tile, &QAbstractButton::clicked, tile, [route, target, mode] {
             haptic(Haptic::selection);
-            if (target) target->setMode(mode);
             route->close();
+            // The frame without the sheet shows first; the world drawn again in the new layer follows a
+            // frame later (drawn before it, it held the first frame back past 150 ms).
+            if (target) runLater(target.data(), kLayerAfterCloseMs, [target, mode] {
+              if (target) target->setMode(mode);
+            });
           });
           grid->addWidget(tile, static_cast<int>(i) / 4, static_cast<int>(i) % 4);
         }

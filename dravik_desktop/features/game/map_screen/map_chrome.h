@@ -97,7 +97,9 @@ class SideButtons : public QWidget {
   QVBoxLayout* column_;
 };
 
-/// The layer picker: a sheet of the eight map modes at half the window; a tap sets the mode and closes it.
+/// The layer picker: a sheet of the eight map modes at half the window; a tap closes it and, this long after,
+/// sets the mode.
+inline constexpr int kLayerAfterCloseMs = 30;
 SheetRoute* pickMapMode(QWidget* context, GameController& controller);
 
 /// The newest notices as toast tiles, each tile kept with its notice across rebuilds.

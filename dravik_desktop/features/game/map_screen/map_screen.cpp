@@ -142,8 +142,12 @@ PickBarModel pickBarModel(const GameState& state, const MapPick& pick, std::opti
 }
 
 bool mapAnimating(const GameController& controller, std::optional<int> picked) {
-  return mapAnimatingBeyondSelection(controller) || controller.selectedProvince() || picked ||
-         controller.selectedArmy();
+  // A pick waits on the player's tap with the clock stopped: its glow shows where the tap landed.
+  if (picked) return true;
+  // With the clock stopped nothing on the map changes: the glow and the markers hold still, and the
+  // map draws nothing until the player acts.
+  if (controller.speed() == 0) return false;
+  return mapAnimatingBeyondSelection(controller) || controller.selectedProvince() || controller.selectedArmy();
 }
 
 bool mapAnimatingBeyondSelection(const GameController& controller) {

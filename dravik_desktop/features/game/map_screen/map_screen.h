@@ -46,8 +46,8 @@ struct PickBarModel {
 };
 PickBarModel pickBarModel(const GameState& state, const MapPick& pick, std::optional<int> picked);
 
-/// Whether the map's overlay clock runs: the player's battles, active operations, armies on the move
-/// while time runs, strikes of today or yesterday, or anything selected or picked.
+/// Whether the map's overlay clock runs: a pick, or, while time runs, the player's battles, active
+/// operations, armies on the move, strikes of today or yesterday, or anything selected.
 bool mapAnimating(const GameController& controller, std::optional<int> picked);
 /// The same, leaving out the selection and the pick: something beyond their glow moves.
 bool mapAnimatingBeyondSelection(const GameController& controller);
