@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -49,16 +50,42 @@ std::vector<double> worldOpinions(const GameState& s) {
   for (const std::size_t a : living) {
     const float* row = s.relations.data() + a * n;
     for (const std::size_t b : living)
-      if (b != a) sum[b] += roundTo(row[b], 1);
+      if (b != a) sum[b] += ScoreSystem::relationTenths(row[b]);
   }
   const auto others = static_cast<double>(living.size()) - 1;
   for (double& x : sum) x = others > 0 ? x / others : 0;
   return sum;
 }
 
+// Each country's active defence pacts and free-trade treaties, as treatiesOf lists
+// them (a treaty of a country with itself once), counted in one pass over the list.
+std::vector<double> pactCounts(const GameState& s) {
+  const std::size_t n = s.countries.size();
+  const auto known = [n](std::int64_t party) { return party >= 0 && static_cast<std::size_t>(party) < n; };
+  std::vector<double> pacts(n, 0.0);
+  for (const Treaty& t : s.treaties) {
+    if (!t.active || (t.type != TreatyType::defensePact && t.type != TreatyType::freeTrade)) continue;
+    if (known(t.a)) pacts[static_cast<std::size_t>(t.a)] += 1;
+    if (t.b != t.a && known(t.b)) pacts[static_cast<std::size_t>(t.b)] += 1;
+  }
+  return pacts;
+}
+
 }  // namespace
 
 ScoreSystem::ScoreSystem(Sim& sim) : sim_(sim) {}
+
+// A float times ten is exact in a double (24 bits and 4 more), and while it stays below
+// 2^30 adding the half is exact too, or (for values under 2^-25) cannot reach the next
+// whole number: truncating the sum is the rounding, exact halves away from zero, with
+// no call to floor. Anything else goes the general way.
+double ScoreSystem::relationTenths(float relation) {
+  const double x = relation;
+  const double p = std::fabs(x) * 10;
+  if (!(p < 1073741824.0)) return roundTo(x, 1);
+  const double r = static_cast<double>(static_cast<std::int64_t>(p + 0.5)) / 10;
+  return std::signbit(x) ? -r : r;
+}
 
 void ScoreSystem::checkOutcome() {
   GameState& s = sim_.state;
@@ -94,15 +121,14 @@ void ScoreSystem::monthly() {
   std::vector<std::array<double, kComponents>> raw(n, std::array<double, kComponents>{});
   const std::vector<std::int64_t> council = s.council.members();
   const std::vector<double> opinion = worldOpinions(s);
+  const std::vector<double> pactsOf = pactCounts(s);
   for (CountryState& c : s.countries) {
     if (!c.alive) continue;
     std::array<double, kComponents>& r = raw[static_cast<std::size_t>(c.index)];
     r[0] = std::sqrt(std::max(c.gdp, 0.0));
     c.militaryPower = sim_.military().nationalPower(c.index);
     r[1] = std::sqrt(std::max(c.militaryPower, 0.0));
-    double pacts = 0;
-    for (const Treaty* t : s.treatiesOf(c.index))
-      pacts += t->type == TreatyType::defensePact || t->type == TreatyType::freeTrade;
+    const double pacts = pactsOf[static_cast<std::size_t>(c.index)];
     double ledMembers = 0;
     for (const Bloc& b : s.blocs)
       if (b.leader == c.index) ledMembers += static_cast<double>(b.members.size());
