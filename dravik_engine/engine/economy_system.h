@@ -289,6 +289,15 @@ class EconomySystem {
   // ---- public finance
   std::vector<double> builtGdp_;  // the day's built GDP by owner
   std::vector<double> people_;    // the day's head count by owner
+  // A country's building upkeep as last summed, with the provinces it held and their
+  // buildings' stamps then: while the same provinces hold the same buildings the sum is
+  // the one the walk over them would give, figure for figure.
+  struct UpkeepSum {
+    const void* table = nullptr;  // the upkeep weights it was summed with
+    std::vector<std::pair<int, std::uint64_t>> from;  // province, buildings' stamp
+    double upkeep = 0;
+  };
+  mutable std::vector<UpkeepSum> upkeepSums_;  // by country
 };
 
 }  // namespace dravik
