@@ -37,6 +37,19 @@ constexpr double kConquestShare = 0.3;  // of the world's land
 // A whole number as the end texts show it, halves away from zero.
 std::string endTextNumber(double x) { return std::to_string(std::llround(x)); }
 
+// A float times ten is exact in a double (24 bits and 4 more), and while it stays below
+// 2^30 adding the half is exact too, or (for values under 2^-25) cannot reach the next
+// whole number: truncating the sum is the rounding, exact halves away from zero, with
+// no call to floor. Anything else goes the general way. Here, so that the loop over
+// the matrix has it inline.
+double tenthsOf(float relation) {
+  const double x = relation;
+  const double p = std::fabs(x) * 10;
+  if (!(p < 1073741824.0)) return roundTo(x, 1);
+  const double r = static_cast<double>(static_cast<std::int64_t>(p + 0.5)) / 10;
+  return std::signbit(x) ? -r : r;
+}
+
 // Each living country's mean relation of every other living country with it.
 // Relations are read as a save keeps them (one decimal), so a reloaded world
 // ranks alike. The matrix is walked row by row, as it lies in memory; each
@@ -50,7 +63,7 @@ std::vector<double> worldOpinions(const GameState& s) {
   for (const std::size_t a : living) {
     const float* row = s.relations.data() + a * n;
     for (const std::size_t b : living)
-      if (b != a) sum[b] += ScoreSystem::relationTenths(row[b]);
+      if (b != a) sum[b] += tenthsOf(row[b]);
   }
   const auto others = static_cast<double>(living.size()) - 1;
   for (double& x : sum) x = others > 0 ? x / others : 0;
@@ -75,17 +88,7 @@ std::vector<double> pactCounts(const GameState& s) {
 
 ScoreSystem::ScoreSystem(Sim& sim) : sim_(sim) {}
 
-// A float times ten is exact in a double (24 bits and 4 more), and while it stays below
-// 2^30 adding the half is exact too, or (for values under 2^-25) cannot reach the next
-// whole number: truncating the sum is the rounding, exact halves away from zero, with
-// no call to floor. Anything else goes the general way.
-double ScoreSystem::relationTenths(float relation) {
-  const double x = relation;
-  const double p = std::fabs(x) * 10;
-  if (!(p < 1073741824.0)) return roundTo(x, 1);
-  const double r = static_cast<double>(static_cast<std::int64_t>(p + 0.5)) / 10;
-  return std::signbit(x) ? -r : r;
-}
+double ScoreSystem::relationTenths(float relation) { return tenthsOf(relation); }
 
 void ScoreSystem::checkOutcome() {
   GameState& s = sim_.state;
