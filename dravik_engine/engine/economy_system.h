@@ -229,8 +229,8 @@ class EconomySystem {
   // Working counts of one trade-efficiency update, by country.
   std::vector<int> freeTradeCount_;
   std::vector<int> economicBlocCount_;
-  // The buildings the later steps of a day's production visit, gathered in the
-  // first pass in province order: the plants, then everything with inputs or outputs.
+  // A building the later steps of a day's production visit: a plant, or anything with
+  // inputs or outputs.
   struct Site {
     const BuildingDef* def;
     int province;
@@ -238,8 +238,9 @@ class EconomySystem {
     // A producer's level x condition x the occupation rate; a plant's power at full input.
     double rate;
   };
-  std::vector<Site> plants_;
-  std::vector<Site> producers_;
+  // The provinces whose sites the day visits, in province order, found in the first
+  // pass: the later steps read each province's kept sites in place rather than copies.
+  std::vector<std::uint32_t> producing_;
   // What one province's buildings bring to a day's production, kept while its buildings,
   // its controller and its occupation stand: most provinces change none of them from one
   // day to the next. The inputs its buildings ask of the controller's stocks and the
