@@ -185,6 +185,8 @@ class EconomySystem {
 
   // ---- world market
   void _ledger(int country, std::string_view key, double amount);
+  /// _ledger for the clearing's imports and exports lines, through tradeLine_.
+  void _tradeLedger(std::size_t country, bool imports, double amount);
   void _clearGood(Good good);
 
   Sim& sim_;
@@ -286,6 +288,8 @@ class EconomySystem {
   };
   std::vector<DayTerms> dayTerms_;  // one entry per country
   std::vector<double> order_;       // the day's orders, a row of every good per country
+  // Where each country's exports and imports lines stand in its ledger, -1 until found.
+  std::vector<std::int32_t> tradeLine_;
 
   // ---- public finance
   std::vector<double> builtGdp_;  // the day's built GDP by owner
