@@ -40,14 +40,34 @@ std::string endTextNumber(double x) { return std::to_string(std::llround(x)); }
 // A float times ten is exact in a double (24 bits and 4 more), and while it stays below
 // 2^30 adding the half is exact too, or (for values under 2^-25) cannot reach the next
 // whole number: truncating the sum is the rounding, exact halves away from zero, with
-// no call to floor. Anything else goes the general way. Here, so that the loop over
-// the matrix has it inline.
-double tenthsOf(float relation) {
+// no call to floor. For a relation under 1e8 (the tenfold fits an int32), finite.
+inline double tenthsWithin(float relation) {
   const double x = relation;
-  const double p = std::fabs(x) * 10;
-  if (!(p < 1073741824.0)) return roundTo(x, 1);
-  const double r = static_cast<double>(static_cast<std::int64_t>(p + 0.5)) / 10;
-  return std::signbit(x) ? -r : r;
+  return std::copysign(static_cast<double>(static_cast<std::int32_t>(std::fabs(x) * 10 + 0.5)) / 10, x);
+}
+
+// Anything larger or not finite goes the general way.
+double tenthsOf(float relation) {
+  if (!(std::fabs(relation) < 1e8f)) return roundTo(relation, 1);
+  return tenthsWithin(relation);
+}
+
+// Whether every relation of the row may take the quick rounding.
+bool rowWithin(const float* row, std::size_t n) {
+  bool within = true;
+  for (std::size_t b = 0; b < n; ++b) within &= std::fabs(row[b]) < 1e8f;
+  return within;
+}
+
+// Each of the row's cells from..to into its country's sum, times its weight: 1 for a
+// living country, 0 for a fallen one, whose cell then adds a zero, which leaves a sum as
+// it was (a sum begun at +0 is never -0). A straight run the compiler can take several
+// cells at a time, each sum still adding its own cells in order.
+void addTenths(const float* row, std::size_t from, std::size_t to, const std::vector<double>& weight,
+               std::vector<double>& sum) {
+  double* out = sum.data();
+  const double* w = weight.data();
+  for (std::size_t b = from; b < to; ++b) out[b] += tenthsWithin(row[b]) * w[b];
 }
 
 // Each living country's mean relation of every other living country with it.
@@ -60,8 +80,21 @@ std::vector<double> worldOpinions(const GameState& s) {
   for (const CountryState& c : s.countries)
     if (c.alive) living.push_back(static_cast<std::size_t>(c.index));
   std::vector<double> sum(n, 0.0);
+  // "The others" of a row are the runs before and after it, the fallen weighed at 0;
+  // the sums of the fallen gather their rows' cells too, and nothing reads them.
+  bool runs = s.relations.size() >= n * n;
+  std::vector<double> weight(n, 0.0);
+  for (const std::size_t c : living) {
+    runs = runs && c < n && weight[c] == 0;
+    if (c < n) weight[c] = 1;
+  }
   for (const std::size_t a : living) {
     const float* row = s.relations.data() + a * n;
+    if (runs && rowWithin(row, n)) {
+      addTenths(row, 0, a, weight, sum);
+      addTenths(row, a + 1, n, weight, sum);
+      continue;
+    }
     for (const std::size_t b : living)
       if (b != a) sum[b] += tenthsOf(row[b]);
   }
