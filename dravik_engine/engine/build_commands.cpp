@@ -93,26 +93,42 @@ std::string treasuryShort(double cost) {
 BuildCommands::BuildCommands(Sim& sim) : sim_(sim) {}
 
 BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
-  return _check(country, province, type, [this](int c) -> const BuildingCounts& { return owned(c); });
+  return _check<true>(country, province, type, [this](int c) -> const BuildingCounts& { return owned(c); });
 }
 
 BuildCheck BuildCommands::check(int country, int province, BuildingType type) const {
-  return _check(country, province, type, [this](int c) { return owned(c); });
+  return _check<true>(country, province, type, [this](int c) { return owned(c); });
+}
+
+BuildCheck BuildCommands::quietCheck(int country, int province, BuildingType type) {
+  return _check<false>(country, province, type, [this](int c) -> const BuildingCounts& { return owned(c); });
 }
 
 // The count is asked for only where the check first needs it, as the day's count is kept from then on.
-template <class Counts>
+// A refusal's text is made only when the caller shows it: a planner checks many sites and reads none.
+template <bool kTexts, class Counts>
 BuildCheck BuildCommands::_check(int country, int province, BuildingType type, const Counts& counts) const {
-  const auto refuse = [](std::string msg) { return BuildCheck{.msg = std::move(msg)}; };
-  const auto refuseAll = [](std::string msg) { return BuildCheck{.msg = std::move(msg), .countryWide = true}; };
+  const auto refuse = [](auto&& text) {
+    BuildCheck answer;
+    if constexpr (kTexts)
+      answer.msg = text();
+    else
+      (void)text;
+    return answer;
+  };
+  const auto refuseAll = [&refuse](auto&& text) {
+    BuildCheck answer = refuse(text);
+    answer.countryWide = true;
+    return answer;
+  };
   const GameState& state = sim_.state;
-  if (!eraBuilds(type)) return refuseAll("لا يُبنى في هذا العصر");
+  if (!eraBuilds(type)) return refuseAll([] { return std::string("لا يُبنى في هذا العصر"); });
   if (country < 0 || country >= state.n() || province < 0 ||
       province >= static_cast<int>(state.provinces.size()))
-    return refuse(kNotControlled);
+    return refuse([] { return std::string(kNotControlled); });
   const ProvinceState& site = state.provinces[static_cast<std::size_t>(province)];
-  if (site.owner != country || site.occupier >= 0) return refuse(kNotControlled);
-  if (site.nuclearScar) return refuse(kScarred);
+  if (site.owner != country || site.occupier >= 0) return refuse([] { return std::string(kNotControlled); });
+  if (site.nuclearScar) return refuse([] { return std::string(kScarred); });
 
   const CountryState& c = state.countries[static_cast<std::size_t>(country)];
   const BuildingDef& def = buildingDef(type);
@@ -120,50 +136,55 @@ BuildCheck BuildCommands::_check(int country, int province, BuildingType type, c
   if (def.unique) {
     if (const BuildingInstance* standing = site.find(type)) {
       level = levelOf(standing->level + 1);
-      if (sim_.facilities().maxLevel(country, def) < level) return refuse(kTopLevel);
+      if (sim_.facilities().maxLevel(country, def) < level) return refuse([] { return std::string(kTopLevel); });
     }
     if (std::any_of(c.construction.begin(), c.construction.end(),
                     [&](const ConstructionProject& p) { return p.province == province && p.type == type; }))
-      return refuse("قيد الإنشاء بالفعل");
+      return refuse([] { return std::string("قيد الإنشاء بالفعل"); });
   }
 
   if (level == 1) {
     for (const auto& [merged, into] : kMergedInto) {
       if (type == merged)
-        return refuseAll("دُمج في " + buildingDef(into).name + ": ابنِه بدلاً منه، والقائم منه يبقى يعمل معه");
+        return refuseAll([into] {
+          return "دُمج في " + buildingDef(into).name + ": ابنِه بدلاً منه، والقائم منه يبقى يعمل معه";
+        });
     }
     if (isMilitaryBase(type) && basesBuilt(country) >= baseLimit(country)) {
-      return refuseAll("بلغت حد القواعد العسكرية (" + std::to_string(baseLimit(country)) +
-                    "): يزيد بكبر أرضك ونمو اقتصادك");
+      return refuseAll([&] {
+        return "بلغت حد القواعد العسكرية (" + std::to_string(baseLimit(country)) + "): يزيد بكبر أرضك ونمو اقتصادك";
+      });
     }
-    if (!isDefenceSite(type)) {
-      if (std::optional<std::string> full = sim_.facilities().blocker(country, def.category))
-        return refuseAll(std::move(*full));
-    }
+    if (!isDefenceSite(type) && sim_.facilities().full(country, def.category))
+      return refuseAll([&] { return sim_.facilities().blocker(country, def.category).value_or(""); });
   }
 
   const ProvinceDef& ground = sim_.atlas().provinces.at(static_cast<std::size_t>(province));
   if (def.deposit && site.deposits.valueOr(*def.deposit, 0) < 1)
-    return refuse("يحتاج رواسب " + _depositName(*def.deposit) + " في الإقليم");
-  if (def.coastal && !ground.coastal) return refuse("يحتاج إقليماً ساحلياً");
-  if (def.river && !ground.river) return refuse("يحتاج نهراً كبيراً");
+    return refuse([&] { return "يحتاج رواسب " + _depositName(*def.deposit) + " في الإقليم"; });
+  if (def.coastal && !ground.coastal) return refuse([] { return std::string("يحتاج إقليماً ساحلياً"); });
+  if (def.river && !ground.river) return refuse([] { return std::string("يحتاج نهراً كبيراً"); });
   const TechBranch branch = buildingBranch(type);
   if (c.techLevel(branch) < def.minTech) {
-    return refuseAll("يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech));
+    return refuseAll(
+        [&] { return "يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech); });
   }
   if (level == 1 && buildingPrereqs().get(type)) {
     std::vector<std::string> missing = _missingPrereqs(type, counts(country));
     if (!missing.empty()) {
-      std::string text = "يحتاج أولاً: ";
-      for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? "، " : "") + missing[i];
-      return refuseAll(std::move(text));
+      return refuseAll([&] {
+        std::string text = "يحتاج أولاً: ";
+        for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? "، " : "") + missing[i];
+        return text;
+      });
     }
   }
   if (def.category != BuildingCategory::infrastructure && !isDefenceSite(type)) {
     const int capacity = constructionCapacity(c);
     if (busy(c) >= capacity) {
-      return refuseAll("طاقة البناء الوطنية ممتلئة (" + std::to_string(capacity) +
-                    " مشاريع). البنية التحتية لا تدخل في هذا الحد");
+      return refuseAll([&] {
+        return "طاقة البناء الوطنية ممتلئة (" + std::to_string(capacity) + " مشاريع). البنية التحتية لا تدخل في هذا الحد";
+      });
     }
   }
 
@@ -175,7 +196,7 @@ BuildCheck BuildCommands::_check(int country, int province, BuildingType type, c
                              state.settings.buildSpeed);
   BuildCheck answer{.ok = cost <= c.treasury, .cost = cost, .days = days, .level = level};
   if (!answer.ok) {
-    answer.msg = treasuryShort(cost);
+    if constexpr (kTexts) answer.msg = treasuryShort(cost);
     // A first level costs the same on every site; a higher one is the level of this site's building.
     answer.countryWide = level == 1;
   }

@@ -43,6 +43,9 @@ class BuildCommands {
   BuildCheck check(int country, int province, BuildingType type);
   /// The same answer without keeping the day's building count, which a view's question must not freeze.
   BuildCheck check(int country, int province, BuildingType type) const;
+  /// The same answer without the refusal's text, for a planner that reads only whether,
+  /// for how much and whether another site would do: making the texts was most of a refusal.
+  BuildCheck quietCheck(int country, int province, BuildingType type);
   std::optional<std::string> build(int country, int province, BuildingType type);
   std::optional<std::string> upgrade(int country, int province, const BuildingInstance& building);
   double upgradeCost(int country, const BuildingInstance& building) const;
@@ -63,7 +66,7 @@ class BuildCommands {
   std::optional<std::string> reformGovernment(int country, std::string_view government);
 
  private:
-  template <class Counts>
+  template <bool kTexts, class Counts>
   BuildCheck _check(int country, int province, BuildingType type, const Counts& counts) const;
   double _repeatFactor(int country, BuildingType type, const BuildingCounts& have) const;
   static std::vector<std::string> _missingPrereqs(BuildingType type, const BuildingCounts& have);

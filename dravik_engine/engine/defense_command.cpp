@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -93,18 +94,30 @@ UnitMap DefenseCommand::shortfall(int country) const {
 void DefenseCommand::daily() {
   GameState& s = sim_.state;
   // Most days no owner has two armies of one name: sites are named, and the
-  // walk that renames repeats runs only when there is one.
-  std::vector<std::pair<int, std::string_view>> names;
+  // walk that renames repeats runs only when there is one. The armies are sorted
+  // by owner and a hash of the name, numbers rather than texts; only names whose
+  // hashes meet are compared whole.
+  std::vector<NameKey>& names = nameKeys_;
+  names.clear();
   names.reserve(s.armies.size());
   for (Army& army : s.armies) {
     if (isSite(army)) {
       if (!army.name.starts_with(kSitePrefix)) army.name = siteName(sim_, army.province);
       continue;
     }
-    names.emplace_back(army.owner, army.name);
+    names.push_back({army.owner, std::hash<std::string_view>{}(army.name), army.name});
   }
-  std::sort(names.begin(), names.end());
-  if (std::adjacent_find(names.begin(), names.end()) == names.end()) return;
+  std::sort(names.begin(), names.end(), [](const NameKey& a, const NameKey& b) {
+    return a.owner != b.owner ? a.owner < b.owner : a.hash < b.hash;
+  });
+  bool repeated = false;
+  for (std::size_t i = 0; i + 1 < names.size() && !repeated; ++i) {
+    for (std::size_t j = i + 1; j < names.size() && names[j].owner == names[i].owner &&
+                                names[j].hash == names[i].hash && !repeated;
+         ++j)
+      repeated = names[j].name == names[i].name;
+  }
+  if (!repeated) return;
 
   // Names of other armies seen so far in this walk, by owner.
   std::unordered_map<int, std::set<std::string, std::less<>>> seen;

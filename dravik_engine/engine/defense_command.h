@@ -2,9 +2,11 @@
 // Air-defence sites: armies made only of batteries, spread over the home
 // provinces, armed with interceptors and reinforced from the depot.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,7 +38,15 @@ class DefenseCommand {
   std::pair<int, std::optional<std::string>> spread(int country);
 
  private:
+  // An army's owner and name, kept from one day's check to the next to reuse the space.
+  struct NameKey {
+    std::int64_t owner;
+    std::size_t hash;
+    std::string_view name;
+  };
+
   Sim& sim_;
+  std::vector<NameKey> nameKeys_;
 };
 
 }  // namespace dravik

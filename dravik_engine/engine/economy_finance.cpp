@@ -102,10 +102,29 @@ double EconomySystem::buildingUpkeep(int country) const {
     const double weight = table[enumIndex(type)];
     return std::isnan(weight) ? buildingDef(type).upkeep : weight;
   };
+  const std::vector<int>& land = sim_.index.controlled(country);
+  const std::vector<ProvinceState>& provinces = sim_.state.provinces;
+  UpkeepSum* kept = nullptr;
+  if (country >= 0) {
+    if (upkeepSums_.size() <= static_cast<std::size_t>(country))
+      upkeepSums_.resize(static_cast<std::size_t>(country) + 1);
+    kept = &upkeepSums_[static_cast<std::size_t>(country)];
+    bool same = kept->table == &table && kept->from.size() == land.size();
+    for (std::size_t k = 0; same && k < land.size(); ++k)
+      same = kept->from[k].first == land[k] &&
+             kept->from[k].second == provinces[static_cast<std::size_t>(land[k])].buildings.stamp();
+    if (same) return kept->upkeep;
+  }
   double upkeep = 0;
-  for (int p : sim_.index.controlled(country)) {
-    for (const BuildingInstance& b : sim_.state.provinces[static_cast<std::size_t>(p)].buildings)
+  for (int p : land) {
+    for (const BuildingInstance& b : provinces[static_cast<std::size_t>(p)].buildings)
       upkeep += upkeepOf(b.type) * static_cast<double>(b.level) * 0.25;
+  }
+  if (kept) {
+    kept->table = &table;
+    kept->from.clear();
+    for (int p : land) kept->from.emplace_back(p, provinces[static_cast<std::size_t>(p)].buildings.stamp());
+    kept->upkeep = upkeep;
   }
   return upkeep;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -66,6 +67,29 @@ std::optional<std::string> EconomySystem::buyGood(int country, Good good, double
   return std::nullopt;
 }
 
+void EconomySystem::_tradeLedger(std::size_t country, bool imports, double amount) {
+  // Nothing else writes a ledger while the goods clear, so a line stays where it was
+  // found; the name is still checked, so a line found elsewhere is looked up again.
+  auto& ledger = sim_.state.countries[country].ledger;
+  const std::string_view key = imports ? "imports" : "exports";
+  if (2 * country + 1 >= tradeLine_.size()) return _ledger(static_cast<int>(country), key, amount);
+  std::int32_t& at = tradeLine_[2 * country + (imports ? 1 : 0)];
+  if (at >= 0 && static_cast<std::size_t>(at) < ledger.size()) {
+    auto& [line, value] = *(ledger.begin() + at);
+    if (line == key) {
+      value += amount;
+      return;
+    }
+  }
+  _ledger(static_cast<int>(country), key, amount);
+  at = 0;
+  for (const auto& row : ledger) {
+    if (row.first == key) return;
+    ++at;
+  }
+  at = -1;
+}
+
 void EconomySystem::_ledger(int country, std::string_view key, double amount) {
   // A walk over the day's few lines that tells most apart by length and first
   // letter; a new key starts at 0, as the sum did.
@@ -122,6 +146,7 @@ void EconomySystem::dailyMarket() {
           marketOrder(static_cast<int>(i), good, terms.energySanctioned.value_or(false));
     }
   }
+  tradeLine_.assign(2 * n, -1);
   for (Good good : allValues<Good>()) _clearGood(good);
   const std::int64_t today = state.day;
   std::erase_if(state.market.shocks, [today](const PriceShock& s) { return s.until < today; });
@@ -183,14 +208,14 @@ void EconomySystem::_clearGood(Good good) {
       }
       c.stock[gi] += q;
       c.treasury -= cost;
-      _ledger(country, "imports", -cost);
+      _tradeLedger(i, true, -cost);
       c.traded[gi] = q;
     } else {
       const double q = -order * sellShare;
       c.stock[gi] -= q;
       const double revenue = q * p * share * (0.4 * c.tradeEfficiency + 0.6) * dayTerms_[i].tradeIncome;
       c.treasury += revenue;
-      _ledger(country, "exports", revenue);
+      _tradeLedger(i, false, revenue);
       c.traded[gi] = -q;
     }
   }

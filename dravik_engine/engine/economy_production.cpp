@@ -432,8 +432,7 @@ void EconomySystem::dailyProduction() {
     for (const ProvinceState& p : state.provinces) ground_.push_back(_groundOf(siteOf(atlas, p)));
   }
   need_.assign(n, PerGood{});
-  plants_.clear();
-  producers_.clear();
+  producing_.clear();
   farmWater_.assign(state.provinces.size(), 0.0);
   provinceSites_.resize(state.provinces.size());
   for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
@@ -445,8 +444,7 @@ void EconomySystem::dailyProduction() {
     if (!sites.made || sites.stamp != p.buildings.stamp() || sites.controller != controller ||
         sites.occupied != (p.occupier >= 0) || sites.table != &rows)
       _gatherSites(static_cast<int>(pi), controller, sites);
-    plants_.insert(plants_.end(), sites.plants.begin(), sites.plants.end());
-    producers_.insert(producers_.end(), sites.producers.begin(), sites.producers.end());
+    producing_.push_back(static_cast<std::uint32_t>(pi));
     PerGood& need = need_[static_cast<std::size_t>(controller)];
     for (const auto& [good, quantity] : sites.needs) need[good] += quantity;
     double& power = state.countries[static_cast<std::size_t>(controller)].powerDemand;
@@ -466,17 +464,19 @@ void EconomySystem::dailyProduction() {
   }
 
   // 6. Electricity from the plants.
-  for (const Site& plant : plants_) {
-    const BuildingDef& def = *plant.def;
-    const PerGood& satisfied = satisfaction_[static_cast<std::size_t>(plant.controller)];
-    double out = plant.rate;
-    for (const auto& [good, quantity] : def.inputs) out *= satisfied[enumIndex(good)];
-    // The type's traits say solar or wind: no name lookups for every plant every day.
-    const TypeTraits& type = traits[enumIndex(def.type)];
-    if (type.renewable)
-      out *= siteFactor(type.solar, type.wind, ground_[static_cast<std::size_t>(plant.province)],
-                        _mod(plant.controller, DailyMod::renewableOutput));
-    state.countries[static_cast<std::size_t>(plant.controller)].powerSupply += out;
+  for (const std::uint32_t pi : producing_) {
+    for (const Site& plant : provinceSites_[pi].plants) {
+      const BuildingDef& def = *plant.def;
+      const PerGood& satisfied = satisfaction_[static_cast<std::size_t>(plant.controller)];
+      double out = plant.rate;
+      for (const auto& [good, quantity] : def.inputs) out *= satisfied[enumIndex(good)];
+      // The type's traits say solar or wind: no name lookups for every plant every day.
+      const TypeTraits& type = traits[enumIndex(def.type)];
+      if (type.renewable)
+        out *= siteFactor(type.solar, type.wind, ground_[static_cast<std::size_t>(plant.province)],
+                          _mod(plant.controller, DailyMod::renewableOutput));
+      state.countries[static_cast<std::size_t>(plant.controller)].powerSupply += out;
+    }
   }
 
   // 7. The grid; small economies import what they lack without a plant.
@@ -520,69 +520,71 @@ void EconomySystem::dailyProduction() {
   // satisfaction of their inputs, its grid and the world's prices stand for the whole step.
   std::array<double, enumCount<BuildingType>> typeRate{};
   std::array<bool, enumCount<BuildingType>> rated{};
-  for (const Site& producer : producers_) {
-    const ProvinceState& p = state.provinces[static_cast<std::size_t>(producer.province)];
-    const int controller = producer.controller;
-    if (controller != rowOf) {
-      modRow = _modRow(controller);
-      rowOf = controller;
-      rated.fill(false);
-    }
-    const auto ci = static_cast<std::size_t>(controller);
-    CountryState& c = state.countries[ci];
-    const PerGood& satisfied = satisfaction_[ci];
-    const BuildingDef& def = *producer.def;
-    const double r = producer.rate;
-    const std::size_t ti = enumIndex(def.type);
-    const TypeTraits& type = traits[ti];
-    const bool fertilizerOptional = type.fertilizerOptional;
+  for (const std::uint32_t pi : producing_) {
+    for (const Site& producer : provinceSites_[pi].producers) {
+      const ProvinceState& p = state.provinces[static_cast<std::size_t>(producer.province)];
+      const int controller = producer.controller;
+      if (controller != rowOf) {
+        modRow = _modRow(controller);
+        rowOf = controller;
+        rated.fill(false);
+      }
+      const auto ci = static_cast<std::size_t>(controller);
+      CountryState& c = state.countries[ci];
+      const PerGood& satisfied = satisfaction_[ci];
+      const BuildingDef& def = *producer.def;
+      const double r = producer.rate;
+      const std::size_t ti = enumIndex(def.type);
+      const TypeTraits& type = traits[ti];
+      const bool fertilizerOptional = type.fertilizerOptional;
 
-    if (!rated[ti]) {
-      double running = 1;
+      if (!rated[ti]) {
+        double running = 1;
+        for (const auto& [good, quantity] : def.inputs) {
+          if (fertilizerOptional && good == Good::fertilizer) continue;
+          running = std::min(running, satisfied[enumIndex(good)]);
+        }
+        if (def.power < 0) running *= 0.7 * c.powerRatio + 0.3;
+        if (!def.outputs.empty()) {
+          double lowest = 1.2;
+          for (const auto& [good, quantity] : def.outputs)
+            lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
+          running *= lowest;
+        }
+        typeRate[ti] = running;
+        rated[ti] = true;
+      }
+      const double rate = typeRate[ti];
+
+      // A plant burns what its inputs allow and makes only the electricity counted above.
       for (const auto& [good, quantity] : def.inputs) {
-        if (fertilizerOptional && good == Good::fertilizer) continue;
-        running = std::min(running, satisfied[enumIndex(good)]);
+        const std::size_t gi = enumIndex(good);
+        const bool ownShare = def.power > 0 || (fertilizerOptional && gi == fertilizer);
+        const double used = quantity * r * (ownShare ? satisfied[gi] : rate);
+        c.stock[gi] -= used;
+        c.consumed[gi] += used;
       }
-      if (def.power < 0) running *= 0.7 * c.powerRatio + 0.3;
-      if (!def.outputs.empty()) {
-        double lowest = 1.2;
-        for (const auto& [good, quantity] : def.outputs)
-          lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
-        running *= lowest;
-      }
-      typeRate[ti] = running;
-      rated[ti] = true;
-    }
-    const double rate = typeRate[ti];
+      if (def.power > 0) continue;
 
-    // A plant burns what its inputs allow and makes only the electricity counted above.
-    for (const auto& [good, quantity] : def.inputs) {
-      const std::size_t gi = enumIndex(good);
-      const bool ownShare = def.power > 0 || (fertilizerOptional && gi == fertilizer);
-      const double used = quantity * r * (ownShare ? satisfied[gi] : rate);
-      c.stock[gi] -= used;
-      c.consumed[gi] += used;
-    }
-    if (def.power > 0) continue;
-
-    for (const auto& [good, quantity] : def.outputs) {
-      const std::size_t gi = enumIndex(good);
-      const OutputMods& m = modifiersOf(ci);
-      double amount = quantity * r * rate;
-      if (def.deposit) {
-        amount *= depositFactor(depositLevel(p, *def.deposit)) * m.allRaw;
-        if (type.miningBonus) amount *= m.mining;
+      for (const auto& [good, quantity] : def.outputs) {
+        const std::size_t gi = enumIndex(good);
+        const OutputMods& m = modifiersOf(ci);
+        double amount = quantity * r * rate;
+        if (def.deposit) {
+          amount *= depositFactor(depositLevel(p, *def.deposit)) * m.allRaw;
+          if (type.miningBonus) amount *= m.mining;
+        }
+        if (good == Good::food)
+          amount *= farmFactor(farmWater_[static_cast<std::size_t>(producer.province)],
+                               ground_[static_cast<std::size_t>(producer.province)], m) *
+                    (0.25 * satisfied[fertilizer] + 0.75);
+        if (industrial[gi]) amount *= m.industry;
+        amount *= multiplierOf(modRow[kDailyMods + gi]);
+        if (good == Good::cement) amount *= m.cementBonus;
+        if (good == Good::food) amount *= m.foodBonus;
+        c.stock[gi] += amount;
+        c.produced[gi] += amount;
       }
-      if (good == Good::food)
-        amount *= farmFactor(farmWater_[static_cast<std::size_t>(producer.province)],
-                             ground_[static_cast<std::size_t>(producer.province)], m) *
-                  (0.25 * satisfied[fertilizer] + 0.75);
-      if (industrial[gi]) amount *= m.industry;
-      amount *= multiplierOf(modRow[kDailyMods + gi]);
-      if (good == Good::cement) amount *= m.cementBonus;
-      if (good == Good::food) amount *= m.foodBonus;
-      c.stock[gi] += amount;
-      c.produced[gi] += amount;
     }
   }
 

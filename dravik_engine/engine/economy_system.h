@@ -185,6 +185,8 @@ class EconomySystem {
 
   // ---- world market
   void _ledger(int country, std::string_view key, double amount);
+  /// _ledger for the clearing's imports and exports lines, through tradeLine_.
+  void _tradeLedger(std::size_t country, bool imports, double amount);
   void _clearGood(Good good);
 
   Sim& sim_;
@@ -229,8 +231,8 @@ class EconomySystem {
   // Working counts of one trade-efficiency update, by country.
   std::vector<int> freeTradeCount_;
   std::vector<int> economicBlocCount_;
-  // The buildings the later steps of a day's production visit, gathered in the
-  // first pass in province order: the plants, then everything with inputs or outputs.
+  // A building the later steps of a day's production visit: a plant, or anything with
+  // inputs or outputs.
   struct Site {
     const BuildingDef* def;
     int province;
@@ -238,8 +240,9 @@ class EconomySystem {
     // A producer's level x condition x the occupation rate; a plant's power at full input.
     double rate;
   };
-  std::vector<Site> plants_;
-  std::vector<Site> producers_;
+  // The provinces whose sites the day visits, in province order, found in the first
+  // pass: the later steps read each province's kept sites in place rather than copies.
+  std::vector<std::uint32_t> producing_;
   // What one province's buildings bring to a day's production, kept while its buildings,
   // its controller and its occupation stand: most provinces change none of them from one
   // day to the next. The inputs its buildings ask of the controller's stocks and the
@@ -285,10 +288,21 @@ class EconomySystem {
   };
   std::vector<DayTerms> dayTerms_;  // one entry per country
   std::vector<double> order_;       // the day's orders, a row of every good per country
+  // Where each country's exports and imports lines stand in its ledger, -1 until found.
+  std::vector<std::int32_t> tradeLine_;
 
   // ---- public finance
   std::vector<double> builtGdp_;  // the day's built GDP by owner
   std::vector<double> people_;    // the day's head count by owner
+  // A country's building upkeep as last summed, with the provinces it held and their
+  // buildings' stamps then: while the same provinces hold the same buildings the sum is
+  // the one the walk over them would give, figure for figure.
+  struct UpkeepSum {
+    const void* table = nullptr;  // the upkeep weights it was summed with
+    std::vector<std::pair<int, std::uint64_t>> from;  // province, buildings' stamp
+    double upkeep = 0;
+  };
+  mutable std::vector<UpkeepSum> upkeepSums_;  // by country
 };
 
 }  // namespace dravik

@@ -191,11 +191,14 @@ int FacilitySystem::maxLevel(int country, const BuildingDef& def) const {
   return def.maxLevel + smallSteps(country);
 }
 
+bool FacilitySystem::full(int country, BuildingCategory category) const {
+  return category != BuildingCategory::infrastructure && count(country, category) >= cap(country, category);
+}
+
 std::optional<std::string> FacilitySystem::blocker(int country, BuildingCategory category) const {
-  if (category == BuildingCategory::infrastructure) return std::nullopt;
+  if (!full(country, category)) return std::nullopt;
   const int n = count(country, category);
   const int limit = cap(country, category);
-  if (n < limit) return std::nullopt;
   return "امتلأت سعة «" + categoryName(category) + "» (" + std::to_string(n) + " من " +
          std::to_string(limit) +
          "). زِد السعة من الأبحاث: «توسعة سعة المنشآت»، أو بضم أراضٍ جديدة، أو رقِّ منشآتك الحالية";

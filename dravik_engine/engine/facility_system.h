@@ -47,6 +47,8 @@ class FacilitySystem {
   int count(int country, BuildingCategory category) const;
   int landBonus(int country, BuildingCategory category) const;
   int maxLevel(int country, const BuildingDef& def) const;
+  /// Whether the category's capacity is used up: what blocker explains in words.
+  bool full(int country, BuildingCategory category) const;
   /// The refusal of a new building of the category, or none.
   std::optional<std::string> blocker(int country, BuildingCategory category) const;
 

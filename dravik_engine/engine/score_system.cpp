@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -36,6 +37,39 @@ constexpr double kConquestShare = 0.3;  // of the world's land
 // A whole number as the end texts show it, halves away from zero.
 std::string endTextNumber(double x) { return std::to_string(std::llround(x)); }
 
+// A float times ten is exact in a double (24 bits and 4 more), and while it stays below
+// 2^30 adding the half is exact too, or (for values under 2^-25) cannot reach the next
+// whole number: truncating the sum is the rounding, exact halves away from zero, with
+// no call to floor. For a relation under 1e8 (the tenfold fits an int32), finite.
+inline double tenthsWithin(float relation) {
+  const double x = relation;
+  return std::copysign(static_cast<double>(static_cast<std::int32_t>(std::fabs(x) * 10 + 0.5)) / 10, x);
+}
+
+// Anything larger or not finite goes the general way.
+double tenthsOf(float relation) {
+  if (!(std::fabs(relation) < 1e8f)) return roundTo(relation, 1);
+  return tenthsWithin(relation);
+}
+
+// Whether every relation of the row may take the quick rounding.
+bool rowWithin(const float* row, std::size_t n) {
+  bool within = true;
+  for (std::size_t b = 0; b < n; ++b) within &= std::fabs(row[b]) < 1e8f;
+  return within;
+}
+
+// Each of the row's cells from..to into its country's sum, times its weight: 1 for a
+// living country, 0 for a fallen one, whose cell then adds a zero, which leaves a sum as
+// it was (a sum begun at +0 is never -0). A straight run the compiler can take several
+// cells at a time, each sum still adding its own cells in order.
+void addTenths(const float* row, std::size_t from, std::size_t to, const std::vector<double>& weight,
+               std::vector<double>& sum) {
+  double* out = sum.data();
+  const double* w = weight.data();
+  for (std::size_t b = from; b < to; ++b) out[b] += tenthsWithin(row[b]) * w[b];
+}
+
 // Each living country's mean relation of every other living country with it.
 // Relations are read as a save keeps them (one decimal), so a reloaded world
 // ranks alike. The matrix is walked row by row, as it lies in memory; each
@@ -46,19 +80,48 @@ std::vector<double> worldOpinions(const GameState& s) {
   for (const CountryState& c : s.countries)
     if (c.alive) living.push_back(static_cast<std::size_t>(c.index));
   std::vector<double> sum(n, 0.0);
+  // "The others" of a row are the runs before and after it, the fallen weighed at 0;
+  // the sums of the fallen gather their rows' cells too, and nothing reads them.
+  bool runs = s.relations.size() >= n * n;
+  std::vector<double> weight(n, 0.0);
+  for (const std::size_t c : living) {
+    runs = runs && c < n && weight[c] == 0;
+    if (c < n) weight[c] = 1;
+  }
   for (const std::size_t a : living) {
     const float* row = s.relations.data() + a * n;
+    if (runs && rowWithin(row, n)) {
+      addTenths(row, 0, a, weight, sum);
+      addTenths(row, a + 1, n, weight, sum);
+      continue;
+    }
     for (const std::size_t b : living)
-      if (b != a) sum[b] += roundTo(row[b], 1);
+      if (b != a) sum[b] += tenthsOf(row[b]);
   }
   const auto others = static_cast<double>(living.size()) - 1;
   for (double& x : sum) x = others > 0 ? x / others : 0;
   return sum;
 }
 
+// Each country's active defence pacts and free-trade treaties, as treatiesOf lists
+// them (a treaty of a country with itself once), counted in one pass over the list.
+std::vector<double> pactCounts(const GameState& s) {
+  const std::size_t n = s.countries.size();
+  const auto known = [n](std::int64_t party) { return party >= 0 && static_cast<std::size_t>(party) < n; };
+  std::vector<double> pacts(n, 0.0);
+  for (const Treaty& t : s.treaties) {
+    if (!t.active || (t.type != TreatyType::defensePact && t.type != TreatyType::freeTrade)) continue;
+    if (known(t.a)) pacts[static_cast<std::size_t>(t.a)] += 1;
+    if (t.b != t.a && known(t.b)) pacts[static_cast<std::size_t>(t.b)] += 1;
+  }
+  return pacts;
+}
+
 }  // namespace
 
 ScoreSystem::ScoreSystem(Sim& sim) : sim_(sim) {}
+
+double ScoreSystem::relationTenths(float relation) { return tenthsOf(relation); }
 
 void ScoreSystem::checkOutcome() {
   GameState& s = sim_.state;
@@ -94,15 +157,14 @@ void ScoreSystem::monthly() {
   std::vector<std::array<double, kComponents>> raw(n, std::array<double, kComponents>{});
   const std::vector<std::int64_t> council = s.council.members();
   const std::vector<double> opinion = worldOpinions(s);
+  const std::vector<double> pactsOf = pactCounts(s);
   for (CountryState& c : s.countries) {
     if (!c.alive) continue;
     std::array<double, kComponents>& r = raw[static_cast<std::size_t>(c.index)];
     r[0] = std::sqrt(std::max(c.gdp, 0.0));
     c.militaryPower = sim_.military().nationalPower(c.index);
     r[1] = std::sqrt(std::max(c.militaryPower, 0.0));
-    double pacts = 0;
-    for (const Treaty* t : s.treatiesOf(c.index))
-      pacts += t->type == TreatyType::defensePact || t->type == TreatyType::freeTrade;
+    const double pacts = pactsOf[static_cast<std::size_t>(c.index)];
     double ledMembers = 0;
     for (const Bloc& b : s.blocs)
       if (b.leader == c.index) ledMembers += static_cast<double>(b.members.size());

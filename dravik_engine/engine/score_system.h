@@ -31,6 +31,9 @@ class ScoreSystem {
   void yearly();
   /// The living countries, strongest first; equal ranks keep index order.
   std::vector<int> ranking() const;
+  /// A relation to one decimal, as roundTo(relation, 1) gives it and a save keeps it:
+  /// the monthly opinions round every cell of the matrix, and this way costs no call.
+  static double relationTenths(float relation);
 
   /// The latest monthly components by country; not saved.
   std::map<int, ScoreBreakdown> breakdowns;

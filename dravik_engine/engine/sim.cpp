@@ -471,6 +471,28 @@ class ModifierSums {
     }
     return true;
   }
+  // Whether held is the table this country's last recount left, with these
+  // same sums: a table's stamp moves with every change, so the sums need not
+  // be looked up name by name in it again.
+  bool sameAsLast(int country, const ModifierTotals& held) const {
+    if (country < 0 || static_cast<std::size_t>(country) >= last_.size()) return false;
+    const Last& last = last_[static_cast<std::size_t>(country)];
+    if (!last.known || last.stamp != held.stamp() || last.slots != order_) return false;
+    for (std::size_t i = 0; i < order_.size(); ++i)
+      if (last.bits[i] != std::bit_cast<std::uint64_t>(values_[order_[i]])) return false;
+    return true;
+  }
+  // Called once held has taken these sums (or found them equal).
+  void remember(int country, const ModifierTotals& held) {
+    if (country < 0) return;
+    if (static_cast<std::size_t>(country) >= last_.size()) last_.resize(static_cast<std::size_t>(country) + 1);
+    Last& last = last_[static_cast<std::size_t>(country)];
+    last.known = true;
+    last.stamp = held.stamp();
+    last.slots = order_;
+    last.bits.clear();
+    for (const std::size_t slot : order_) last.bits.push_back(std::bit_cast<std::uint64_t>(values_[slot]));
+  }
   ModifierTotals::Map table() const {
     ModifierTotals::Map map;
     for (const std::size_t slot : order_) map.emplace(names_[slot], values_[slot]);
@@ -502,6 +524,13 @@ class ModifierSums {
   std::vector<double> values_;
   std::vector<char> touched_;
   std::vector<std::size_t> order_;  // the slots of this recount, in the order first met
+  struct Last {
+    bool known = false;
+    std::uint64_t stamp = 0;
+    std::vector<std::size_t> slots;
+    std::vector<std::uint64_t> bits;
+  };
+  std::vector<Last> last_;  // by country: its last recount's sums and the stamp of the table they left
 };
 
 void Sim::recomputeModifiers(CountryState& country) {
@@ -526,7 +555,9 @@ void Sim::recomputeModifiers(CountryState& country) {
   // A temporary modifier lasts through its last day.
   std::erase_if(country.tempModifiers, [this](const TempModifier& t) { return t.until < state.day; });
   for (const TempModifier& t : country.tempModifiers) sum.add(t.key, t.value);
+  if (sum.sameAsLast(country.index, country.modifiers)) return;
   if (!sum.sameAs(country.modifiers)) country.modifiers = sum.table();
+  sum.remember(country.index, country.modifiers);
 }
 
 }  // namespace dravik

@@ -125,10 +125,24 @@ json::value tableCellJson(float x, bool wholeAsIntegers) {
 
 namespace {
 
-template <class Slot>
-void putMatrix(Slot&& s, const CountryMatrix& m, bool wholeAsIntegers) {
+void putMatrix(TreeSlot&& s, const CountryMatrix& m, bool wholeAsIntegers) {
   // A cell per pair of countries: a list long enough for the spread's jobs to write beside the records.
   s.values(m.size(), [&m, wholeAsIntegers](std::size_t j) { return tableCellJson(m[j], wholeAsIntegers); });
+}
+
+// The text of tableCellJson's value, cell by cell without the value: the two
+// matrices were most of a save's writing.
+void putMatrix(TextSlot&& s, const CountryMatrix& m, bool wholeAsIntegers) {
+  s.written(m.size(), [&m, wholeAsIntegers](JsonText& text, std::size_t j) {
+    const float x = m[j];
+    if (x != std::trunc(x)) {
+      text.shortestFloat(x);
+    } else if (wholeAsIntegers) {
+      text.integer(static_cast<std::int64_t>(x));
+    } else {
+      text.real(static_cast<double>(x));
+    }
+  });
 }
 
 // Each entry must lie in lo..hi before it is made single precision.

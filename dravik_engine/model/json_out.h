@@ -81,6 +81,10 @@ class JsonText {
     }
     shortestReal(x);
   }
+  /// real() of the double that a float's shortest round-trip text reads back
+  /// as: that double's shortest text has the float's digits, so they are
+  /// written at once, without the double and its own search for digits.
+  void shortestFloat(float x);
   void text(std::string_view s) {
     // Most texts (every key) need no escape: one table look per character,
     // then a single copy.
@@ -352,6 +356,11 @@ class TextSlot {
   /// TreeSlot::values, written in order.
   template <class Make>
   void values(std::size_t n, Make make);
+  /// A list of n values, entry j written by put(text, j) straight into the
+  /// text: for long lists of plain numbers, where a json::value per entry
+  /// costs more than its text.
+  template <class Put>
+  void written(std::size_t n, Put put);
 
  private:
   JsonText& w_;
@@ -435,6 +444,16 @@ void TextSlot::values(std::size_t n, Make make) {
   this->list([&](TextList& l) {
     for (std::size_t j = 0; j < n; ++j) l.add(make(j));
   });
+}
+
+template <class Put>
+void TextSlot::written(std::size_t n, Put put) {
+  w_.put('[');
+  for (std::size_t j = 0; j < n; ++j) {
+    if (j) w_.put(',');
+    put(w_, j);
+  }
+  w_.put(']');
 }
 
 template <class R>

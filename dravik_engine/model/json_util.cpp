@@ -538,6 +538,17 @@ void JsonText::shortestReal(double x) {
   }
 }
 
+void JsonText::shortestFloat(float x) {
+  if (!std::isfinite(x)) return real(x);
+  room(34);
+  char* start = p_;
+  p_ = std::to_chars(p_, end_, x).ptr;
+  if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") == std::string_view::npos) {
+    *p_++ = '.';
+    *p_++ = '0';
+  }
+}
+
 void JsonText::escaped(std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
   put('"');

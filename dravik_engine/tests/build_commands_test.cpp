@@ -104,6 +104,13 @@ TEST_F(Rules, TheTreasuryMustHoldTheWholePrice) {
     EXPECT_EQ(verdict.cost, 100);
     EXPECT_EQ(verdict.days, 45);
     EXPECT_EQ(verdict.level, 1);
+    // The planner's check answers alike, without the words.
+    const BuildCheck quiet = fresh.build().quietCheck(kMe, province::arvCapital, B::quarry);
+    EXPECT_EQ(quiet.ok, c.ok);
+    EXPECT_EQ(quiet.msg, "");
+    EXPECT_EQ(quiet.cost, 100);
+    EXPECT_EQ(quiet.days, 45);
+    EXPECT_EQ(quiet.countryWide, verdict.countryWide);
     EXPECT_EQ(fresh.build().build(kMe, province::arvCapital, B::quarry),
               c.ok ? std::nullopt : std::optional<std::string>(verdict.msg));
     EXPECT_EQ(mine.treasury, c.ok ? 0 : 99);
@@ -302,6 +309,11 @@ TEST_F(Rules, RefusalsComeInTheirOrder) {
     EXPECT_EQ(verdict.cost, 0);
     EXPECT_EQ(verdict.days, 0);
     EXPECT_EQ(verdict.level, 1);
+    // The planner's check refuses for the same reason, as widely, without the words.
+    const BuildCheck quiet = fresh.build().quietCheck(kMe, c.province, c.type);
+    EXPECT_FALSE(quiet.ok);
+    EXPECT_EQ(quiet.msg, "");
+    EXPECT_EQ(quiet.countryWide, c.countryWide);
     EXPECT_EQ(fresh.build().build(kMe, c.province, c.type), c.msg);
     EXPECT_EQ(writeJson(fresh.state.toJson()), before);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -342,6 +343,43 @@ TEST_F(Finance, UpkeepFollowsControlAndBuiltGdpFollowsOwnership) {
   ASSERT_EQ(built.size(), static_cast<std::size_t>(country::count));
   EXPECT_EQ(built[kMe], 7);
   EXPECT_EQ(built[country::kestria], 40);
+}
+
+// The upkeep is kept between asks while the land and its buildings stand: each step
+// changes one of them and the figure must be the one a fresh world gives.
+TEST_F(Finance, UpkeepAskedAgainFollowsEachChangeOfTheBuildingsAndTheLand) {
+  GameState& s = sim.state;
+  s.provinces[province::arvCapital].buildings.push_back({BuildingType::farm, 1, 1});
+  s.provinces[province::kesMarsh].buildings.push_back({BuildingType::steelMill, 2, 1});
+  sim.index.rebuild();
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a level raised in place", [&] { s.provinces[province::arvCapital].buildings.edit()[0].level = 4; }},
+      {"a building added", [&] { s.provinces[province::arvWest].buildings.push_back({BuildingType::steelMill, 1, 1}); }},
+      {"a province occupied",
+       [&] {
+         s.provinces[province::kesMarsh].occupier = kMe;
+         sim.index.rebuild();
+       }},
+      {"a province lost",
+       [&] {
+         s.provinces[province::arvWest].occupier = country::kestria;
+         sim.index.rebuild();
+       }},
+      {"the buildings demolished", [&] { s.provinces[province::arvCapital].buildings.clear(); }},
+  };
+  double before = economy().buildingUpkeep(kMe);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    const double now = economy().buildingUpkeep(kMe);
+    EXPECT_NE(now, before);
+    EXPECT_EQ(now, Sim(s, nullptr).economy().buildingUpkeep(kMe));
+    before = now;
+  }
 }
 
 TEST_F(Finance, SettlementCountsThePeopleOfTheLandEachCountryOwns) {

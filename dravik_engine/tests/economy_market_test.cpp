@@ -274,6 +274,36 @@ TEST_F(Market, TradeEfficiencyScalesImportBillsAndExportIncome) {
   }
 }
 
+// A country buying two goods and selling two in one clearing books each side on one
+// line, beside the lines it already had, and the two lines are what its treasury moved.
+TEST_F(Market, ADaysTradesInManyGoodsBookOneImportsAndOneExportsLine) {
+  GameState& s = sim.state;
+  for (Good g : {Good::food, Good::fuel}) s.market.outsideBalance[gi(g)] = -1e9;
+  for (Good g : {Good::fish, Good::steel}) s.market.outsideBalance[gi(g)] = 1e9;
+  CountryState& trader = nation(country::baltora);
+  trader.treasury = 1e6;
+  trader.ledger.insertOrAssign("construction", -5);
+  shortfall(country::baltora, Good::food, 10);
+  surplus(country::baltora, Good::fish, 100);
+  shortfall(country::baltora, Good::fuel, 4);
+  surplus(country::baltora, Good::steel, 50);
+  economy().dailyMarket();
+
+  int imports = 0, exports = 0;
+  for (const auto& [line, value] : trader.ledger) {
+    imports += line == "imports";
+    exports += line == "exports";
+  }
+  EXPECT_EQ(imports, 1);
+  EXPECT_EQ(exports, 1);
+  EXPECT_EQ(trader.ledger.at("construction"), -5);
+  EXPECT_LT(trader.ledger.at("imports"), 0);
+  EXPECT_GT(trader.ledger.at("exports"), 0);
+  for (Good g : {Good::food, Good::fuel}) EXPECT_GT(trader.traded[gi(g)], 0) << toName(g);
+  for (Good g : {Good::fish, Good::steel}) EXPECT_LT(trader.traded[gi(g)], 0) << toName(g);
+  EXPECT_NEAR(trader.treasury - 1e6, trader.ledger.at("imports") + trader.ledger.at("exports"), 1e-6);
+}
+
 TEST_F(Market, ModifiersAndTheSmallCountryRebateShapeTheBills) {
   struct Case {
     int buyer;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/scenario.h"
 #include "engine/sim.h"
@@ -276,6 +279,38 @@ TEST(JsonOut, FilledFixtureWorldsTextIsItsTreesText) {
     EXPECT_EQ(s.toText(), writeJson(s.toJson())) << scenario;
   }
   setCurrentEra(Era::modern);
+}
+
+// The matrices' cells are written straight as text; the tree still holds
+// each as a value. Both must agree for every kind of float a cell can hold,
+// in the whole-as-integer matrix and the other.
+TEST(JsonOut, MatrixCellsTextIsTheTreesText) {
+  GameState s = fixtureState("world2026");
+  ASSERT_GE(s.relations.size(), 16u);
+  ASSERT_EQ(s.knowledge.size(), s.relations.size());
+  const float awkward[] = {0.0f,    -0.0f,   1.0f,     -100.0f, 0.1f,       -0.1f,    33.33f,  99.99f,
+                           1e-5f,   1e-7f,   -2.5e-3f, 1e-45f,  1.17549e-38f, 16777216.0f, 8388607.5f, 1e10f,
+                           3.4e38f, 1.0f / 3, std::numeric_limits<float>::infinity(), std::nanf("")};
+  std::vector<float> cells(std::begin(awkward), std::end(awkward));
+  // Then floats from every binade, by bit pattern, and the small steps
+  // relations drift by.
+  for (std::uint32_t bits = 1; bits < 0x7f800000u; bits += 0x0013579bu) {
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    cells.push_back(x);
+    cells.push_back(-x);
+  }
+  for (int k = -1000; k <= 1000; k += 7) cells.push_back(static_cast<float>(k) * 0.1f + 0.05f * static_cast<float>(k % 3));
+  const std::size_t n = s.relations.size();
+  for (std::size_t from = 0; from < cells.size(); from += n) {
+    for (std::size_t j = 0; j < n; ++j) {
+      const float x = cells[(from + j) % cells.size()];
+      s.relations[j] = x;
+      // A whole knowledge cell is written as a 64-bit integer, which holds no larger float.
+      s.knowledge[n - 1 - j] = std::fabs(x) < 1e18f ? x : 0.5f;
+    }
+    ASSERT_EQ(s.toText(), writeJson(s.toJson())) << "cells from " << from;
+  }
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // checks in their order, the daily end check, and the ranking the sheets read.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "engine/score_system.h"
 #include "engine/sim.h"
 #include "model/enum_table.h"
+#include "model/json_util.h"
 #include "rules/era.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
@@ -419,6 +423,28 @@ TEST(ScoreRanking, DiplomacyIsTheRegardOfTheOtherLivingCountriesToOneDecimal) {
   EXPECT_DOUBLE_EQ(parts.at(c::arvand).diplomacy, 1000 * arvand / baltora);
   EXPECT_DOUBLE_EQ(parts.at(c::kestria).diplomacy, 1000 * others / baltora);
   EXPECT_DOUBLE_EQ(parts.at(c::mirel).diplomacy, 1000 * others / baltora);
+}
+
+// The opinions' rounding of a relation is roundTo(x, 1) to the bit (the sign of a zero
+// too), at halves, at the edges of its quick way and past them, and over a sweep of floats.
+TEST(Opinions, ARelationRoundsToTheTenthAsTheSaveKeepsIt) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float table[] = {0.0f,   -0.0f,   0.05f,  -0.05f,  0.15f,       0.25f,  -0.25f,        0.95f,
+                         40.04f, -9.96f,  99.95f, -99.95f, 100,         1e-30f, -1e-30f,       1e-45f,
+                         3e-8f,  -3e-8f,  4.5e-8f, 1.07e8f, -1.07e8f,   1.08e8f, -1.08e8f,     3e38f,
+                         inf,    -inf,    std::numeric_limits<float>::quiet_NaN()};
+  const auto same = [](float x) {
+    const double got = ScoreSystem::relationTenths(x), want = roundTo(x, 1);
+    return std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(want);
+  };
+  for (const float x : table) EXPECT_TRUE(same(x)) << x << ": " << ScoreSystem::relationTenths(x) << " against " << roundTo(x, 1);
+  // Every 4099th bit pattern, both signs: halves, tiny values and the big ones alike.
+  int wrong = 0;
+  for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 4099) {
+    wrong += !same(std::bit_cast<float>(bits));
+    wrong += !same(std::bit_cast<float>(bits | 0x80000000u));
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -280,6 +280,38 @@ TEST(CountryModifiers, ARecountTakesNothingFromTheCountryBeforeAndKeepsTheStampO
   EXPECT_NE(busy.modifiers.stamp(), stamp);
 }
 
+// A recount whose sources did not move must still mend a table changed
+// since the last one, however it was changed.
+TEST(CountryModifiers, ARecountOfUnchangedSourcesRestoresATableChangedMeanwhile) {
+  struct Case {
+    const char* what;
+    std::function<void(CountryState&, CountryState& other)> change;
+  };
+  const Case cases[] = {
+      {"a sum written by name", [](CountryState& k, CountryState&) { k.modifiers["approval"] = 99; }},
+      {"a new name", [](CountryState& k, CountryState&) { k.modifiers["noSuchModifier"] = 1; }},
+      {"cleared", [](CountryState& k, CountryState&) { k.modifiers.clear(); }},
+      {"another country's table copied in", [](CountryState& k, CountryState& other) { k.modifiers = other.modifiers; }},
+      {"moved out", [](CountryState& k, CountryState&) { ModifierTotals gone = std::move(k.modifiers); }},
+      {"a table of other sums", [](CountryState& k, CountryState&) { k.modifiers = {{"approval", 1.0}}; }},
+  };
+  for (const Case& k : cases) {
+    Sim sim(fixtureState(), nullptr);
+    CountryState& busy = sim.state.countries[c::kestria];
+    busy.traits = {"logistics_corridor", "global_trade_hub"};
+    busy.tempModifiers = {{"approval", -20, 40, "أزمة"}};
+    CountryState& bare = bareCountry(sim, c::baltora);
+    sim.recomputeModifiers(busy);
+    sim.recomputeModifiers(bare);
+    const ModifierTotals once = busy.modifiers;
+    ASSERT_NE(once, bare.modifiers);
+
+    k.change(busy, bare);
+    sim.recomputeModifiers(busy);
+    EXPECT_EQ(busy.modifiers, once) << k.what;
+  }
+}
+
 TEST(Sim, BuiltAroundALoadedStateRestoresEveryModifierMapAndTheIndex) {
   GameState state = fixtureState();
   giveStartGdp(state);

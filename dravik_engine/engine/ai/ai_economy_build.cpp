@@ -149,7 +149,7 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
     for (int p : candidates) {
       const bool firstLevel = !def.unique || !s.provinces[static_cast<std::size_t>(p)].find(type);
       if (firstLevel && firstLevelRefused[enumIndex(type)]) continue;
-      const BuildCheck check = build.check(country, p, type);
+      const BuildCheck check = build.quietCheck(country, p, type);
       if (check.ok) {
         wishes.push_back({weight / std::max(check.cost / 1000, 1.0), p, type});
         return;
@@ -325,7 +325,7 @@ void AiEconomy::_construction(int country, double threat, int starts, double sha
   int started = 0;
   for (const AiWish& wish : wishes) {
     if (started >= starts || static_cast<int>(c.construction.size()) >= capacity) break;
-    const BuildCheck check = build.check(country, wish.province, wish.type);
+    const BuildCheck check = build.quietCheck(country, wish.province, wish.type);
     if (!check.ok || check.cost > money) continue;
     const double treasury = c.treasury;
     if (build.build(country, wish.province, wish.type)) continue;
