@@ -17,6 +17,8 @@ inline constexpr CountedNoun piece{"قطعة واحدة", "قطعتان", "قط�
 inline constexpr CountedNoun ship{"سفينة واحدة", "سفينتان", "سفينتين", "سفن", "سفينة", "سفينة"};
 inline constexpr CountedNoun missile{"صاروخ واحد", "صاروخان", "صاروخين", "صواريخ", "صاروخاً", "صاروخ"};
 inline constexpr CountedNoun sortie{"طلعة واحدة", "طلعتان", "طلعتين", "طلعات", "طلعة", "طلعة"};
+inline constexpr CountedNoun airSortie{"طلعة جوية واحدة", "طلعتان جويتان", "طلعتين جويتين",
+                                       "طلعات جوية",      "طلعة جوية",     "طلعة جوية"};
 inline constexpr CountedNoun hit{"إصابة واحدة", "إصابتان", "إصابتين", "إصابات", "إصابة", "إصابة"};
 inline constexpr CountedNoun borderProvince{"محافظة حدودية واحدة", "محافظتان حدوديتان", "محافظتين حدوديتين",
                                             "محافظات حدودية",      "محافظة حدودية",     "محافظة حدودية"};
@@ -64,5 +66,9 @@ std::string amountText(double amount, const CountedNoun& magnitude);
 /// `masculine` after a force whose name starts with a masculine noun ("الجيش الأول", "الأسطول
 /// الشمالي", "موقع دفاع جوي …"), else `feminine` ("الفرقة الثانية", "قوة الردع").
 std::string agreeingVerb(std::string_view name, std::string_view masculine, std::string_view feminine);
+
+/// A country's name as it reads after a preposition: a tribe's «بنو …» takes «بني …» («على بني غانية»);
+/// every other name is unchanged.
+std::string afterPreposition(std::string_view name);
 
 }  // namespace dravik

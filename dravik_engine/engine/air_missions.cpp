@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/airspace_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
@@ -103,7 +104,7 @@ void StrikeSystem::dailyAirMissions() {
     const int base = wing->base;
     const std::string effects = _applyStrike(owner, defender, target, kind, raw * (1 - R / (R + 20)));
 
-    std::string text = "غارة جوية على " + placeName(target) + ": " + std::to_string(sorties) + " طلعة، خسارة " +
+    std::string text = "غارة جوية على " + placeName(target) + ": " + countedText(sorties, nouns::sortie) + "، خسارة " +
                        std::to_string(transitLost + shotDown) + " طائرة";
     if (transitLost >= 1) text += " (منها " + std::to_string(transitLost) + " في أجواء دول عبرناها)";
     text += " — " + effects;

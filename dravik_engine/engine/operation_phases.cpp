@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/deploy_system.h"
 #include "engine/intel_system.h"
 #include "engine/naval_system.h"
@@ -185,7 +186,7 @@ void OperationSystem::_air(MilitaryOperation& op) {
   op.sorties += static_cast<int>(sorties);
   op.planesLost += static_cast<int>(ownLost);
 
-  std::string line = std::to_string(sorties) + " طلعة جوية · الدفاع الجوي المعادي معطّل " +
+  std::string line = countedText(sorties, nouns::airSortie) + " · الدفاع الجوي المعادي معطّل " +
                      percent(op.suppression) + "% · سيطرتنا الجوية " + percent(op.airControl) + "%";
   if (enemyLost >= 1) line += " · أسقطنا " + std::to_string(enemyLost) + " طائرة";
   if (ownLost >= 1) line += " · خسرنا " + std::to_string(ownLost) + " طائرة";

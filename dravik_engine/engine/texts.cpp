@@ -45,6 +45,12 @@ std::string agreeingVerb(std::string_view name, std::string_view masculine, std:
   return std::string(feminine);
 }
 
+std::string afterPreposition(std::string_view name) {
+  constexpr std::string_view nominative = "بنو ";
+  if (!name.starts_with(nominative)) return std::string(name);
+  return "بني " + std::string(name.substr(nominative.size()));
+}
+
 std::string movesVerb(std::string_view name) {
   return agreeingVerb(name, "يتحرك", "تتحرك");
 }

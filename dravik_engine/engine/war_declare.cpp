@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/agreement.h"
 #include "engine/bloc_affairs.h"
 #include "engine/bonds_court.h"
 #include "engine/council_system.h"
@@ -228,7 +229,7 @@ War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
 
   std::string body = justified ? "الهدف المعلن: " + warGoalNames().at(goal)
                                : std::string("إعلان حرب دون مبرر يثير إدانة دولية واسعة.");
-  s.addNews(NewsItem(s.day, NewsKind::war, "عاجل: " + attackerName + " تعلن الحرب على " + targetName,
+  s.addNews(NewsItem(s.day, NewsKind::war, "عاجل: " + attackerName + " تعلن الحرب على " + afterPreposition(targetName),
                      {.bodyAr = std::move(body), .countries = {attacker, target}, .importance = 3}));
   sim_.notify(target, SimNotice(NoticeKind::war, attackerName + " أعلنت الحرب علينا!", {.pause = true, .alert = true}));
   _callDefenders(s.wars[position]);

@@ -33,5 +33,20 @@ TEST(AgreeingVerb, AForcesNameDecidesTheVerbsGender) {
   }
 }
 
+TEST(AfterPreposition, ATribesNameTakesItsGenitive) {
+  const struct {
+    const char* name;
+    const char* after;
+  } cases[] = {
+      {"بنو غانية", "بني غانية"},
+      {"بنو مرين", "بني مرين"},
+      {"بني عبد الواد", "بني عبد الواد"},
+      {"بنوت", "بنوت"},  // a name that only starts with the letters
+      {"مصر", "مصر"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(afterPreposition(c.name), c.after) << c.name;
+}
+
 }  // namespace
 }  // namespace dravik

@@ -5,7 +5,9 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/strike_system.h"
+#include "engine/texts.h"
 #include "support/draw_count.h"
 
 namespace dravik {
@@ -81,8 +83,8 @@ TEST(AirMissions, SortiesFollowReadinessAndRange) {
     EXPECT_EQ(r.launched, c.sorties);
     EXPECT_EQ(r.intercepted, 0);  // no air defence: nothing lost
     EXPECT_EQ(r.from, province::arvCape);
-    EXPECT_EQ(r.text, "غارة جوية على " + w.sim.strikes().placeName(kTarget) + ": " + std::to_string(c.sorties) +
-                          " طلعة، خسارة 0 طائرة — لا توجد منشآت من هذا النوع");
+    EXPECT_EQ(r.text, "غارة جوية على " + w.sim.strikes().placeName(kTarget) + ": " + countedText(c.sorties, nouns::sortie) +
+                          "، خسارة 0 طائرة — لا توجد منشآت من هذا النوع");
   }
 }
 

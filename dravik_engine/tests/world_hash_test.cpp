@@ -56,7 +56,7 @@ TEST_P(WorldHash, PlayedByTheComputersTheSavedWorldIsTheRecordedOne) {
 
 INSTANTIATE_TEST_SUITE_P(BothEras, WorldHash,
                          testing::Values(PlayedYear{"world2026", 365, 0xb9a3dc261bcd9c55ull},
-                                         PlayedYear{"medieval1200", 365, 0xf9c8a1f3219d6433ull}),
+                                         PlayedYear{"medieval1200", 365, 0x369aac17cc84a3ddull}),
                          [](const testing::TestParamInfo<PlayedYear>& info) {
                            return std::string(info.param.scenario);
                          });
