@@ -46,6 +46,17 @@ int someCountry(const GameState& s, GameRng& rng) {
   return static_cast<int>(pick(rng, s.countries.size()));
 }
 
+// Every twentieth day a country declares war on another, when it still can: whether a war began.
+bool aWarNowAndThen(GameRound& round, GameRng& rng, int day) {
+  if (day % 20 != 7) return false;
+  GameState& state = round.state();
+  const int from = someCountry(state, rng);
+  const int to = someCountry(state, rng);
+  const std::size_t before = state.wars.size();
+  if (from != to) round.sim->commands().apply(from, GameCommand::declare(to, WarGoalType::annexProvinces));
+  return state.wars.size() > before;
+}
+
 LeaderMessage letter(GameState& s, GameRng& rng, std::int64_t to) {
   LeaderMessage m;
   m.id = s.newId();
@@ -168,15 +179,7 @@ TEST_P(BroadcastDelta, EveryDayOfHalfAYearIsThePlainDiffOfTheTwoWorlds) {
   std::vector<int> used(edits().size(), 0);
   for (int day = 1; day <= 180; ++day) {
     SCOPED_TRACE(day);
-    // A war now and then, from a country that can still declare one.
-    if (day % 20 == 7) {
-      const int from = someCountry(state, rng);
-      const int to = someCountry(state, rng);
-      const std::size_t before = state.wars.size();
-      if (from != to)
-        round.sim->commands().apply(from, GameCommand::declare(to, WarGoalType::annexProvinces));
-      wars += state.wars.size() > before;
-    }
+    wars += aWarNowAndThen(round, rng, day);
     round.sim->tick();
     for (int n = static_cast<int>(rng.nextInt(4)); n > 0; --n) {
       const std::size_t e = pick(rng, edits().size());
@@ -236,14 +239,7 @@ TEST_P(BroadcastDelta, HistoriesKeptApartWriteTheSameFramesAsTheWholeCut) {
   const json::array notices = {json::object{{"k", "war"}, {"t", "إشعار"}, {"p", nullptr}}};
   for (int day = 1; day <= 180; ++day) {
     SCOPED_TRACE(day);
-    if (day % 20 == 7) {
-      const int from = someCountry(state, rng);
-      const int to = someCountry(state, rng);
-      const std::size_t before = state.wars.size();
-      if (from != to)
-        round.sim->commands().apply(from, GameCommand::declare(to, WarGoalType::annexProvinces));
-      wars += state.wars.size() > before;
-    }
+    wars += aWarNowAndThen(round, rng, day);
     round.sim->tick();
     for (int n = static_cast<int>(rng.nextInt(4)); n > 0; --n) edits()[pick(rng, edits().size())].second(state, rng);
 

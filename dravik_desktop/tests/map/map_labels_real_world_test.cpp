@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPointF>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,32 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
   }
 
   // The overlay's icons and badges of one frame of the game's map that stand on another, one line per pair.
+  // What `check` finds at each crowded view over Europe and the Nile, in the 2026 world and then in 1200.
+  std::vector<std::string> overCrowdedViews(
+      const std::function<std::vector<std::string>(QPointF, double)>& check) {
+    const std::vector<View> views = {{"DEU", 2.2}, {"DEU", 3.0}, {"DEU", 4.5}, {"EGY", 2.2},
+                                     {"EGY", 3.0}, {"EGY", 3.6}, {"EGY", 4.5}, {"EGY", 6.0}};
+    play("EGY");
+    const std::vector<QPointF> points = labelPoints(views);
+    EXPECT_EQ(points.size(), views.size());
+    std::vector<std::string> found;
+    auto walk = [&](const std::string& era) {
+      for (std::size_t i = 0; i < std::min(views.size(), points.size()); ++i)
+        for (const std::string& o : check(points[i], views[i].zoom))
+          found.push_back(era + " " + views[i].where + " " + o);
+    };
+    walk("2026");
+    play("AYY", kMedievalScenario.data());
+    EXPECT_TRUE(isMedieval());
+    walk("1200");
+    return found;
+  }
+  static std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& o : lines) all += o + '\n';
+    return all;
+  }
+
   std::vector<std::string> marksMeetingAt(QPointF at, double zoom) {
     const QSize size(1280, 800);
     MapCamera camera(controller->geometry().atlas().width, controller->geometry().atlas().height);
@@ -133,48 +161,18 @@ TEST_F(MapLabelsRealWorldTest, NoDrawnNameCoversAnotherInEitherEra) {
 // Over Europe and over the Nile, where the ports, plants and air bases of many countries and the player's
 // own armies crowd among the names; the selection map draws no overlay.
 TEST_F(MapLabelsRealWorldTest, NoIconOrBadgeCoversADrawnNameInEitherEra) {
-  const std::vector<View> views = {{"DEU", 2.2}, {"DEU", 3.0}, {"DEU", 4.5}, {"EGY", 2.2},
-                                   {"EGY", 3.0}, {"EGY", 3.6}, {"EGY", 4.5}, {"EGY", 6.0}};
-  play("EGY");
-  const std::vector<QPointF> points = labelPoints(views);
-  ASSERT_EQ(points.size(), views.size());
-  std::vector<std::string> found;
-  auto walk = [&](const std::string& era) {
-    for (std::size_t i = 0; i < views.size(); ++i)
-      for (const std::string& o : marksOverNamesAt(points[i], views[i].zoom))
-        found.push_back(era + " " + views[i].where + " " + o);
-  };
-  walk("2026");
-  play("AYY", kMedievalScenario.data());
-  ASSERT_TRUE(isMedieval());
-  walk("1200");
-  std::string all;
-  for (const std::string& o : found) all += o + '\n';
-  EXPECT_TRUE(found.empty()) << found.size() << " marks over names:\n" << all;
+  const std::vector<std::string> found =
+      overCrowdedViews([this](QPointF at, double zoom) { return marksOverNamesAt(at, zoom); });
+  EXPECT_TRUE(found.empty()) << found.size() << " marks over names:\n" << joined(found);
 }
 
 // The same views: ports, plants, air bases, the player's bases and straits and the armies' badges each stand
 // clear of the others. Two bases of a province shared one place, and a closed strait's mark stood on the
 // badges beside it.
 TEST_F(MapLabelsRealWorldTest, NoIconOrBadgeCoversAnotherInEitherEra) {
-  const std::vector<View> views = {{"DEU", 2.2}, {"DEU", 3.0}, {"DEU", 4.5}, {"EGY", 2.2},
-                                   {"EGY", 3.0}, {"EGY", 3.6}, {"EGY", 4.5}, {"EGY", 6.0}};
-  play("EGY");
-  const std::vector<QPointF> points = labelPoints(views);
-  ASSERT_EQ(points.size(), views.size());
-  std::vector<std::string> found;
-  auto walk = [&](const std::string& era) {
-    for (std::size_t i = 0; i < views.size(); ++i)
-      for (const std::string& o : marksMeetingAt(points[i], views[i].zoom))
-        found.push_back(era + " " + views[i].where + " " + o);
-  };
-  walk("2026");
-  play("AYY", kMedievalScenario.data());
-  ASSERT_TRUE(isMedieval());
-  walk("1200");
-  std::string all;
-  for (const std::string& o : found) all += o + '\n';
-  EXPECT_TRUE(found.empty()) << found.size() << " marks meet:\n" << all;
+  const std::vector<std::string> found =
+      overCrowdedViews([this](QPointF at, double zoom) { return marksMeetingAt(at, zoom); });
+  EXPECT_TRUE(found.empty()) << found.size() << " marks meet:\n" << joined(found);
 }
 
 }  // namespace DRAVIK_UNITY_ID
