@@ -75,11 +75,8 @@ QString Fmt::_dec(double x) {
   return _trimZeros(_fixed(x, 2));
 }
 
-QString Fmt::afterPreposition(const QString& name) {
-  static const QString nominative = QStringLiteral("بنو ");
-  if (!name.startsWith(nominative)) return name;
-  return QStringLiteral("بني ") + name.mid(nominative.size());
-}
+// The engine's own rule, which its news titles follow too.
+QString Fmt::afterPreposition(const QString& name) { return qtext(dravik::afterPreposition(name.toStdString())); }
 
 QString Fmt::money(double millions, bool sign) {
   millions = finiteOr0(millions);

@@ -70,19 +70,31 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     return all;
   }
 
-  std::vector<std::string> marksMeetingAt(QPointF at, double zoom) {
+  // One frame of the game's map at 1280x800: the names it placed and the overlay's icons and badges drawn
+  // among them.
+  struct Frame {
+    std::vector<MapLabel> labels;
+    std::vector<QRectF> marks;
+  };
+  Frame frameAt(QPointF at, double zoom) {
     const QSize size(1280, 800);
     MapCamera camera(controller->geometry().atlas().width, controller->geometry().atlas().height);
     camera.setViewport(QSizeF(size));
     camera.setTo(at, camera.fitScale() * zoom);
     BaseLayerCache cache;
     const MapPainter painter(controller->geometry(), camera, buildLayer(*controller), cache);
+    Frame frame{.labels = painter.placedLabels()};
     BadgeRecorder recorder(size);
     {
       QPainter p(&recorder);
-      buildOverlay(*controller)(p, camera, 0, painter.nameBoxes(painter.placedLabels()));
+      buildOverlay(*controller)(p, camera, 0, painter.nameBoxes(frame.labels));
     }
-    const std::vector<QRectF> marks = recorder.marks();
+    frame.marks = recorder.marks();
+    return frame;
+  }
+
+  std::vector<std::string> marksMeetingAt(QPointF at, double zoom) {
+    const std::vector<QRectF> marks = frameAt(at, zoom).marks;
     std::vector<std::string> out;
     auto where = [](const QRectF& r) {
       return std::to_string(static_cast<int>(r.width())) + "x" + std::to_string(static_cast<int>(r.height())) + " at " +
@@ -96,20 +108,9 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
 
   // The overlay's icons and badges of one frame of the game's map that stand on a drawn name, one line each.
   std::vector<std::string> marksOverNamesAt(QPointF at, double zoom) {
-    const QSize size(1280, 800);
-    MapCamera camera(controller->geometry().atlas().width, controller->geometry().atlas().height);
-    camera.setViewport(QSizeF(size));
-    camera.setTo(at, camera.fitScale() * zoom);
-    BaseLayerCache cache;
-    const MapPainter painter(controller->geometry(), camera, buildLayer(*controller), cache);
-    const std::vector<MapLabel> labels = painter.placedLabels();
-    BadgeRecorder recorder(size);
-    {
-      QPainter p(&recorder);
-      buildOverlay(*controller)(p, camera, 0, painter.nameBoxes(labels));
-    }
+    const Frame frame = frameAt(at, zoom);
     std::vector<std::string> out;
-    for (const std::string& o : marksOverNames(recorder.marks(), drawnNames(labels)))
+    for (const std::string& o : marksOverNames(frame.marks, drawnNames(frame.labels)))
       out.push_back(std::to_string(zoom) + ": " + o);
     return out;
   }
