@@ -26,7 +26,6 @@
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "game/online/online_session.h"
 #include "features/navy_air/air_command.h"
 #include "features/diplomacy/ally_aid.h"
@@ -97,6 +96,7 @@
 #include "features/navy_air/strikes_panel.h"
 #include "ui/game_sheet.h"
 #include "ui/page_stack.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 #include "shots/real_assets.h"

@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "core/theme/accent_colors.h"
-#include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 namespace dravik {

@@ -13,11 +13,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "features/country/letters_sheet.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"

@@ -12,7 +12,6 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "ui/counted.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
@@ -20,6 +19,7 @@
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
+#include "ui/sheet_body.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 

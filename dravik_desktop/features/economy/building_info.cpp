@@ -12,11 +12,11 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 #include "engine/economy_system.h"

@@ -14,7 +14,6 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "ui/chip_wrap.h"
 #include "ui/counted_units.h"
 #include "ui/dialog_service.h"
@@ -24,6 +23,7 @@
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/number_input.h"
+#include "ui/sheet_body.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 

@@ -9,9 +9,9 @@
 
 #include "features/game/focus_actions.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 #include "engine/build_commands.h"

@@ -19,12 +19,12 @@
 #include "core/arabic_letters.h"
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"

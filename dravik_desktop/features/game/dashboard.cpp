@@ -17,7 +17,6 @@
 #include "game/game_controller.h"
 #include "features/game/layout_reset.h"
 #include "features/game/news_ticker.h"
-#include "features/game/sheet_body.h"
 #include "features/war/harm_card.h"
 #include "features/country/letters_markers.h"
 #include "features/economy/world_economy_sheet.h"
@@ -25,6 +24,7 @@
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 #include "model/game_state.h"

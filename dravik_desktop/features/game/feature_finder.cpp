@@ -18,11 +18,11 @@
 #include "core/arabic_letters.h"
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
 #include "ui/later.h"
 #include "ui/navigator.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 #include "model/game_state.h"

@@ -14,10 +14,10 @@
 #include "features/game/focus_actions.h"
 #include "game/game_controller.h"
 #include "features/game/layout_reset.h"
-#include "features/game/sheet_body.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 #include "model/game_state.h"

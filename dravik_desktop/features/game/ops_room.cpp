@@ -15,12 +15,12 @@
 #include "core/theme/accent_colors.h"
 #include "features/game/focus_actions.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/era_card.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"

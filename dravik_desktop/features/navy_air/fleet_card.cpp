@@ -14,7 +14,6 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "features/war/formations_tab.h"
 #include "features/war/war_army_rows.h"
 #include "features/navy_air/strait_rules_sheet.h"
@@ -22,6 +21,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
+#include "ui/sheet_body.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 

@@ -23,7 +23,6 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
 #include "ui/card_list.h"
 #include "ui/era_card.h"
@@ -33,6 +32,7 @@
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
+#include "ui/sheet_body.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 

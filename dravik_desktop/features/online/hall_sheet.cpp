@@ -13,7 +13,6 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "features/game/sheet_body.h"
 #include "features/menu/when_done.h"
 #include "features/online/online_answer_fields.h"
 #include "features/online/online_prefs.h"
@@ -21,6 +20,7 @@
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 namespace dravik {

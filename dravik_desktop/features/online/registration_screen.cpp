@@ -20,7 +20,6 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "data/world_atlas.h"
-#include "features/game/sheet_body.h"
 #include "features/online/online_answer.h"
 #include "features/online/online_prefs.h"
 #include "features/online/online_road.h"
@@ -28,6 +27,7 @@
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
 #include "ui/page_stack.h"
+#include "ui/sheet_body.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "features/game/sheet_body.h"
+#include "ui/sheet_body.h"
 
 namespace dravik {
 

@@ -18,7 +18,6 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/game/sheet_body.h"
 #include "features/war/assessment_box.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "ui/flags.h"
@@ -27,6 +26,7 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/navigator_game_entry.h"
+#include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"

@@ -1,4 +1,4 @@
-#include "features/game/sheet_body.h"
+#include "ui/sheet_body.h"
 
 #include <QBoxLayout>
 #include <QFrame>
