@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "features/game/game_screen.h"
-#include "features/game/layout_reset.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
+#include "ui/layout_reset.h"
 #include "ui/widgets.h"
 #include "ui/ui_clock.h"
 

@@ -13,10 +13,10 @@
 #include "core/theme/accent_colors.h"
 #include "features/game/focus_actions.h"
 #include "game/game_controller.h"
-#include "features/game/layout_reset.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
+#include "ui/layout_reset.h"
 #include "ui/sheet_body.h"
 #include "ui/widgets.h"
 

@@ -11,7 +11,7 @@
 #include "features/game/focus_actions.h"
 #include "game/game_controller.h"
 #include "features/game/guide_sheet.h"
-#include "features/game/layout_reset.h"
+#include "ui/layout_reset.h"
 #include "ui/tap_row.h"
 #include "ui/widgets.h"
 

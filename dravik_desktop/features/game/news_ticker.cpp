@@ -9,7 +9,7 @@
 
 #include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
-#include "features/game/layout_reset.h"
+#include "ui/layout_reset.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 

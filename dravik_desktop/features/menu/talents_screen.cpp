@@ -9,11 +9,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "features/game/layout_reset.h"
 #include "game/services/profile_service.h"
 #include "game/services/talents.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
+#include "ui/layout_reset.h"
 #include "ui/widgets.h"
 
 namespace dravik {

@@ -10,10 +10,10 @@
 
 #include "core/theme/color_mix.h"
 #include "features/game/game_hud.h"
-#include "features/game/layout_reset.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
 #include "ui/later.h"
+#include "ui/layout_reset.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 

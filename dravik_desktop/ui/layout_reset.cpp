@@ -1,4 +1,4 @@
-#include "features/game/layout_reset.h"
+#include "ui/layout_reset.h"
 
 #include <QLayout>
 #include <QWidget>
