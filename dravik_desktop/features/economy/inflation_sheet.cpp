@@ -10,12 +10,12 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/country/live_page.h"
 #include "ui/era_card.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/live_page.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 

@@ -20,10 +20,10 @@
 #include "features/game/rush.h"
 #include "features/economy/capacity_panel.h"
 #include "features/country/help_sheet.h"
-#include "features/country/live_page.h"
 #include "ui/durations.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
+#include "ui/live_page.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 

@@ -13,7 +13,6 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/country/live_page.h"
 #include "features/economy/world_economy_sheet.h"
 #include "ui/chip_wrap.h"
 #include "ui/era_card.h"
@@ -21,6 +20,7 @@
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/kit_text.h"
+#include "ui/live_page.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 

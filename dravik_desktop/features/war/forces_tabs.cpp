@@ -13,10 +13,10 @@
 #include "game/game_controller.h"
 #include "features/game/rush.h"
 #include "features/war/formations_tab.h"
-#include "features/country/live_page.h"
 #include "ui/counted_units.h"
 #include "ui/era_card.h"
 #include "ui/format.h"
+#include "ui/live_page.h"
 #include "ui/widgets.h"
 
 #include "engine/geography_system.h"

@@ -17,11 +17,11 @@
 #include "features/game/rush.h"
 #include "features/war/battle_report_sheet.h"
 #include "features/navy_air/fleet_card.h"
-#include "features/country/live_page.h"
 #include "features/war/operation_sheet.h"
 #include "features/war/war_army_rows.h"
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
+#include "ui/live_page.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 

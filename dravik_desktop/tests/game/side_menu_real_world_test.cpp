@@ -7,12 +7,12 @@
 #include "features/game/game_screen.h"
 #include "features/game/guide_sheet.h"
 #include "features/game/side_menu.h"
-#include "features/country/live_page.h"
 #include "game/game_screen_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
 #include "support/restyle_count.h"
 #include "ui/game_sheet.h"
+#include "ui/live_page.h"
 #include "ui/navigator.h"
 
 #include "engine/scenario.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "features/country/live_page.h"
 #include "support/restyle_count.h"
 #include "support/ui_harness.h"
+#include "ui/live_page.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -1,4 +1,4 @@
-#include "features/country/live_page.h"
+#include "ui/live_page.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
