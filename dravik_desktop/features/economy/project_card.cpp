@@ -8,7 +8,7 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "features/game/rush.h"
+#include "game/rush.h"
 #include "ui/icons.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/widgets.h"

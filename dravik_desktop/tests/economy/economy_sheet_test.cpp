@@ -17,10 +17,10 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "features/game/rush.h"
 #include "features/economy/economy_sheet.h"
 #include "features/economy/power_sheet.h"
 #include "game/guidance_fixture.h"
+#include "game/rush.h"
 #include "support/scripted_dialogs.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"

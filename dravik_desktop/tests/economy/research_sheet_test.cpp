@@ -11,10 +11,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "features/game/rush.h"
 #include "features/economy/capacity_panel.h"
 #include "features/economy/research_sheet.h"
 #include "game/guidance_fixture.h"
+#include "game/rush.h"
 #include "support/await_future.h"
 #include "support/fake_online_session.h"
 #include "ui/durations.h"

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
-#include "features/game/rush.h"
 #include "game/guidance_fixture.h"
+#include "game/rush.h"
 #include "support/await_future.h"
 #include "support/scripted_dialogs.h"
 #include "ui/format.h"

@@ -1,4 +1,4 @@
-#include "features/game/rush.h"
+#include "game/rush.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
