@@ -107,6 +107,7 @@
 #include "ui/celebration.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
+#include "ui/help_button.h"
 #include "ui/icons.h"
 #include "ui/kit_text.h"
 #include "ui/map/map_camera.h"

@@ -166,14 +166,7 @@ void HelpSheet::add_(int cards) {
   }
 }
 
-// ---- The button and the opening -----------------------------------------------------------------
-
-HelpButton::HelpButton(QString topic, QWidget* parent)
-    : IconButton(iconNamed("help_outline"), 22, parent), topic_(std::move(topic)) {
-  setToolTip(QStringLiteral("شرح"));
-  connect(this, &QAbstractButton::clicked, this,
-          [this] { navigate(this, nullptr, ShowHelpSheet{.topic = topic_}); });
-}
+// ---- The opening --------------------------------------------------------------------------------
 
 void showHelpSheet(QWidget* context, std::optional<QString> topic, std::function<void()> done) {
   showGameSheetThen(

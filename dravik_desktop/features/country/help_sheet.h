@@ -1,7 +1,7 @@
 #pragma once
 // The game's built-in guide: a fixed catalogue of topics under section
-// headings, the search over it, the sheet that lists it and the small help
-// button that panels put in their header to open it on their own topic.
+// headings, the search over it and the sheet that lists it (the button that
+// opens it on a panel's topic is the kit's HelpButton).
 
 #include <QPointer>
 #include <QString>
@@ -89,19 +89,6 @@ class HelpCard : public QWidget {
   bool unfolded_;
   QWidget* body_ = nullptr;  // built on the first unfolding
   IconView* chevron_ = nullptr;
-};
-
-/// The help icon with the tooltip "شرح"; a press opens the sheet on its topic.
-class HelpButton : public IconButton {
-  Q_OBJECT
-
- public:
-  explicit HelpButton(QString topic, QWidget* parent = nullptr);
-
-  const QString& topic() const { return topic_; }
-
- private:
-  QString topic_;
 };
 
 /// Opens the sheet "دليل اللعبة" at 0.92 of the window, on `topic` when given; `done` when it closes.

@@ -10,7 +10,6 @@
 
 #include "app/kelvora_app.h"
 #include "features/country/help_sheet.h"
-#include "support/recording_navigator.h"
 #include "support/restyle_count.h"
 #include "support/ui_harness.h"
 #include "ui/game_sheet.h"
@@ -474,16 +473,6 @@ TEST_F(HelpSheetTest, ASearchsListIsStyledOnce) {
   ASSERT_NE(list, nullptr);
   EXPECT_FALSE(list->findChildren<HelpCard*>().isEmpty());
   EXPECT_EQ(restyles.mostIn(list), 1);
-}
-
-TEST_F(HelpSheetTest, TheHelpButtonAsksForItsTopic) {
-  test::RecordingNavigator navigator;
-  auto* button = new HelpButton(QStringLiteral("warroom"), page);
-  button->show();
-  EXPECT_EQ(button->toolTip(), QStringLiteral("شرح"));
-  QTest::mouseClick(button, Qt::LeftButton);
-  ASSERT_EQ(navigator.requests.size(), 1u);
-  EXPECT_EQ(navigator.last<ShowHelpSheet>().topic, QStringLiteral("warroom"));
 }
 
 }  // namespace DRAVIK_UNITY_ID

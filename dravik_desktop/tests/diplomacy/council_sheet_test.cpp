@@ -9,12 +9,12 @@
 #include <QTest>
 
 #include "features/diplomacy/council_sheet.h"
-#include "features/country/help_sheet.h"
 #include "game/guidance_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialog_route.h"
 #include "ui/durations.h"
 #include "ui/format.h"
+#include "ui/help_button.h"
 #include "ui/toggle_rows.h"
 
 #include "engine/council_system.h"

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <set>
 
-#include "features/country/help_sheet.h"
 #include "features/diplomacy/intel_sheet.h"
 #include "game/guidance_fixture.h"
 #include "ui/format.h"
+#include "ui/help_button.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"

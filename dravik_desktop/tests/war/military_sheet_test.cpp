@@ -5,13 +5,13 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-#include "features/country/help_sheet.h"
 #include "features/war/military_sheet.h"
 #include "features/war/unit_order_card.h"
 #include "features/war/war_sheet.h"
 #include "game/guidance_fixture.h"
 #include "ui/durations.h"
 #include "ui/format.h"
+#include "ui/help_button.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 

@@ -3,11 +3,11 @@
 // rebuilds.
 #include <QAbstractButton>
 
-#include "features/country/help_sheet.h"
 #include "features/war/war_land_tab.h"
 #include "features/war/war_sheet.h"
 #include "game/guidance_fixture.h"
 #include "ui/game_sheet.h"
+#include "ui/help_button.h"
 
 #include "model/forces.h"
 #include "model/operations.h"
