@@ -16,7 +16,7 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/war/assessment_box.h"
-#include "features/war/war_army_rows.h"
+#include "ui/answer_context.h"
 #include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"

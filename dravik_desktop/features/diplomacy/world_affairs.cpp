@@ -18,7 +18,7 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/war_army_rows.h"
+#include "ui/answer_context.h"
 #include "ui/durations.h"
 #include "ui/flags.h"
 #include "ui/format.h"

@@ -10,7 +10,7 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/war/supply_box.h"
-#include "features/war/war_army_rows.h"
+#include "ui/answer_context.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 

@@ -14,7 +14,7 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/war_army_rows.h"
+#include "ui/answer_context.h"
 #include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"

@@ -21,6 +21,7 @@
 #include "features/war/operation_sheet_planner_parts.h"
 #include "features/war/war_army_rows.h"
 #include "game/services/audio_service.h"
+#include "ui/answer_context.h"
 #include "ui/count_tap.h"
 #include "ui/counted_units.h"
 #include "ui/format.h"

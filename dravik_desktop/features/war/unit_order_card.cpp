@@ -13,7 +13,7 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/war_army_rows.h"
+#include "ui/answer_context.h"
 #include "ui/count_tap.h"
 #include "ui/counted_units.h"
 #include "ui/dialog_actions.h"

@@ -14,7 +14,7 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/war_army_rows.h"
+#include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
 #include "ui/era_card.h"
 #include "ui/format.h"
@@ -26,6 +26,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/defense_command.h"
+#include "engine/game_command.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"

@@ -17,8 +17,10 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
+#include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"
+#include "ui/forces_card.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
@@ -50,21 +52,6 @@ bool _rowsStarving(const Army& army) {
 }
 
 }  // namespace
-
-void paintForcesCard(QWidget* card, const QColor& frame, double frameWidth) {
-  QPainter p(card);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(frame, frameWidth));
-  p.setBrush(withOpacity(eraCardColor(), 0.6));
-  p.drawRoundedRect(QRectF(card->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-}
-
-void paintForcesCard(QWidget* card) { paintForcesCard(card, withOpacity(argb(Kit::grey), 0.18)); }
-
-QWidget* answerContext(QWidget* view) {
-  if (SheetRoute* sheet = SheetRoute::of(view)) return sheet;
-  return view ? view->window() : nullptr;
-}
 
 // ---- View models --------------------------------------------------------------------------------
 

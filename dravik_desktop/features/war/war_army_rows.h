@@ -115,12 +115,4 @@ class BorderRow : public EraCard {
 /// The target dialog of the army; a chosen province opens the deployment planner with it.
 void pickTarget(QWidget* context, GameController& controller, std::int64_t army);
 
-/// Paints a forces card: the era's card colour at 60% in a rounded frame, faint grey unless given.
-void paintForcesCard(QWidget* card, const QColor& frame, double frameWidth = 1);
-void paintForcesCard(QWidget* card);
-
-/// Where a command's answer is toasted: the sheet around `view`, else its window, so the toast
-/// still shows when the rebuild that the command causes has replaced `view`.
-QWidget* answerContext(QWidget* view);
-
 }  // namespace dravik

@@ -23,6 +23,7 @@
 #include "features/war/war_land_tab_parts.h"
 #include "features/war/war_sheet.h"
 #include "game/services/audio_service.h"
+#include "ui/answer_context.h"
 #include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
