@@ -6,8 +6,10 @@
 #include <QStyleFactory>
 
 #include "app/app_fonts.h"
-#include "game/services/asset_folder.h"
 #include "desktop/desktop_scroll.h"
+#include "game/services/asset_folder.h"
+#include "game/services/audio_service.h"
+#include "ui/sounds.h"
 
 namespace dravik {
 namespace {
@@ -33,6 +35,8 @@ void setupApplication() {
   registerAppFonts(assetFolder() + QStringLiteral("/fonts"));
   QApplication::setStyle(new KelvoraStyle);
   DesktopScrollBehavior::install();
+  // The kit's controls sound through the audio service, which knows the profile's switches.
+  setSoundPlayer(&AudioService::kitPlayer());
 }
 
 }  // namespace dravik

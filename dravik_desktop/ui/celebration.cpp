@@ -14,10 +14,10 @@
 #include <numbers>
 
 #include "core/theme/color_mix.h"
-#include "game/services/audio_service.h"
 #include "model/rng.h"
 #include "ui/animation.h"
 #include "ui/overlay_openings.h"
+#include "ui/sounds.h"
 #include "ui/widgets.h"
 
 namespace dravik {

@@ -11,8 +11,8 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/services/audio_service.h"
 #include "ui/kit_text.h"
+#include "ui/sounds.h"
 #include "ui/widgets.h"
 
 namespace dravik {

@@ -7,7 +7,7 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/services/audio_service.h"
+#include "ui/sounds.h"
 #include "ui/widgets.h"
 
 namespace dravik {

@@ -19,10 +19,10 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
-#include "game/services/audio_service.h"
 #include "rules/era.h"
 #include "ui/kit_label.h"
 #include "ui/palette.h"
+#include "ui/sounds.h"
 
 namespace dravik {
 namespace {

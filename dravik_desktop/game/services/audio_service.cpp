@@ -141,6 +141,19 @@ void AudioService::setApplicationState(Qt::ApplicationState state) {
   syncMusic();
 }
 
-void sfx(Sfx effect) { AudioService::instance().play(effect); }
+namespace {
+
+// Looks the service up on every effect, so a service installed later (a test's) is the one that plays.
+class AudioKitPlayer final : public SoundPlayer {
+ public:
+  void play(Sfx effect) override { AudioService::instance().play(effect); }
+};
+
+}  // namespace
+
+SoundPlayer& AudioService::kitPlayer() {
+  static AudioKitPlayer player;
+  return player;
+}
 
 }  // namespace dravik

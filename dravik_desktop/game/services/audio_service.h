@@ -14,13 +14,11 @@
 #include <memory>
 #include <optional>
 
+#include "ui/sounds.h"
+
 namespace dravik {
 
 class ProfileService;
-
-enum class Sfx { tap, success, alert, coin, explosion, launch, fanfare };
-inline constexpr std::array<Sfx, 7> kAllSfx = {Sfx::tap,       Sfx::success, Sfx::alert, Sfx::coin,
-                                               Sfx::explosion, Sfx::launch,  Sfx::fanfare};
 
 /// "tap", "success", …: the asset of an effect is "audio/" + name + ".wav".
 QString sfxName(Sfx effect);
@@ -59,6 +57,8 @@ class AudioService : public QObject {
   static AudioService& instance();
   /// Installs a service in place of the run's (nullptr puts it back). The caller keeps ownership.
   static void install(AudioService* service);
+  /// The kit's sound player: it plays on the service in use. The program sets it at start-up.
+  static SoundPlayer& kitPlayer();
   /// True when the process runs under the test binary.
   static bool testingFromEnvironment();
 
@@ -90,8 +90,5 @@ class AudioService : public QObject {
   std::array<std::unique_ptr<AudioPlayer>, kAllSfx.size()> effects_;
   std::unique_ptr<AudioPlayer> music_;
 };
-
-/// Plays one effect on the run's service.
-void sfx(Sfx effect);
 
 }  // namespace dravik
