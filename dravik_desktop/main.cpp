@@ -11,7 +11,7 @@
 #include "app/app_arguments.h"
 #include "app/app_setup.h"
 #include "app/program_window.h"
-#include "app/startup_trace.h"
+#include "core/startup_trace.h"
 #include "desktop/desktop_frame.h"
 #include "features/online/online_config.h"
 

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "app/startup_trace.h"
 #include "core/qt_text.h"
+#include "core/startup_trace.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/menu/campaign_start.h"

@@ -1,4 +1,4 @@
-#include "app/startup_trace.h"
+#include "core/startup_trace.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
