@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/app_arguments.h"
 #include "app/app_setup.h"
 #include "app/program_window.h"
+#include "core/app_arguments.h"
 #include "core/startup_trace.h"
 #include "desktop/desktop_frame.h"
 #include "features/online/online_config.h"

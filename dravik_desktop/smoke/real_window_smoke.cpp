@@ -49,8 +49,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/app_arguments.h"
 #include "app/app_setup.h"
+#include "core/app_arguments.h"
 #include "game/services/asset_folder.h"
 #include "app/kelvora_app.h"
 #include "support/arabic_text_rules.h"

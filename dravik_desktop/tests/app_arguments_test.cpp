@@ -1,5 +1,5 @@
 // The command line as the game gets it: UTF-8 texts after the program path, a malformed one emptied.
-#include "app/app_arguments.h"
+#include "core/app_arguments.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_arguments.h"
+#include "core/app_arguments.h"
 #include "desktop/desktop_frame.h"
 #include "main.h"
 

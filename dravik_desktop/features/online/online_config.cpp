@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/app_arguments.h"
+#include "core/app_arguments.h"
 
 #ifndef DRAVIK_OFFICIAL_SERVER
 #define DRAVIK_OFFICIAL_SERVER ""

@@ -1,4 +1,4 @@
-#include "app/app_arguments.h"
+#include "core/app_arguments.h"
 
 namespace dravik {
 namespace {
