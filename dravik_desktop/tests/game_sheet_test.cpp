@@ -11,11 +11,11 @@
 
 #include "app/kelvora_app.h"
 #include "core/theme/color_mix.h"
-#include "core/theme/wax_seal.h"
 #include "rules/era.h"
 #include "support/ui_harness.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/wax_seal.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

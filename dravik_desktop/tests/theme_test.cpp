@@ -13,10 +13,10 @@
 #include "core/theme/color_mix.h"
 #include "core/theme/medieval_look.h"
 #include "core/theme/parchment_painter.h"
-#include "core/theme/wax_seal.h"
 #include "core/theme/wood_frame.h"
 #include "support/ui_harness.h"
 #include "ui/dialog_route.h"
+#include "ui/wax_seal.h"
 #include "ui/widgets.h"
 #include "ui/icons.h"
 

@@ -16,10 +16,10 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "core/theme/parchment_painter.h"
-#include "core/theme/wax_seal.h"
 #include "rules/era.h"
 #include "ui/flags.h"
 #include "ui/overlay.h"
+#include "ui/wax_seal.h"
 #include "ui/widgets.h"
 
 namespace dravik {

@@ -10,7 +10,6 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "core/theme/wax_seal.h"
 #include "game/game_controller.h"
 #include "features/game/side_menu.h"
 #include "game/online/online_session.h"
@@ -19,6 +18,7 @@
 #include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
 #include "ui/navigator_game_entry.h"
+#include "ui/wax_seal.h"
 #include "ui/widgets.h"
 
 #include "model/game_state.h"

@@ -12,7 +12,6 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
-#include "core/theme/wax_seal.h"
 #include "core/theme/wood_frame.h"
 #include "game/act.h"
 #include "game/game_controller.h"
@@ -26,6 +25,7 @@
 #include "ui/live_page.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
+#include "ui/wax_seal.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"

@@ -17,7 +17,6 @@
 #include <utility>
 
 #include "game/services/asset_folder.h"
-#include "core/theme/wax_seal.h"
 #include "features/game/dashboard_cards.h"
 #include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
@@ -31,6 +30,7 @@
 #include "ui/navigator.h"
 #include "ui/page_stack.h"
 #include "ui/toast.h"
+#include "ui/wax_seal.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"

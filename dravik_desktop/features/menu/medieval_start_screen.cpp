@@ -12,7 +12,6 @@
 #include "core/theme/color_mix.h"
 #include "core/theme/medieval_look.h"
 #include "core/theme/parchment_painter.h"
-#include "core/theme/wax_seal.h"
 #include "core/theme/wood_frame.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/new_game_screen.h"
@@ -23,6 +22,7 @@
 #include "ui/layout_reset.h"
 #include "ui/page_stack.h"
 #include "ui/spaced_text.h"
+#include "ui/wax_seal.h"
 #include "ui/widgets.h"
 
 #include "engine/scenario.h"

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QScrollArea>
 
-#include "core/theme/wax_seal.h"
 #include "features/game/game_screen.h"
 #include "features/game/guide_sheet.h"
 #include "features/game/side_menu.h"
@@ -14,6 +13,7 @@
 #include "ui/game_sheet.h"
 #include "ui/live_page.h"
 #include "ui/navigator.h"
+#include "ui/wax_seal.h"
 
 #include "engine/scenario.h"
 #include "engine/sim.h"

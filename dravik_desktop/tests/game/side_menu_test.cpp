@@ -15,7 +15,6 @@
 #include <functional>
 
 #include "app/kelvora_app.h"
-#include "core/theme/wax_seal.h"
 #include "features/game/game_screen.h"
 #include "features/game/side_menu.h"
 #include "game/game_screen_fixture.h"
@@ -24,6 +23,7 @@
 #include "support/fake_online_session.h"
 #include "support/recording_audio.h"
 #include "ui/toast.h"
+#include "ui/wax_seal.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"

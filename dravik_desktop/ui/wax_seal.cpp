@@ -1,4 +1,4 @@
-#include "core/theme/wax_seal.h"
+#include "ui/wax_seal.h"
 
 #include <QPainter>
 #include <QPainterPath>
