@@ -20,6 +20,7 @@
 
 #include "model/enums.h"
 #include "ui/icons.h"
+#include "ui/map/map_layer.h"
 
 class QPainter;
 class QPainterPath;
@@ -30,24 +31,6 @@ namespace dravik {
 class GameController;
 class MapCamera;
 struct Army;
-
-struct StraitLabel {
-  QPointF point;  // world units
-  QString text;
-  QColor colour;
-};
-
-struct MapLayerData {
-  int version = 0;
-  std::function<QColor(int province)> fill;
-  std::function<int(int province)> controller;  // -1: nobody
-  std::function<bool(int province)> hatch;      // empty: nothing is hatched
-  std::optional<int> selectedProvince;
-  std::optional<int> selectedCountry;
-  std::function<bool(int country)> labelFilter;    // empty: every country is labelled
-  std::function<QColor(int country)> labelColour;  // empty: the era's default
-  std::optional<std::vector<StraitLabel>> straitLabels;
-};
 
 /// The game map's layer for the controller's mode, version and selection. The functions hold
 /// the controller weakly: once it is gone they answer the neutral colour and no controller.
@@ -62,11 +45,6 @@ double economyScaleTop(std::vector<double> measures);
 QColor terrainColour(Terrain terrain);
 
 // ---- the overlay ------------------------------------------------------------------------------
-
-/// Draws on a canvas in screen pixels (no camera transform) at the overlay clock's seconds; `names` are the
-/// screen boxes of the names drawn under it, which its badges and icons keep clear of.
-using MapOverlay = std::function<void(QPainter& canvas, const MapCamera& camera, double seconds,
-                                      const std::vector<QRectF>& names)>;
 
 /// The game map's overlay. It holds the controller weakly and draws its present world on each
 /// call; once the controller is gone it draws nothing.

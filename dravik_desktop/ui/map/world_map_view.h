@@ -28,7 +28,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/map_layers.h"
+#include "ui/map/map_layer.h"
 
 class QNativeGestureEvent;
 class QPainter;
