@@ -1,6 +1,5 @@
 #include "ui/navigator.h"
 
-#include "game/game_controller.h"
 #include "ui/toast.h"
 
 namespace dravik {
@@ -24,11 +23,8 @@ void Navigator::install(Navigator* navigator) {
   gInstalledNavigator = navigator;
 }
 
-NavCall Navigator::callFrom(QWidget* caller, GameController* controller) {
-  return {caller ? caller->window() : nullptr, controller};
-}
-
-bool Navigator::openWithDefaults(std::string_view name, QWidget* caller, GameController* controller) {
+bool Navigator::openGuardedWithDefaults_(std::string_view name, QWidget* caller,
+                                         const QPointer<GameController>& controller) {
   const auto slot = slots_.find(name);
   if (slot == slots_.end()) return false;
   slot->second.withDefaults(caller, controller);

@@ -70,7 +70,7 @@ class Navigator : public QObject {
     slot.run = [body](Request& r) {
       body(r.call, std::any_cast<const E&>(r.entry), std::any_cast<NavDone<E>>(std::move(r.done)));
     };
-    slot.withDefaults = [this](QWidget* caller, GameController* controller) {
+    slot.withDefaults = [this](QWidget* caller, const QPointer<GameController>& controller) {
       open(caller, controller, E{});
     };
     if (!slots_.contains(E::name)) order_.push_back(E::name);
@@ -81,16 +81,21 @@ class Navigator : public QObject {
   /// The registered entries in the order they were added.
   const std::vector<std::string_view>& registeredNames() const { return order_; }
   /// Opens a registered entry with its default options; false when it has no body.
-  bool openWithDefaults(std::string_view name, QWidget* caller, GameController* controller);
+  template <class Controller>
+  bool openWithDefaults(std::string_view name, QWidget* caller, Controller&& controller) {
+    return openGuardedWithDefaults_(name, caller, guarded_(std::forward<Controller>(controller)));
+  }
 
   /// Opens entry E from `caller`; `done` (none: nothing to do) is called once when it completes.
-  template <class E>
-  void open(QWidget* caller, GameController* controller, E entry, NavDone<E> done = {}) {
+  /// `controller` is the running game's `GameController*` (or a guarded pointer to it), or nullptr
+  /// outside a game.
+  template <class E, class Controller>
+  void open(QWidget* caller, Controller&& controller, E entry, NavDone<E> done = {}) {
     // A body may always call its completion.
     if (!done) done = [](auto&&...) {};
     Request r;
     r.name = E::name;
-    r.call = callFrom(caller, controller);
+    r.call = {caller ? caller->window() : nullptr, guarded_(std::forward<Controller>(controller))};
     r.completeWithNone = [done] { dravik::completeWithNone(done); };
     r.entry = std::move(entry);
     r.done = std::move(done);
@@ -106,11 +111,20 @@ class Navigator : public QObject {
   virtual void dispatch(Request request);
 
  private:
-  static NavCall callFrom(QWidget* caller, GameController* controller);
+  /// The controller as an entry keeps it, guarded so a body that runs after the game closed sees
+  /// none. The guard is made in the caller's code, which knows the controller's type, so the
+  /// navigator itself never needs the controller's definition.
+  template <class Controller>
+  static QPointer<GameController> guarded_(Controller&& controller) {
+    QPointer<GameController> guarded;
+    if constexpr (!std::is_null_pointer_v<std::remove_cvref_t<Controller>>) guarded = controller;
+    return guarded;
+  }
+  bool openGuardedWithDefaults_(std::string_view name, QWidget* caller, const QPointer<GameController>& controller);
 
   struct Slot {
     std::function<void(Request&)> run;
-    std::function<void(QWidget*, GameController*)> withDefaults;
+    std::function<void(QWidget*, const QPointer<GameController>&)> withDefaults;
   };
   std::map<std::string_view, Slot, std::less<>> slots_;
   std::vector<std::string_view> order_;
@@ -121,9 +135,9 @@ class Navigator : public QObject {
 void registerPanels(Navigator& navigator);
 
 /// Opens entry E through the application's Navigator: `navigate(this, &controller, ShowWarRoom{.tab = 2})`.
-template <class E>
-void navigate(QWidget* caller, GameController* controller, E entry, NavDone<E> done = {}) {
-  Navigator::current().open(caller, controller, std::move(entry), std::move(done));
+template <class E, class Controller>
+void navigate(QWidget* caller, Controller&& controller, E entry, NavDone<E> done = {}) {
+  Navigator::current().open(caller, std::forward<Controller>(controller), std::move(entry), std::move(done));
 }
 
 }  // namespace dravik

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/kelvora_app.h"
+#include "game/game_controller.h"
 #include "support/ui_harness.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
