@@ -17,9 +17,9 @@
 #include "game/game_controller.h"
 #include "features/country/letters_sheet.h"
 #include "features/country/letters_views.h"
+#include "game/game_sheet_panel.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/game_sheet_panel.h"
 #include "ui/link_copy.h"
 #include "ui/widgets.h"
 

@@ -14,9 +14,9 @@
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
 #include "features/country/letters_sheet.h"
+#include "game/game_sheet_panel.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
-#include "ui/game_sheet_panel.h"
 #include "ui/sheet_body.h"
 #include "ui/widgets.h"
 

@@ -13,9 +13,9 @@
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
 #include "features/country/feed_chip.h"
+#include "game/game_sheet_panel.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/game_sheet_panel.h"
 #include "ui/widgets.h"
 
 #include "model/game_state.h"

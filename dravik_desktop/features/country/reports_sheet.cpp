@@ -15,10 +15,10 @@
 #include "game/game_controller.h"
 #include "features/game/game_hud.h"
 #include "features/country/feed_chip.h"
+#include "game/game_sheet_panel.h"
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/game_sheet_panel.h"
 #include "ui/link_copy.h"
 #include "ui/widgets.h"
 

@@ -11,9 +11,9 @@
 
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
+#include "game/game_sheet_panel.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
 #include "ui/sheet_body.h"
 #include "ui/tap_row.h"

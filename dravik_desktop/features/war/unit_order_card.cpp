@@ -13,6 +13,7 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
+#include "game/game_sheet_panel.h"
 #include "ui/answer_context.h"
 #include "ui/count_tap.h"
 #include "ui/counted_units.h"
@@ -22,7 +23,6 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/game_sheet_panel.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 

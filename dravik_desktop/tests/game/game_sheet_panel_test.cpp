@@ -8,8 +8,8 @@
 
 #include "app/kelvora_app.h"
 #include "game/controller_fixture.h"
+#include "game/game_sheet_panel.h"
 #include "support/ui_harness.h"
-#include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
 #include "ui/navigator_game_entry.h"
 

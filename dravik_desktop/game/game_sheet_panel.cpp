@@ -1,4 +1,4 @@
-#include "ui/game_sheet_panel.h"
+#include "game/game_sheet_panel.h"
 
 #include <QPointer>
 
