@@ -9,6 +9,8 @@
 #include "desktop/desktop_scroll.h"
 #include "game/services/asset_folder.h"
 #include "game/services/audio_service.h"
+#include "game/services/profile_service.h"
+#include "ui/haptics.h"
 #include "ui/sounds.h"
 
 namespace dravik {
@@ -35,8 +37,9 @@ void setupApplication() {
   registerAppFonts(assetFolder() + QStringLiteral("/fonts"));
   QApplication::setStyle(new KelvoraStyle);
   DesktopScrollBehavior::install();
-  // The kit's controls sound through the audio service, which knows the profile's switches.
+  // The kit's controls sound and pulse through the services, which know the profile's switches.
   setSoundPlayer(&AudioService::kitPlayer());
+  HapticSink::setRunSwitch(&ProfileService::runHapticSwitch());
 }
 
 }  // namespace dravik

@@ -1,24 +1,25 @@
 #include "ui/haptics.h"
 
-#include "game/services/profile_service.h"
-
 namespace dravik {
 namespace {
 
 HapticSink* gSink = nullptr;
-const ProfileService* gFollowed = nullptr;
+const HapticSwitch* gFollowed = nullptr;
+const HapticSwitch* gRunSwitch = nullptr;
 
 }  // namespace
 
 void HapticSink::install(HapticSink* sink) { gSink = sink; }
 
-void HapticSink::follow(const ProfileService* profile) { gFollowed = profile; }
+void HapticSink::follow(const HapticSwitch* profile) { gFollowed = profile; }
 
-const ProfileService* HapticSink::followed() { return gFollowed; }
+const HapticSwitch* HapticSink::followed() { return gFollowed; }
+
+void HapticSink::setRunSwitch(const HapticSwitch* runSwitch) { gRunSwitch = runSwitch; }
 
 // Before any profile exists the switch reads as on, its default.
 void haptic(Haptic kind) {
-  const ProfileService* profile = gFollowed ? gFollowed : ProfileService::instance();
+  const HapticSwitch* profile = gFollowed ? gFollowed : gRunSwitch;
   if (profile && !profile->haptics()) return;
   if (gSink) gSink->impulse(kind);
 }

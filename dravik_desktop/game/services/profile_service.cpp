@@ -51,6 +51,24 @@ ProfileService& ProfileService::load() {
 
 ProfileService* ProfileService::instance() { return processProfile().get(); }
 
+namespace {
+
+// Looks the run's profile up on every pulse: it is made only when the menu loads it.
+class RunProfileHaptics final : public HapticSwitch {
+ public:
+  bool haptics() const override {
+    const ProfileService* profile = ProfileService::instance();
+    return !profile || profile->haptics();
+  }
+};
+
+}  // namespace
+
+const HapticSwitch& ProfileService::runHapticSwitch() {
+  static const RunProfileHaptics runSwitch;
+  return runSwitch;
+}
+
 std::int64_t ProfileService::dailySeed(QDate date) {
   return std::int64_t{date.year()} * 10000 + date.month() * 100 + date.day();
 }

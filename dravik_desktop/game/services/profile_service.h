@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/haptics.h"
+
 class QSettings;
 
 namespace dravik {
@@ -25,7 +27,7 @@ namespace dravik {
 class GameState;
 struct AchievementDef;
 
-class ProfileService : public QObject {
+class ProfileService : public QObject, public HapticSwitch {
   Q_OBJECT
 
  public:
@@ -39,6 +41,8 @@ class ProfileService : public QObject {
   static ProfileService& load();
   /// The run's profile, or nullptr before `load`.
   static ProfileService* instance();
+  /// The run's profile's haptics switch, on before `load`: the kit's, set at start-up.
+  static const HapticSwitch& runHapticSwitch();
 
   /// The local date as year × 10000 + month × 100 + day.
   static std::int64_t dailySeed(QDate date = QDate::currentDate());
@@ -59,7 +63,7 @@ class ProfileService : public QObject {
   bool giftReady() const;
   bool sound() const;
   bool music() const;
-  bool haptics() const;
+  bool haptics() const override;
   bool tutorialDone() const;
   std::optional<QString> ownStats(const QString& key) const;
 
