@@ -19,7 +19,6 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/country/help_sheet.h"
 #include "features/economy/land_sheet.h"
 #include "features/navy_air/nuclear_memorial.h"
 #include "features/country/province_sheet.h"

@@ -18,7 +18,6 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/country/help_sheet.h"
 #include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"

@@ -24,7 +24,6 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/diplomacy/diplomacy_sheet.h"
-#include "features/country/help_sheet.h"
 #include "features/diplomacy/proposal_card.h"
 #include "game/services/audio_service.h"
 #include "ui/card_list.h"

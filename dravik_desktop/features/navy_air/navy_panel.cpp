@@ -20,7 +20,6 @@
 #include "features/navy_air/fleet_card.h"
 #include "features/navy_air/navy_panel_parts.h"
 #include "features/navy_air/strikes_panel.h"
-#include "features/war/war_army_rows.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"

@@ -23,7 +23,6 @@
 #include "features/war/ally_guard_box.h"
 #include "features/war/army_sheet_parts.h"
 #include "features/war/supply_box.h"
-#include "features/war/war_army_rows.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"

@@ -18,7 +18,6 @@
 #include "features/war/formations_tab.h"
 #include "features/war/train_dialog.h"
 #include "features/war/unit_order_card.h"
-#include "features/war/war_army_rows.h"
 #include "features/war/war_sheet.h"
 #include "features/navy_air/strikes_panel.h"
 #include "game/game_sheet_panel.h"

@@ -19,7 +19,6 @@
 #include "game/game_controller.h"
 #include "features/war/forces_tabs.h"
 #include "features/war/formations_tab.h"
-#include "features/country/help_sheet.h"
 #include "features/war/train_dialog.h"
 #include "features/war/unit_order_card.h"
 #include "features/war/war_sheet.h"

@@ -20,7 +20,6 @@
 #include "game/game_controller.h"
 #include "features/war/operation_sheet.h"
 #include "features/war/operation_sheet_planner_parts.h"
-#include "features/war/war_army_rows.h"
 #include "game/services/audio_service.h"
 #include "ui/count_tap.h"
 #include "ui/counted_units.h"

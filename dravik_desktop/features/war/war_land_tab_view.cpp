@@ -22,7 +22,6 @@
 #include "game/act.h"
 #include "features/diplomacy/coalition_list.h"
 #include "features/war/forces_guide.h"
-#include "features/war/war_army_rows.h"
 #include "features/war/war_land_tab_parts.h"
 #include "features/war/war_sheet.h"
 #include "game/services/audio_service.h"

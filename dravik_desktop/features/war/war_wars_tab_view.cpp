@@ -17,7 +17,6 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/war_army_rows.h"
 #include "features/war/war_wars_tab_parts.h"
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
