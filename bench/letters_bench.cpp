@@ -14,8 +14,8 @@
 #include <string>
 
 #include "game/game_controller.h"
-#include "features/country/letters_markers.h"
 #include "features/country/letters_sheet.h"
+#include "game/letters_markers.h"
 #include "game/services/profile_service.h"
 
 #include "data/world_atlas.h"

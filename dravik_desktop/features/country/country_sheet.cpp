@@ -10,8 +10,8 @@
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
 #include "features/war/deploy_sheet.h"
-#include "features/country/letters_markers.h"
 #include "features/diplomacy/treaty_end.h"
+#include "game/letters_markers.h"
 #include "ui/counted.h"
 #include "ui/format.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "features/country/letters_markers.h"
+#include "game/letters_markers.h"
 
 #include "model/proposals.h"
 #include "rules/titles.h"

@@ -9,8 +9,8 @@
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
 #include "features/game/tap_card.h"
-#include "features/country/letters_markers.h"
 #include "features/war/operation_sheet.h"
+#include "game/letters_markers.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
 

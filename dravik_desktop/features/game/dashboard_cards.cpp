@@ -12,7 +12,7 @@
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
 #include "features/game/tap_card.h"
-#include "features/country/letters_markers.h"
+#include "game/letters_markers.h"
 #include "game/online/online_session.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/counted.h"

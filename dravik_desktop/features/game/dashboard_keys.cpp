@@ -10,9 +10,9 @@
 #include "features/game/dashboard_cards.h"
 #include "game/game_controller.h"
 #include "features/war/harm_card.h"
-#include "features/country/letters_markers.h"
 #include "features/war/operation_sheet.h"
 #include "features/economy/world_economy_sheet.h"
+#include "game/letters_markers.h"
 #include "ui/format.h"
 
 #include "engine/build_commands.h"

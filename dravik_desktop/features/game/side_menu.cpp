@@ -16,11 +16,11 @@
 #include <map>
 #include <utility>
 
+#include "game/letters_markers.h"
 #include "game/services/asset_folder.h"
 #include "features/game/dashboard_cards.h"
 #include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
-#include "features/country/letters_markers.h"
 #include "game/services/audio_service.h"
 #include "game/services/background.h"
 #include "game/services/profile_service.h"

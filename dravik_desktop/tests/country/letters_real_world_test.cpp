@@ -13,9 +13,9 @@
 
 #include "app/kelvora_app.h"
 #include "features/game/game_screen.h"
-#include "features/country/letters_markers.h"
 #include "features/country/letters_sheet.h"
 #include "game/controller_fixture.h"
+#include "game/letters_markers.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
 #include "support/fake_online_session.h"

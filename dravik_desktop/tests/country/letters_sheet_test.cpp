@@ -7,11 +7,11 @@
 #include <QTest>
 
 #include "core/qt_text.h"
-#include "features/country/letters_markers.h"
 #include "features/country/letters_sheet.h"
 #include "features/country/letters_thread.h"
 #include "features/country/letters_views.h"
 #include "game/guidance_fixture.h"
+#include "game/letters_markers.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "features/country/letters_markers.h"
 #include "features/country/letters_sheet.h"
 #include "features/country/letters_thread.h"
+#include "game/letters_markers.h"
 #include "support/real_world_panel_test.h"
 #include "support/scripted_dialogs.h"
 

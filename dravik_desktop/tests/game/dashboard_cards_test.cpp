@@ -7,8 +7,8 @@
 #include "features/game/dashboard.h"
 #include "features/game/dashboard_cards.h"
 #include "features/game/tap_card.h"
-#include "features/country/letters_markers.h"
 #include "game/guidance_fixture.h"
+#include "game/letters_markers.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
 

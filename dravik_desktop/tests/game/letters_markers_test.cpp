@@ -1,8 +1,8 @@
 // The letters centre's markers and unread counts: which letters and posts
 // count, the exact marker keys, muting, the administration's letters and the
 // controller's removal of its own keys.
-#include "features/country/letters_markers.h"
 #include "game/controller_fixture.h"
+#include "game/letters_markers.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -1,4 +1,4 @@
-#include "features/country/letters_markers.h"
+#include "game/letters_markers.h"
 
 #include <algorithm>
 
