@@ -51,6 +51,7 @@
 
 #include "app/app_setup.h"
 #include "core/app_arguments.h"
+#include "game/assessment_box.h"
 #include "game/services/asset_folder.h"
 #include "app/kelvora_app.h"
 #include "support/arabic_text_rules.h"
@@ -73,7 +74,6 @@
 #include "features/online/local_host.h"
 #include "features/country/more_menu.h"
 #include "features/navy_air/air_command.h"
-#include "features/war/assessment_box.h"
 #include "features/war/battle_report_sheet.h"
 #include "features/diplomacy/bloc_manager.h"
 #include "features/economy/building_info.h"

@@ -25,11 +25,11 @@
 
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
+#include "game/assessment_box.h"
 #include "game/game_controller.h"
 #include "game/online/online_session.h"
 #include "features/navy_air/air_command.h"
 #include "features/diplomacy/ally_aid.h"
-#include "features/war/assessment_box.h"
 #include "features/diplomacy/bloc_manager.h"
 #include "features/economy/building_info.h"
 #include "features/economy/buildings_sheet.h"

@@ -6,8 +6,8 @@
 #include <QListView>
 
 #include "app/kelvora_app.h"
-#include "features/war/assessment_box.h"
 #include "features/navy_air/strike_target_sheet.h"
+#include "game/assessment_box.h"
 #include "game/controller_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"

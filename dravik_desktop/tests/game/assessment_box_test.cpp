@@ -2,7 +2,7 @@
 // assessment, and the box built from the engine's estimate.
 #include <QLabel>
 
-#include "features/war/assessment_box.h"
+#include "game/assessment_box.h"
 #include "game/guidance_fixture.h"
 #include "ui/widgets.h"
 

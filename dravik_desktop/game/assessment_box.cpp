@@ -1,4 +1,4 @@
-#include "features/war/assessment_box.h"
+#include "game/assessment_box.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
