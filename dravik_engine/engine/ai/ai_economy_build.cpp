@@ -142,14 +142,16 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
   // country lacks (a full category, research, money) is refused in every other province
   // too. A unique building that already stands somewhere is upgraded there, at its own
   // level and price, so it is still checked.
+  // What a first level asks of the country is read once per type for all its sites.
   const FacilitySystem::CountHold counted = sim_.facilities().holdCounts(country);
+  BuildCommands::FirstLevels firstLevels(country);
   std::array<bool, enumCount<BuildingType>> firstLevelRefused{};
   auto consider = [&](BuildingType type, double weight, std::span<const int> candidates) {
     const BuildingDef& def = buildingDef(type);
     for (int p : candidates) {
       const bool firstLevel = !def.unique || !s.provinces[static_cast<std::size_t>(p)].find(type);
       if (firstLevel && firstLevelRefused[enumIndex(type)]) continue;
-      const BuildCheck check = build.quietCheck(country, p, type);
+      const BuildCheck check = build.quietCheck(p, type, firstLevels);
       if (check.ok) {
         wishes.push_back({weight / std::max(check.cost / 1000, 1.0), p, type});
         return;
