@@ -153,7 +153,7 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
       if (firstLevel && firstLevelRefused[enumIndex(type)]) continue;
       const BuildCheck check = build.quietCheck(p, type, firstLevels);
       if (check.ok) {
-        wishes.push_back({weight / std::max(check.cost / 1000, 1.0), p, type});
+        wishes.push_back({weight / std::max(check.cost / 1000, 1.0), p, type, check.cost});
         return;
       }
       if (firstLevel && check.countryWide) firstLevelRefused[enumIndex(type)] = true;
@@ -327,12 +327,19 @@ void AiEconomy::_construction(int country, double threat, int starts, double sha
   int started = 0;
   for (const AiWish& wish : wishes) {
     if (started >= starts || static_cast<int>(c.construction.size()) >= capacity) break;
-    const BuildCheck check = build.quietCheck(country, wish.province, wish.type);
-    if (!check.ok || check.cost > money) continue;
+    // Until the first start nothing has moved since the list was drawn up, and a refused
+    // order moves nothing: the list's own check still holds.
+    double cost = wish.cost;
+    if (started > 0) {
+      const BuildCheck check = build.quietCheck(country, wish.province, wish.type);
+      if (!check.ok) continue;
+      cost = check.cost;
+    }
+    if (cost > money) continue;
     const double treasury = c.treasury;
     if (build.build(country, wish.province, wish.type)) continue;
     ++started;
-    money -= std::max(check.cost, treasury - c.treasury);
+    money -= std::max(cost, treasury - c.treasury);
   }
 }
 
