@@ -104,10 +104,20 @@ BuildCheck BuildCommands::quietCheck(int country, int province, BuildingType typ
   return _check<false>(country, province, type, [this](int c) -> const BuildingCounts& { return owned(c); });
 }
 
+BuildCheck BuildCommands::quietCheck(int province, BuildingType type, FirstLevels& firstLevels) {
+  return _check<false>(
+      firstLevels.country_, province, type, [this](int c) -> const BuildingCounts& { return owned(c); },
+      &firstLevels);
+}
+
 // The count is asked for only where the check first needs it, as the day's count is kept from then on.
 // A refusal's text is made only when the caller shows it: a planner checks many sites and reads none.
+// The country's part of a first level comes in two halves, before and after the site's own
+// needs, each kept in `firstLevels` once read: the count is then still first asked for by the
+// same check as without them.
 template <bool kTexts, class Counts>
-BuildCheck BuildCommands::_check(int country, int province, BuildingType type, const Counts& counts) const {
+BuildCheck BuildCommands::_check(int country, int province, BuildingType type, const Counts& counts,
+                                 FirstLevels* firstLevels) const {
   const auto refuse = [](auto&& text) {
     BuildCheck answer;
     if constexpr (kTexts)
@@ -143,7 +153,18 @@ BuildCheck BuildCommands::_check(int country, int province, BuildingType type, c
       return refuse([] { return std::string("قيد الإنشاء بالفعل"); });
   }
 
-  if (level == 1) {
+  using Verdict = FirstLevels::Verdict;
+  FirstLevels::Entry* const kept =
+      firstLevels && level == 1 ? &firstLevels->entries_[enumIndex(type)] : nullptr;
+  // Refused by what was kept: only the quiet check keeps anything, so there are no words to make.
+  const auto refusedAsKept = [] {
+    BuildCheck answer;
+    answer.countryWide = true;
+    return answer;
+  };
+  if (kept && kept->verdict == Verdict::refusedBeforeSite) return refusedAsKept();
+  if (level == 1 && !(kept && kept->verdict != Verdict::unread)) {
+    if (kept) kept->verdict = Verdict::refusedBeforeSite;  // until every test below is passed
     for (const auto& [merged, into] : kMergedInto) {
       if (type == merged)
         return refuseAll([into] {
@@ -157,6 +178,7 @@ BuildCheck BuildCommands::_check(int country, int province, BuildingType type, c
     }
     if (!isDefenceSite(type) && sim_.facilities().full(country, def.category))
       return refuseAll([&] { return sim_.facilities().blocker(country, def.category).value_or(""); });
+    if (kept) kept->verdict = Verdict::beforeSitePassed;
   }
 
   const ProvinceDef& ground = sim_.atlas().provinces.at(static_cast<std::size_t>(province));
@@ -164,34 +186,46 @@ BuildCheck BuildCommands::_check(int country, int province, BuildingType type, c
     return refuse([&] { return "يحتاج رواسب " + _depositName(*def.deposit) + " في الإقليم"; });
   if (def.coastal && !ground.coastal) return refuse([] { return std::string("يحتاج إقليماً ساحلياً"); });
   if (def.river && !ground.river) return refuse([] { return std::string("يحتاج نهراً كبيراً"); });
-  const TechBranch branch = buildingBranch(type);
-  if (c.techLevel(branch) < def.minTech) {
-    return refuseAll(
-        [&] { return "يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech); });
-  }
-  if (level == 1 && buildingPrereqs().get(type)) {
-    std::vector<std::string> missing = _missingPrereqs(type, counts(country));
-    if (!missing.empty()) {
-      return refuseAll([&] {
-        std::string text = "يحتاج أولاً: ";
-        for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? "، " : "") + missing[i];
-        return text;
-      });
-    }
-  }
-  if (def.category != BuildingCategory::infrastructure && !isDefenceSite(type)) {
-    const int capacity = constructionCapacity(c);
-    if (busy(c) >= capacity) {
-      return refuseAll([&] {
-        return "طاقة البناء الوطنية ممتلئة (" + std::to_string(capacity) + " مشاريع). البنية التحتية لا تدخل في هذا الحد";
-      });
-    }
-  }
 
-  double cost = def.costAtLevel(level);
-  if (level == 1) cost *= _repeatFactor(country, type, counts(country));
-  if (type == B::nuclearPlant) cost *= 1 + c.mod("nuclearCost");
-  cost += _materialCost(def, level, c);
+  double cost = 0;
+  if (kept && kept->verdict == Verdict::refusedAfterSite) return refusedAsKept();
+  if (kept && kept->verdict == Verdict::open) {
+    cost = kept->cost;
+  } else {
+    if (kept) kept->verdict = Verdict::refusedAfterSite;  // until every test below is passed
+    const TechBranch branch = buildingBranch(type);
+    if (c.techLevel(branch) < def.minTech) {
+      return refuseAll(
+          [&] { return "يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech); });
+    }
+    if (level == 1 && buildingPrereqs().get(type)) {
+      std::vector<std::string> missing = _missingPrereqs(type, counts(country));
+      if (!missing.empty()) {
+        return refuseAll([&] {
+          std::string text = "يحتاج أولاً: ";
+          for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? "، " : "") + missing[i];
+          return text;
+        });
+      }
+    }
+    if (def.category != BuildingCategory::infrastructure && !isDefenceSite(type)) {
+      const int capacity = constructionCapacity(c);
+      if (busy(c) >= capacity) {
+        return refuseAll([&] {
+          return "طاقة البناء الوطنية ممتلئة (" + std::to_string(capacity) + " مشاريع). البنية التحتية لا تدخل في هذا الحد";
+        });
+      }
+    }
+
+    cost = def.costAtLevel(level);
+    if (level == 1) cost *= _repeatFactor(country, type, counts(country));
+    if (type == B::nuclearPlant) cost *= 1 + c.mod("nuclearCost");
+    cost += _materialCost(def, level, c);
+    if (kept) {
+      kept->verdict = Verdict::open;
+      kept->cost = cost;
+    }
+  }
   const int days = buildDays(def.daysAtLevel(level) * constructionTerrainFactor(ground.terrain),
                              state.settings.buildSpeed);
   BuildCheck answer{.ok = cost <= c.treasury, .cost = cost, .days = days, .level = level};

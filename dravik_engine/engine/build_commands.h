@@ -46,6 +46,26 @@ class BuildCommands {
   /// The same answer without the refusal's text, for a planner that reads only whether,
   /// for how much and whether another site would do: making the texts was most of a refusal.
   BuildCheck quietCheck(int country, int province, BuildingType type);
+  /// What a first level needs of the country rather than of the site: the era, the bases, the
+  /// category's room, the research, the prerequisites, the national capacity and the price.
+  /// A planner asking about many sites of one country reads them once per type; it holds
+  /// only while nothing changes, so a start or any other change needs a fresh one.
+  class FirstLevels {
+   public:
+    explicit FirstLevels(int country) : country_(country) {}
+
+   private:
+    friend class BuildCommands;
+    enum class Verdict : char { unread, refusedBeforeSite, beforeSitePassed, refusedAfterSite, open };
+    struct Entry {
+      Verdict verdict = Verdict::unread;
+      double cost = 0;
+    };
+    int country_;
+    std::array<Entry, enumCount<BuildingType>> entries_{};
+  };
+  /// quietCheck's answer, with the country's part of a first level read from `firstLevels`.
+  BuildCheck quietCheck(int province, BuildingType type, FirstLevels& firstLevels);
   std::optional<std::string> build(int country, int province, BuildingType type);
   std::optional<std::string> upgrade(int country, int province, const BuildingInstance& building);
   double upgradeCost(int country, const BuildingInstance& building) const;
@@ -67,7 +87,8 @@ class BuildCommands {
 
  private:
   template <bool kTexts, class Counts>
-  BuildCheck _check(int country, int province, BuildingType type, const Counts& counts) const;
+  BuildCheck _check(int country, int province, BuildingType type, const Counts& counts,
+                    FirstLevels* firstLevels = nullptr) const;
   double _repeatFactor(int country, BuildingType type, const BuildingCounts& have) const;
   static std::vector<std::string> _missingPrereqs(BuildingType type, const BuildingCounts& have);
   double _materialCost(const BuildingDef& def, int level, const CountryState& country) const;

@@ -145,6 +145,10 @@ class DiplomacySystem {
   std::vector<std::size_t> accessMarked_;
   std::vector<std::size_t> accessUncovered_;
   std::vector<std::int64_t> accessLive_;
+  // The blocs' living members of the last run (the country count first, each bloc's
+  // members closed by -1) and the cells their pairs marked, in the order marked.
+  std::vector<std::int64_t> accessLiveBefore_;
+  std::vector<std::size_t> accessNeeded_;
 };
 
 }  // namespace dravik

@@ -27,6 +27,21 @@ double pay(CountryState& payer, CountryState& payee, double amount) {
   return paid;
 }
 
+// The types whose terms move money or goods every day; the others work through the
+// checks that read them. Most of the list is bloc access and trade pacts, and a day
+// would otherwise call the execution for each of its thousands of treaties.
+bool movesEachDay(TreatyType type) {
+  switch (type) {
+    case TreatyType::reparations:
+    case TreatyType::supplyContract:
+    case TreatyType::baseRights:
+    case TreatyType::navalPort:
+    case TreatyType::transitRights:
+    case TreatyType::vassal: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void DiplomacySystem::daily() {
@@ -46,7 +61,7 @@ void DiplomacySystem::daily() {
       }
       continue;
     }
-    _executeTreaty(t);
+    if (movesEachDay(t.type)) _executeTreaty(t);
   }
   // Ended treaties keep the cache; removed ones move the positions it holds.
   if (std::erase_if(s.treaties, [&](const Treaty& t) {
@@ -125,25 +140,44 @@ void DiplomacySystem::blocAccess() {
     if (accessCells_[at] == 0) accessMarked_.push_back(at);
     accessCells_[at] |= flag;
   };
+  // The pairs the blocs need follow from their living members alone, which change a
+  // few times a year: they are marked again only when those members differ from the
+  // last run's, and otherwise set from the cells that run marked.
   std::vector<std::int64_t>& live = accessLive_;
+  live.clear();
+  live.push_back(n);
   for (const Bloc& bloc : s.blocs) {
-    live.clear();
     for (std::int64_t m : bloc.members)
       if (valid(m)) live.push_back(m);
-    for (std::size_t i = 0; i < live.size(); ++i)
-      for (std::size_t j = i + 1; j < live.size(); ++j)
-        if (live[j] != live[i]) mark(cell(live[i], live[j]), kNeeded);
+    live.push_back(-1);
+  }
+  if (live != accessLiveBefore_) {
+    for (std::size_t from = 1; from < live.size();) {
+      std::size_t to = from;
+      while (live[to] >= 0) ++to;
+      for (std::size_t i = from; i < to; ++i)
+        for (std::size_t j = i + 1; j < to; ++j)
+          if (live[j] != live[i]) mark(cell(live[i], live[j]), kNeeded);
+      from = to + 1;
+    }
+    accessNeeded_ = accessMarked_;
+    accessLiveBefore_.swap(live);
+  } else {
+    for (std::size_t at : accessNeeded_) accessCells_[at] = kNeeded;
+    accessMarked_ = accessNeeded_;
   }
 
   for (Treaty& t : s.treaties) {
     if (!t.active || t.type != TreatyType::militaryAccess) continue;
     const bool inside = t.a >= 0 && t.b >= 0 && t.a < n && t.b < n;
-    if (!terms::flag(t.terms, "bloc")) {
-      if (inside) mark(cell(t.a, t.b), kCovered);
-      continue;
-    }
+    // A pair a bloc needs and nothing covers yet is covered by this treaty whether it
+    // was made for the bloc or signed on its own: only elsewhere does the flag decide.
     if (inside && accessCells_[cell(t.a, t.b)] == kNeeded) {
       accessCells_[cell(t.a, t.b)] |= kCovered;
+      continue;
+    }
+    if (!terms::flag(t.terms, "bloc")) {
+      if (inside) mark(cell(t.a, t.b), kCovered);
       continue;
     }
     t.active = false;

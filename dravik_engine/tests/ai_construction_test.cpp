@@ -72,6 +72,27 @@ TEST_F(AiBuild, AWishTooDearIsSkippedForTheNextAffordableOne) {
   EXPECT_EQ(me().construction[0].province, cheaper->province);
 }
 
+TEST_F(AiBuild, AfterAStartTheNextWishIsPricedAnew) {
+  // Copper in both provinces, dear enough to lead the list: the list prices both mines alike,
+  // yet once one is started the other pays a tenth more, beyond the money that is left.
+  sim.state.market.prices[enumIndex(Good::copper)] = 10 * goodDef(Good::copper).price;
+  for (int p : {province::kesMarsh, province::kesCapital}) {
+    sim.state.provinces[p].deposits = {};
+    sim.state.provinces[p].deposits.insertOrAssign("copper", 2);
+  }
+  const std::vector<AiWish> wishes = economy()._wishes(kMe, 0);
+  ASSERT_GE(wishes.size(), 2u);
+  ASSERT_EQ(wishes[0].type, B::copperMine);
+  ASSERT_EQ(wishes[1].type, B::copperMine);
+  const double listed = costOf(wishes[0]);
+  ASSERT_EQ(costOf(wishes[1]), listed);
+  setMoney(2 * listed * 1.001);
+  economy()._construction(kMe, 0);
+  EXPECT_EQ(std::count_if(me().construction.begin(), me().construction.end(),
+                          [](const ConstructionProject& p) { return p.type == B::copperMine; }),
+            1);
+}
+
 TEST_F(AiBuild, NothingIsBuiltWithoutFreeLandMoneyOrCapacity) {
   struct Case {
     const char* name;

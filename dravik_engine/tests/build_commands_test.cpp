@@ -537,6 +537,65 @@ TEST_F(Rules, AReadOnlyCheckAnswersAlikeButLeavesTheDaysCountOpen) {
   EXPECT_NEAR(rules().check(kMe, province::arvNorth, B::quarry).cost, 120, 1e-9);
 }
 
+TEST(BuildFirstLevels, KeptForAllSitesTheyAnswerAsEachSitesOwnCheck) {
+  // A planner walks the country's provinces with one FirstLevels: a site's own refusal (its
+  // deposit, coast or river) or a level-up must not be kept for the next site, and what is
+  // kept of the country must price and refuse the next site as its own check would.
+  struct Case {
+    const char* name;
+    std::function<void(Sim&)> setup;
+  };
+  const Case cases[] = {
+      {"everything ready", nullptr},
+      {"no research", [](Sim& s) { mine(s).tech.clear(); }},
+      {"a full national capacity",
+       [](Sim& s) {
+         for (int i = 0; i < 3; ++i) addProject(s, province::arvNorth, B::farm);
+       }},
+      {"a treasury for the cheap ones only", [](Sim& s) { mine(s).treasury = 150; }},
+      {"at the base limit",
+       [](Sim& s) {
+         for (int i = 0; i < 4; ++i) addProject(s, province::arvCapital, B::armyBase);
+       }},
+      {"a full category",
+       [](Sim& s) {
+         for (int i = 0; i < 8; ++i) addProject(s, province::arvSteppe, B::oilField);
+       }},
+      {"unique buildings standing and queued, no materials in stock",
+       [](Sim& s) {
+         addStanding(s, province::arvCapital, B::quarry, 2);
+         addStanding(s, province::arvSteppe, B::oilField);
+         addProject(s, province::arvNorth, B::quarry);
+         mine(s).stock[gi(Good::steel)] = 0;
+         mine(s).stock[gi(Good::cement)] = 0;
+       }},
+  };
+  int allowed = 0;
+  int refused = 0;  // the walk is no test unless it meets both
+  for (const Case& c : cases) {
+    Sim fresh{fixtureState(), nullptr};
+    readyToBuild(fresh);
+    if (c.setup) c.setup(fresh);
+    SCOPED_TRACE(c.name);
+    for (BuildingType type : allValues<BuildingType>()) {
+      BuildCommands::FirstLevels firstLevels(kMe);
+      for (int p = 0; p < province::count; ++p) {
+        SCOPED_TRACE(std::string(toName(type)) + " in province " + std::to_string(p));
+        const BuildCheck fromKept = fresh.build().quietCheck(p, type, firstLevels);
+        const BuildCheck own = fresh.build().quietCheck(kMe, p, type);
+        EXPECT_EQ(fromKept.ok, own.ok);
+        EXPECT_EQ(fromKept.cost, own.cost);
+        EXPECT_EQ(fromKept.days, own.days);
+        EXPECT_EQ(fromKept.level, own.level);
+        EXPECT_EQ(fromKept.countryWide, own.countryWide);
+        (own.ok ? allowed : refused) += 1;
+      }
+    }
+  }
+  EXPECT_GT(allowed, 0);
+  EXPECT_GT(refused, 0);
+}
+
 TEST(BuildUpgrade, RefusalsInTheirOrder) {
   struct Case {
     const char* name;

@@ -459,6 +459,36 @@ TEST(DiplomacyTreaties, BlocMembersKeepAccessToEachOthersLand) {
   EXPECT_EQ(blocPairs(), (Pairs{{kKes, kSun}}));
 }
 
+TEST(DiplomacyTreaties, APairTheBlocNeedsKeepsTheFirstTreatyThatCoversIt) {
+  struct Case {
+    const char* name;
+    bool blocFirst;  // the bloc's treaty comes before the negotiated one in the list
+    std::vector<bool> active;
+  };
+  // Kestria and Arvand share a bloc; each list holds one bloc treaty and one negotiated.
+  const Case cases[] = {
+      {"the bloc's first: both stay", true, {true, true}},
+      {"the negotiated first: the bloc's ends", false, {true, false}},
+  };
+  for (const Case& c : cases) {
+    TreatyWorld w;
+    GameState& s = w.sim.state;
+    Bloc bloc;
+    bloc.id = "b";
+    bloc.members = {kKes, kArv};
+    s.blocs = {bloc};
+    s.day = 5;
+    for (const bool blocMade : {c.blocFirst, !c.blocFirst}) {
+      Treaty& t = w.add(TreatyType::militaryAccess, kKes, kArv);
+      if (blocMade) t.terms["bloc"] = true;
+    }
+    w.d().blocAccess();
+    std::vector<bool> active;
+    for (const Treaty& t : s.treaties) active.push_back(t.active);
+    EXPECT_EQ(active, c.active) << c.name;
+  }
+}
+
 TEST(DiplomacyTreaties, CancellingCostsReputationAndRelation) {
   struct Case {
     TreatyType type;

@@ -18,7 +18,7 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-std::string readAsset(const std::string& relative) {
+std::string committedAsset(const std::string& relative) {
   std::ifstream in(std::string(DRAVIK_ASSETS_DIR) + "/" + relative, std::ios::binary);
   EXPECT_TRUE(in) << relative;
   std::ostringstream bytes;
@@ -33,8 +33,8 @@ struct Assets {
 
 const Assets& assets() {
   static const Assets loaded = [] {
-    WorldAtlas modern = WorldAtlas::parse(readAsset("geo/world.json"));
-    WorldAtlas medieval = buildMedievalAtlas(modern, readAsset("geo/medieval1200.json"));
+    WorldAtlas modern = WorldAtlas::parse(committedAsset("geo/world.json"));
+    WorldAtlas medieval = buildMedievalAtlas(modern, committedAsset("geo/medieval1200.json"));
     return Assets{std::move(modern), std::move(medieval)};
   }();
   return loaded;

@@ -21,6 +21,7 @@ struct AiWish {
   double score = 0;
   int province = -1;
   BuildingType type = BuildingType::farm;
+  double cost = 0;  // what its check asked when the list was drawn up
 };
 
 class AiEconomy {

@@ -142,16 +142,18 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
   // country lacks (a full category, research, money) is refused in every other province
   // too. A unique building that already stands somewhere is upgraded there, at its own
   // level and price, so it is still checked.
+  // What a first level asks of the country is read once per type for all its sites.
   const FacilitySystem::CountHold counted = sim_.facilities().holdCounts(country);
+  BuildCommands::FirstLevels firstLevels(country);
   std::array<bool, enumCount<BuildingType>> firstLevelRefused{};
   auto consider = [&](BuildingType type, double weight, std::span<const int> candidates) {
     const BuildingDef& def = buildingDef(type);
     for (int p : candidates) {
       const bool firstLevel = !def.unique || !s.provinces[static_cast<std::size_t>(p)].find(type);
       if (firstLevel && firstLevelRefused[enumIndex(type)]) continue;
-      const BuildCheck check = build.quietCheck(country, p, type);
+      const BuildCheck check = build.quietCheck(p, type, firstLevels);
       if (check.ok) {
-        wishes.push_back({weight / std::max(check.cost / 1000, 1.0), p, type});
+        wishes.push_back({weight / std::max(check.cost / 1000, 1.0), p, type, check.cost});
         return;
       }
       if (firstLevel && check.countryWide) firstLevelRefused[enumIndex(type)] = true;
@@ -325,12 +327,19 @@ void AiEconomy::_construction(int country, double threat, int starts, double sha
   int started = 0;
   for (const AiWish& wish : wishes) {
     if (started >= starts || static_cast<int>(c.construction.size()) >= capacity) break;
-    const BuildCheck check = build.quietCheck(country, wish.province, wish.type);
-    if (!check.ok || check.cost > money) continue;
+    // Until the first start nothing has moved since the list was drawn up, and a refused
+    // order moves nothing: the list's own check still holds.
+    double cost = wish.cost;
+    if (started > 0) {
+      const BuildCheck check = build.quietCheck(country, wish.province, wish.type);
+      if (!check.ok) continue;
+      cost = check.cost;
+    }
+    if (cost > money) continue;
     const double treasury = c.treasury;
     if (build.build(country, wish.province, wish.type)) continue;
     ++started;
-    money -= std::max(check.cost, treasury - c.treasury);
+    money -= std::max(cost, treasury - c.treasury);
   }
 }
 

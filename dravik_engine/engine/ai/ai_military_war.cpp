@@ -84,19 +84,25 @@ void AiMilitary::_peacetimePositions(int country, const std::vector<Army*>& armi
   const WorldAtlas& atlas = sim_.atlas();
 
   // Each border province once, in the order first found, with its worst neighbour's hostility.
+  // The posts go to the second idle army on, the first holding the capital: with fewer
+  // than two there is nothing to fill, and the walk over every province's neighbours is spared.
+  const auto idle = std::count_if(armies.begin(), armies.end(),
+                                  [](const Army* a) { return !onMarch(*a) && a->seaTarget < 0; });
   std::vector<std::pair<int, double>> posts;
-  for (const int p : sim_.index.controlled(country)) {
-    double worst = 0;
-    for (const int n : atlas.provinces[static_cast<std::size_t>(p)].neighbors) {
-      const int x = controllerOf(s, n);
-      if (x < 0 || x == country) continue;
-      const double relation = s.relation(country, x);
-      if (relation < 0) worst = std::max(worst, -relation);
+  if (idle >= 2) {
+    for (const int p : sim_.index.controlled(country)) {
+      double worst = 0;
+      for (const int n : atlas.provinces[static_cast<std::size_t>(p)].neighbors) {
+        const int x = controllerOf(s, n);
+        if (x < 0 || x == country) continue;
+        const double relation = s.relation(country, x);
+        if (relation < 0) worst = std::max(worst, -relation);
+      }
+      if (worst > 0) posts.emplace_back(p, worst);
     }
-    if (worst > 0) posts.emplace_back(p, worst);
+    std::stable_sort(posts.begin(), posts.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
   }
-  std::stable_sort(posts.begin(), posts.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
 
   const int capital = atlas.countries.at(static_cast<std::size_t>(country)).capitalProvince;
   std::size_t taken = 0;
