@@ -85,7 +85,7 @@ void setLedger(CountryState& c, std::string_view key, double amount) {
       return;
     }
   }
-  c.ledger.insertOrAssign(std::string(key), amount);
+  c.ledger.appendAbsent(std::string(key), amount);
 }
 
 }  // namespace

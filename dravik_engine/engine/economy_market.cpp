@@ -100,7 +100,7 @@ void EconomySystem::_ledger(int country, std::string_view key, double amount) {
       return;
     }
   }
-  ledger[std::string(key)] += amount;
+  ledger.appendAbsent(std::string(key), 0.0) += amount;
 }
 
 // ---- the daily clearing ---------------------------------------------------------------------
