@@ -185,6 +185,8 @@ class EconomySystem {
 
   // ---- world market
   void _ledger(int country, std::string_view key, double amount);
+  /// marketOrder with the food storage's effect row looked up by the caller, once for the day.
+  double _marketOrder(int country, Good good, bool energySanctioned, std::optional<std::size_t> foodStorageRow) const;
   /// _ledger for the clearing's imports and exports lines, through tradeLine_.
   void _tradeLedger(std::size_t country, bool imports, double amount);
   void _clearGood(Good good);
