@@ -170,6 +170,8 @@ class EconomySystem {
   static std::optional<std::size_t> _effectRow(std::string_view key);
   /// One row's sum for a country, the day's sums made first if they are out of date.
   double _effectAt(int country, std::optional<std::size_t> row) const;
+  /// _effectAt for a step that made the sums fresh and changes no building until it ends.
+  double _freshEffect(int country, std::optional<std::size_t> row) const;
   bool _effectsStale() const;
   void _sumEffects() const;
 
