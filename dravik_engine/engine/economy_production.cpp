@@ -271,9 +271,12 @@ void EconomySystem::_sumEffects() const {
     provinceEffectsTable_ = &table;
     all = true;
   }
-  std::vector<int> refold;
-  const auto touch = [&refold](int country) {
-    if (country >= 0 && std::find(refold.begin(), refold.end(), country) == refold.end()) refold.push_back(country);
+  std::vector<char> refold(n, 0);
+  bool any = false;
+  const auto touch = [&refold, &any](int country) {
+    if (country < 0) return;
+    refold[static_cast<std::size_t>(country)] = 1;
+    any = true;
   };
   const int countries = state.n();
   for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
@@ -308,24 +311,22 @@ void EconomySystem::_sumEffects() const {
     cached.sums.swap(provinceSums_);
     touch(to);
   }
-  // A few countries are folded alone: each cell takes the same figures in the same
-  // order as in a fold of the whole table, which many changes ask for instead.
-  constexpr std::size_t kFoldedAlone = 16;
-  if (all || refold.size() > kFoldedAlone) {
+  if (all) {
     effectSums_.assign(table.row.size() * n, 0.0);
-    for (const ProvinceEffects& cached : provinceEffects_) {
-      if (cached.to < 0) continue;
-      for (const auto& [r, value] : cached.sums) effectSums_[r * n + static_cast<std::size_t>(cached.to)] += value;
-    }
+    refold.assign(n, 1);
+  } else if (any) {
+    for (std::size_t c = 0; c < n; ++c)
+      if (refold[c])
+        for (std::size_t r = 0; r < table.row.size(); ++r) effectSums_[r * n + c] = 0.0;
+  } else {
     return;
   }
-  for (const int country : refold) {
-    const auto column = static_cast<std::size_t>(country);
-    for (std::size_t r = 0; r < table.row.size(); ++r) effectSums_[r * n + column] = 0.0;
-    for (const ProvinceEffects& cached : provinceEffects_) {
-      if (cached.to != country) continue;
-      for (const auto& [r, value] : cached.sums) effectSums_[r * n + column] += value;
-    }
+  // The touched countries' cells start again from 0 and take the same figures in the
+  // same province order as in a fold of the whole table; the others stand.
+  for (const ProvinceEffects& cached : provinceEffects_) {
+    const auto to = static_cast<std::size_t>(cached.to);
+    if (cached.to < 0 || to >= n || !refold[to]) continue;
+    for (const auto& [r, value] : cached.sums) effectSums_[r * n + to] += value;
   }
 }
 
