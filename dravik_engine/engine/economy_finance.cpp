@@ -85,7 +85,7 @@ void setLedger(CountryState& c, std::string_view key, double amount) {
       return;
     }
   }
-  c.ledger.insertOrAssign(std::string(key), amount);
+  c.ledger.appendAbsent(std::string(key), amount);
 }
 
 }  // namespace
@@ -182,6 +182,8 @@ void EconomySystem::dailyFinance() {
   const auto tourismRow = _effectRow("tourismIncome");
   const auto exportRow = _effectRow("exportIncome");
   const auto transitRow = _effectRow("transitIncome");
+  // No building changes while the books are kept: the sums are made once for every country.
+  if (_effectsStale()) _sumEffects();
   for (std::size_t ci = 0; ci < state.countries.size(); ++ci) {
     CountryState& c = state.countries[ci];
     if (!c.alive) continue;
@@ -192,9 +194,9 @@ void EconomySystem::dailyFinance() {
 
     const double weight = 0.4 + 0.6 * c.stability / 100;
     const double tourism = multiplierOf(_mod(i, DailyMod::tourism));
-    const double other = c.gdp * 0.01 / 365 * tourism * weight + _effectAt(i, tourismRow) * tourism * weight +
-                         _effectAt(i, exportRow) * c.tradeEfficiency +
-                         _effectAt(i, transitRow) * c.tradeEfficiency + _canalIncome(i);
+    const double other = c.gdp * 0.01 / 365 * tourism * weight + _freshEffect(i, tourismRow) * tourism * weight +
+                         _freshEffect(i, exportRow) * c.tradeEfficiency +
+                         _freshEffect(i, transitRow) * c.tradeEfficiency + _canalIncome(i);
 
     double shares = _mod(i, DailyMod::subsidySpend);
     for (const auto& [line, share] : c.budget) {

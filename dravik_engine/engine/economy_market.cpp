@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "engine/council_system.h"
@@ -68,18 +69,19 @@ std::optional<std::string> EconomySystem::buyGood(int country, Good good, double
 }
 
 void EconomySystem::_tradeLedger(std::size_t country, bool imports, double amount) {
-  // Nothing else writes a ledger while the goods clear, so a line stays where it was
-  // found; the name is still checked, so a line found elsewhere is looked up again.
+  // Nothing else writes a ledger while the goods clear and a ledger only grows, so a
+  // line stays where it was found and is not compared by name again.
   auto& ledger = sim_.state.countries[country].ledger;
   const std::string_view key = imports ? "imports" : "exports";
   if (2 * country + 1 >= tradeLine_.size()) return _ledger(static_cast<int>(country), key, amount);
   std::int32_t& at = tradeLine_[2 * country + (imports ? 1 : 0)];
   if (at >= 0 && static_cast<std::size_t>(at) < ledger.size()) {
-    auto& [line, value] = *(ledger.begin() + at);
-    if (line == key) {
-      value += amount;
-      return;
-    }
+    auto& row = *(ledger.begin() + at);
+#ifndef NDEBUG
+    if (row.first != key) throw std::logic_error("a ledger line moved while the goods cleared");
+#endif
+    row.second += amount;
+    return;
   }
   _ledger(static_cast<int>(country), key, amount);
   at = 0;
@@ -100,12 +102,17 @@ void EconomySystem::_ledger(int country, std::string_view key, double amount) {
       return;
     }
   }
-  ledger[std::string(key)] += amount;
+  ledger.appendAbsent(std::string(key), 0.0) += amount;
 }
 
 // ---- the daily clearing ---------------------------------------------------------------------
 
 double EconomySystem::marketOrder(int country, Good good, bool energySanctioned) const {
+  return _marketOrder(country, good, energySanctioned, _effectRow("foodStorage"));
+}
+
+double EconomySystem::_marketOrder(int country, Good good, bool energySanctioned,
+                                   std::optional<std::size_t> foodStorageRow) const {
   const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
   const std::size_t gi = enumIndex(good);
   const double civil = c.civilDemand[gi];
@@ -113,7 +120,7 @@ double EconomySystem::marketOrder(int country, Good good, bool energySanctioned)
   double need = std::max(c.consumed[gi], c.industryDemand[gi] + (1 - c.shortage[gi]) * civil) + unserved;
   if (good == Good::fuel) need += c.militaryFuel;
   double target = need * c.reserveDays[gi];
-  if (good == Good::food) target *= multiplierOf(countryEffect(country, "foodStorage"));
+  if (good == Good::food) target *= multiplierOf(_effectAt(country, foodStorageRow));
 
   const double stock = c.stock[gi];
   if (stock > 1.1 * target && c.produced[gi] > 0 && c.exportAllowed[gi] &&
@@ -135,6 +142,7 @@ void EconomySystem::dailyMarket() {
   // Every order of the day, country by country: an order reads only its own
   // good's stock and the day's figures, which no clearing of another good changes.
   const std::size_t n = state.countries.size();
+  const auto foodStorageRow = _effectRow("foodStorage");
   order_.assign(n * enumCount<Good>, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     if (!state.countries[i].alive) continue;
@@ -143,7 +151,7 @@ void EconomySystem::dailyMarket() {
       if (energyGood(good) && !terms.energySanctioned)
         terms.energySanctioned = sim_.council().measureBy(static_cast<int>(i), "energy") != nullptr;
       order_[i * enumCount<Good> + enumIndex(good)] =
-          marketOrder(static_cast<int>(i), good, terms.energySanctioned.value_or(false));
+          _marketOrder(static_cast<int>(i), good, terms.energySanctioned.value_or(false), foodStorageRow);
     }
   }
   tradeLine_.assign(2 * n, -1);

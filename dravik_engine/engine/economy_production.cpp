@@ -142,9 +142,9 @@ EffectTable effectTableOf(Era era) {
 }
 
 const EffectTable& effectTable() {
-  static const EffectTable modern = effectTableOf(Era::modern);
-  static const EffectTable medieval = effectTableOf(Era::medieval);
-  return isMedieval() ? medieval : modern;
+  // One guarded static for both eras: the staleness check asks for the table thousands of times a day.
+  static const std::array<EffectTable, 2> tables{effectTableOf(Era::modern), effectTableOf(Era::medieval)};
+  return tables[isMedieval() ? 1 : 0];
 }
 
 // The names of EconomySystem::DailyMod, in its order.
@@ -240,6 +240,15 @@ double EconomySystem::_effectAt(int country, std::optional<std::size_t> row) con
   return effectSums_[*row * n + static_cast<std::size_t>(country)];
 }
 
+double EconomySystem::_freshEffect(int country, std::optional<std::size_t> row) const {
+  const GameState& state = sim_.state;
+  if (!row || country < 0 || country >= state.n()) return 0;
+#ifndef NDEBUG
+  if (_effectsStale()) throw std::logic_error("building effects read as fresh while out of date");
+#endif
+  return effectSums_[*row * state.countries.size() + static_cast<std::size_t>(country)];
+}
+
 bool EconomySystem::_effectsStale() const {
   return effectDay_ != sim_.state.day || effectStamp_ != BuildingList::newestStamp() ||
          effectSums_.size() != effectTable().row.size() * sim_.state.countries.size();
@@ -254,14 +263,22 @@ void EconomySystem::_sumEffects() const {
   const bool controllers = effectDay_ != state.day;
   effectDay_ = state.day;
   effectStamp_ = BuildingList::newestStamp();
-  // The sums are folded again, in province order, only when some province's
-  // sums or controller changed since the last fold; otherwise they stand.
-  bool changed = effectSums_.size() != table.row.size() * n;
+  // A country's sums are folded again, in province order, only when one of its
+  // provinces changed its sums or controller since the last fold; otherwise they stand.
+  bool all = effectSums_.size() != table.row.size() * n;
   if (provinceEffectsTable_ != &table || provinceEffects_.size() != state.provinces.size()) {
     provinceEffects_.assign(state.provinces.size(), ProvinceEffects{});
     provinceEffectsTable_ = &table;
-    changed = true;
+    all = true;
   }
+  std::vector<char> refold(n, 0);
+  bool any = false;
+  const auto touch = [&refold, &any](int country) {
+    if (country < 0) return;
+    refold[static_cast<std::size_t>(country)] = 1;
+    any = true;
+  };
+  const int countries = state.n();
   for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
     const ProvinceState& p = state.provinces[pi];
     ProvinceEffects& cached = provinceEffects_[pi];
@@ -273,8 +290,11 @@ void EconomySystem::_sumEffects() const {
 #endif
     if (same && !controllers) continue;
     const int c = p.occupier >= 0 ? p.occupier : p.owner;
-    const int to = !p.buildings.empty() && c >= 0 && c < state.n() ? c : -1;
-    if (cached.to != to) changed = true;
+    const int to = !p.buildings.empty() && c >= 0 && c < countries ? c : -1;
+    if (cached.to != to) {
+      touch(cached.to);
+      touch(to);
+    }
     cached.to = to;
     if (same) continue;
     cached.stamp = p.buildings.stamp();
@@ -289,13 +309,24 @@ void EconomySystem::_sumEffects() const {
     // A list written to but left as it was changes nothing.
     if (provinceSums_ == cached.sums) continue;
     cached.sums.swap(provinceSums_);
-    changed = true;
+    touch(to);
   }
-  if (!changed) return;
-  effectSums_.assign(table.row.size() * n, 0.0);
+  if (all) {
+    effectSums_.assign(table.row.size() * n, 0.0);
+    refold.assign(n, 1);
+  } else if (any) {
+    for (std::size_t c = 0; c < n; ++c)
+      if (refold[c])
+        for (std::size_t r = 0; r < table.row.size(); ++r) effectSums_[r * n + c] = 0.0;
+  } else {
+    return;
+  }
+  // The touched countries' cells start again from 0 and take the same figures in the
+  // same province order as in a fold of the whole table; the others stand.
   for (const ProvinceEffects& cached : provinceEffects_) {
-    if (cached.to < 0) continue;
-    for (const auto& [r, value] : cached.sums) effectSums_[r * n + static_cast<std::size_t>(cached.to)] += value;
+    const auto to = static_cast<std::size_t>(cached.to);
+    if (cached.to < 0 || to >= n || !refold[to]) continue;
+    for (const auto& [r, value] : cached.sums) effectSums_[r * n + to] += value;
   }
 }
 
@@ -418,10 +449,9 @@ void EconomySystem::dailyProduction() {
     c.powerDemand = c.alive ? powerDemandCivil(c.index) : 0;
   }
 
-  // The day's effect sums, unless they are made.
-  if (_effectsStale() &&
-      std::any_of(state.countries.begin(), state.countries.end(), [](const CountryState& c) { return c.alive; }))
-    _sumEffects();
+  // The day's effect sums, unless they are made; nothing in the step changes a building,
+  // so they stay fresh to its end.
+  if (_effectsStale()) _sumEffects();
 
   // 3-4. What every building would take at full operation; occupation does not lower it.
   // The one pass over every province: it also gathers the plants and producers the
@@ -483,7 +513,7 @@ void EconomySystem::dailyProduction() {
   const auto gridRow = _effectRow("gridEfficiency");
   for (CountryState& c : state.countries) {
     if (!c.alive) continue;
-    c.powerSupply *= multiplierOf(_effectAt(c.index, gridRow) + _mod(c.index, DailyMod::powerOutput));
+    c.powerSupply *= multiplierOf(_freshEffect(c.index, gridRow) + _mod(c.index, DailyMod::powerOutput));
     if (c.gdp < kSmallEconomyGdp && c.powerSupply < c.powerDemand) c.powerSupply = c.powerDemand;
     c.powerRatio = c.powerDemand > 0 ? std::min(1.0, c.powerSupply / c.powerDemand) : 1.0;
   }
@@ -499,8 +529,8 @@ void EconomySystem::dailyProduction() {
       m.allRaw = multiplierOf(_mod(c, DailyMod::allRawOutput));
       m.mining = multiplierOf(_mod(c, DailyMod::miningOutput));
       m.industry = multiplierOf(_mod(c, DailyMod::industryOutput));
-      m.cementBonus = multiplierOf(_effectAt(c, cementRow));
-      m.foodBonus = multiplierOf(_effectAt(c, foodRow));
+      m.cementBonus = multiplierOf(_freshEffect(c, cementRow));
+      m.foodBonus = multiplierOf(_freshEffect(c, foodRow));
       m.farmOutput = multiplierOf(_mod(c, DailyMod::farmOutput));
       m.dryFarming = multiplierOf(_mod(c, DailyMod::dryFarming));
       m.ready = true;

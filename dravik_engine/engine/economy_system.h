@@ -170,6 +170,8 @@ class EconomySystem {
   static std::optional<std::size_t> _effectRow(std::string_view key);
   /// One row's sum for a country, the day's sums made first if they are out of date.
   double _effectAt(int country, std::optional<std::size_t> row) const;
+  /// _effectAt for a step that made the sums fresh and changes no building until it ends.
+  double _freshEffect(int country, std::optional<std::size_t> row) const;
   bool _effectsStale() const;
   void _sumEffects() const;
 
@@ -185,6 +187,8 @@ class EconomySystem {
 
   // ---- world market
   void _ledger(int country, std::string_view key, double amount);
+  /// marketOrder with the food storage's effect row looked up by the caller, once for the day.
+  double _marketOrder(int country, Good good, bool energySanctioned, std::optional<std::size_t> foodStorageRow) const;
   /// _ledger for the clearing's imports and exports lines, through tradeLine_.
   void _tradeLedger(std::size_t country, bool imports, double amount);
   void _clearGood(Good good);

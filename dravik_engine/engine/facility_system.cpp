@@ -52,6 +52,15 @@ std::size_t at(BuildingCategory category) {
   return enumIndex(category);
 }
 
+// Whether the table holds exactly these categories, in this order.
+bool inOrderOf(const CategoryCounts& table, const std::vector<BuildingCategory>& categories) {
+  if (table.size() != categories.size()) return false;
+  auto category = categories.begin();
+  for (const auto& row : table)
+    if (row.first != *category++) return false;
+  return true;
+}
+
 std::string categoryName(BuildingCategory category) {
   const std::string* name = buildingCategoryNames().get(category);
   return name ? *name : std::string(toName(category));
@@ -245,8 +254,15 @@ void FacilitySystem::ensureCaps() {
     if (!c.alive) continue;
     const PerCategory land = _landBonusAll(c.index);
     const int small = smallBonus(c.index);
-    for (BuildingCategory category : capped)
-      c.capBase.insertOrAssign(category, c.capStart.valueOr(category, 5) + land[at(category)] + small);
+    if (inOrderOf(c.capBase, capped) && inOrderOf(c.capStart, capped)) {
+      // Both hold every capped category in order, as a country's first day made them:
+      // each base is written where it stands rather than looked up category by category.
+      auto start = c.capStart.begin();
+      for (auto& [category, base] : c.capBase) base = (start++)->second + land[at(category)] + small;
+    } else {
+      for (BuildingCategory category : capped)
+        c.capBase.insertOrAssign(category, c.capStart.valueOr(category, 5) + land[at(category)] + small);
+    }
     c.capProvinces = static_cast<std::int64_t>(sim_.index.owned(c.index).size());
   }
 }

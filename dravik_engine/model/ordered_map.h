@@ -80,6 +80,14 @@ class OrderedMap {
       append(key, std::move(value));
     }
   }
+  /// Appends a key the caller has just looked for and not found, without a second search.
+  V& appendAbsent(const K& key, V value) {
+#ifndef NDEBUG
+    if (contains(key)) throw std::logic_error("OrderedMap::appendAbsent: the key is there");
+#endif
+    append(key, std::move(value));
+    return rows_.back().second;
+  }
   /// Removes the key, keeping the order of the others; returns whether it was there.
   bool erase(const K& key) {
     auto it = find(key);

@@ -500,7 +500,9 @@ TEST(EconomyKeptFigures, AChangeBetweenDaysComesOutAsInAFreshSim) {
 }
 
 // The day's building sums are kept between reads. Each way the buildings change
-// must show in the next read, the same day, as a sum made afresh from the provinces.
+// must show in the next read, the same day, as a sum made afresh from the provinces,
+// in the country they changed and in every other (a province that changes hands
+// takes its sums from one country to the other).
 TEST(EconomyKeptFigures, EffectSumsFollowEveryWayBuildingsChange) {
   constexpr int kMe = country::arvand;
   struct Case {
@@ -542,6 +544,11 @@ TEST(EconomyKeptFigures, EffectSumsFollowEveryWayBuildingsChange) {
          other.provinces[province::kesMarsh].occupier = -1;
          sim.state = GameState::fromJson(parseJson(writeJson(other.toJson())), sim.state.atlas);
        }},
+      {"a province freed from occupation",
+       [](Sim& sim) {
+         sim.state.provinces[province::kesMarsh].occupier = -1;
+         sim.economy().invalidateEffects();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -554,11 +561,15 @@ TEST(EconomyKeptFigures, EffectSumsFollowEveryWayBuildingsChange) {
     sim.economy().invalidateEffects();
     const double before = sim.economy().countryEffect(kMe, "gridEfficiency");
     c.change(sim);
-    double fresh = 0;
-    for (const ProvinceState& p : sim.state.provinces)
-      if (p.controller() == kMe) fresh += p.effect("gridEfficiency");
-    EXPECT_NE(fresh, before) << "the change moves the sum";
-    EXPECT_DOUBLE_EQ(sim.economy().countryEffect(kMe, "gridEfficiency"), fresh);
+    for (int country = 0; country < sim.state.n(); ++country) {
+      double fresh = 0;
+      for (const ProvinceState& p : sim.state.provinces)
+        if (p.controller() == country) fresh += p.effect("gridEfficiency");
+      if (country == kMe) {
+        EXPECT_NE(fresh, before) << "the change moves the sum";
+      }
+      EXPECT_DOUBLE_EQ(sim.economy().countryEffect(country, "gridEfficiency"), fresh) << "country " << country;
+    }
   }
 }
 

@@ -378,6 +378,49 @@ TEST_F(Capacity, ComputerCountriesExpandTheFirstFullProductionCategory) {
   EXPECT_FALSE(bal.capWork2);
 }
 
+// The daily base of each capped category is its start plus the land and small-country
+// bonuses, whatever order or gaps the tables came with (a save, a season's join).
+TEST_F(Capacity, TheDailyBaseFollowsTheStartInAnyOrder) {
+  struct Case {
+    const char* name;
+    void (*shape)(CountryState&);
+  };
+  const Case cases[] = {
+      {"as the first day made them", [](CountryState&) {}},
+      {"the start in reverse order",
+       [](CountryState& c) {
+         CategoryCounts reversed;
+         for (auto it = c.capStart.end(); it != c.capStart.begin();) {
+           --it;
+           reversed.insertOrAssign(it->first, it->second + 1);
+         }
+         c.capStart = reversed;
+       }},
+      {"the start without energy", [](CountryState& c) { c.capStart.erase(Cat::energy); }},
+      {"the base without industry", [](CountryState& c) { c.capBase.erase(Cat::industry); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Sim world(fixtureState(), nullptr);
+    FacilitySystem& caps = world.facilities();
+    CountryState& mirel = world.state.countries[static_cast<std::size_t>(country::mirel)];
+    // Land taken from Kestria brings its bonus on top of Mirel's small-country places.
+    world.state.provinces[static_cast<std::size_t>(province::kesMarsh)].owner = country::mirel;
+    world.index.rebuild();
+    caps.ensureCaps();
+    test.shape(mirel);
+    caps.ensureCaps();
+    for (Cat category : FacilitySystem::cappedCategories()) {
+      SCOPED_TRACE(std::string(toName(category)));
+      const std::int64_t expected = mirel.capStart.valueOr(category, 5) +
+                                    caps.landBonus(country::mirel, category) + caps.smallBonus(country::mirel);
+      ASSERT_NE(mirel.capBase.get(category), nullptr);
+      EXPECT_EQ(*mirel.capBase.get(category), expected);
+    }
+    EXPECT_GT(caps.landBonus(country::mirel, Cat::energy), 0);
+  }
+}
+
 TEST_F(Capacity, TheDailyTickRefreshesCapacity) {
   nation(country::mirel).capStart.insertOrAssign(Cat::energy, 2);
   sim.tick();

@@ -9,8 +9,8 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-// The map against a plain list of pairs, through inserts, overwrites and
-// erasures that take it above and below the size at which it keeps an index.
+// The map against a plain list of pairs, through inserts (by operator[] and
+// appendAbsent), overwrites and erasures that take it above and below the size at which it keeps an index.
 TEST(OrderedMap, AgreesWithAPlainListAcrossTheIndexThreshold) {
   for (std::size_t keys : {5u, 31u, 32u, 33u, 200u}) {
     OrderedMap<std::string, int> map;
@@ -37,7 +37,12 @@ TEST(OrderedMap, AgreesWithAPlainListAcrossTheIndexThreshold) {
         EXPECT_EQ(map.erase(key), it != plain.end());
         if (it != plain.end()) plain.erase(it);
       } else {
-        map[key] += step;
+        // A key known to be absent goes in without the search operator[] makes.
+        if (it == plain.end() && rng.chance(0.5)) {
+          map.appendAbsent(key, 0) += step;
+        } else {
+          map[key] += step;
+        }
         if (it == plain.end()) {
           plain.emplace_back(key, step);
         } else {
