@@ -112,6 +112,7 @@ std::vector<const json::value*> pointersTo(const json::array& deltas) {
 
 // The round as a benchmark plays it on from day 120.
 struct Round {
+  std::uint64_t id = 0;  // each round played from day 120 has its own
   std::unique_ptr<Sim> sim;
   std::vector<int> players;
   RoundInfo info;
@@ -125,7 +126,9 @@ struct Round {
 
 std::unique_ptr<Round> roundAtStart() {
   const Start& from = start();
+  static std::uint64_t rounds = 0;
   auto r = std::make_unique<Round>();
+  r->id = ++rounds;
   r->sim = std::make_unique<Sim>(GameState::fromText(from.text, from.atlas), from.catalog);
   r->players = from.players;
   // The snapshot's memory grows to the world's size over its first takes.
@@ -356,17 +359,41 @@ BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::B
 // mines of the 194 seated countries that 1,000 links share. With the
 // histories in the tree, it is the work as it was before they were kept
 // apart, for the comparison.
-void broadcastWork(benchmark::State& st, std::string_view name, bool historiesApart) {
-  Round& r = roundOf(name);
-  static TreeMemory fullMemory;
+// What the server keeps from one broadcast to the next, kept here across the
+// repetitions (each one runs the benchmark's function anew) while the round
+// plays on: made anew with a round, it measured every mine with a memo that
+// had never seen a history or a letter.
+struct BroadcastKept {
+  std::uint64_t round = 0;
   TableMemo tables;
-  if (historiesApart) tables.histories.emplace();
   HistoryMarks marks;
   MineMemo mines;
   std::shared_ptr<const json::object> last;
-  for (int warm = 0; warm < 3; ++warm) {
+};
+
+void broadcastWork(benchmark::State& st, std::string_view name, bool historiesApart) {
+  Round& r = roundOf(name);
+  static TreeMemory fullMemory;
+  static std::unique_ptr<BroadcastKept> keptFor;
+  if (!keptFor || keptFor->round != r.id) {
+    keptFor.reset();
+    keptFor = std::make_unique<BroadcastKept>();
+    keptFor->round = r.id;
+    if (historiesApart) keptFor->tables.histories.emplace();
+  }
+  BroadcastKept& kept = *keptFor;
+  TableMemo& tables = kept.tables;
+  HistoryMarks& marks = kept.marks;
+  MineMemo& mines = kept.mines;
+  std::shared_ptr<const json::object>& last = kept.last;
+  for (int warm = 0; !last && warm < 3; ++warm) {
     marks.take(r.sim->state);
     last = cutFullState(fullMemory, &workers(), r.sim->state, &tables, nullptr);
+    // The mines' memo meets the round's histories and letters once, as a server's first broadcast does.
+    const std::vector<HistoryMark> taken = marks.marks();
+    const HistoryLists histories = historiesApart ? tables.histories->lists() : HistoryLists();
+    const PrivateParts parts(*last, &mines, &taken, jobsOn(&workers()), historiesApart ? &histories : nullptr);
+    for (int c = 0; c < std::min(194, r.sim->state.n()); ++c) benchmark::DoNotOptimize(parts.mineText(c, json::array(), r.seq));
   }
   std::size_t deltaBytes = 0, mineBytes = 0;
   // The process's CPU time (every worker's) spent in each step, summed over the repetitions.

@@ -1,6 +1,7 @@
 #include "online/private_parts.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -51,6 +52,17 @@ int ppTallyOwner(std::string_view key, std::size_t countries) {
 }
 
 constexpr std::string_view kPpForceLists[4] = {"armies", "air", "fleets", "bases"};
+
+// The ledger's keys in the order a part writes them.
+constexpr auto kLedgerKeys = [] {
+  std::array<std::string_view, kPwGroupA.size() + kPwGroupB.size() + kPwGroupC.size()> keys{};
+  std::size_t k = 0;
+  for (std::string_view key : kPwGroupA) keys[k++] = key;
+  for (std::string_view key : kPwGroupB) keys[k++] = key;
+  for (std::string_view key : kPwGroupC) keys[k++] = key;
+  return keys;
+}();
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 void ppList(JsonText& t, std::string_view key, const std::vector<const json::value*>& records) {
   t.put(',');
@@ -245,8 +257,19 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
     const json::value* m = bloc.is_object() ? bloc.get_object().if_contains("m") : nullptr;
     if (!m || !m->is_array()) throw std::invalid_argument("a bloc has no member list \"m\"");
   }
-  const std::size_t n = pwNeedList(full, "countries").size();
+  const json::array& countries = pwNeedList(full, "countries");
+  const std::size_t n = countries.size();
   own_.resize(n);
+  // The countries' records hold their keys in one order: where the first
+  // record holds each ledger key, the others are looked at first.
+  ledgerSlots_.assign(kLedgerKeys.size(), kNoSlot);
+  const auto model = std::find_if(countries.begin(), countries.end(), [](const json::value& c) { return c.is_object(); });
+  if (model != countries.end()) {
+    const json::object& record = model->get_object();
+    for (std::size_t k = 0; k < kLedgerKeys.size(); ++k)
+      if (const auto it = record.find(kLedgerKeys[k]); it != record.end())
+        ledgerSlots_[k] = static_cast<std::size_t>(it - record.begin());
+  }
 
   // Each record goes to the one or two countries its fields name, once.
   const auto give = [&](Records Own::*list, const json::value& r, int a, int b = -1) {
@@ -715,8 +738,11 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
   t.key("ledger");
   t.put('{');
   bool first = true;
-  const auto take = [&](std::string_view key) {
-    const json::value* v = c.if_contains(key);
+  const auto take = [&](std::size_t k) {
+    const std::string_view key = kLedgerKeys[k];
+    const std::size_t slot = ledgerSlots_[k];
+    const json::value* v = slot < c.size() && ppSameBytes(c.begin()[slot].key(), key) ? &c.begin()[slot].value()
+                                                                                     : c.if_contains(key);
     if (!v || v->is_null()) return;
     if (!first) t.put(',');
     first = false;
@@ -733,9 +759,7 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
       t.value(*v);
     }
   };
-  for (std::string_view key : kPwGroupA) take(key);
-  for (std::string_view key : kPwGroupB) take(key);
-  for (std::string_view key : kPwGroupC) take(key);
+  for (std::size_t k = 0; k < kLedgerKeys.size(); ++k) take(k);
   t.put('}');
   t.put(',');
   t.key("forces");

@@ -148,6 +148,9 @@ class PrivateParts {
   // Whether each force list's ids are whole numbers rising through the list:
   // then no two records share a key of "forces" and they are written in turn.
   bool risingIds_[4] = {};
+  // By ledger key, in the order the part writes them: its place in the first
+  // country record (past the end when it has none).
+  std::vector<std::size_t> ledgerSlots_;
   mutable std::once_flag lettersWritten_;
   mutable std::vector<std::string> letterTexts_;       // written here, without a memo
   mutable std::vector<std::string_view> letterText_;  // each private letter's, here or in the memo

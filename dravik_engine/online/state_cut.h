@@ -87,7 +87,13 @@ inline bool pwSecretTreaty(const json::value& treaty) {
 inline bool pwPublicTo(const json::value* to) { return pwIs(to, -1) || pwIs(to, -4); }
 
 inline bool pwPublicLetter(const json::value& letter) {
-  return letter.is_object() && pwPublicTo(letter.get_object().if_contains("to"));
+  if (!letter.is_object()) return false;
+  // A letter's record holds "to" fourth (id, d, f, to, ...): looked at there
+  // first, since every broadcast sorts the thousands of letters of two states.
+  const json::object& record = letter.get_object();
+  constexpr std::size_t kToAt = 3;
+  if (record.size() > kToAt && record.begin()[kToAt].key() == "to") return pwPublicTo(&record.begin()[kToAt].value());
+  return pwPublicTo(record.if_contains("to"));
 }
 
 // The player's counters: "t:" + what + ":" + the player's index.

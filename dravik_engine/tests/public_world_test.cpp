@@ -172,6 +172,34 @@ TEST(PublicWorld, LettersGoWhereTheyAreAddressed) {
   EXPECT_EQ(stateFor(full, 3).at("player"), 3);
 }
 
+// A letter's "to" is looked for fourth, where its own record holds it; a
+// record holding it elsewhere, or another key there, is told by its "to" all
+// the same, and one without a "to" is nobody's public letter.
+TEST(PublicWorld, APublicLetterIsToldByItsToWhereverItsRecordHoldsIt) {
+  struct Case {
+    const char* letter;
+    bool isPublic;
+  };
+  const Case cases[] = {
+      {R"({"id":1,"d":0,"f":0,"to":-1,"x":"a"})", true},    // the record's own order
+      {R"({"id":2,"d":0,"f":0,"to":-4})", true},
+      {R"({"id":3,"d":0,"f":0,"to":7,"x":"a"})", false},
+      {R"({"to":-1,"id":4,"d":0,"f":0})", true},            // "to" first
+      {R"({"id":5,"d":0,"f":0,"x":"a","to":-4})", true},    // another key fourth
+      {R"({"id":6,"d":0,"f":0,"tox":-1,"x":"a"})", false},  // a longer key fourth, no "to"
+      {R"({"id":7,"d":0,"f":0})", false},                   // no fourth key
+      {R"({"id":8,"to":-1})", true},
+  };
+  std::string letters;
+  std::vector<std::int64_t> expected;
+  for (const Case& c : cases) {
+    letters += (letters.empty() ? "" : ",") + std::string(c.letter);
+    if (c.isPublic) expected.push_back(jsonInt(parseJson(c.letter).at("id")));
+  }
+  const json::object full = fullWith(1, "\"messages\":[" + letters + "]");
+  EXPECT_EQ(ids(publicWorld(full).at("messages")), expected);
+}
+
 TEST(PublicWorld, PrivateListsFollowTheirPlayer) {
   const json::object full = fullWith(3, R"("proposals":[{"id":1,"f":0,"to":1},{"id":2,"f":2,"to":0},{"id":3,"f":1,"to":2}],
       "pending":[{"id":4,"c":0},{"id":5,"c":1}],"intel":[{"id":6,"o":1},{"id":7,"o":0}])");

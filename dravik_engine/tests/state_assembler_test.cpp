@@ -392,6 +392,28 @@ TEST(PrivateParts, EachCountrysMineIsItsPrivatePartWrittenOut) {
   EXPECT_THROW((void)parts.mineText(-1, notices, 41), std::out_of_range);
 }
 
+// The mine looks for each ledger key first where the first country's record
+// holds it: records whose keys stand in other orders, lack some or hold others
+// at those places still write their own values, as their private parts do.
+TEST(PrivateParts, AMinesLedgerIsReadWhateverOrderItsCountrysKeysStandIn) {
+  const json::value full = parseJson(R"({"countries":[
+      {"n":0,"led":1,"pg":[1,2],"history":[{"d":1}],"depot":{"a":1},"nw":3},
+      {"nw":4,"depot":{"b":2},"history":[],"pg":[3],"led":2,"n":1},
+      {"n":2,"x":0,"y":0,"z":0,"w":0,"led":null,"aiTarget":5},
+      {"n":3,"led":7,"pg":null},
+      {"n":4,"led":8,"pg":[9],"history":[{"d":2}],"depot":{"c":3},"nw":6,"mlog":["m"]},
+      7],
+      "proposals":[],"pending":[],"intel":[]})");
+  const json::object& state = full.as_object();
+  const PrivateParts parts(state);
+  const json::array notices;
+  for (int player = 0; player < 5; ++player) {
+    SCOPED_TRACE(player);
+    EXPECT_EQ(parts.mineText(player, notices, 3), encodeMineMessage(privatePart(state, player), notices, 3));
+  }
+  EXPECT_THROW((void)parts.mineText(5, notices, 3), std::invalid_argument) << "a country that is not a map";
+}
+
 // A full state whose countries hold empty histories, the real ones kept
 // apart: every mine and part reads them from there, with a memo or without,
 // and a country with no kept list has its record's own.
