@@ -128,14 +128,18 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       log_(clock_, logToStdout),
       modernAtlas_(std::move(atlas)),
       modernEvents_(events ? std::move(events) : std::make_shared<const EventCatalog>()),
+      keeper_(RoundKeeper::Wiring{
+          .config = config_,
+          .clock = clock_,
+          .log = log_,
+          .strand = *this,
+          .round = round_,
+          .players = players_,
+          .alerts = alerts_,
+          .missions = missions_,
+      }),
       settings_(RoundSettings::from(config_)) {
   chatFilter = std::make_shared<ChatFilter>();
-  journal_ = std::make_unique<CommandJournal>(CommandJournal::Wiring{
-      .folder = config_.dataDir,
-      .queue = saves_,
-      .log = log_,
-      .post = [this](std::function<void()> work) { _afterWrite(std::move(work)); },
-  });
   hashers_ = std::make_unique<WorkerPool>(2);
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
@@ -151,8 +155,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       .round = round_,
       .clock = clock_,
       .log = log_,
-      .saves = saves_,
-      .failedSaves = failedSaves_,
+      .saves = keeper_.queue(),
+      .failedSaves = keeper_.failedSaves(),
       .file = dataFile("finish.json"),
       .members = *this,
       .notices = *this,
@@ -169,7 +173,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   _wireSessions();
   _addRoutes();
   startedAt_ = clock_();
-  lastSaveMicros_ = startedAt_.time_since_epoch().count();
+  keeper_.countFrom(startedAt_);
 }
 
 DravikServer::~DravikServer() {
@@ -185,7 +189,7 @@ DravikServer::~DravikServer() {
   credentials_.reset();
   // Queued writes read this object's fields: they finish before it goes.
   log_.stopKeeping();
-  saves_.drain();
+  keeper_.queue().drain();
 }
 
 std::filesystem::path DravikServer::dataFile(std::string_view name) const {
@@ -203,7 +207,7 @@ void DravikServer::open() {
   // Before any file of the folder is read: a cut-short save finished, what killed writes left removed.
   const std::vector<std::string> recovered = recoverDataFolder(config_.dataDir);
   // The owner's log goes on from the lines the last run kept.
-  log_.keepIn(dataFile("log.json"), saves_);
+  log_.keepIn(dataFile("log.json"), keeper_.queue());
   for (const std::string& line : recovered) _log(line);
   // An owner who forgot the token learns it here, not from a page that refuses every call. A friends match
   // has no administration at all.
@@ -211,7 +215,7 @@ void DravikServer::open() {
     _log("no administration token (DRAVIK_ADMIN_TOKEN of at least 16 characters, in --env-file or the "
          "environment): every /admin call is refused with 403");
   // The accounts.
-  players_ = std::make_unique<PlayerRegistry>(dataFile("players.json"), saves_);
+  players_ = std::make_unique<PlayerRegistry>(dataFile("players.json"), keeper_.queue());
   players_->load();
   // Settings and the service files.
   _readServiceFiles();
@@ -238,7 +242,7 @@ void DravikServer::open() {
   if (!round_) {
     newRound(lostRound_ ? _idAfterLostRound() : 1);
     // Nothing is served yet: the first round is on the disk before the first answer.
-    saves_.drain();
+    keeper_.queue().drain();
   }
   ScopedEra era(round_->state().era);
   // Leaders' countries are the world's players, named after them.
@@ -256,7 +260,7 @@ void DravikServer::open() {
     // journal starts afresh and the next crash starts from here.
     _replayJournal();
     save();
-    saves_.drain();
+    keeper_.queue().drain();
   }
   // Linking also runs before the first command can arrive: the linked set is not saved.
   linkPlayers();

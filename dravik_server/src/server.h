@@ -57,10 +57,10 @@
 #include "round_broadcast.h"
 #include "round_finish.h"
 #include "round_interfaces.h"
+#include "round_keeper.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
 #include "route_answers.h"
-#include "save_queue.h"
 #include "seating.h"
 #include "session.h"
 #include "shared_records.h"
@@ -123,15 +123,9 @@ class DravikServer final : public RoundMembers,
   void runLater();
   /// Waits for every write queued so far, the journal's batches that follow them included, and
   /// runs what their ends handed back to the strand.
-  void waitForSaves() {
-    bool ran = false;
-    do {
-      saves_.drain();
-      ran = _runWritten();
-    } while (ran || (journal_ && journal_->queuedJobs() > 0));
-  }
+  void waitForSaves() { keeper_.waitForSaves(); }
   /// Queues a job behind every write queued so far: a test holds the disk with one.
-  std::shared_future<void> queueBehindWrites(std::function<void()> job) { return saves_.push(std::move(job)); }
+  std::shared_future<void> queueBehindWrites(std::function<void()> job) { return keeper_.queue().push(std::move(job)); }
 
   // ---- its state and its objects --------------------------------------------------------------
   const ServerConfig& config() const { return config_; }
@@ -147,7 +141,8 @@ class DravikServer final : public RoundMembers,
   ServerLog& log() { return log_; }
   std::filesystem::path dataFile(std::string_view name) const;
   const RouteTable& routes() const { return routes_; }
-  CommandJournal& journal() { return *journal_; }
+  CommandJournal& journal() { return keeper_.journal(); }
+  RoundKeeper& keeper() { return keeper_; }
   RoundEnd& roundEnd() { return *roundEnd_; }
   PlayerAlerts& alerts() { return *alerts_; }
   RoundMissions& missions() { return *missions_; }
@@ -170,12 +165,10 @@ class DravikServer final : public RoundMembers,
   OwnerCampaigns& campaigns() { return *campaigns_; }
   AutoRounds& autoRounds() { return *autoRounds_; }
 
-  // ---- saves ----------------------------------------------------------------------------------
-  /// Changed since the last completed save.
-  bool dirty() const { return changes_ > savedChanges_.load(); }
-  UtcTime lastSave() const;
-  /// When the clock may queue the next save of a changed round.
-  bool saveDue(UtcTime now) const;
+  // ---- saves (the keeper's, round_keeper.h) ---------------------------------------------------
+  bool dirty() const { return keeper_.dirty(); }
+  UtcTime lastSave() const { return keeper_.lastSave(); }
+  bool saveDue(UtcTime now) const { return keeper_.saveDue(now); }
   /// The round of the round file, or none (logged) when it cannot be read; an unreadable file is
   /// moved aside first.
   std::unique_ptr<GameRound> loadRound();
@@ -225,22 +218,20 @@ class DravikServer final : public RoundMembers,
   bool online(const std::string& token) const override;
   std::vector<std::pair<PlayerRecord*, double>> standings() const override;
   int capacity() const override;
-  void markChanged() override { ++changes_; }
-  /// The future completes after the save's writes (a failure is logged by the save, never thrown).
-  std::shared_future<void> save() override;
-  /// Changes that come while a commit is on its way share the next one, so a stream of them
-  /// costs one commit at a time.
-  void commitThen(std::function<void(bool written)> then) override;
-  void whenWritten(std::uint64_t since, std::function<void(bool written)> then) override;
-  std::uint64_t failedWrites() const override;
-  /// Saving works, the disk has room for the next save and the journal has room reserved.
-  bool canKeep() const override;
-  void journalCommand(int country, const json::object& cmd) override;
-  void journalPost(const std::string& posted) override;
-  void whenKept(std::function<void(bool written)> then) override { journal_->whenKept(std::move(then)); }
-  std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) override;
-  /// The disk too full for the next save counts as failing; for /health, the owner's status and page.
-  std::string savingState() const override;
+  // The keeping the routes' answers extend is the keeper's.
+  void markChanged() override { keeper_.markChanged(); }
+  std::shared_future<void> save() override { return keeper_.save(); }
+  void commitThen(std::function<void(bool)> then) override { keeper_.commitThen(std::move(then)); }
+  void whenWritten(std::uint64_t since, std::function<void(bool)> then) override { keeper_.whenWritten(since, std::move(then)); }
+  std::uint64_t failedWrites() const override { return keeper_.failedWrites(); }
+  bool canKeep() const override { return keeper_.canKeep(); }
+  void journalCommand(int country, const json::object& cmd) override { keeper_.journalCommand(country, cmd); }
+  void journalPost(const std::string& posted) override { keeper_.journalPost(posted); }
+  void whenKept(std::function<void(bool)> then) override { keeper_.whenKept(std::move(then)); }
+  std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) override {
+    return keeper_.writeQueued(std::move(file), std::move(text), std::move(what));
+  }
+  std::string savingState() const override { return keeper_.savingState(); }
   /// At once, on this thread, when the network is not running.
   void post(std::function<void()> work) override;
   /// On the round's strand while the network runs, on the caller's thread before start() and after stop().
@@ -317,21 +308,9 @@ class DravikServer final : public RoundMembers,
   /// history or the archive, else 1.
   std::int64_t _idAfterLostRound() const;
   void _log(std::string_view text) { log_(text); }
-  /// Runs on the strand what a write's end hands back. Without the network the thread that made
-  /// the server stands in for the strand, so from the save queue's thread the work waits for that
-  /// thread (waitForSaves(), runLater(), or start(), which hands it to the strand).
-  void _afterWrite(std::function<void()> work);
-  /// Runs the work the writes handed back while the network was not running; whether there was any.
-  bool _runWritten();
-  void _noteSavingFails();  // from now, unless saving already fails
-  bool _diskHasRoom() const;
-  void _commitAwaiting();
   /// Replays the journals that follow the loaded save; whether the folder held any record past it.
   bool _replayJournal();
   void _replayRecord(const json::object& record);
-  /// Appends the presence sets (the humans, the countries nobody plays now, the linked pairs) when
-  /// they differ from the ones the journal holds.
-  void _journalPresence();
   void _playDay();  // the engine's day and the server's own daily work, after the linking
   std::string _worldHash() const;  // of the world's saved form, as 16 hexadecimal digits
   std::string _newScenario() const;
@@ -396,19 +375,8 @@ class DravikServer final : public RoundMembers,
   std::shared_ptr<const EventCatalog> events_;
   std::shared_ptr<const WorldAtlas> medievalAtlas_;
   std::shared_ptr<const EventCatalog> medievalEvents_;
-  // The thread that made the server, and what the writes' ends left for it
-  // while the network was not running; before saves_, as its jobs fill it.
-  const std::thread::id maker_ = std::this_thread::get_id();
-  std::mutex writtenMutex_;
-  std::vector<std::function<void()>> written_;
-  bool strandRunning_ = false;  // under writtenMutex_
-  SaveQueue saves_;
-  std::unique_ptr<CommandJournal> journal_;
-  // The presence sets as the journal holds them.
-  bool presenceJournaled_ = false;
-  std::vector<int> journaledHumans_;
-  std::vector<int> journaledAway_;
-  std::set<std::string> journaledLinked_;
+  // Before the objects that queue writes, so its queue outlives them.
+  RoundKeeper keeper_;
   std::unique_ptr<PlayerRegistry> players_;
   RoundSettings settings_;
   // A start's minutes per game day outside the settings' range (a quick test round's, the friends
@@ -430,21 +398,8 @@ class DravikServer final : public RoundMembers,
   bool lostRound_ = false;
   bool ticking_ = false;
   bool caughtUp_ = false;  // the clock has played every day due since the start
-  bool committing_ = false;
-  std::vector<std::function<void(bool)>> awaitingCommit_;  // answers for the next commit
   UtcTime lastLink_{};
   UtcTime startedAt_{};
-  // A counter of changes, not a flag: a save clears only what its snapshot held.
-  std::uint64_t changes_ = 0;
-  std::atomic<std::uint64_t> savedChanges_{0};
-  std::atomic<std::int64_t> lastSaveMicros_{0};
-  std::atomic<int> saveFailures_{0};
-  std::atomic<std::uint64_t> failedSaves_{0};  // as saveFailures_, but never reset
-  std::atomic<std::int64_t> lastFailureMicros_{0};
-  std::atomic<int> savesPending_{0};
-  std::atomic<std::int64_t> failingSinceMicros_{0};  // 0 while saving works
-  // What the next save writes, about: the disk must hold it beside what it replaces.
-  std::atomic<std::int64_t> lastSaveBytes_{0};
 
   struct NetDeleter {
     void operator()(Net* net) const;

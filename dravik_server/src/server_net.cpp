@@ -284,9 +284,7 @@ void DravikServer::start() {
   {
     // What the start's writes handed back runs on the strand, first; from here on
     // their ends post there themselves.
-    std::lock_guard lock(writtenMutex_);
-    strandRunning_ = true;
-    for (auto& work : std::exchange(written_, {})) post(std::move(work));
+    keeper_.strandRuns();
   }
   // The fleet timer runs before the bind, as the start's order has it.
   asio::co_spawn(net.round, net.runFleet(), asio::detached);
@@ -330,32 +328,11 @@ void DravikServer::after(std::chrono::milliseconds delay, std::function<void()> 
 }
 
 void DravikServer::runLater() {
-  _runWritten();
+  keeper_.runWritten();
   // Work may queue more work; that waits for the next call.
   std::vector<std::function<void()>> due;
   due.swap(later_);
   for (auto& work : due) work();
-}
-
-void DravikServer::_afterWrite(std::function<void()> work) {
-  {
-    std::lock_guard lock(writtenMutex_);
-    if (!strandRunning_ && std::this_thread::get_id() != maker_) {
-      written_.push_back(std::move(work));
-      return;
-    }
-  }
-  post(std::move(work));
-}
-
-bool DravikServer::_runWritten() {
-  std::vector<std::function<void()>> due;
-  {
-    std::lock_guard lock(writtenMutex_);
-    due.swap(written_);
-  }
-  for (auto& work : due) work();
-  return !due.empty();
 }
 
 void DravikServer::post(std::function<void()> work) {

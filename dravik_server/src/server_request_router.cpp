@@ -232,7 +232,7 @@ HttpReply DravikServer::handle(const HttpRequest& request) {
   handle(std::make_shared<const HttpRequest>(request), [answer](HttpReply r) { answer->set_value(std::move(r)); });
   // Without the network this thread stands in for the strand: a reply that
   // waits for its writes comes back through it.
-  while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) _runWritten();
+  while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) keeper_.runWritten();
   return reply.get();
 }
 

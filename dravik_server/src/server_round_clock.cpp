@@ -58,7 +58,7 @@ void DravikServer::advanceClock() {
       return;
     }
     applyAutopilot(now);
-    _journalPresence();
+    keeper_.journalPresence();
     // The days due stop at the end: the round's last day is played before its finish, and a
     // round found past its end after a restart plays to its end first, so its records come
     // from the world as it ended.
@@ -69,8 +69,8 @@ void DravikServer::advanceClock() {
     while (r.state().day - r.startDay < due && ran < kDaysPerStep) {
       linkPlayers();
       // A replay plays the day at the same place among the commands, on the same presence.
-      _journalPresence();
-      journal_->append(json::object{{"day", r.state().day}});
+      keeper_.journalPresence();
+      keeper_.journal().append(json::object{{"day", r.state().day}});
       _playDay();
       ++ran;
     }
@@ -85,10 +85,9 @@ void DravikServer::advanceClock() {
     }
     // Caught up after a start: saved at once, so a crash soon after loses no more than a save's period.
     const bool firstCaughtUp = !caughtUp_ && ran < kDaysPerStep;
-    // A disk too full for the next save fails saving before a write does.
-    if (!_diskHasRoom()) _noteSavingFails();
-    // While it fails, a save is tried on the backoff even with nothing new: only a save shows it works again.
-    if (failingSinceMicros_.load() != 0 && !dirty()) markChanged();
+    // A disk too full for the next save fails saving before a write does; while it fails, a save
+    // is tried on the backoff even with nothing new: only a save shows it works again.
+    keeper_.checkDisk();
     if (firstCaughtUp) caughtUp_ = true;
     if ((firstCaughtUp && dirty()) || saveDue(now)) save();
   } catch (const std::exception& e) {

@@ -21,7 +21,7 @@ void DravikServer::_wireAccounts() {
       .players = players_,
       .log = log_,
       .members = *this,
-      .keeping = *this,
+      .keeping = keeper_,
       .notices = *this,
       .commands = commands_,
   });
@@ -48,7 +48,7 @@ void DravikServer::_wireAccounts() {
       .members = *this,
       .status = *this,
       .changes = *this,
-      .keeping = *this,
+      .keeping = keeper_,
       .roundEnd = roundEnd_,
   });
   commands_ = std::make_unique<CommandDesk>(CommandDesk::Wiring{
@@ -62,7 +62,7 @@ void DravikServer::_wireAccounts() {
       .members = *this,
       .notices = *this,
       .broadcast = *broadcast_,
-      .keeping = *this,
+      .keeping = keeper_,
       .announcements = announcements_,
   });
   teams_ = std::make_unique<RoundTeams>(RoundTeams::Wiring{
@@ -80,7 +80,7 @@ void DravikServer::_wireAccounts() {
       .status = *this,
       .changes = *this,
       .notices = *this,
-      .keeping = *this,
+      .keeping = keeper_,
   });
 }
 
@@ -129,7 +129,7 @@ void DravikServer::_wireOwnerConsole() {
       .atlas = atlas_,
       .clock = clock_,
       .log = log_,
-      .saves = saves_,
+      .saves = keeper_.queue(),
       .logFile = dataFile("owner-actions.json"),
       .seating = *seating_,
       .alerts = *alerts_,
@@ -140,7 +140,7 @@ void DravikServer::_wireOwnerConsole() {
       .changes = *this,
       .notices = *this,
       .broadcast = *broadcast_,
-      .keeping = *this,
+      .keeping = keeper_,
   });
   ownerMessages_ = std::make_unique<OwnerMessages>(OwnerMessages::Wiring{
       .round = round_,
@@ -148,7 +148,7 @@ void DravikServer::_wireOwnerConsole() {
       .atlas = atlas_,
       .clock = clock_,
       .log = log_,
-      .saves = saves_,
+      .saves = keeper_.queue(),
       .noticesFile = dataFile("notices.json"),
       .readFile = dataFile("owner-read.json"),
       .readMarks = ownerRead,
@@ -158,7 +158,7 @@ void DravikServer::_wireOwnerConsole() {
       .http = *http_,
       .noticeQueues = noticeQueues,
       .broadcast = *broadcast_,
-      .keeping = *this,
+      .keeping = keeper_,
       .strand = *this,
   });
   ownerConsole_ = std::make_unique<OwnerConsole>(OwnerConsole::Wiring{
@@ -167,7 +167,7 @@ void DravikServer::_wireOwnerConsole() {
       .seating = *seating_,
       .actions = *ownerActions_,
       .messages = *ownerMessages_,
-      .saves = saves_,
+      .saves = keeper_.queue(),
       .logFile = dataFile("owner-actions.json"),
       .answers = *this,
   });
@@ -270,12 +270,12 @@ void DravikServer::_wireAdministration() {
       .players = players_,
       .chatFilter = chatFilter,
       .noticeQueues = noticeQueues,
-      .saves = saves_,
+      .saves = keeper_.queue(),
       .complaintsFile = dataFile("complaints.json"),
       .clock = clock_,
       .log = log_,
       .strand = *this,
-      .keeping = *this,
+      .keeping = keeper_,
       .notices = *this,
       .broadcast = *broadcast_,
       .ownerMessages = *ownerMessages_,
@@ -291,7 +291,7 @@ void DravikServer::_wireAdministration() {
       .members = *this,
       .status = *this,
       .teams = *teams_,
-      .keeping = *this,
+      .keeping = keeper_,
       .broadcast = *broadcast_,
   });
 }
@@ -312,8 +312,8 @@ void DravikServer::_wireRoundEnd() {
       .settings = settings_,
       .clock = clock_,
       .log = log_,
-      .saves = saves_,
-      .failedSaves = failedSaves_,
+      .saves = keeper_.queue(),
+      .failedSaves = keeper_.failedSaves(),
       .winnersFile = dataFile("winners.json"),
       .historyFile = dataFile("history.json"),
       .sessions = sessions,
@@ -322,7 +322,7 @@ void DravikServer::_wireRoundEnd() {
       .teams = *teams_,
       .seating = *seating_,
       .hallOfFame = *hallOfFame_,
-      .keeping = *this,
+      .keeping = keeper_,
       .roundName =
           [this](std::int64_t id) { return nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id); },
   });
@@ -368,7 +368,7 @@ void DravikServer::_wireRoundAdmin() {
       .atlas = atlas_,
       .config = config_,
       .settings = settings_,
-      .saves = saves_,
+      .saves = keeper_.queue(),
       .clock = clock_,
       .log = log_,
       .sessions = sessions,
@@ -410,7 +410,7 @@ void DravikServer::_wireBroadcast() {
       .members = *this,
       .status = *this,
       .strand = *this,
-      .keeping = *this,
+      .keeping = keeper_,
   });
 }
 
@@ -432,7 +432,7 @@ void DravikServer::_wireSessions() {
       .status = *this,
       .members = *this,
       .book = *this,
-      .keeping = *this,
+      .keeping = keeper_,
   });
 }
 
