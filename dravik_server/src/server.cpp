@@ -171,6 +171,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   _wireAdministration();
   _wireRoundAdmin();
   _wireSessions();
+  _wirePublicRoutes();
   _addRoutes();
   startedAt_ = clock_();
   keeper_.countFrom(startedAt_);

@@ -48,6 +48,7 @@
 #include "missions.h"
 #include "model/ordered_map.h"
 #include "player_routes.h"
+#include "public_routes.h"
 #include "online/utc_time.h"
 #include "owner_actions.h"
 #include "owner_console.h"
@@ -302,7 +303,7 @@ class DravikServer final : public RoundMembers,
   void _wireBroadcast();
   void _wireSessions();
   void _addRoutes();
-  void _addPublicRoutes();
+  void _wirePublicRoutes();
   // Saves, the journal and the round's steps.
   /// The id of a round made after the saved one could not be read: one above the highest in the
   /// history or the archive, else 1.
@@ -348,21 +349,6 @@ class DravikServer final : public RoundMembers,
     adminPageReply(reply);
     done(std::move(reply));
   }
-  // The routes anyone may call, one each (see _addPublicRoutes).
-  json::object _appInfo(const HttpRequest& request);
-  void _healthView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _roundInfoView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _publicHistoryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _hallView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _publicStatusView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _versionView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _serversView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _announceView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _phoneDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _pcDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// The client file of the data folder at the path as an attachment, or 404.
-  void _download(HttpReply reply, ReplyTo done, std::string_view path, const char* type, const char* name);
-  void _registryWhere(const HttpRequest& request, HttpReply reply, ReplyTo done);
   /// The world's hash with the journal's place, answered once that place is on the disk.
   void _worldHashView(const HttpRequest& request, HttpReply reply, ReplyTo done);
 
@@ -435,6 +421,7 @@ class DravikServer final : public RoundMembers,
   std::unique_ptr<PlayerRoutes> playerRoutes_;
   std::unique_ptr<AccountRecovery> recovery_;
   std::unique_ptr<RoundAdminRoutes> roundAdmin_;
+  std::unique_ptr<PublicRoutes> publicRoutes_;
 };
 
 }  // namespace dravik

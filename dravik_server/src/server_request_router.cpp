@@ -272,7 +272,10 @@ bool DravikServer::_serveSite(const HttpRequest& request, std::string_view path,
 }
 
 void DravikServer::_addRoutes() {
-  _addPublicRoutes();
+  publicRoutes_->addRoutes(routes_);
+  routes_.add("GET", "/admin/round/hash", Access::Admin, [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+    _worldHashView(request, std::move(reply), std::move(done));
+  });
   ownerConsole_->addRoutes(routes_);
   playerRoutes_->addRoutes(routes_);
   alerts_->addRoutes(routes_);

@@ -436,4 +436,22 @@ void DravikServer::_wireSessions() {
   });
 }
 
+void DravikServer::_wirePublicRoutes() {
+  publicRoutes_ = std::make_unique<PublicRoutes>(PublicRoutes::Wiring{
+      .config = config_,
+      .round = round_,
+      .settings = settings_,
+      .nodes = nodes,
+      .status = *this,
+      .keeping = keeper_,
+      .roundEnd = *roundEnd_,
+      .hallOfFame = *hallOfFame_,
+      .records = *records_,
+      .minBuild = minBuild,
+      .pcMinBuild = pcMinBuild,
+      .port = [this] { return port(); },
+      .info = [this](std::size_t board) { return info(board); },
+  });
+}
+
 }  // namespace dravik
