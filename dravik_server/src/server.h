@@ -6,21 +6,17 @@
 // post(). Before start(), and in tests that call open() alone, the caller's
 // thread plays that part.
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <future>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +42,6 @@
 #include "net/route_table.h"
 #include "model/json_fwd.h"
 #include "missions.h"
-#include "model/ordered_map.h"
 #include "player_routes.h"
 #include "public_routes.h"
 #include "online/utc_time.h"
@@ -147,7 +142,6 @@ class DravikServer final : public RoundMembers,
   RoundEnd& roundEnd() { return *roundEnd_; }
   PlayerAlerts& alerts() { return *alerts_; }
   RoundMissions& missions() { return *missions_; }
-  RoundMissions& roundMissions() { return *missions_; }
   AccountRecovery& recovery() { return *recovery_; }
   RoundSeating& seating() { return *seating_; }
   RoundTeams& teams() { return *teams_; }
@@ -326,19 +320,9 @@ class DravikServer final : public RoundMembers,
   void _guarded(const std::function<void()>& work);
   /// Runs the continuation; a failure in it becomes the 400 reply.
   void guard(const ReplyTo& done, const std::function<void()>& work) override;
-  void _json(HttpReply& reply, const json::value& value, int status = 200) const;
-  void _reply(HttpReply& reply, const ReplyTo& done, const json::value& value, int status = 200) const;
-  void _replyError(HttpReply& reply, const ReplyTo& done, const std::string& text, int status) const;
   /// A reply given later, through the guard, so a failure still answers.
   Give later(HttpReply reply, ReplyTo done) override;
-  /// Answers out once the writes queued so far have run; when one failed since since (see
-  /// whenWritten), 503 with the failure text instead, logged as what.
-  void _answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
-                          std::string what);
   void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) override;
-  /// The body as a map; a list or other value reads as {}. Throws on a body over 16,384 bytes,
-  /// malformed UTF-8 or invalid JSON.
-  static json::object _body(const HttpRequest& request);
   /// Checks the key an address presents against the stored forms, in order (hashing on a worker,
   /// under the lockout and the bound on waiting hashes).
   void _sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,

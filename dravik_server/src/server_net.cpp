@@ -23,6 +23,7 @@
 
 #include "engine/sim.h"
 #include "net/beast_request.h"
+#include "net/json_reply.h"
 #include "net/peer_ranges.h"
 #include "net/worker_gzip.h"
 #include "net/worker_pool.h"
@@ -190,7 +191,7 @@ HttpReply DravikServer::Net::_errorReply(const char* error, int status) const {
   HttpReply reply;
   reply.set("Access-Control-Allow-Origin", "*");
   reply.set("Cache-Control", "no-store");
-  server._json(reply, json::object{{"error", error}}, status);
+  setJsonBody(reply, json::object{{"error", error}}, status);
   return reply;
 }
 

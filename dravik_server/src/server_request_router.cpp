@@ -55,31 +55,14 @@ ReplyTo _once(ReplyTo done) {
 
 }  // namespace
 
-void DravikServer::_json(HttpReply& reply, const json::value& value, int status) const {
-  setJsonBody(reply, value, status);
-}
-
-void DravikServer::_reply(HttpReply& reply, const ReplyTo& done, const json::value& value, int status) const {
-  replyJson(reply, done, value, status);
-}
-
-void DravikServer::_replyError(HttpReply& reply, const ReplyTo& done, const std::string& text, int status) const {
-  replyError(reply, done, text, status);
-}
-
 std::function<void(const json::value&, int)> DravikServer::later(HttpReply reply, ReplyTo done) {
   auto shared = std::make_shared<HttpReply>(std::move(reply));
   return [this, shared, done](const json::value& v, int status) {
     guard(done, [&] {
-      _json(*shared, v, status);
+      setJsonBody(*shared, v, status);
       done(std::move(*shared));
     });
   };
-}
-
-void DravikServer::_answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
-                                      std::string what) {
-  giveWhenWritten(since, later(std::move(reply), std::move(done)), std::move(out), std::move(what));
 }
 
 void DravikServer::giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give,
@@ -90,8 +73,6 @@ void DravikServer::giveWhenWritten(std::uint64_t since, std::function<void(const
     give(json::object{{"error", kNotWrittenAr}}, 503);
   });
 }
-
-json::object DravikServer::_body(const HttpRequest& request) { return readBodyMap(request.body); }
 
 std::string DravikServer::clientIp(const HttpRequest& request, const std::vector<std::string>& proxies,
                                     bool behindCloudflare) {
@@ -169,7 +150,7 @@ void DravikServer::guard(const ReplyTo& done, const std::function<void()>& work)
   } catch (const std::exception& e) {
     _log(std::string("request error: ") + e.what());
     HttpReply failed = _fresh();
-    _json(failed, json::object{{"error", "bad request"}}, 400);
+    setJsonBody(failed, json::object{{"error", "bad request"}}, 400);
     done(std::move(failed));
   }
 }
@@ -196,17 +177,17 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
     if (route || relayed) {
       const std::string address = clientIp(request);
       if (request.header("authorization") && credentials_->blocked(address, now())) {
-        _json(reply, json::object{{"error", kTooManyTries}}, 429);
+        setJsonBody(reply, json::object{{"error", kTooManyTries}}, 429);
         done(std::move(reply));
         return;
       }
       admin(request, [this, shared, route, reply, done](KeyCheck outcome) mutable {
         guard(done, [&] {
           if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy) {
-            _json(reply, json::object{{"error", outcome == KeyCheck::Busy ? kBusy : kTooManyTries}}, 429);
+            setJsonBody(reply, json::object{{"error", outcome == KeyCheck::Busy ? kBusy : kTooManyTries}}, 429);
             done(std::move(reply));
           } else if (outcome != KeyCheck::Matched) {
-            _json(reply, json::object{{"error", "forbidden"}}, 403);
+            setJsonBody(reply, json::object{{"error", "forbidden"}}, 403);
             done(std::move(reply));
           } else if (route) {
             route->handler(*shared, std::move(reply), done);
@@ -221,7 +202,7 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
       done(std::move(reply));
       return;
     }
-    _json(reply, json::object{{"error", "not found"}}, 404);
+    setJsonBody(reply, json::object{{"error", "not found"}}, 404);
     done(std::move(reply));
   });
 }
@@ -241,7 +222,7 @@ void DravikServer::_relay(const HttpRequest& request, HttpReply reply, ReplyTo d
   const auto slash = rest.find('/');
   const NodeRecord* node = slash == std::string::npos ? nullptr : nodes->byId(rest.substr(0, slash));
   if (!node) {
-    _json(reply, json::object{{"error", "السيرفر غير موجود"}}, 404);
+    setJsonBody(reply, json::object{{"error", "السيرفر غير موجود"}}, 404);
     done(std::move(reply));
     return;
   }
