@@ -140,16 +140,10 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       }),
       settings_(RoundSettings::from(config_)) {
   chatFilter = std::make_shared<ChatFilter>();
-  hashers_ = std::make_unique<WorkerPool>(2);
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
-  credentials_ = std::make_unique<Credentials>(*hashers_, [this](std::function<void()> work) { post(std::move(work)); });
-  // The clear token is hashed here and dropped; only its stored form is kept,
-  // and its mark, so the token is recognised from the first call on.
-  adminTokenUsable_ = config_.adminToken.size() >= kShortestSecret || isSecretHash(config_.adminToken);
-  adminTokenHash_ = storedSecret(config_.adminToken);
-  credentials_->know(config_.adminToken, adminTokenHash_);
-  scrub(config_.adminToken);
+  keys_ = std::make_unique<AdminKeys>(AdminKeys::Wiring{.clock = clock_, .strand = *this, .answers = *this},
+                                      config_.adminToken);
   _wireBroadcast();
   campaigns_ = std::make_unique<OwnerCampaigns>(OwnerCampaigns::Wiring{
       .round = round_,
@@ -186,8 +180,7 @@ DravikServer::~DravikServer() {
   // Outbound calls and hashing call back into the server and the credentials:
   // their threads end first.
   http_.reset();
-  hashers_.reset();
-  credentials_.reset();
+  keys_->stopHashing();
   // Queued writes read this object's fields: they finish before it goes.
   log_.stopKeeping();
   keeper_.queue().drain();
@@ -212,7 +205,7 @@ void DravikServer::open() {
   for (const std::string& line : recovered) _log(line);
   // An owner who forgot the token learns it here, not from a page that refuses every call. A friends match
   // has no administration at all.
-  if (!adminTokenUsable_ && !config_.friends)
+  if (!keys_->tokenUsable() && !config_.friends)
     _log("no administration token (DRAVIK_ADMIN_TOKEN of at least 16 characters, in --env-file or the "
          "environment): every /admin call is refused with 403");
   // The accounts.
@@ -319,7 +312,8 @@ void DravikServer::_readServiceFiles() {
   }
   // The owner key and the administrators' codes; a file with clear keys is
   // rewritten with their stored forms at once.
-  if (_readAdminKeys(readJsonMap(dataFile("adminchat.json")), adminChatKey, adminChatTail, adminCodes))
+  if (_readAdminKeys(readJsonMap(dataFile("adminchat.json")), keys_->adminChatKey, keys_->adminChatTail,
+                     keys_->adminCodes))
     records_->saveAdminChat();
   // The owner's read marks.
   ownerRead = readJsonMap(dataFile("owner-read.json"));

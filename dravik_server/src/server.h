@@ -22,6 +22,7 @@
 
 #include "admin_affairs_routes.h"
 #include "admin_intervention_routes.h"
+#include "admin_keys.h"
 #include "admin_page.h"
 #include "admin_players.h"
 #include "account_recovery.h"
@@ -139,6 +140,7 @@ class DravikServer final : public RoundMembers,
   const RouteTable& routes() const { return routes_; }
   CommandJournal& journal() { return keeper_.journal(); }
   RoundKeeper& keeper() { return keeper_; }
+  AdminKeys& keys() { return *keys_; }
   RoundEnd& roundEnd() { return *roundEnd_; }
   PlayerAlerts& alerts() { return *alerts_; }
   RoundMissions& missions() { return *missions_; }
@@ -189,17 +191,6 @@ class DravikServer final : public RoundMembers,
                               bool behindCloudflare);
   /// The same with the proxies of the configuration.
   std::string clientIp(const HttpRequest& request) const override;
-  /// Answers Matched when the request is an owner-app call with the owner key.
-  void ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done);
-  /// Answers Matched when the request may use an administration route.
-  void admin(const HttpRequest& request, std::function<void(KeyCheck)> done);
-  /// One of the nine paths the owner's app may call with the owner key.
-  static bool isOwnerPath(std::string_view path);
-  /// The stored form of the administration token (the clear one is not kept).
-  const std::string& adminTokenHash() const { return adminTokenHash_; }
-  /// Sets the owner key from a clear key or a stored form. A clear key is hashed on the calling
-  /// thread: callers on the round's strand hash first.
-  void setOwnerKeyHash(const std::string& keyOrHash);
   /// A new session on an upgraded socket, started by the network layer on the link's own
   /// thread: it touches nothing of the round.
   std::shared_ptr<Session> openSession(std::shared_ptr<class SessionLink> socket, std::string address);
@@ -276,9 +267,6 @@ class DravikServer final : public RoundMembers,
   json::object registry;
   json::array bans;
   std::set<std::string> guardians;
-  std::string adminChatKey;  // the owner key's stored form, empty when none
-  json::array adminCodes;    // their "key" in stored form, "tail" the clear key's last 4 characters
-  std::string adminChatTail;  // the owner key's last 4 characters
   json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
 
@@ -323,10 +311,6 @@ class DravikServer final : public RoundMembers,
   /// A reply given later, through the guard, so a failure still answers.
   Give later(HttpReply reply, ReplyTo done) override;
   void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) override;
-  /// Checks the key an address presents against the stored forms, in order (hashing on a worker,
-  /// under the lockout and the bound on waiting hashes).
-  void _sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
-                std::function<void(KeyCheck, std::size_t)> done);
   bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -355,11 +339,8 @@ class DravikServer final : public RoundMembers,
   std::unique_ptr<GameRound> round_;
   SecureRandom random_;
   RouteTable routes_;
-  std::string adminTokenHash_;
-  bool adminTokenUsable_ = false;  // long enough, or a stored hash: administration calls can pass
   // The destructor ends the workers' threads first, while what they call back into still stands.
-  std::unique_ptr<Credentials> credentials_;
-  std::unique_ptr<WorkerPool> hashers_;
+  std::unique_ptr<AdminKeys> keys_;
   std::unique_ptr<HttpClient> http_;
   // The answered requests, when the configuration names a file for them.
   std::unique_ptr<RequestLog> requests_;

@@ -22,10 +22,6 @@ namespace dravik {
 namespace {
 
 constexpr std::string_view kRelayPrefix = "/admin/node/";
-// The paths the owner's app may call with the owner key.
-const std::string_view kOwnerPaths[] = {"/admin/bloc-chats",  "/admin/forum-mute",       "/admin/sanctions/pardon",
-                                        "/admin/country-message", "/admin/country-money", "/admin/owner-log",
-                                        "/admin/owner-inbox", "/admin/owner-read",       "/admin/owner-summary"};
 const char* const kTooManyTries = "محاولات كثيرة، حاول بعد ربع ساعة";
 const char* const kBusy = "busy";
 
@@ -108,42 +104,6 @@ json::object DravikServer::status() const {
   return json::object{{"maintenance", std::move(m)}, {"minBuild", minBuild}};
 }
 
-bool DravikServer::isOwnerPath(std::string_view path) {
-  return std::find(std::begin(kOwnerPaths), std::end(kOwnerPaths), path) != std::end(kOwnerPaths);
-}
-
-void DravikServer::setOwnerKeyHash(const std::string& keyOrHash) {
-  adminChatKey = keyOrHash.empty() ? std::string() : storedSecret(keyOrHash);
-  if (!keyOrHash.empty() && !isSecretHash(keyOrHash)) adminChatTail = keyOrHash.substr(keyOrHash.size() - std::min<std::size_t>(4, keyOrHash.size()));
-}
-
-void DravikServer::_sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
-                            std::function<void(KeyCheck, std::size_t)> done) {
-  credentials_->check(address, presented, std::move(stored), now(), std::move(done));
-}
-
-void DravikServer::ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done) {
-  const std::string header = request.header("authorization").value_or("");
-  if (!isOwnerPath(request.path) || header.rfind("Owner ", 0) != 0 || adminChatKey.empty()) {
-    done(KeyCheck::Wrong);
-    return;
-  }
-  _sameKey(clientIp(request), header.substr(6), {StoredKey{adminChatKey, adminChatTail}},
-           [done = std::move(done)](KeyCheck outcome, std::size_t) { done(outcome); });
-}
-
-void DravikServer::admin(const HttpRequest& request, std::function<void(KeyCheck)> done) {
-  const std::string header = request.header("authorization").value_or("");
-  const std::string address = clientIp(request);
-  ownerApp(request, [this, header, address, done = std::move(done)](KeyCheck owner) {
-    if (owner != KeyCheck::Wrong || header.rfind("Bearer ", 0) != 0) {
-      done(owner);
-      return;
-    }
-    _sameKey(address, header.substr(7), {StoredKey{adminTokenHash_, {}}}, [done](KeyCheck outcome, std::size_t) { done(outcome); });
-  });
-}
-
 void DravikServer::guard(const ReplyTo& done, const std::function<void()>& work) {
   try {
     work();
@@ -176,12 +136,12 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
     }
     if (route || relayed) {
       const std::string address = clientIp(request);
-      if (request.header("authorization") && credentials_->blocked(address, now())) {
+      if (request.header("authorization") && keys_->credentials().blocked(address, now())) {
         setJsonBody(reply, json::object{{"error", kTooManyTries}}, 429);
         done(std::move(reply));
         return;
       }
-      admin(request, [this, shared, route, reply, done](KeyCheck outcome) mutable {
+      keys_->admin(request, [this, shared, route, reply, done](KeyCheck outcome) mutable {
         guard(done, [&] {
           if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy) {
             setJsonBody(reply, json::object{{"error", outcome == KeyCheck::Busy ? kBusy : kTooManyTries}}, 429);

@@ -93,7 +93,7 @@ void DravikServer::_wirePlayerRoutes() {
       .seating = *seating_,
       .teams = *teams_,
       .missions = *missions_,
-      .credentials = *credentials_,
+      .credentials = keys_->credentials(),
       .storeSettings = storeSettings,
       .storeFile = dataFile("store.json"),
       .minBuild = minBuild,
@@ -242,15 +242,15 @@ void DravikServer::_wireAdministration() {
       .seating = *seating_,
       .nodes = nodes,
       .http = *http_,
-      .hashers = *hashers_,
+      .hashers = keys_->hashers(),
       .random = random_,
       .clock = clock_,
       .log = log_,
       .chatFilter = chatFilter,
       .bans = bans,
-      .adminChatKey = adminChatKey,
-      .adminChatTail = adminChatTail,
-      .adminCodes = adminCodes,
+      .adminChatKey = keys_->adminChatKey,
+      .adminChatTail = keys_->adminChatTail,
+      .adminCodes = keys_->adminCodes,
       .registry = registry,
       .strand = *this,
       .status = *this,
@@ -261,7 +261,7 @@ void DravikServer::_wireAdministration() {
       .sameKey =
           [this](const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
                  std::function<void(KeyCheck, std::size_t)> done) {
-            _sameKey(address, presented, std::move(stored), std::move(done));
+            keys_->sameKey(address, presented, std::move(stored), std::move(done));
           },
       .answers = *this,
   });
@@ -338,7 +338,7 @@ void DravikServer::_wireFleet() {
       .pushKeyFile = _firebaseFile(),
       .publicUrl = config_.publicUrl,
       .bans = bans,
-      .adminChatKey = adminChatKey,
+      .adminChatKey = keys_->adminChatKey,
       .records = records_,
   });
   autoRounds_ = std::make_unique<AutoRounds>(AutoRounds::Wiring{
