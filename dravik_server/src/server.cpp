@@ -123,7 +123,16 @@ bool _readAdminKeys(const json::object& file, std::string& ownerKey, std::string
 
 DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
                            std::shared_ptr<const EventCatalog> events, ServerClock clock, bool logToStdout)
-    : config_(std::move(config)),
+    : ledger_(SessionLedger::Wiring{
+          .round = round_,
+          .players = players_,
+          .commands = commands_,
+          .clock = clock_,
+          .strand = *this,
+          .members = *this,
+          .keeping = keeper_,
+      }),
+      config_(std::move(config)),
       clock_(std::move(clock)),
       log_(clock_, logToStdout),
       modernAtlas_(std::move(atlas)),
@@ -381,8 +390,12 @@ std::vector<PlayerRecord*> DravikServer::registered() const {
 }
 
 bool DravikServer::online(const std::string& token) const {
-  auto it = sessions.find(token);
-  return it != sessions.end() && !it->second.empty();
+  auto it = ledger_.sessions.find(token);
+  return it != ledger_.sessions.end() && !it->second.empty();
+}
+
+std::shared_ptr<Session> DravikServer::openSession(std::shared_ptr<SessionLink> socket, std::string address) {
+  return std::make_shared<Session>(*sessionDesk_, std::move(socket), std::move(address));
 }
 
 }  // namespace dravik

@@ -1,6 +1,6 @@
 #pragma once
 // The round server: the configuration, the worlds, the round settings, the one
-// running round, the accounts, the open sessions with their queues, the timers
+// running round, the accounts, the ledger of the open sessions, the timers
 // and the in-memory copies of the data files. Everything here belongs to the
 // round's strand: once start() returns, other threads reach it only through
 // post(). Before start(), and in tests that call open() alone, the caller's
@@ -60,6 +60,7 @@
 #include "route_answers.h"
 #include "seating.h"
 #include "session.h"
+#include "session_ledger.h"
 #include "shared_records.h"
 #include "secure_random.h"
 #include "server_clock.h"
@@ -93,8 +94,7 @@ class DravikServer final : public RoundMembers,
                            public RoundStatus,
                            public AccountNotices,
                            public AccountChanges,
-                           public RoundSteps,
-                           public SessionBook {
+                           public RoundSteps {
  public:
   /// Stores the values; reads no file and starts nothing. Never throws.
   DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
@@ -161,6 +161,7 @@ class DravikServer final : public RoundMembers,
   GuardianCountries& guardianCountries() { return *guardianCountries_; }
   OwnerCampaigns& campaigns() { return *campaigns_; }
   AutoRounds& autoRounds() { return *autoRounds_; }
+  SessionLedger& ledger() { return ledger_; }
 
   // ---- saves (the keeper's, round_keeper.h) ---------------------------------------------------
   bool dirty() const { return keeper_.dirty(); }
@@ -233,7 +234,9 @@ class DravikServer final : public RoundMembers,
   json::object status() const override;
   bool isHub() const override;
   void tell(PlayerRecord& account, std::string text) override;
-  void pushWallet(PlayerRecord& account, const std::string& message) override;
+  void pushWallet(PlayerRecord& account, const std::string& message) override {
+    ledger_.pushWallet(account, message);
+  }
   std::set<std::string> routeNotices() override;
   std::string newCode(std::size_t length) override;
   std::string refCodeOf(PlayerRecord& account) override;
@@ -249,15 +252,8 @@ class DravikServer final : public RoundMembers,
   /// announce: log the reset; the owner's round creation logs the round it opens instead.
   void resetRound(std::optional<UtcTime> start = std::nullopt, bool announce = true) override;
   void syncProtection() override;
-  void attach(Session& session, PlayerRecord& account) override;
-  void detach(Session& session) override;
-  void sawIp(const PlayerRecord& account, const std::string& address) override;
-  std::deque<UtcTime>& commandTimesOf(const PlayerRecord& account) override;
 
   // ---- state other parts of the server read and change ---------------------------------------
-  std::unordered_map<std::string, std::vector<Session*>> sessions;
-  std::unordered_map<std::string, std::deque<json::object>> noticeQueues;
-  std::unordered_map<std::string, std::vector<std::string>> addresses;
   std::set<std::string> linkedPairs;  // "low_high" country indexes of linked accounts
   std::int64_t minBuild = 0;
   std::int64_t pcMinBuild = 0;
@@ -271,6 +267,8 @@ class DravikServer final : public RoundMembers,
   std::shared_ptr<ChatFilter> chatFilter;
 
  private:
+  // Before the objects and the network, so it outlives them: a link closed as they go still detaches.
+  SessionLedger ledger_;
   std::vector<std::function<void()>> later_;
   struct Net;
   void _readServiceFiles();
@@ -362,8 +360,6 @@ class DravikServer final : public RoundMembers,
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<RoundBroadcast> broadcast_;
   std::unique_ptr<SessionDesk> sessionDesk_;
-  // When each account's recent commands arrived, over all its links: the budget is the account's.
-  std::unordered_map<std::string, std::deque<UtcTime>> commandTimes_;
   std::unique_ptr<RoundEnd> roundEnd_;
   std::unique_ptr<HallOfFame> hallOfFame_;
   std::unique_ptr<SettingsCopy> settingsCopy_;

@@ -64,7 +64,7 @@ bool DravikServer::_replayJournal() {
   }
   alerts_->sender = std::move(sender);
   // The players saw these notices before the stop.
-  noticeQueues.clear();
+  ledger_.noticeQueues.clear();
   _log("replayed " + std::to_string(replayed) + " journal records over the save, up to " + last + "; day " +
        std::to_string(round_->state().day) + ", world " + _worldHash());
   return found;

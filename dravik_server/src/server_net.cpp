@@ -380,7 +380,7 @@ void DravikServer::stop() {
     // The last save is queued before the links close: whatever goes wrong
     // after it, an orderly stop has the world and the accounts as they are.
     queued.set_value(save());
-    for (auto& [token, list] : sessions)
+    for (auto& [token, list] : ledger_.sessions)
       for (Session* s : list) s->socket->close(static_cast<int>(websocket::close_code::going_away), "");
   });
   queued.get_future().get().wait();

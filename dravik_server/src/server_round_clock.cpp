@@ -141,7 +141,8 @@ void DravikServer::linkPlayers() {
   auto addressesOf = [&](const PlayerRecord& a) {
     std::set<std::string> out;
     if (!a.ip.empty()) out.insert(a.ip);
-    if (auto it = addresses.find(a.token); it != addresses.end()) out.insert(it->second.begin(), it->second.end());
+    if (auto it = ledger_.addresses.find(a.token); it != ledger_.addresses.end())
+      out.insert(it->second.begin(), it->second.end());
     return out;
   };
   std::vector<std::set<std::string>> known;
@@ -181,7 +182,7 @@ std::set<std::string> DravikServer::routeNotices() {
     item["p"] = notice.province ? json::value(*notice.province) : json::value(nullptr);
     if (notice.alert) item["a"] = true;
     for (PlayerRecord* a : it->second) {
-      auto& queue = noticeQueues[a->token];
+      auto& queue = ledger_.noticeQueues[a->token];
       queue.push_back(item);
       while (queue.size() > kQueuedNoticesKept) queue.pop_front();
       told.insert(a->token);
@@ -196,7 +197,7 @@ std::set<std::string> DravikServer::routeNotices() {
 }
 
 void DravikServer::tell(PlayerRecord& account, std::string text) {
-  noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
+  ledger_.noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
   alerts_->add(account.token, text, std::nullopt);
   broadcast_->request(std::set<std::string>{account.token});
 }

@@ -338,14 +338,14 @@ void DravikServer::resetRound([[maybe_unused]] std::optional<UtcTime> start, boo
   // Every open link is told and closed, one after the other.
   const std::string rejoin =
       writeJson(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "بدأت جولة جديدة: سجّل فيها من قائمة الجولات"}});
-  for (auto& [token, list] : sessions) {
+  for (auto& [token, list] : ledger_.sessions) {
     for (Session* s : list) {
       s->add(rejoin);
       s->socket->close(std::nullopt, "");
     }
   }
-  sessions.clear();
-  noticeQueues.clear();
+  ledger_.sessions.clear();
+  ledger_.noticeQueues.clear();
   alerts_->lists.clear();
   alerts_->listsDirty = true;
   missions_->clear();

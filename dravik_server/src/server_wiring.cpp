@@ -72,8 +72,8 @@ void DravikServer::_wireAccounts() {
       .settings = settings_,
       .seating = *seating_,
       .alerts = *alerts_,
-      .sessions = sessions,
-      .noticeQueues = noticeQueues,
+      .sessions = ledger_.sessions,
+      .noticeQueues = ledger_.noticeQueues,
       .clock = clock_,
       .log = log_,
       .members = *this,
@@ -133,7 +133,7 @@ void DravikServer::_wireOwnerConsole() {
       .logFile = dataFile("owner-actions.json"),
       .seating = *seating_,
       .alerts = *alerts_,
-      .noticeQueues = noticeQueues,
+      .noticeQueues = ledger_.noticeQueues,
       .members = *this,
       .teams = *teams_,
       .commands = *commands_,
@@ -156,7 +156,7 @@ void DravikServer::_wireOwnerConsole() {
       .alerts = *alerts_,
       .actions = *ownerActions_,
       .http = *http_,
-      .noticeQueues = noticeQueues,
+      .noticeQueues = ledger_.noticeQueues,
       .broadcast = *broadcast_,
       .keeping = keeper_,
       .strand = *this,
@@ -203,7 +203,7 @@ void DravikServer::_wireOwnerConsole() {
       .linked =
           [this] {
             int linked = 0;
-            for (const auto& [token, open] : sessions) linked += open.empty() ? 0 : 1;
+            for (const auto& [token, open] : ledger_.sessions) linked += open.empty() ? 0 : 1;
             return linked;
           },
       .roundMinutes = config_.roundMinutes,
@@ -269,7 +269,7 @@ void DravikServer::_wireAdministration() {
       .round = round_,
       .players = players_,
       .chatFilter = chatFilter,
-      .noticeQueues = noticeQueues,
+      .noticeQueues = ledger_.noticeQueues,
       .saves = keeper_.queue(),
       .complaintsFile = dataFile("complaints.json"),
       .clock = clock_,
@@ -316,15 +316,17 @@ void DravikServer::_wireRoundEnd() {
       .failedSaves = keeper_.failedSaves(),
       .winnersFile = dataFile("winners.json"),
       .historyFile = dataFile("history.json"),
-      .sessions = sessions,
-      .noticeQueues = noticeQueues,
+      .sessions = ledger_.sessions,
+      .noticeQueues = ledger_.noticeQueues,
       .members = *this,
       .teams = *teams_,
       .seating = *seating_,
       .hallOfFame = *hallOfFame_,
       .keeping = keeper_,
       .roundName =
-          [this](std::int64_t id) { return nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id); },
+          [this](std::int64_t id) {
+            return nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id);
+          },
   });
 }
 
@@ -371,7 +373,7 @@ void DravikServer::_wireRoundAdmin() {
       .saves = keeper_.queue(),
       .clock = clock_,
       .log = log_,
-      .sessions = sessions,
+      .sessions = ledger_.sessions,
       .maintenance = maintenance,
       .minBuild = minBuild,
       .pcMinBuild = pcMinBuild,
@@ -403,8 +405,8 @@ void DravikServer::_wireBroadcast() {
   broadcast_ = std::make_unique<RoundBroadcast>(RoundBroadcast::Wiring{
       .round = round_,
       .players = players_,
-      .sessions = sessions,
-      .noticeQueues = noticeQueues,
+      .sessions = ledger_.sessions,
+      .noticeQueues = ledger_.noticeQueues,
       .clock = clock_,
       .log = log_,
       .members = *this,
@@ -431,7 +433,7 @@ void DravikServer::_wireSessions() {
       .strand = *this,
       .status = *this,
       .members = *this,
-      .book = *this,
+      .book = ledger_,
       .keeping = keeper_,
   });
 }
