@@ -123,36 +123,43 @@ bool _readAdminKeys(const json::object& file, std::string& ownerKey, std::string
 
 DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
                            std::shared_ptr<const EventCatalog> events, ServerClock clock, bool logToStdout)
-    : config_(std::move(config)),
+    : ledger_(SessionLedger::Wiring{
+          .round = round_,
+          .players = players_,
+          .commands = commands_,
+          .clock = clock_,
+          .strand = *this,
+          .members = *this,
+          .keeping = keeper_,
+      }),
+      config_(std::move(config)),
       clock_(std::move(clock)),
       log_(clock_, logToStdout),
       modernAtlas_(std::move(atlas)),
       modernEvents_(events ? std::move(events) : std::make_shared<const EventCatalog>()),
+      keeper_(RoundKeeper::Wiring{
+          .config = config_,
+          .clock = clock_,
+          .log = log_,
+          .strand = *this,
+          .round = round_,
+          .players = players_,
+          .alerts = alerts_,
+          .missions = missions_,
+      }),
       settings_(RoundSettings::from(config_)) {
   chatFilter = std::make_shared<ChatFilter>();
-  journal_ = std::make_unique<CommandJournal>(CommandJournal::Wiring{
-      .folder = config_.dataDir,
-      .queue = saves_,
-      .log = log_,
-      .post = [this](std::function<void()> work) { _afterWrite(std::move(work)); },
-  });
-  hashers_ = std::make_unique<WorkerPool>(2);
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
-  credentials_ = std::make_unique<Credentials>(*hashers_, [this](std::function<void()> work) { post(std::move(work)); });
-  // The clear token is hashed here and dropped; only its stored form is kept,
-  // and its mark, so the token is recognised from the first call on.
-  adminTokenUsable_ = config_.adminToken.size() >= kShortestSecret || isSecretHash(config_.adminToken);
-  adminTokenHash_ = storedSecret(config_.adminToken);
-  credentials_->know(config_.adminToken, adminTokenHash_);
-  scrub(config_.adminToken);
+  keys_ = std::make_unique<AdminKeys>(AdminKeys::Wiring{.clock = clock_, .strand = *this, .answers = *this},
+                                      config_.adminToken);
   _wireBroadcast();
   campaigns_ = std::make_unique<OwnerCampaigns>(OwnerCampaigns::Wiring{
       .round = round_,
       .clock = clock_,
       .log = log_,
-      .saves = saves_,
-      .failedSaves = failedSaves_,
+      .saves = keeper_.queue(),
+      .failedSaves = keeper_.failedSaves(),
       .file = dataFile("finish.json"),
       .members = *this,
       .notices = *this,
@@ -167,9 +174,10 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   _wireAdministration();
   _wireRoundAdmin();
   _wireSessions();
+  _wirePublicRoutes();
   _addRoutes();
   startedAt_ = clock_();
-  lastSaveMicros_ = startedAt_.time_since_epoch().count();
+  keeper_.countFrom(startedAt_);
 }
 
 DravikServer::~DravikServer() {
@@ -181,11 +189,10 @@ DravikServer::~DravikServer() {
   // Outbound calls and hashing call back into the server and the credentials:
   // their threads end first.
   http_.reset();
-  hashers_.reset();
-  credentials_.reset();
+  keys_->stopHashing();
   // Queued writes read this object's fields: they finish before it goes.
   log_.stopKeeping();
-  saves_.drain();
+  keeper_.queue().drain();
 }
 
 std::filesystem::path DravikServer::dataFile(std::string_view name) const {
@@ -203,15 +210,15 @@ void DravikServer::open() {
   // Before any file of the folder is read: a cut-short save finished, what killed writes left removed.
   const std::vector<std::string> recovered = recoverDataFolder(config_.dataDir);
   // The owner's log goes on from the lines the last run kept.
-  log_.keepIn(dataFile("log.json"), saves_);
+  log_.keepIn(dataFile("log.json"), keeper_.queue());
   for (const std::string& line : recovered) _log(line);
   // An owner who forgot the token learns it here, not from a page that refuses every call. A friends match
   // has no administration at all.
-  if (!adminTokenUsable_ && !config_.friends)
+  if (!keys_->tokenUsable() && !config_.friends)
     _log("no administration token (DRAVIK_ADMIN_TOKEN of at least 16 characters, in --env-file or the "
          "environment): every /admin call is refused with 403");
   // The accounts.
-  players_ = std::make_unique<PlayerRegistry>(dataFile("players.json"), saves_);
+  players_ = std::make_unique<PlayerRegistry>(dataFile("players.json"), keeper_.queue());
   players_->load();
   // Settings and the service files.
   _readServiceFiles();
@@ -238,7 +245,7 @@ void DravikServer::open() {
   if (!round_) {
     newRound(lostRound_ ? _idAfterLostRound() : 1);
     // Nothing is served yet: the first round is on the disk before the first answer.
-    saves_.drain();
+    keeper_.queue().drain();
   }
   ScopedEra era(round_->state().era);
   // Leaders' countries are the world's players, named after them.
@@ -256,7 +263,7 @@ void DravikServer::open() {
     // journal starts afresh and the next crash starts from here.
     _replayJournal();
     save();
-    saves_.drain();
+    keeper_.queue().drain();
   }
   // Linking also runs before the first command can arrive: the linked set is not saved.
   linkPlayers();
@@ -314,7 +321,8 @@ void DravikServer::_readServiceFiles() {
   }
   // The owner key and the administrators' codes; a file with clear keys is
   // rewritten with their stored forms at once.
-  if (_readAdminKeys(readJsonMap(dataFile("adminchat.json")), adminChatKey, adminChatTail, adminCodes))
+  if (_readAdminKeys(readJsonMap(dataFile("adminchat.json")), keys_->adminChatKey, keys_->adminChatTail,
+                     keys_->adminCodes))
     records_->saveAdminChat();
   // The owner's read marks.
   ownerRead = readJsonMap(dataFile("owner-read.json"));
@@ -382,8 +390,12 @@ std::vector<PlayerRecord*> DravikServer::registered() const {
 }
 
 bool DravikServer::online(const std::string& token) const {
-  auto it = sessions.find(token);
-  return it != sessions.end() && !it->second.empty();
+  auto it = ledger_.sessions.find(token);
+  return it != ledger_.sessions.end() && !it->second.empty();
+}
+
+std::shared_ptr<Session> DravikServer::openSession(std::shared_ptr<SessionLink> socket, std::string address) {
+  return std::make_shared<Session>(*sessionDesk_, std::move(socket), std::move(address));
 }
 
 }  // namespace dravik

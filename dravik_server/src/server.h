@@ -1,31 +1,28 @@
 #pragma once
 // The round server: the configuration, the worlds, the round settings, the one
-// running round, the accounts, the open sessions with their queues, the timers
+// running round, the accounts, the ledger of the open sessions, the timers
 // and the in-memory copies of the data files. Everything here belongs to the
 // round's strand: once start() returns, other threads reach it only through
 // post(). Before start(), and in tests that call open() alone, the caller's
 // thread plays that part.
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <future>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "admin_affairs_routes.h"
 #include "admin_intervention_routes.h"
+#include "admin_keys.h"
 #include "admin_page.h"
 #include "admin_players.h"
 #include "account_recovery.h"
@@ -46,8 +43,8 @@
 #include "net/route_table.h"
 #include "model/json_fwd.h"
 #include "missions.h"
-#include "model/ordered_map.h"
 #include "player_routes.h"
+#include "public_routes.h"
 #include "online/utc_time.h"
 #include "owner_actions.h"
 #include "owner_console.h"
@@ -57,12 +54,13 @@
 #include "round_broadcast.h"
 #include "round_finish.h"
 #include "round_interfaces.h"
+#include "round_keeper.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
 #include "route_answers.h"
-#include "save_queue.h"
 #include "seating.h"
 #include "session.h"
+#include "session_ledger.h"
 #include "shared_records.h"
 #include "secure_random.h"
 #include "server_clock.h"
@@ -96,8 +94,7 @@ class DravikServer final : public RoundMembers,
                            public RoundStatus,
                            public AccountNotices,
                            public AccountChanges,
-                           public RoundSteps,
-                           public SessionBook {
+                           public RoundSteps {
  public:
   /// Stores the values; reads no file and starts nothing. Never throws.
   DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
@@ -123,15 +120,9 @@ class DravikServer final : public RoundMembers,
   void runLater();
   /// Waits for every write queued so far, the journal's batches that follow them included, and
   /// runs what their ends handed back to the strand.
-  void waitForSaves() {
-    bool ran = false;
-    do {
-      saves_.drain();
-      ran = _runWritten();
-    } while (ran || (journal_ && journal_->queuedJobs() > 0));
-  }
+  void waitForSaves() { keeper_.waitForSaves(); }
   /// Queues a job behind every write queued so far: a test holds the disk with one.
-  std::shared_future<void> queueBehindWrites(std::function<void()> job) { return saves_.push(std::move(job)); }
+  std::shared_future<void> queueBehindWrites(std::function<void()> job) { return keeper_.queue().push(std::move(job)); }
 
   // ---- its state and its objects --------------------------------------------------------------
   const ServerConfig& config() const { return config_; }
@@ -147,11 +138,12 @@ class DravikServer final : public RoundMembers,
   ServerLog& log() { return log_; }
   std::filesystem::path dataFile(std::string_view name) const;
   const RouteTable& routes() const { return routes_; }
-  CommandJournal& journal() { return *journal_; }
+  CommandJournal& journal() { return keeper_.journal(); }
+  RoundKeeper& keeper() { return keeper_; }
+  AdminKeys& keys() { return *keys_; }
   RoundEnd& roundEnd() { return *roundEnd_; }
   PlayerAlerts& alerts() { return *alerts_; }
   RoundMissions& missions() { return *missions_; }
-  RoundMissions& roundMissions() { return *missions_; }
   AccountRecovery& recovery() { return *recovery_; }
   RoundSeating& seating() { return *seating_; }
   RoundTeams& teams() { return *teams_; }
@@ -169,13 +161,12 @@ class DravikServer final : public RoundMembers,
   GuardianCountries& guardianCountries() { return *guardianCountries_; }
   OwnerCampaigns& campaigns() { return *campaigns_; }
   AutoRounds& autoRounds() { return *autoRounds_; }
+  SessionLedger& ledger() { return ledger_; }
 
-  // ---- saves ----------------------------------------------------------------------------------
-  /// Changed since the last completed save.
-  bool dirty() const { return changes_ > savedChanges_.load(); }
-  UtcTime lastSave() const;
-  /// When the clock may queue the next save of a changed round.
-  bool saveDue(UtcTime now) const;
+  // ---- saves (the keeper's, round_keeper.h) ---------------------------------------------------
+  bool dirty() const { return keeper_.dirty(); }
+  UtcTime lastSave() const { return keeper_.lastSave(); }
+  bool saveDue(UtcTime now) const { return keeper_.saveDue(now); }
   /// The round of the round file, or none (logged) when it cannot be read; an unreadable file is
   /// moved aside first.
   std::unique_ptr<GameRound> loadRound();
@@ -201,17 +192,6 @@ class DravikServer final : public RoundMembers,
                               bool behindCloudflare);
   /// The same with the proxies of the configuration.
   std::string clientIp(const HttpRequest& request) const override;
-  /// Answers Matched when the request is an owner-app call with the owner key.
-  void ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done);
-  /// Answers Matched when the request may use an administration route.
-  void admin(const HttpRequest& request, std::function<void(KeyCheck)> done);
-  /// One of the nine paths the owner's app may call with the owner key.
-  static bool isOwnerPath(std::string_view path);
-  /// The stored form of the administration token (the clear one is not kept).
-  const std::string& adminTokenHash() const { return adminTokenHash_; }
-  /// Sets the owner key from a clear key or a stored form. A clear key is hashed on the calling
-  /// thread: callers on the round's strand hash first.
-  void setOwnerKeyHash(const std::string& keyOrHash);
   /// A new session on an upgraded socket, started by the network layer on the link's own
   /// thread: it touches nothing of the round.
   std::shared_ptr<Session> openSession(std::shared_ptr<class SessionLink> socket, std::string address);
@@ -225,22 +205,20 @@ class DravikServer final : public RoundMembers,
   bool online(const std::string& token) const override;
   std::vector<std::pair<PlayerRecord*, double>> standings() const override;
   int capacity() const override;
-  void markChanged() override { ++changes_; }
-  /// The future completes after the save's writes (a failure is logged by the save, never thrown).
-  std::shared_future<void> save() override;
-  /// Changes that come while a commit is on its way share the next one, so a stream of them
-  /// costs one commit at a time.
-  void commitThen(std::function<void(bool written)> then) override;
-  void whenWritten(std::uint64_t since, std::function<void(bool written)> then) override;
-  std::uint64_t failedWrites() const override;
-  /// Saving works, the disk has room for the next save and the journal has room reserved.
-  bool canKeep() const override;
-  void journalCommand(int country, const json::object& cmd) override;
-  void journalPost(const std::string& posted) override;
-  void whenKept(std::function<void(bool written)> then) override { journal_->whenKept(std::move(then)); }
-  std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) override;
-  /// The disk too full for the next save counts as failing; for /health, the owner's status and page.
-  std::string savingState() const override;
+  // The keeping the routes' answers extend is the keeper's.
+  void markChanged() override { keeper_.markChanged(); }
+  std::shared_future<void> save() override { return keeper_.save(); }
+  void commitThen(std::function<void(bool)> then) override { keeper_.commitThen(std::move(then)); }
+  void whenWritten(std::uint64_t since, std::function<void(bool)> then) override { keeper_.whenWritten(since, std::move(then)); }
+  std::uint64_t failedWrites() const override { return keeper_.failedWrites(); }
+  bool canKeep() const override { return keeper_.canKeep(); }
+  void journalCommand(int country, const json::object& cmd) override { keeper_.journalCommand(country, cmd); }
+  void journalPost(const std::string& posted) override { keeper_.journalPost(posted); }
+  void whenKept(std::function<void(bool)> then) override { keeper_.whenKept(std::move(then)); }
+  std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) override {
+    return keeper_.writeQueued(std::move(file), std::move(text), std::move(what));
+  }
+  std::string savingState() const override { return keeper_.savingState(); }
   /// At once, on this thread, when the network is not running.
   void post(std::function<void()> work) override;
   /// On the round's strand while the network runs, on the caller's thread before start() and after stop().
@@ -256,7 +234,9 @@ class DravikServer final : public RoundMembers,
   json::object status() const override;
   bool isHub() const override;
   void tell(PlayerRecord& account, std::string text) override;
-  void pushWallet(PlayerRecord& account, const std::string& message) override;
+  void pushWallet(PlayerRecord& account, const std::string& message) override {
+    ledger_.pushWallet(account, message);
+  }
   std::set<std::string> routeNotices() override;
   std::string newCode(std::size_t length) override;
   std::string refCodeOf(PlayerRecord& account) override;
@@ -272,15 +252,8 @@ class DravikServer final : public RoundMembers,
   /// announce: log the reset; the owner's round creation logs the round it opens instead.
   void resetRound(std::optional<UtcTime> start = std::nullopt, bool announce = true) override;
   void syncProtection() override;
-  void attach(Session& session, PlayerRecord& account) override;
-  void detach(Session& session) override;
-  void sawIp(const PlayerRecord& account, const std::string& address) override;
-  std::deque<UtcTime>& commandTimesOf(const PlayerRecord& account) override;
 
   // ---- state other parts of the server read and change ---------------------------------------
-  std::unordered_map<std::string, std::vector<Session*>> sessions;
-  std::unordered_map<std::string, std::deque<json::object>> noticeQueues;
-  std::unordered_map<std::string, std::vector<std::string>> addresses;
   std::set<std::string> linkedPairs;  // "low_high" country indexes of linked accounts
   std::int64_t minBuild = 0;
   std::int64_t pcMinBuild = 0;
@@ -290,13 +263,12 @@ class DravikServer final : public RoundMembers,
   json::object registry;
   json::array bans;
   std::set<std::string> guardians;
-  std::string adminChatKey;  // the owner key's stored form, empty when none
-  json::array adminCodes;    // their "key" in stored form, "tail" the clear key's last 4 characters
-  std::string adminChatTail;  // the owner key's last 4 characters
   json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
 
  private:
+  // Before the objects and the network, so it outlives them: a link closed as they go still detaches.
+  SessionLedger ledger_;
   std::vector<std::function<void()>> later_;
   struct Net;
   void _readServiceFiles();
@@ -311,27 +283,15 @@ class DravikServer final : public RoundMembers,
   void _wireBroadcast();
   void _wireSessions();
   void _addRoutes();
-  void _addPublicRoutes();
+  void _wirePublicRoutes();
   // Saves, the journal and the round's steps.
   /// The id of a round made after the saved one could not be read: one above the highest in the
   /// history or the archive, else 1.
   std::int64_t _idAfterLostRound() const;
   void _log(std::string_view text) { log_(text); }
-  /// Runs on the strand what a write's end hands back. Without the network the thread that made
-  /// the server stands in for the strand, so from the save queue's thread the work waits for that
-  /// thread (waitForSaves(), runLater(), or start(), which hands it to the strand).
-  void _afterWrite(std::function<void()> work);
-  /// Runs the work the writes handed back while the network was not running; whether there was any.
-  bool _runWritten();
-  void _noteSavingFails();  // from now, unless saving already fails
-  bool _diskHasRoom() const;
-  void _commitAwaiting();
   /// Replays the journals that follow the loaded save; whether the folder held any record past it.
   bool _replayJournal();
   void _replayRecord(const json::object& record);
-  /// Appends the presence sets (the humans, the countries nobody plays now, the linked pairs) when
-  /// they differ from the ones the journal holds.
-  void _journalPresence();
   void _playDay();  // the engine's day and the server's own daily work, after the linking
   std::string _worldHash() const;  // of the world's saved form, as 16 hexadecimal digits
   std::string _newScenario() const;
@@ -346,44 +306,15 @@ class DravikServer final : public RoundMembers,
   void _guarded(const std::function<void()>& work);
   /// Runs the continuation; a failure in it becomes the 400 reply.
   void guard(const ReplyTo& done, const std::function<void()>& work) override;
-  void _json(HttpReply& reply, const json::value& value, int status = 200) const;
-  void _reply(HttpReply& reply, const ReplyTo& done, const json::value& value, int status = 200) const;
-  void _replyError(HttpReply& reply, const ReplyTo& done, const std::string& text, int status) const;
   /// A reply given later, through the guard, so a failure still answers.
   Give later(HttpReply reply, ReplyTo done) override;
-  /// Answers out once the writes queued so far have run; when one failed since since (see
-  /// whenWritten), 503 with the failure text instead, logged as what.
-  void _answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
-                          std::string what);
   void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) override;
-  /// The body as a map; a list or other value reads as {}. Throws on a body over 16,384 bytes,
-  /// malformed UTF-8 or invalid JSON.
-  static json::object _body(const HttpRequest& request);
-  /// Checks the key an address presents against the stored forms, in order (hashing on a worker,
-  /// under the lockout and the bound on waiting hashes).
-  void _sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
-                std::function<void(KeyCheck, std::size_t)> done);
   bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
     adminPageReply(reply);
     done(std::move(reply));
   }
-  // The routes anyone may call, one each (see _addPublicRoutes).
-  json::object _appInfo(const HttpRequest& request);
-  void _healthView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _roundInfoView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _publicHistoryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _hallView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _publicStatusView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _versionView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _serversView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _announceView(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _phoneDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _pcDownload(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  /// The client file of the data folder at the path as an attachment, or 404.
-  void _download(HttpReply reply, ReplyTo done, std::string_view path, const char* type, const char* name);
-  void _registryWhere(const HttpRequest& request, HttpReply reply, ReplyTo done);
   /// The world's hash with the journal's place, answered once that place is on the disk.
   void _worldHashView(const HttpRequest& request, HttpReply reply, ReplyTo done);
 
@@ -396,19 +327,8 @@ class DravikServer final : public RoundMembers,
   std::shared_ptr<const EventCatalog> events_;
   std::shared_ptr<const WorldAtlas> medievalAtlas_;
   std::shared_ptr<const EventCatalog> medievalEvents_;
-  // The thread that made the server, and what the writes' ends left for it
-  // while the network was not running; before saves_, as its jobs fill it.
-  const std::thread::id maker_ = std::this_thread::get_id();
-  std::mutex writtenMutex_;
-  std::vector<std::function<void()>> written_;
-  bool strandRunning_ = false;  // under writtenMutex_
-  SaveQueue saves_;
-  std::unique_ptr<CommandJournal> journal_;
-  // The presence sets as the journal holds them.
-  bool presenceJournaled_ = false;
-  std::vector<int> journaledHumans_;
-  std::vector<int> journaledAway_;
-  std::set<std::string> journaledLinked_;
+  // Before the objects that queue writes, so its queue outlives them.
+  RoundKeeper keeper_;
   std::unique_ptr<PlayerRegistry> players_;
   RoundSettings settings_;
   // A start's minutes per game day outside the settings' range (a quick test round's, the friends
@@ -417,11 +337,8 @@ class DravikServer final : public RoundMembers,
   std::unique_ptr<GameRound> round_;
   SecureRandom random_;
   RouteTable routes_;
-  std::string adminTokenHash_;
-  bool adminTokenUsable_ = false;  // long enough, or a stored hash: administration calls can pass
   // The destructor ends the workers' threads first, while what they call back into still stands.
-  std::unique_ptr<Credentials> credentials_;
-  std::unique_ptr<WorkerPool> hashers_;
+  std::unique_ptr<AdminKeys> keys_;
   std::unique_ptr<HttpClient> http_;
   // The answered requests, when the configuration names a file for them.
   std::unique_ptr<RequestLog> requests_;
@@ -430,21 +347,8 @@ class DravikServer final : public RoundMembers,
   bool lostRound_ = false;
   bool ticking_ = false;
   bool caughtUp_ = false;  // the clock has played every day due since the start
-  bool committing_ = false;
-  std::vector<std::function<void(bool)>> awaitingCommit_;  // answers for the next commit
   UtcTime lastLink_{};
   UtcTime startedAt_{};
-  // A counter of changes, not a flag: a save clears only what its snapshot held.
-  std::uint64_t changes_ = 0;
-  std::atomic<std::uint64_t> savedChanges_{0};
-  std::atomic<std::int64_t> lastSaveMicros_{0};
-  std::atomic<int> saveFailures_{0};
-  std::atomic<std::uint64_t> failedSaves_{0};  // as saveFailures_, but never reset
-  std::atomic<std::int64_t> lastFailureMicros_{0};
-  std::atomic<int> savesPending_{0};
-  std::atomic<std::int64_t> failingSinceMicros_{0};  // 0 while saving works
-  // What the next save writes, about: the disk must hold it beside what it replaces.
-  std::atomic<std::int64_t> lastSaveBytes_{0};
 
   struct NetDeleter {
     void operator()(Net* net) const;
@@ -456,8 +360,6 @@ class DravikServer final : public RoundMembers,
   std::unique_ptr<RoundSeating> seating_;
   std::unique_ptr<RoundBroadcast> broadcast_;
   std::unique_ptr<SessionDesk> sessionDesk_;
-  // When each account's recent commands arrived, over all its links: the budget is the account's.
-  std::unordered_map<std::string, std::deque<UtcTime>> commandTimes_;
   std::unique_ptr<RoundEnd> roundEnd_;
   std::unique_ptr<HallOfFame> hallOfFame_;
   std::unique_ptr<SettingsCopy> settingsCopy_;
@@ -480,6 +382,7 @@ class DravikServer final : public RoundMembers,
   std::unique_ptr<PlayerRoutes> playerRoutes_;
   std::unique_ptr<AccountRecovery> recovery_;
   std::unique_ptr<RoundAdminRoutes> roundAdmin_;
+  std::unique_ptr<PublicRoutes> publicRoutes_;
 };
 
 }  // namespace dravik

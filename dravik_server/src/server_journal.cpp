@@ -1,5 +1,5 @@
-// The round's journal seen from the server: what goes into it, and its replay
-// over the last save at start.
+// The round's journal replayed over the last save at start, and the world's
+// hash the replay logs.
 
 #include <cstdio>
 
@@ -18,15 +18,6 @@ namespace dravik {
 
 namespace {
 
-// A record of the size a game command takes at most (a long letter), kept free before one is run.
-constexpr std::size_t kCommandRoom = 16384;
-
-json::array _presenceInts(const std::vector<int>& values) {
-  json::array out;
-  for (int v : values) out.push_back(v);
-  return out;
-}
-
 std::vector<int> _readPresenceInts(const json::value& v) {
   std::vector<int> out;
   for (const auto& x : v.as_array()) out.push_back(static_cast<int>(jsonInt(x)));
@@ -35,40 +26,9 @@ std::vector<int> _readPresenceInts(const json::value& v) {
 
 }  // namespace
 
-void DravikServer::journalCommand(int country, const json::object& cmd) {
-  DRAVIK_ON_STRAND(*this);
-  _journalPresence();
-  journal_->append(json::object{{"d", round_->state().day}, {"c", country}, {"cmd", cmd}});
-}
-
-void DravikServer::journalPost(const std::string& posted) {
-  DRAVIK_ON_STRAND(*this);
-  _journalPresence();
-  journal_->append(json::object{{"d", round_->state().day}, {"post", posted}});
-}
-
-void DravikServer::_journalPresence() {
-  if (!round_ || !round_->sim) return;
-  const GameState& world = round_->state();
-  const std::set<std::string>& linked = round_->sim->guard().linked;
-  if (presenceJournaled_ && world.humans == journaledHumans_ && world.awayCountries == journaledAway_ &&
-      linked == journaledLinked_)
-    return;
-  presenceJournaled_ = true;
-  journaledHumans_ = world.humans;
-  journaledAway_ = world.awayCountries;
-  journaledLinked_ = linked;
-  journal_->append(json::object{
-      {"h", _presenceInts(world.humans)}, {"w", _presenceInts(world.awayCountries)}, {"l", textsToJson({linked.begin(), linked.end()})}});
-}
-
-bool DravikServer::canKeep() const {
-  return failingSinceMicros_.load() == 0 && journal_->hasRoom(kCommandRoom) && _diskHasRoom();
-}
-
 bool DravikServer::_replayJournal() {
   const std::int64_t from = round_->journal;
-  const std::vector<std::int64_t> generations = journal_->generationsOnDisk();
+  const std::vector<std::int64_t> generations = keeper_.journal().generationsOnDisk();
   // A save without a generation came before the journal: nothing follows it.
   if (generations.empty() || from == 0) return false;
   // Replayed days and commands alert nobody's phone a second time.
@@ -82,7 +42,7 @@ bool DravikServer::_replayJournal() {
     found = true;
     CommandJournal::Read read;
     try {
-      read = CommandJournal::read(journal_->file(g));
+      read = CommandJournal::read(keeper_.journal().file(g));
     } catch (const std::exception& e) {
       _log(std::string("could not read the journal: ") + e.what());
       break;
@@ -96,15 +56,15 @@ bool DravikServer::_replayJournal() {
       }
       ++replayed;
     }
-    if (read.torn) _log("dropped the torn last record of " + journal_->file(g).filename().string());
+    if (read.torn) _log("dropped the torn last record of " + keeper_.journal().file(g).filename().string());
     if (!read.failure.empty()) {
-      _log("stopped replaying " + journal_->file(g).filename().string() + " at " + read.failure);
+      _log("stopped replaying " + keeper_.journal().file(g).filename().string() + " at " + read.failure);
       break;
     }
   }
   alerts_->sender = std::move(sender);
   // The players saw these notices before the stop.
-  noticeQueues.clear();
+  ledger_.noticeQueues.clear();
   _log("replayed " + std::to_string(replayed) + " journal records over the save, up to " + last + "; day " +
        std::to_string(round_->state().day) + ", world " + _worldHash());
   return found;
@@ -140,7 +100,7 @@ void DravikServer::_replayRecord(const json::object& record) {
 void DravikServer::_worldHashView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   json::object out{{"day", round_->state().day},
                    {"hash", _worldHash()},
-                   {"journal", json::object{{"generation", journal_->generation()}, {"position", journal_->position()}}}};
+                   {"journal", json::object{{"generation", keeper_.journal().generation()}, {"position", keeper_.journal().position()}}}};
   whenKept([this, give = later(std::move(reply), std::move(done)), out = std::move(out)](bool written) {
     if (!written) return give(json::object{{"error", kNotWrittenAr}}, 503);
     give(out, 200);

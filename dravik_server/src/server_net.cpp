@@ -23,6 +23,7 @@
 
 #include "engine/sim.h"
 #include "net/beast_request.h"
+#include "net/json_reply.h"
 #include "net/peer_ranges.h"
 #include "net/worker_gzip.h"
 #include "net/worker_pool.h"
@@ -190,7 +191,7 @@ HttpReply DravikServer::Net::_errorReply(const char* error, int status) const {
   HttpReply reply;
   reply.set("Access-Control-Allow-Origin", "*");
   reply.set("Cache-Control", "no-store");
-  server._json(reply, json::object{{"error", error}}, status);
+  setJsonBody(reply, json::object{{"error", error}}, status);
   return reply;
 }
 
@@ -284,9 +285,7 @@ void DravikServer::start() {
   {
     // What the start's writes handed back runs on the strand, first; from here on
     // their ends post there themselves.
-    std::lock_guard lock(writtenMutex_);
-    strandRunning_ = true;
-    for (auto& work : std::exchange(written_, {})) post(std::move(work));
+    keeper_.strandRuns();
   }
   // The fleet timer runs before the bind, as the start's order has it.
   asio::co_spawn(net.round, net.runFleet(), asio::detached);
@@ -330,32 +329,11 @@ void DravikServer::after(std::chrono::milliseconds delay, std::function<void()> 
 }
 
 void DravikServer::runLater() {
-  _runWritten();
+  keeper_.runWritten();
   // Work may queue more work; that waits for the next call.
   std::vector<std::function<void()>> due;
   due.swap(later_);
   for (auto& work : due) work();
-}
-
-void DravikServer::_afterWrite(std::function<void()> work) {
-  {
-    std::lock_guard lock(writtenMutex_);
-    if (!strandRunning_ && std::this_thread::get_id() != maker_) {
-      written_.push_back(std::move(work));
-      return;
-    }
-  }
-  post(std::move(work));
-}
-
-bool DravikServer::_runWritten() {
-  std::vector<std::function<void()>> due;
-  {
-    std::lock_guard lock(writtenMutex_);
-    due.swap(written_);
-  }
-  for (auto& work : due) work();
-  return !due.empty();
 }
 
 void DravikServer::post(std::function<void()> work) {
@@ -402,7 +380,7 @@ void DravikServer::stop() {
     // The last save is queued before the links close: whatever goes wrong
     // after it, an orderly stop has the world and the accounts as they are.
     queued.set_value(save());
-    for (auto& [token, list] : sessions)
+    for (auto& [token, list] : ledger_.sessions)
       for (Session* s : list) s->socket->close(static_cast<int>(websocket::close_code::going_away), "");
   });
   queued.get_future().get().wait();

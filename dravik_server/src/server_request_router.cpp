@@ -22,10 +22,6 @@ namespace dravik {
 namespace {
 
 constexpr std::string_view kRelayPrefix = "/admin/node/";
-// The paths the owner's app may call with the owner key.
-const std::string_view kOwnerPaths[] = {"/admin/bloc-chats",  "/admin/forum-mute",       "/admin/sanctions/pardon",
-                                        "/admin/country-message", "/admin/country-money", "/admin/owner-log",
-                                        "/admin/owner-inbox", "/admin/owner-read",       "/admin/owner-summary"};
 const char* const kTooManyTries = "محاولات كثيرة، حاول بعد ربع ساعة";
 const char* const kBusy = "busy";
 
@@ -55,31 +51,14 @@ ReplyTo _once(ReplyTo done) {
 
 }  // namespace
 
-void DravikServer::_json(HttpReply& reply, const json::value& value, int status) const {
-  setJsonBody(reply, value, status);
-}
-
-void DravikServer::_reply(HttpReply& reply, const ReplyTo& done, const json::value& value, int status) const {
-  replyJson(reply, done, value, status);
-}
-
-void DravikServer::_replyError(HttpReply& reply, const ReplyTo& done, const std::string& text, int status) const {
-  replyError(reply, done, text, status);
-}
-
 std::function<void(const json::value&, int)> DravikServer::later(HttpReply reply, ReplyTo done) {
   auto shared = std::make_shared<HttpReply>(std::move(reply));
   return [this, shared, done](const json::value& v, int status) {
     guard(done, [&] {
-      _json(*shared, v, status);
+      setJsonBody(*shared, v, status);
       done(std::move(*shared));
     });
   };
-}
-
-void DravikServer::_answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
-                                      std::string what) {
-  giveWhenWritten(since, later(std::move(reply), std::move(done)), std::move(out), std::move(what));
 }
 
 void DravikServer::giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give,
@@ -90,8 +69,6 @@ void DravikServer::giveWhenWritten(std::uint64_t since, std::function<void(const
     give(json::object{{"error", kNotWrittenAr}}, 503);
   });
 }
-
-json::object DravikServer::_body(const HttpRequest& request) { return readBodyMap(request.body); }
 
 std::string DravikServer::clientIp(const HttpRequest& request, const std::vector<std::string>& proxies,
                                     bool behindCloudflare) {
@@ -127,49 +104,13 @@ json::object DravikServer::status() const {
   return json::object{{"maintenance", std::move(m)}, {"minBuild", minBuild}};
 }
 
-bool DravikServer::isOwnerPath(std::string_view path) {
-  return std::find(std::begin(kOwnerPaths), std::end(kOwnerPaths), path) != std::end(kOwnerPaths);
-}
-
-void DravikServer::setOwnerKeyHash(const std::string& keyOrHash) {
-  adminChatKey = keyOrHash.empty() ? std::string() : storedSecret(keyOrHash);
-  if (!keyOrHash.empty() && !isSecretHash(keyOrHash)) adminChatTail = keyOrHash.substr(keyOrHash.size() - std::min<std::size_t>(4, keyOrHash.size()));
-}
-
-void DravikServer::_sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
-                            std::function<void(KeyCheck, std::size_t)> done) {
-  credentials_->check(address, presented, std::move(stored), now(), std::move(done));
-}
-
-void DravikServer::ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done) {
-  const std::string header = request.header("authorization").value_or("");
-  if (!isOwnerPath(request.path) || header.rfind("Owner ", 0) != 0 || adminChatKey.empty()) {
-    done(KeyCheck::Wrong);
-    return;
-  }
-  _sameKey(clientIp(request), header.substr(6), {StoredKey{adminChatKey, adminChatTail}},
-           [done = std::move(done)](KeyCheck outcome, std::size_t) { done(outcome); });
-}
-
-void DravikServer::admin(const HttpRequest& request, std::function<void(KeyCheck)> done) {
-  const std::string header = request.header("authorization").value_or("");
-  const std::string address = clientIp(request);
-  ownerApp(request, [this, header, address, done = std::move(done)](KeyCheck owner) {
-    if (owner != KeyCheck::Wrong || header.rfind("Bearer ", 0) != 0) {
-      done(owner);
-      return;
-    }
-    _sameKey(address, header.substr(7), {StoredKey{adminTokenHash_, {}}}, [done](KeyCheck outcome, std::size_t) { done(outcome); });
-  });
-}
-
 void DravikServer::guard(const ReplyTo& done, const std::function<void()>& work) {
   try {
     work();
   } catch (const std::exception& e) {
     _log(std::string("request error: ") + e.what());
     HttpReply failed = _fresh();
-    _json(failed, json::object{{"error", "bad request"}}, 400);
+    setJsonBody(failed, json::object{{"error", "bad request"}}, 400);
     done(std::move(failed));
   }
 }
@@ -195,18 +136,18 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
     }
     if (route || relayed) {
       const std::string address = clientIp(request);
-      if (request.header("authorization") && credentials_->blocked(address, now())) {
-        _json(reply, json::object{{"error", kTooManyTries}}, 429);
+      if (request.header("authorization") && keys_->credentials().blocked(address, now())) {
+        setJsonBody(reply, json::object{{"error", kTooManyTries}}, 429);
         done(std::move(reply));
         return;
       }
-      admin(request, [this, shared, route, reply, done](KeyCheck outcome) mutable {
+      keys_->admin(request, [this, shared, route, reply, done](KeyCheck outcome) mutable {
         guard(done, [&] {
           if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy) {
-            _json(reply, json::object{{"error", outcome == KeyCheck::Busy ? kBusy : kTooManyTries}}, 429);
+            setJsonBody(reply, json::object{{"error", outcome == KeyCheck::Busy ? kBusy : kTooManyTries}}, 429);
             done(std::move(reply));
           } else if (outcome != KeyCheck::Matched) {
-            _json(reply, json::object{{"error", "forbidden"}}, 403);
+            setJsonBody(reply, json::object{{"error", "forbidden"}}, 403);
             done(std::move(reply));
           } else if (route) {
             route->handler(*shared, std::move(reply), done);
@@ -221,7 +162,7 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
       done(std::move(reply));
       return;
     }
-    _json(reply, json::object{{"error", "not found"}}, 404);
+    setJsonBody(reply, json::object{{"error", "not found"}}, 404);
     done(std::move(reply));
   });
 }
@@ -232,7 +173,7 @@ HttpReply DravikServer::handle(const HttpRequest& request) {
   handle(std::make_shared<const HttpRequest>(request), [answer](HttpReply r) { answer->set_value(std::move(r)); });
   // Without the network this thread stands in for the strand: a reply that
   // waits for its writes comes back through it.
-  while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) _runWritten();
+  while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) keeper_.runWritten();
   return reply.get();
 }
 
@@ -241,7 +182,7 @@ void DravikServer::_relay(const HttpRequest& request, HttpReply reply, ReplyTo d
   const auto slash = rest.find('/');
   const NodeRecord* node = slash == std::string::npos ? nullptr : nodes->byId(rest.substr(0, slash));
   if (!node) {
-    _json(reply, json::object{{"error", "السيرفر غير موجود"}}, 404);
+    setJsonBody(reply, json::object{{"error", "السيرفر غير موجود"}}, 404);
     done(std::move(reply));
     return;
   }
@@ -272,7 +213,10 @@ bool DravikServer::_serveSite(const HttpRequest& request, std::string_view path,
 }
 
 void DravikServer::_addRoutes() {
-  _addPublicRoutes();
+  publicRoutes_->addRoutes(routes_);
+  routes_.add("GET", "/admin/round/hash", Access::Admin, [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+    _worldHashView(request, std::move(reply), std::move(done));
+  });
   ownerConsole_->addRoutes(routes_);
   playerRoutes_->addRoutes(routes_);
   alerts_->addRoutes(routes_);

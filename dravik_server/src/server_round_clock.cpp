@@ -58,7 +58,7 @@ void DravikServer::advanceClock() {
       return;
     }
     applyAutopilot(now);
-    _journalPresence();
+    keeper_.journalPresence();
     // The days due stop at the end: the round's last day is played before its finish, and a
     // round found past its end after a restart plays to its end first, so its records come
     // from the world as it ended.
@@ -69,8 +69,8 @@ void DravikServer::advanceClock() {
     while (r.state().day - r.startDay < due && ran < kDaysPerStep) {
       linkPlayers();
       // A replay plays the day at the same place among the commands, on the same presence.
-      _journalPresence();
-      journal_->append(json::object{{"day", r.state().day}});
+      keeper_.journalPresence();
+      keeper_.journal().append(json::object{{"day", r.state().day}});
       _playDay();
       ++ran;
     }
@@ -85,10 +85,9 @@ void DravikServer::advanceClock() {
     }
     // Caught up after a start: saved at once, so a crash soon after loses no more than a save's period.
     const bool firstCaughtUp = !caughtUp_ && ran < kDaysPerStep;
-    // A disk too full for the next save fails saving before a write does.
-    if (!_diskHasRoom()) _noteSavingFails();
-    // While it fails, a save is tried on the backoff even with nothing new: only a save shows it works again.
-    if (failingSinceMicros_.load() != 0 && !dirty()) markChanged();
+    // A disk too full for the next save fails saving before a write does; while it fails, a save
+    // is tried on the backoff even with nothing new: only a save shows it works again.
+    keeper_.checkDisk();
     if (firstCaughtUp) caughtUp_ = true;
     if ((firstCaughtUp && dirty()) || saveDue(now)) save();
   } catch (const std::exception& e) {
@@ -142,7 +141,8 @@ void DravikServer::linkPlayers() {
   auto addressesOf = [&](const PlayerRecord& a) {
     std::set<std::string> out;
     if (!a.ip.empty()) out.insert(a.ip);
-    if (auto it = addresses.find(a.token); it != addresses.end()) out.insert(it->second.begin(), it->second.end());
+    if (auto it = ledger_.addresses.find(a.token); it != ledger_.addresses.end())
+      out.insert(it->second.begin(), it->second.end());
     return out;
   };
   std::vector<std::set<std::string>> known;
@@ -182,7 +182,7 @@ std::set<std::string> DravikServer::routeNotices() {
     item["p"] = notice.province ? json::value(*notice.province) : json::value(nullptr);
     if (notice.alert) item["a"] = true;
     for (PlayerRecord* a : it->second) {
-      auto& queue = noticeQueues[a->token];
+      auto& queue = ledger_.noticeQueues[a->token];
       queue.push_back(item);
       while (queue.size() > kQueuedNoticesKept) queue.pop_front();
       told.insert(a->token);
@@ -197,7 +197,7 @@ std::set<std::string> DravikServer::routeNotices() {
 }
 
 void DravikServer::tell(PlayerRecord& account, std::string text) {
-  noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
+  ledger_.noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
   alerts_->add(account.token, text, std::nullopt);
   broadcast_->request(std::set<std::string>{account.token});
 }

@@ -324,28 +324,28 @@ void DravikServer::resetRound([[maybe_unused]] std::optional<UtcTime> start, boo
   std::string stamp = writeUtcTime(clock_());
   std::replace(stamp.begin(), stamp.end(), ':', '-');
   std::replace(stamp.begin(), stamp.end(), '.', '-');
-  saves_.push([this, archive = dataFile("archive"), file = dataFile("round.json.gz"),
+  keeper_.queue().push([this, archive = dataFile("archive"), file = dataFile("round.json.gz"),
                copy = "round-" + std::to_string(oldId) + "-" + stamp + ".json.gz"] {
     try {
       std::filesystem::create_directories(archive);
       std::error_code ec;
       if (std::filesystem::exists(file, ec)) writeAtomic(archive / copy, readFileBytes(file));
     } catch (const std::exception& e) {
-      ++failedSaves_;
+      ++keeper_.failedSaves();
       _log(std::string("the finished round's copy not written: ") + e.what());
     }
   });
   // Every open link is told and closed, one after the other.
   const std::string rejoin =
       writeJson(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "بدأت جولة جديدة: سجّل فيها من قائمة الجولات"}});
-  for (auto& [token, list] : sessions) {
+  for (auto& [token, list] : ledger_.sessions) {
     for (Session* s : list) {
       s->add(rejoin);
       s->socket->close(std::nullopt, "");
     }
   }
-  sessions.clear();
-  noticeQueues.clear();
+  ledger_.sessions.clear();
+  ledger_.noticeQueues.clear();
   alerts_->lists.clear();
   alerts_->listsDirty = true;
   missions_->clear();

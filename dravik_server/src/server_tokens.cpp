@@ -16,14 +16,6 @@ namespace dravik {
 
 namespace {
 
-template <class Map>
-void _moveKey(Map& map, const std::string& old, const std::string& now) {
-  auto node = map.extract(old);
-  if (node.empty()) return;
-  node.key() = now;
-  map.insert(std::move(node));
-}
-
 template <class Ordered>
 bool _moveOrdered(Ordered& map, const std::string& old, const std::string& now) {
   auto* value = map.get(old);
@@ -41,9 +33,7 @@ void DravikServer::renewToken(PlayerRecord& account, const std::string& message)
   teams_->sendAway(account.token, message, "signed-out");
   const std::string old = players_->renewToken(account);
   const std::string& now = account.token;
-  _moveKey(noticeQueues, old, now);
-  _moveKey(addresses, old, now);
-  _moveKey(commandTimes_, old, now);
+  ledger_.renamed(old, now);
   if (_moveOrdered(alerts_->lists, old, now)) alerts_->listsDirty = true;
   if (_moveOrdered(alerts_->devices, old, now)) alerts_->devicesDirty = true;
   missions_->renewed(old, now);

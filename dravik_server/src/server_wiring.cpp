@@ -21,7 +21,7 @@ void DravikServer::_wireAccounts() {
       .players = players_,
       .log = log_,
       .members = *this,
-      .keeping = *this,
+      .keeping = keeper_,
       .notices = *this,
       .commands = commands_,
   });
@@ -48,7 +48,7 @@ void DravikServer::_wireAccounts() {
       .members = *this,
       .status = *this,
       .changes = *this,
-      .keeping = *this,
+      .keeping = keeper_,
       .roundEnd = roundEnd_,
   });
   commands_ = std::make_unique<CommandDesk>(CommandDesk::Wiring{
@@ -62,7 +62,7 @@ void DravikServer::_wireAccounts() {
       .members = *this,
       .notices = *this,
       .broadcast = *broadcast_,
-      .keeping = *this,
+      .keeping = keeper_,
       .announcements = announcements_,
   });
   teams_ = std::make_unique<RoundTeams>(RoundTeams::Wiring{
@@ -72,15 +72,15 @@ void DravikServer::_wireAccounts() {
       .settings = settings_,
       .seating = *seating_,
       .alerts = *alerts_,
-      .sessions = sessions,
-      .noticeQueues = noticeQueues,
+      .sessions = ledger_.sessions,
+      .noticeQueues = ledger_.noticeQueues,
       .clock = clock_,
       .log = log_,
       .members = *this,
       .status = *this,
       .changes = *this,
       .notices = *this,
-      .keeping = *this,
+      .keeping = keeper_,
   });
 }
 
@@ -93,7 +93,7 @@ void DravikServer::_wirePlayerRoutes() {
       .seating = *seating_,
       .teams = *teams_,
       .missions = *missions_,
-      .credentials = *credentials_,
+      .credentials = keys_->credentials(),
       .storeSettings = storeSettings,
       .storeFile = dataFile("store.json"),
       .minBuild = minBuild,
@@ -129,18 +129,18 @@ void DravikServer::_wireOwnerConsole() {
       .atlas = atlas_,
       .clock = clock_,
       .log = log_,
-      .saves = saves_,
+      .saves = keeper_.queue(),
       .logFile = dataFile("owner-actions.json"),
       .seating = *seating_,
       .alerts = *alerts_,
-      .noticeQueues = noticeQueues,
+      .noticeQueues = ledger_.noticeQueues,
       .members = *this,
       .teams = *teams_,
       .commands = *commands_,
       .changes = *this,
       .notices = *this,
       .broadcast = *broadcast_,
-      .keeping = *this,
+      .keeping = keeper_,
   });
   ownerMessages_ = std::make_unique<OwnerMessages>(OwnerMessages::Wiring{
       .round = round_,
@@ -148,7 +148,7 @@ void DravikServer::_wireOwnerConsole() {
       .atlas = atlas_,
       .clock = clock_,
       .log = log_,
-      .saves = saves_,
+      .saves = keeper_.queue(),
       .noticesFile = dataFile("notices.json"),
       .readFile = dataFile("owner-read.json"),
       .readMarks = ownerRead,
@@ -156,9 +156,9 @@ void DravikServer::_wireOwnerConsole() {
       .alerts = *alerts_,
       .actions = *ownerActions_,
       .http = *http_,
-      .noticeQueues = noticeQueues,
+      .noticeQueues = ledger_.noticeQueues,
       .broadcast = *broadcast_,
-      .keeping = *this,
+      .keeping = keeper_,
       .strand = *this,
   });
   ownerConsole_ = std::make_unique<OwnerConsole>(OwnerConsole::Wiring{
@@ -167,7 +167,7 @@ void DravikServer::_wireOwnerConsole() {
       .seating = *seating_,
       .actions = *ownerActions_,
       .messages = *ownerMessages_,
-      .saves = saves_,
+      .saves = keeper_.queue(),
       .logFile = dataFile("owner-actions.json"),
       .answers = *this,
   });
@@ -203,7 +203,7 @@ void DravikServer::_wireOwnerConsole() {
       .linked =
           [this] {
             int linked = 0;
-            for (const auto& [token, open] : sessions) linked += open.empty() ? 0 : 1;
+            for (const auto& [token, open] : ledger_.sessions) linked += open.empty() ? 0 : 1;
             return linked;
           },
       .roundMinutes = config_.roundMinutes,
@@ -242,15 +242,15 @@ void DravikServer::_wireAdministration() {
       .seating = *seating_,
       .nodes = nodes,
       .http = *http_,
-      .hashers = *hashers_,
+      .hashers = keys_->hashers(),
       .random = random_,
       .clock = clock_,
       .log = log_,
       .chatFilter = chatFilter,
       .bans = bans,
-      .adminChatKey = adminChatKey,
-      .adminChatTail = adminChatTail,
-      .adminCodes = adminCodes,
+      .adminChatKey = keys_->adminChatKey,
+      .adminChatTail = keys_->adminChatTail,
+      .adminCodes = keys_->adminCodes,
       .registry = registry,
       .strand = *this,
       .status = *this,
@@ -261,7 +261,7 @@ void DravikServer::_wireAdministration() {
       .sameKey =
           [this](const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
                  std::function<void(KeyCheck, std::size_t)> done) {
-            _sameKey(address, presented, std::move(stored), std::move(done));
+            keys_->sameKey(address, presented, std::move(stored), std::move(done));
           },
       .answers = *this,
   });
@@ -269,13 +269,13 @@ void DravikServer::_wireAdministration() {
       .round = round_,
       .players = players_,
       .chatFilter = chatFilter,
-      .noticeQueues = noticeQueues,
-      .saves = saves_,
+      .noticeQueues = ledger_.noticeQueues,
+      .saves = keeper_.queue(),
       .complaintsFile = dataFile("complaints.json"),
       .clock = clock_,
       .log = log_,
       .strand = *this,
-      .keeping = *this,
+      .keeping = keeper_,
       .notices = *this,
       .broadcast = *broadcast_,
       .ownerMessages = *ownerMessages_,
@@ -291,7 +291,7 @@ void DravikServer::_wireAdministration() {
       .members = *this,
       .status = *this,
       .teams = *teams_,
-      .keeping = *this,
+      .keeping = keeper_,
       .broadcast = *broadcast_,
   });
 }
@@ -312,19 +312,21 @@ void DravikServer::_wireRoundEnd() {
       .settings = settings_,
       .clock = clock_,
       .log = log_,
-      .saves = saves_,
-      .failedSaves = failedSaves_,
+      .saves = keeper_.queue(),
+      .failedSaves = keeper_.failedSaves(),
       .winnersFile = dataFile("winners.json"),
       .historyFile = dataFile("history.json"),
-      .sessions = sessions,
-      .noticeQueues = noticeQueues,
+      .sessions = ledger_.sessions,
+      .noticeQueues = ledger_.noticeQueues,
       .members = *this,
       .teams = *teams_,
       .seating = *seating_,
       .hallOfFame = *hallOfFame_,
-      .keeping = *this,
+      .keeping = keeper_,
       .roundName =
-          [this](std::int64_t id) { return nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id); },
+          [this](std::int64_t id) {
+            return nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id);
+          },
   });
 }
 
@@ -338,7 +340,7 @@ void DravikServer::_wireFleet() {
       .pushKeyFile = _firebaseFile(),
       .publicUrl = config_.publicUrl,
       .bans = bans,
-      .adminChatKey = adminChatKey,
+      .adminChatKey = keys_->adminChatKey,
       .records = records_,
   });
   autoRounds_ = std::make_unique<AutoRounds>(AutoRounds::Wiring{
@@ -368,10 +370,10 @@ void DravikServer::_wireRoundAdmin() {
       .atlas = atlas_,
       .config = config_,
       .settings = settings_,
-      .saves = saves_,
+      .saves = keeper_.queue(),
       .clock = clock_,
       .log = log_,
-      .sessions = sessions,
+      .sessions = ledger_.sessions,
       .maintenance = maintenance,
       .minBuild = minBuild,
       .pcMinBuild = pcMinBuild,
@@ -403,14 +405,14 @@ void DravikServer::_wireBroadcast() {
   broadcast_ = std::make_unique<RoundBroadcast>(RoundBroadcast::Wiring{
       .round = round_,
       .players = players_,
-      .sessions = sessions,
-      .noticeQueues = noticeQueues,
+      .sessions = ledger_.sessions,
+      .noticeQueues = ledger_.noticeQueues,
       .clock = clock_,
       .log = log_,
       .members = *this,
       .status = *this,
       .strand = *this,
-      .keeping = *this,
+      .keeping = keeper_,
   });
 }
 
@@ -431,8 +433,26 @@ void DravikServer::_wireSessions() {
       .strand = *this,
       .status = *this,
       .members = *this,
-      .book = *this,
-      .keeping = *this,
+      .book = ledger_,
+      .keeping = keeper_,
+  });
+}
+
+void DravikServer::_wirePublicRoutes() {
+  publicRoutes_ = std::make_unique<PublicRoutes>(PublicRoutes::Wiring{
+      .config = config_,
+      .round = round_,
+      .settings = settings_,
+      .nodes = nodes,
+      .status = *this,
+      .keeping = keeper_,
+      .roundEnd = *roundEnd_,
+      .hallOfFame = *hallOfFame_,
+      .records = *records_,
+      .minBuild = minBuild,
+      .pcMinBuild = pcMinBuild,
+      .port = [this] { return port(); },
+      .info = [this](std::size_t board) { return info(board); },
   });
 }
 

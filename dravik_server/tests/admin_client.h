@@ -90,7 +90,8 @@ struct AdminClient {
   std::vector<std::string> queued(const std::string& token) {
     return live.onStrand([&] {
       std::vector<std::string> out;
-      for (const json::object& n : live.server().noticeQueues[token]) out.emplace_back(n.at("t").as_string());
+      for (const json::object& n : live.server().ledger().noticeQueues[token])
+        out.emplace_back(n.at("t").as_string());
       return out;
     });
   }

@@ -59,7 +59,8 @@ struct Posts {
   }
   std::vector<std::string> noticesOf(const PlayerRecord& a) {
     std::vector<std::string> out;
-    for (const json::object& n : server().noticeQueues[a.token]) out.emplace_back(n.at("t").as_string());
+    for (const json::object& n : server().ledger().noticeQueues[a.token])
+      out.emplace_back(n.at("t").as_string());
     return out;
   }
   json::array complaints() { return json::parse(fx.readData("complaints.json")).as_array(); }

@@ -255,14 +255,14 @@ TEST(Broadcast, SessionAlreadyAtTheFlushSequenceIsSkipped) {
   DravikServer& s = t.server();
   s.round().state().countries[kArvand].treasury += 1;
   s.broadcast().request();
-  s.noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "المؤجل"}, {"p", nullptr}});
+  s.ledger().noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "المؤجل"}, {"p", nullptr}});
   // As if a greeting served this session a newer snapshot while the flush waited for its workers.
   sa->session->lastSeq = s.broadcast().worldSeq + 1;
   s.runLater();
   EXPECT_TRUE(sa->link->frames.empty());
   EXPECT_EQ(kinds(*sb->link), kDeltaMine);
   // The notice taken for the skipped mine waits, ahead of one queued since, for the next mine.
-  s.noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "اللاحق"}, {"p", nullptr}});
+  s.ledger().noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "اللاحق"}, {"p", nullptr}});
   sa->session->lastSeq = s.broadcast().worldSeq;
   t.dayAndBroadcast();
   const auto frames = sa->take();
@@ -276,8 +276,8 @@ TEST(Broadcast, SessionAlreadyAtTheFlushSequenceIsSkipped) {
 TEST(Broadcast, NoticesLeaveWithTheNextMineOldestFirst) {
   Cast t;
   auto sa = t.online(*t.a, false);
-  t.server().noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "الأول"}, {"p", nullptr}});
-  t.server().noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "الثاني"}, {"p", nullptr}});
+  t.server().ledger().noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "الأول"}, {"p", nullptr}});
+  t.server().ledger().noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "الثاني"}, {"p", nullptr}});
   t.dayAndBroadcast();
   const auto frames = sa->take();
   ASSERT_EQ(frames.size(), 2u);
@@ -285,7 +285,7 @@ TEST(Broadcast, NoticesLeaveWithTheNextMineOldestFirst) {
   ASSERT_GE(notices.size(), 2u);
   EXPECT_EQ(notices[0].at("t"), "الأول");
   EXPECT_EQ(notices[1].at("t"), "الثاني");
-  EXPECT_FALSE(t.server().noticeQueues.contains(t.a->token));
+  EXPECT_FALSE(t.server().ledger().noticeQueues.contains(t.a->token));
 }
 
 TEST(Broadcast, ChainWalksBackOverQuietStepsAndStopsAtWhatIsKept) {

@@ -278,7 +278,7 @@ TEST(FleetRoutes, TheSettingsCopyStopsAtAFailedRegistryLink) {
   // With bans and an owner key they go first.
   f.live.onStrand([&] {
     f.live.server().bans.push_back(json::object{{"device", "d"}, {"at", "x"}});
-    f.live.server().adminChatKey = "stored-form";
+    f.live.server().keys().adminChatKey = "stored-form";
   });
   f.post("/admin/nodes/sync-store");
   const std::vector<std::string> second = f.targets(0);

@@ -182,8 +182,8 @@ TEST(FrontSecrets, ClearSecretsAreHashedAtStartAndNeverKept) {
                                            {"admins", json::array{json::object{{"name", "سامي"}, {"key", "admin-code-0123456789"}}}}}));
   DravikServer& server = f.open();
   EXPECT_EQ(server.config().adminToken, "");
-  EXPECT_TRUE(matchesSecret(kToken, server.adminTokenHash()));
-  EXPECT_TRUE(matchesSecret(kOwnerKey, server.adminChatKey));
+  EXPECT_TRUE(matchesSecret(kToken, server.keys().tokenHash()));
+  EXPECT_TRUE(matchesSecret(kOwnerKey, server.keys().adminChatKey));
   // The file holds the stored forms alone from now on.
   const std::string file = f.readData("adminchat.json");
   EXPECT_EQ(file.find(kOwnerKey), std::string::npos);
@@ -195,8 +195,8 @@ TEST(FrontSecrets, ClearSecretsAreHashedAtStartAndNeverKept) {
   }
   // A token given in stored form is used as it is.
   ServerFixture g;
-  g.config.adminToken = server.adminTokenHash();
-  EXPECT_EQ(g.open().adminTokenHash(), server.adminTokenHash());
+  g.config.adminToken = server.keys().tokenHash();
+  EXPECT_EQ(g.open().keys().tokenHash(), server.keys().tokenHash());
 }
 
 struct Checked {
@@ -216,15 +216,15 @@ Checked check(DravikServer& server, const HttpRequest& r) {
   auto matched = [](std::function<void(bool)> done) {
     return [done = std::move(done)](KeyCheck outcome) { done(outcome == KeyCheck::Matched); };
   };
-  return Checked{answered([&](auto done) { server.ownerApp(r, matched(done)); }),
-                 answered([&](auto done) { server.admin(r, matched(done)); })};
+  return Checked{answered([&](auto done) { server.keys().ownerApp(r, matched(done)); }),
+                 answered([&](auto done) { server.keys().admin(r, matched(done)); })};
 }
 
 TEST(FrontAccess, OwnerKeyPassesOnlyOwnerPathsAndTheTokenPassesAll) {
   ServerFixture f;
   f.config.adminToken = kToken;
   DravikServer& server = f.open();
-  server.setOwnerKeyHash(kOwnerKey);
+  server.keys().setOwnerKeyHash(kOwnerKey);
   struct Case {
     const char* path;
     std::string authorization;
@@ -256,8 +256,8 @@ TEST(FrontAccess, ShortSecretsRefuseEveryCallThatNeedsThem) {
   ServerFixture f;
   f.config.adminToken = "fifteen-chars!!";
   DravikServer& server = f.open();
-  server.setOwnerKeyHash("owner-key-15chr");
-  EXPECT_EQ(server.adminChatKey, "");
+  server.keys().setOwnerKeyHash("owner-key-15chr");
+  EXPECT_EQ(server.keys().adminChatKey, "");
   for (const std::string& authorization : {std::string("Owner owner-key-15chr"), std::string("Bearer fifteen-chars!!")}) {
     const Checked got = check(server, requestTo("GET", "/admin/owner-log", authorization));
     EXPECT_FALSE(got.owner) << authorization;
@@ -301,7 +301,7 @@ Access expectedAccess(const std::string& method, const std::string& path) {
   if (publicRoutes.contains(key)) return Access::Public;
   if (playerRoutes.contains(key)) return Access::Player;
   if (pages.contains(key)) return Access::Page;
-  if (DravikServer::isOwnerPath(path)) return Access::OwnerPath;
+  if (AdminKeys::isOwnerPath(path)) return Access::OwnerPath;
   return Access::Admin;
 }
 
@@ -310,7 +310,7 @@ TEST(FrontAccess, EveryRouteAnswersEachCredentialAsItsClassSays) {
   f.config.adminToken = kToken;
   f.config.trustedProxies = {"127.0.0.1"};
   DravikServer& server = f.open();
-  server.setOwnerKeyHash(kOwnerKey);
+  server.keys().setOwnerKeyHash(kOwnerKey);
   ASSERT_FALSE(server.routes().all().empty());
   const std::vector<std::pair<const char*, std::string>> credentials = {
       {"none", ""}, {"wrong", "Bearer wrong-token-0123456789"}, {"owner", "Owner " + kOwnerKey}, {"admin", "Bearer " + kToken}};

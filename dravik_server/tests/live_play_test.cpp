@@ -165,9 +165,10 @@ TEST(LivePlay, TwoDevicesOneClosedStillOnline) {
   ASSERT_TRUE(greet(second, token, true));
   untilPong(*first);
   untilPong(second);
-  EXPECT_EQ(live.onStrand([&] { return live.server().sessions[token].size(); }), 2u);
+  EXPECT_EQ(live.onStrand([&] { return live.server().ledger().sessions[token].size(); }), 2u);
   first.reset();
-  for (int i = 0; i < 500 && live.onStrand([&] { return live.server().sessions[token].size(); }) != 1; ++i)
+  for (int i = 0;
+       i < 500 && live.onStrand([&] { return live.server().ledger().sessions[token].size(); }) != 1; ++i)
     std::this_thread::sleep_for(20ms);
   EXPECT_TRUE(live.onStrand([&] { return live.server().online(token); }));
   // The daily gold came once for both devices.
@@ -203,7 +204,7 @@ TEST(LivePlay, ALinkTooFarBehindIsClosedAndTheClientComesBackToAWholeState) {
     live.onStrand([&] {
       const auto queue = [&](std::size_t count, std::size_t bytes) {
         auto text = std::make_shared<const std::string>(bytes, 'x');
-        for (Session* s : live.server().sessions[token])
+        for (Session* s : live.server().ledger().sessions[token])
           for (std::size_t i = 0; i < count; ++i) s->addShared(text, false);
       };
       if (c.ahead > 0) queue(1, c.ahead);

@@ -86,7 +86,7 @@ TEST(Maintenance, SessionsAreToldAndClosedNewOnesTurnedAwayAndTheClockStandsStil
   const json::value expected = json::object{
       {"op", "error"}, {"code", "maintenance"}, {"msg", kMaintenanceText}, {"until", writeUtcTime(fixtureNow() + 30min)}};
   EXPECT_EQ(told, expected);
-  EXPECT_EQ(admin.onStrand([&] { return admin.server().sessions.size(); }), 0u);
+  EXPECT_EQ(admin.onStrand([&] { return admin.server().ledger().sessions.size(); }), 0u);
 
   WsClient late(admin.live.port());
   ASSERT_TRUE(late.send(hello(token)));

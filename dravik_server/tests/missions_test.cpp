@@ -26,7 +26,7 @@ struct Missions {
   MissionSystem& missions() { return server().round().sim->missions(); }
   std::vector<std::string> baseKeys() {
     std::vector<std::string> out;
-    for (const auto& [key, value] : server().roundMissions().base) out.push_back(key);
+    for (const auto& [key, value] : server().missions().base) out.push_back(key);
     return out;
   }
   /// A baseline from which the country has done the mission.
@@ -38,8 +38,8 @@ struct Missions {
   }
   void makeDone(int country, const MissionDef& def, bool daily) {
     const std::string subject = std::to_string(country);
-    const std::string key = daily ? server().roundMissions().dailyKey(subject, def.id) : server().roundMissions().key(subject, def.id);
-    server().roundMissions().base[key] = doneBaseline(country, def);
+    const std::string key = daily ? server().missions().dailyKey(subject, def.id) : server().missions().key(subject, def.id);
+    server().missions().base[key] = doneBaseline(country, def);
   }
   ServerFixture fx{true};
   std::int64_t start = 0;
@@ -60,7 +60,7 @@ TEST(MissionPeriods, WeekAndDayOfTenMinuteDaysAndTheirHoursAtEachPace) {
   for (const Case& c : {Case{1, 168, 24}, Case{2, 84, 12}}) {
     SCOPED_TRACE(c.pace);
     m.world().settings.pace = c.pace;
-    const json::object view = m.server().roundMissions().viewFor(a);
+    const json::object view = m.server().missions().viewFor(a);
     std::vector<std::string> keys;
     for (const auto& [k, v] : view) keys.emplace_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"week", "hoursLeft", "gold", "list", "dailyHoursLeft", "daily"}));
@@ -78,51 +78,51 @@ TEST(MissionTick, RecordsBaselinesOnceAndANewWeekDropsThePastOnes) {
   PlayerRecord& a = m.fx.leader(5, "d1");
   const std::string id = std::to_string(m.server().round().id);
   // Left from an older round and from a past mission day.
-  m.server().roundMissions().base[std::to_string(m.server().round().id - 1) + ":0:5:battles"] = 1;
-  m.server().roundMissions().paid.insert(id + ":d7:" + a.token + ":battles");
-  m.server().roundMissions().tick();
+  m.server().missions().base[std::to_string(m.server().round().id - 1) + ":0:5:battles"] = 1;
+  m.server().missions().paid.insert(id + ":d7:" + a.token + ":battles");
+  m.server().missions().tick();
   std::vector<std::string> expected;
   for (const MissionDef& def : m.missions().current()) expected.push_back(id + ":0:5:" + def.id);
   for (const MissionDef& def : m.missions().currentDaily()) expected.push_back(id + ":d0:5:" + def.id);
   EXPECT_EQ(m.baseKeys(), expected);
-  EXPECT_TRUE(m.server().roundMissions().paid.empty());
-  EXPECT_TRUE(m.server().roundMissions().dirty);
+  EXPECT_TRUE(m.server().missions().paid.empty());
+  EXPECT_TRUE(m.server().missions().dirty);
   const MissionDef first = m.missions().current().front();
-  EXPECT_EQ(m.server().roundMissions().base.at(expected.front()), m.missions().measure(5, first.id));
+  EXPECT_EQ(m.server().missions().base.at(expected.front()), m.missions().measure(5, first.id));
 
   // The same day again changes nothing; today's and this week's entries stay.
-  m.server().roundMissions().dirty = false;
-  m.server().roundMissions().paid.insert(m.server().roundMissions().key(a.token, first.id));
-  m.server().roundMissions().tick();
+  m.server().missions().dirty = false;
+  m.server().missions().paid.insert(m.server().missions().key(a.token, first.id));
+  m.server().missions().tick();
   EXPECT_EQ(m.baseKeys(), expected);
-  EXPECT_EQ(m.server().roundMissions().paid.size(), 1u);
-  EXPECT_FALSE(m.server().roundMissions().dirty);
+  EXPECT_EQ(m.server().missions().paid.size(), 1u);
+  EXPECT_FALSE(m.server().missions().dirty);
 
   // A player seated mid-week gets his baselines at the next step, not before.
   m.world().day = m.start + 500;
   m.fx.leader(6, "d2");
-  EXPECT_FALSE(m.server().roundMissions().base.contains(m.server().roundMissions().key("6", first.id)));
-  m.server().roundMissions().tick();
-  EXPECT_EQ(m.server().roundMissions().base.at(m.server().roundMissions().key("6", first.id)), m.missions().measure(6, first.id));
-  EXPECT_TRUE(m.server().roundMissions().base.contains(m.server().roundMissions().key("5", first.id)));
+  EXPECT_FALSE(m.server().missions().base.contains(m.server().missions().key("6", first.id)));
+  m.server().missions().tick();
+  EXPECT_EQ(m.server().missions().base.at(m.server().missions().key("6", first.id)), m.missions().measure(6, first.id));
+  EXPECT_TRUE(m.server().missions().base.contains(m.server().missions().key("5", first.id)));
 
   // The first step of the next week keeps nothing of the last one.
   m.world().day = m.start + 1008;
   ASSERT_EQ(m.missions().week(), 1);
-  m.server().roundMissions().tick();
+  m.server().missions().tick();
   for (const std::string& key : m.baseKeys()) EXPECT_TRUE(key.starts_with(id + ":1:") || key.starts_with(id + ":d7:")) << key;
   EXPECT_EQ(m.baseKeys().size(), 10u);
-  EXPECT_TRUE(m.server().roundMissions().paid.empty());
+  EXPECT_TRUE(m.server().missions().paid.empty());
 }
 
 TEST(MissionTick, RegistrationPhaseRecordsAndDropsNothing) {
   Missions m;
   m.fx.leader(5, "d1");
   m.server().round().registration = true;
-  m.server().roundMissions().base["0:0:5:battles"] = 3;
-  m.server().roundMissions().tick();
+  m.server().missions().base["0:0:5:battles"] = 3;
+  m.server().missions().tick();
   EXPECT_EQ(m.baseKeys(), (std::vector<std::string>{"0:0:5:battles"}));
-  EXPECT_FALSE(m.server().roundMissions().dirty);
+  EXPECT_FALSE(m.server().missions().dirty);
 }
 
 TEST(MissionClaim, PaysOncePerPeriodAndFollowsTheAccount) {
@@ -139,7 +139,7 @@ TEST(MissionClaim, PaysOncePerPeriodAndFollowsTheAccount) {
   PlayerRecord& a = m.fx.leader(5, "d1");
   a.gold = 0;
   a.freeDay = PlayerRecord::today(m.fx.clock.now());
-  m.server().roundMissions().tick();
+  m.server().missions().tick();
   auto def = [&](bool daily) {
     for (const MissionDef& d : daily ? m.missions().currentDaily() : m.missions().current())
       if (d.id == *shared) return d;
@@ -149,15 +149,15 @@ TEST(MissionClaim, PaysOncePerPeriodAndFollowsTheAccount) {
   s->hello(a.token);
   s->take();
 
-  EXPECT_EQ(m.server().roundMissions().claim(a, *shared, false), "لم تكتمل المهمة بعد");
-  EXPECT_EQ(m.server().roundMissions().claim(a, "no-such-mission", false), "هذه المهمة ليست من مهمات الفترة الحالية");
+  EXPECT_EQ(m.server().missions().claim(a, *shared, false), "لم تكتمل المهمة بعد");
+  EXPECT_EQ(m.server().missions().claim(a, "no-such-mission", false), "هذه المهمة ليست من مهمات الفترة الحالية");
   EXPECT_EQ(a.gold, 0);
-  EXPECT_TRUE(m.server().roundMissions().paid.empty());
+  EXPECT_TRUE(m.server().missions().paid.empty());
 
   m.makeDone(5, def(false), false);
-  EXPECT_EQ(m.server().roundMissions().claim(a, *shared, false), std::nullopt);
+  EXPECT_EQ(m.server().missions().claim(a, *shared, false), std::nullopt);
   EXPECT_EQ(a.gold, def(false).gold);
-  EXPECT_EQ(m.server().roundMissions().claim(a, *shared, false), "استلمت جائزة هذه المهمة");
+  EXPECT_EQ(m.server().missions().claim(a, *shared, false), "استلمت جائزة هذه المهمة");
   EXPECT_EQ(a.gold, def(false).gold);
   bool told = false;
   for (const json::object& f : s->take())
@@ -167,15 +167,15 @@ TEST(MissionClaim, PaysOncePerPeriodAndFollowsTheAccount) {
   EXPECT_TRUE(m.fx.logged(a.name + " completed mission " + *shared));
 
   // The daily mission of the same id is a claim of its own, on its own baseline.
-  EXPECT_EQ(m.server().roundMissions().claim(a, *shared, true), "لم تكتمل المهمة بعد");
+  EXPECT_EQ(m.server().missions().claim(a, *shared, true), "لم تكتمل المهمة بعد");
   m.makeDone(5, def(true), true);
-  EXPECT_EQ(m.server().roundMissions().claim(a, *shared, true), std::nullopt);
+  EXPECT_EQ(m.server().missions().claim(a, *shared, true), std::nullopt);
   EXPECT_EQ(a.gold, def(false).gold + def(true).gold);
 
   // Moved to another country, the claims stay his; the progress is the new country's.
   a.country = 6;
-  m.server().roundMissions().tick();
-  const json::object view = m.server().roundMissions().viewFor(a);
+  m.server().missions().tick();
+  const json::object view = m.server().missions().viewFor(a);
   for (const json::value& row : view.at("list").as_array()) {
     if (row.at("id") != shared->c_str()) continue;
     EXPECT_EQ(row.at("paid"), true);
@@ -184,11 +184,11 @@ TEST(MissionClaim, PaysOncePerPeriodAndFollowsTheAccount) {
   }
 
   // The claims outlive a restart.
-  const std::set<std::string> paid = m.server().roundMissions().paid;
+  const std::set<std::string> paid = m.server().missions().paid;
   s.reset();
   m.server().save().wait();
   m.fx.reopen();
-  EXPECT_EQ(m.fx.server->roundMissions().paid, paid);
+  EXPECT_EQ(m.fx.server->missions().paid, paid);
 }
 
 }  // namespace DRAVIK_UNITY_ID

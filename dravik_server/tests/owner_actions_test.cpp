@@ -131,7 +131,7 @@ TEST(OwnerActions, MoneyReachesTheTreasuryUpToATrillionMillionsAndIsToldInWords)
   EXPECT_EQ(treasury, before + 1e12);
   EXPECT_EQ(o.act(a, "money", {{"amount", -1500}}), std::nullopt);
   EXPECT_EQ(treasury, before + 1e12 - 1500);
-  const auto& queue = o.server().noticeQueues[a.token];
+  const auto& queue = o.server().ledger().noticeQueues[a.token];
   ASSERT_GE(queue.size(), 2u);
   EXPECT_EQ(queue[queue.size() - 2].at("t"),
             json::value("أضافت إدارة اللعبة 1000000 تريليون دولار إلى خزينة " + countryAr));
@@ -217,10 +217,10 @@ TEST(OwnerActions, BanRemovesEraseNeedsTheBanLiftedAndRemovalLeavesTheCountryToT
   EXPECT_FALSE(leader.ban);
   EXPECT_EQ(leader.banR, "");
   const std::string token = leader.token;
-  o.server().noticeQueues[token].push_back(json::object{{"k", "info"}, {"t", "x"}});
+  o.server().ledger().noticeQueues[token].push_back(json::object{{"k", "info"}, {"t", "x"}});
   EXPECT_EQ(o.act(leader, "erase"), std::nullopt);
   EXPECT_EQ(o.server().players().byToken(token), nullptr);
-  EXPECT_FALSE(o.server().noticeQueues.contains(token));
+  EXPECT_FALSE(o.server().ledger().noticeQueues.contains(token));
   o.server().waitForSaves();  // the action queues its commit; the route answers after it
   EXPECT_EQ(o.fx.readData("players.json").find(token), std::string::npos);
 }
@@ -254,11 +254,11 @@ TEST(OwnerActions, TheNuclearProgrammeMovesOnByAShareCappedAtComplete) {
   EXPECT_EQ(o.act(a, "nuke"), "اختر نسبة التسريع");
   EXPECT_EQ(o.act(a, "nuke", {{"percent", 25}}), std::nullopt);
   EXPECT_NEAR(c.nuclearProgress, 0.55, 1e-9);
-  EXPECT_EQ(o.server().noticeQueues[a.token].back().at("t"),
+  EXPECT_EQ(o.server().ledger().noticeQueues[a.token].back().at("t"),
             json::value("سرّعت إدارة اللعبة برنامج " + countryAr + " النووي: أُنجز 55%"));
   EXPECT_EQ(o.act(a, "nuke", {{"percent", 150}}), std::nullopt);
   EXPECT_EQ(c.nuclearProgress, 1);
-  EXPECT_EQ(o.server().noticeQueues[a.token].back().at("t"),
+  EXPECT_EQ(o.server().ledger().noticeQueues[a.token].back().at("t"),
             json::value("أنجزت إدارة اللعبة برنامج " + countryAr + " النووي"));
   EXPECT_TRUE(o.fx.logged("on by 100% (" + a.name + ")"));
   EXPECT_EQ(o.act(a, "nuke", {{"percent", 10}}), "اكتمل البرنامج النووي لهذه الدولة");

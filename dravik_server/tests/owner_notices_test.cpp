@@ -28,14 +28,14 @@ TEST(OwnerNotices, TheRoundsPlayersAreToldAndTheBannedAndOthersAreNot) {
 
   EXPECT_EQ(server.ownerMessages().broadcastMessage("صيانة الليلة"), 2);
   const json::object plain{{"k", "info"}, {"t", "من إدارة اللعبة: صيانة الليلة"}};
-  EXPECT_EQ(server.noticeQueues[seated.token].back(), plain);
-  EXPECT_EQ(server.noticeQueues[signedUp.token].back(), plain);
-  EXPECT_FALSE(server.noticeQueues.contains(banned.token));
-  EXPECT_FALSE(server.noticeQueues.contains(earlier.token));
+  EXPECT_EQ(server.ledger().noticeQueues[seated.token].back(), plain);
+  EXPECT_EQ(server.ledger().noticeQueues[signedUp.token].back(), plain);
+  EXPECT_FALSE(server.ledger().noticeQueues.contains(banned.token));
+  EXPECT_FALSE(server.ledger().noticeQueues.contains(earlier.token));
   EXPECT_TRUE(fx.logged("owner broadcast to 2 players: صيانة الليلة"));
   // With the phone the notice is an alert too.
   EXPECT_EQ(server.ownerMessages().broadcastMessage("عاجل", true), 2);
-  EXPECT_EQ(server.noticeQueues[seated.token].back().at("a"), true);
+  EXPECT_EQ(server.ledger().noticeQueues[seated.token].back().at("a"), true);
   EXPECT_EQ(server.alerts().lists.get(seated.token)->back().at("t"), "من إدارة اللعبة: عاجل");
 }
 

@@ -173,7 +173,8 @@ TEST(OwnerRoutes, MoneyAndLettersGoToTheLeaderAndIntoTheOwnerLog) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].at("what"), json::value("رسالة إلى سالم (" + arv + "):  التزم بالقواعد "));
   const auto [notice, letter] = r.live.onStrand([&] {
-    return std::make_pair(json::value(r.live.server().noticeQueues[token].back()), r.world().adminLetters.back());
+    return std::make_pair(json::value(r.live.server().ledger().noticeQueues[token].back()),
+                          r.world().adminLetters.back());
   });
   EXPECT_EQ(notice, (json::object{{"k", "info"}, {"t", "رسالة من إدارة اللعبة: التزم بالقواعد"}, {"a", true}}));
   EXPECT_EQ(letter.text, "التزم بالقواعد");
@@ -186,7 +187,9 @@ TEST(OwnerRoutes, ForumMutesAreCappedAt720HoursToldToTheLeaderAndLiftedByZero) {
   const std::string token = r.seat("device-routes-1", "ARV", "سالم");
   const std::string arv = r.ar("ARV");
   const std::string kes = r.ar("KES");
-  auto queue = [&] { return r.live.onStrand([&] { return r.live.server().noticeQueues[token].size(); }); };
+  auto queue = [&] {
+    return r.live.onStrand([&] { return r.live.server().ledger().noticeQueues[token].size(); });
+  };
 
   Reply muted = r.call("POST", "/admin/forum-mute", {{"country", "arv"}, {"hours", 1000}});
   ASSERT_EQ(muted.status, 200);
@@ -198,7 +201,7 @@ TEST(OwnerRoutes, ForumMutesAreCappedAt720HoursToldToTheLeaderAndLiftedByZero) {
   EXPECT_EQ(mutes[0].at("owner"), true);
   const std::string told =
       "منعتك إدارة اللعبة من الكتابة في المنبر العالمي لمدة 720 ساعة. تستطيع خلالها قراءة المنبر ومراسلة الدول برسائل خاصة";
-  EXPECT_EQ(r.live.onStrand([&] { return json::value(r.live.server().noticeQueues[token].back()); }),
+  EXPECT_EQ(r.live.onStrand([&] { return json::value(r.live.server().ledger().noticeQueues[token].back()); }),
             (json::object{{"k", "info"}, {"t", told}, {"a", true}}));
   EXPECT_EQ(r.live.onStrand([&] { return r.world().adminLetters.back().text; }), told);
   EXPECT_EQ(r.call("GET", "/admin/forum-mute").body.at("mutes"), mutes);
@@ -217,7 +220,8 @@ TEST(OwnerRoutes, ForumMutesAreCappedAt720HoursToldToTheLeaderAndLiftedByZero) {
   EXPECT_EQ(r.call("POST", "/admin/forum-mute", {{"country", "ARV"}}).body,
             (json::object{{"ok", true}, {"mutes", json::array()}}));
   EXPECT_EQ(queue(), before + 1);
-  EXPECT_EQ(r.live.onStrand([&] { return json::value(r.live.server().noticeQueues[token].back().at("t")); }),
+  EXPECT_EQ(r.live.onStrand(
+                [&] { return json::value(r.live.server().ledger().noticeQueues[token].back().at("t")); }),
             "رفعت إدارة اللعبة منعك من الكتابة في المنبر العالمي، تستطيع الكتابة فيه الآن");
   EXPECT_EQ(r.ownerLog()[0].at("what"), json::value("رفع المنع من المنبر عن " + arv));
   EXPECT_TRUE(r.logged("owner unmuted ARV in the forum"));

@@ -517,13 +517,13 @@ TEST(PlaySession, SessionsAndAddressesOfAnAccount) {
   }
   TestSession blank(p.server(), "");
   blank.hello(a.token);
-  EXPECT_EQ(p.server().addresses[a.token].size(), 20u);
-  EXPECT_EQ(p.server().addresses[a.token].front(), "10.0.0.0");
-  EXPECT_EQ(p.server().sessions[a.token].size(), 26u);
+  EXPECT_EQ(p.server().ledger().addresses[a.token].size(), 20u);
+  EXPECT_EQ(p.server().ledger().addresses[a.token].front(), "10.0.0.0");
+  EXPECT_EQ(p.server().ledger().sessions[a.token].size(), 26u);
   EXPECT_EQ(p.world().humans, std::vector<int>{kArvand});
   // A second greeting on one session holds it once.
   open[0]->hello(a.token);
-  EXPECT_EQ(p.server().sessions[a.token].size(), 26u);
+  EXPECT_EQ(p.server().ledger().sessions[a.token].size(), 26u);
   // Closing all but one leaves the player online; the last one's end takes him off.
   const UtcTime before = a.seen;
   p.fx.clock.advance(1min);

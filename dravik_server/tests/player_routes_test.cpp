@@ -296,7 +296,7 @@ TEST(PlayerRoutes, MissionsRefuseOtherWeeksRepeatedClaimsAndRoundsWithoutGold) {
     MissionSystem& missions = s.round().sim->missions();
     for (const MissionDef& def : missions.current()) {
       if (missions.progress(country, def, -1e12) < def.target) continue;
-      s.roundMissions().base[s.roundMissions().key(std::to_string(country), def.id)] = -1e12;
+      s.missions().base[s.missions().key(std::to_string(country), def.id)] = -1e12;
       return def.id;
     }
     return std::string();

@@ -140,7 +140,7 @@ TEST(RoundClock, PresenceCountsRecentAndConnectedPlayersAsHuman) {
     const std::shared_ptr<Session> session = server.openSession(std::make_shared<RecordingLink>(), "");
     if (c.connected) {
       session->account = &a;
-      server.sessions[a.token].push_back(session.get());
+      server.ledger().sessions[a.token].push_back(session.get());
     }
     server.applyAutopilot(f.clock.now());
     const auto& humans = server.round().state().humans;
@@ -148,7 +148,7 @@ TEST(RoundClock, PresenceCountsRecentAndConnectedPlayersAsHuman) {
     EXPECT_EQ(std::count(humans.begin(), humans.end(), kKestria), 0);
     const auto& away = server.round().state().awayCountries;
     EXPECT_EQ(std::count(away.begin(), away.end(), kArvand), c.connected ? 0 : 1);
-    server.sessions.clear();
+    server.ledger().sessions.clear();
   }
 }
 
@@ -172,7 +172,7 @@ TEST(RoundClock, LeadersSharingADeviceOrAnAddressAreLinked) {
     PlayerRecord& b = f.leader(kArvand, c.deviceB);
     a.ip = c.ipA;
     b.ip = c.ipB;
-    if (!c.greetedB.empty()) server.sawIp(b, c.greetedB);
+    if (!c.greetedB.empty()) server.ledger().sawIp(b, c.greetedB);
     f.clock.advance(5min);
     server.linkPlayers();
     EXPECT_EQ(server.linkedPairs.contains("0_1"), c.linked);
@@ -202,7 +202,8 @@ TEST(RoundClock, NoticesReachLeadersAndAssistantsAndQueuesKeepTheNewest40) {
   helper.aRnd = server.round().id;
   helper.aOf = kArvand;
   PlayerRecord& other = f.leader(kBaltora, "dev-other1");
-  for (int i = 0; i < 40; ++i) server.noticeQueues[lead.token].push_back(json::object{{"t", "old " + std::to_string(i)}});
+  for (int i = 0; i < 40; ++i)
+    server.ledger().noticeQueues[lead.token].push_back(json::object{{"t", "old " + std::to_string(i)}});
   Sim& sim = *server.round().sim;
   for (int i = 0; i < 3; ++i) {
     SimNotice n(NoticeKind::war, "جديد " + std::to_string(i), {.province = 4, .alert = i == 2});
@@ -212,18 +213,19 @@ TEST(RoundClock, NoticesReachLeadersAndAssistantsAndQueuesKeepTheNewest40) {
   const std::set<std::string> told = server.routeNotices();
   EXPECT_EQ(told, (std::set<std::string>{lead.token, helper.token}));
   EXPECT_TRUE(sim.notices.empty());
-  const auto& queue = server.noticeQueues[lead.token];
+  const auto& queue = server.ledger().noticeQueues[lead.token];
   ASSERT_EQ(queue.size(), 40u);
   EXPECT_EQ(queue.front().at("t"), "old 3");
   EXPECT_EQ(json::serialize(queue.back()), R"({"k":"war","t":"جديد 2","p":4,"a":true})");
   EXPECT_EQ(json::serialize(queue[38]), R"({"k":"war","t":"جديد 1","p":4})");
-  EXPECT_EQ(server.noticeQueues[helper.token].size(), 3u);
-  EXPECT_FALSE(server.noticeQueues.contains(other.token));
+  EXPECT_EQ(server.ledger().noticeQueues[helper.token].size(), 3u);
+  EXPECT_FALSE(server.ledger().noticeQueues.contains(other.token));
 
   // A direct message may leave a queue longer until the next routing.
   server.tell(lead, "رسالة");
-  EXPECT_EQ(server.noticeQueues[lead.token].size(), 41u);
-  EXPECT_EQ(json::serialize(server.noticeQueues[lead.token].back()), R"({"k":"diplomacy","t":"رسالة","a":true})");
+  EXPECT_EQ(server.ledger().noticeQueues[lead.token].size(), 41u);
+  EXPECT_EQ(json::serialize(server.ledger().noticeQueues[lead.token].back()),
+            R"({"k":"diplomacy","t":"رسالة","a":true})");
 }
 
 TEST(RoundClock, InviteRewardsPayAfter72HoursOfPlay) {

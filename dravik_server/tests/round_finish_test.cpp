@@ -66,7 +66,7 @@ TEST(RoundFinish, WithoutALivingLeaderTheRoundEndsEmptyAndEveryoneIsFreed) {
   s.hello(fallen.token);
   f.world().countries[2].alive = false;
   s.take();
-  f.server().noticeQueues[fallen.token].push_back(json::object{{"k", "info"}, {"t", "x"}});
+  f.server().ledger().noticeQueues[fallen.token].push_back(json::object{{"k", "info"}, {"t", "x"}});
 
   f.server().roundEnd().finish();
 
@@ -90,8 +90,8 @@ TEST(RoundFinish, WithoutALivingLeaderTheRoundEndsEmptyAndEveryoneIsFreed) {
   EXPECT_EQ(frames[0], (json::object{{"op", "roundOver"}, {"round", 1}, {"results", json::array()}}));
   ASSERT_TRUE(s.link->closed.has_value());
   EXPECT_EQ(s.link->closed->first, std::nullopt);
-  EXPECT_TRUE(f.server().sessions.empty());
-  EXPECT_TRUE(f.server().noticeQueues.empty());
+  EXPECT_TRUE(f.server().ledger().sessions.empty());
+  EXPECT_TRUE(f.server().ledger().noticeQueues.empty());
   for (const PlayerRecord* a : {&fallen, &helper}) {
     EXPECT_FALSE(a->country.has_value());
     EXPECT_FALSE(a->aOf.has_value());

@@ -314,8 +314,8 @@ TEST(RoundLifecycle, ResetArchivesTheRoundAndStartsTheNextAtOnce) {
   a.reg = true;
   a.aOf = 1;
   a.tRoles = {"economy"};
-  server.noticeQueues[a.token].push_back(json::object{{"k", "info"}});
-  server.roundMissions().base["w"] = 3;
+  server.ledger().noticeQueues[a.token].push_back(json::object{{"k", "info"}});
+  server.missions().base["w"] = 3;
   f.clock.advance(2h);
   server.resetRound(f.clock.now() + 24h);
   EXPECT_EQ(server.round().id, 2);
@@ -325,8 +325,8 @@ TEST(RoundLifecycle, ResetArchivesTheRoundAndStartsTheNextAtOnce) {
   EXPECT_FALSE(a.reg);
   EXPECT_FALSE(a.aOf);
   EXPECT_TRUE(a.tRoles.empty());
-  EXPECT_TRUE(server.noticeQueues.empty());
-  EXPECT_TRUE(server.roundMissions().base.empty());
+  EXPECT_TRUE(server.ledger().noticeQueues.empty());
+  EXPECT_TRUE(server.missions().base.empty());
   std::vector<std::string> archived;
   server.waitForSaves();  // the copy is taken behind the save the reset queued
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(f.config.dataDir) / "archive"))

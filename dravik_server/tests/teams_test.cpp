@@ -70,7 +70,7 @@ TEST(TeamRequest, CodesAreSixCapitalsOfThisRound) {
   ASSERT_NE(account, nullptr) << refusal;
   EXPECT_EQ(account->aPen, *leader.country);
   EXPECT_EQ(account->tId.size(), 8u);
-  EXPECT_EQ(t.server().noticeQueues[leader.token].back().at("t"),
+  EXPECT_EQ(t.server().ledger().noticeQueues[leader.token].back().at("t"),
             "مساعد 4 يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
   EXPECT_TRUE(t.fx.logged("مساعد 4 asked to join the team of "));
 
@@ -170,12 +170,12 @@ TEST(TeamActions, LeadersActionsAndTheirRefusals) {
   // Rejected, the request is gone; removed, the member is sent away.
   EXPECT_EQ(t.act(leader, "reject", &waiting), std::nullopt);
   EXPECT_EQ(t.server().teams().teamJson(waiting), std::nullopt);
-  t.server().noticeQueues[member.token].push_back(json::object{{"t", "قديم"}});
+  t.server().ledger().noticeQueues[member.token].push_back(json::object{{"t", "قديم"}});
   EXPECT_EQ(t.act(leader, "remove", &member), std::nullopt);
   EXPECT_FALSE(t.server().assists(member));
   EXPECT_EQ(s.take().at(0), (json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "أخرجك صاحب الدولة من فريق الحكم"}}));
   EXPECT_EQ(s.link->closed, (std::pair<std::optional<int>, std::string>{4003, "team"}));
-  EXPECT_FALSE(t.server().noticeQueues.contains(member.token));
+  EXPECT_FALSE(t.server().ledger().noticeQueues.contains(member.token));
   EXPECT_FALSE(t.server().online(member.token));
 }
 
@@ -185,7 +185,7 @@ TEST(TeamActions, LeavingTellsTheLeader) {
   PlayerRecord& member = *t.ask(t.server().teams().codeFor(leader), 1).first;
   ASSERT_EQ(t.act(leader, "accept", &member), std::nullopt);
   EXPECT_EQ(t.server().teams().act(member, json::object{{"action", "leave"}}), std::nullopt);
-  EXPECT_EQ(t.server().noticeQueues[leader.token].back().at("t"), "مساعد 1 غادر فريق حكم دولتك");
+  EXPECT_EQ(t.server().ledger().noticeQueues[leader.token].back().at("t"), "مساعد 1 غادر فريق حكم دولتك");
   EXPECT_EQ(t.server().teams().act(member, json::object{{"action", "leave"}}), "لست في فريق حكم");
 }
 
@@ -285,9 +285,9 @@ TEST(TeamTakeover, HandoverMovesTheCountryAndKeepsTheTeam) {
   EXPECT_EQ(t.server().alerts().lists[t.holder->token].back().at("t"),
             ("لغيابك أكثر من 1 ساعة سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر").c_str());
   EXPECT_TRUE(t.server().assists(member));
-  EXPECT_EQ(t.server().noticeQueues[member.token].back().at("t"),
+  EXPECT_EQ(t.server().ledger().noticeQueues[member.token].back().at("t"),
             ("صار مساعد 1 قائد " + countryAr + " بعد غياب قائد holder-device-1 الطويل، وما زلت في فريق الحكم").c_str());
-  EXPECT_EQ(t.server().noticeQueues[heir->token].back().at("t"),
+  EXPECT_EQ(t.server().ledger().noticeQueues[heir->token].back().at("t"),
             ("سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ").c_str());
   // The code was used up with the handover.
   EXPECT_EQ(t.server().teams().askToAssist(t.body("QWERTY", 2)).second, kBadCode);

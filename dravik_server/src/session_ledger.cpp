@@ -2,10 +2,14 @@
 // addresses it was seen from, its wallet pushed to its links, and the daily gold
 // gift a leader gets with his first link of the day.
 
-#include "server.h"
+#include "session_ledger.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
+#include "command_desk.h"
+#include "game_round.h"
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "player_registry.h"
@@ -13,60 +17,74 @@
 
 namespace dravik {
 
-std::shared_ptr<Session> DravikServer::openSession(std::shared_ptr<SessionLink> socket, std::string address) {
-  return std::make_shared<Session>(*sessionDesk_, std::move(socket), std::move(address));
+namespace {
+
+template <class Map>
+void _moveKey(Map& map, const std::string& old, const std::string& now) {
+  auto node = map.extract(old);
+  if (node.empty()) return;
+  node.key() = now;
+  map.insert(std::move(node));
 }
 
-std::deque<UtcTime>& DravikServer::commandTimesOf(const PlayerRecord& account) { return commandTimes_[account.token]; }
+}  // namespace
 
-void DravikServer::attach(Session& session, PlayerRecord& account) {
+std::deque<UtcTime>& SessionLedger::commandTimesOf(const PlayerRecord& account) { return commandTimes_[account.token]; }
+
+void SessionLedger::attach(Session& session, PlayerRecord& account) {
   auto& list = sessions[account.token];
   if (std::find(list.begin(), list.end(), &session) == list.end()) list.push_back(&session);
-  account.seen = clock_();
-  const std::int64_t gift = commands_->freeDailyGold();
-  const std::string today = PlayerRecord::today(clock_());
-  if (gift > 0 && !commands_->noGold() && account.freeDay != today) {
-    const std::uint64_t since = failedWrites();
+  account.seen = w_.clock();
+  const std::int64_t gift = w_.commands->freeDailyGold();
+  const std::string today = PlayerRecord::today(w_.clock());
+  if (gift > 0 && !w_.commands->noGold() && account.freeDay != today) {
+    const std::uint64_t since = w_.keeping.failedWrites();
     account.freeDay = today;
     account.gold += gift;
-    markChanged();
+    w_.keeping.markChanged();
     // Kept at once: a crash before the next round save would hand the gift out again.
-    players_->save();
+    w_.players->save();
     // Later, so the welcome and the state reach the client first; told only once it is written.
-    after(std::chrono::milliseconds(300), [this, since, token = account.token, gift] {
-      whenWritten(since, [this, token, gift](bool written) {
-        PlayerRecord* a = players_->byToken(token);
+    w_.strand.after(std::chrono::milliseconds(300), [this, since, token = account.token, gift] {
+      w_.keeping.whenWritten(since, [this, token, gift](bool written) {
+        PlayerRecord* a = w_.players->byToken(token);
         if (a && written) pushWallet(*a, "هدية يومية: " + std::to_string(gift) + " ذهب لكل القادة");
       });
     });
   }
-  if (const std::optional<int> country = countryOf(account)) {
-    std::vector<int>& humans = round_->state().humans;
+  if (const std::optional<int> country = w_.members.countryOf(account)) {
+    std::vector<int>& humans = w_.round->state().humans;
     if (std::find(humans.begin(), humans.end(), *country) == humans.end()) humans.push_back(*country);
   }
 }
 
-void DravikServer::detach(Session& session) {
+void SessionLedger::detach(Session& session) {
   // Wherever it is listed: a list left holding a gone session would send into freed memory.
   for (auto& [token, list] : sessions) std::erase(list, &session);
   if (!session.account) return;
-  session.account->seen = clock_();
-  markChanged();
+  session.account->seen = w_.clock();
+  w_.keeping.markChanged();
 }
 
-void DravikServer::sawIp(const PlayerRecord& account, const std::string& address) {
+void SessionLedger::sawIp(const PlayerRecord& account, const std::string& address) {
   if (address.empty()) return;
   auto& list = addresses[account.token];
   if (list.size() < 20 && std::find(list.begin(), list.end(), address) == list.end()) list.push_back(address);
 }
 
-void DravikServer::pushWallet(PlayerRecord& account, const std::string& message) {
+void SessionLedger::pushWallet(PlayerRecord& account, const std::string& message) {
   auto it = sessions.find(account.token);
   if (it == sessions.end()) return;
   const std::string text =
       writeJson(json::object{{"op", "wallet"}, {"gold", account.gold}, {"supporter", account.sup}, {"msg", message}});
   const std::vector<Session*> open = it->second;
   for (Session* s : open) s->add(text);
+}
+
+void SessionLedger::renamed(const std::string& old, const std::string& now) {
+  _moveKey(noticeQueues, old, now);
+  _moveKey(addresses, old, now);
+  _moveKey(commandTimes_, old, now);
 }
 
 }  // namespace dravik
