@@ -41,6 +41,7 @@ GameController::GameController(GameAssetsPtr assets, ProfileService& profile, st
       lastControlHash_(controlHash(sim_->state)),
       lastTickMs_(clock_.nowMs()) {
   timer_->onTimeout = [this] { _onTimer(); };
+  connect(&alerts_, &AlertLog::changed, this, &GameController::changed);
   // The game's profile is the one whose switch its pulses follow.
   HapticSink::follow(&profile_);
 }

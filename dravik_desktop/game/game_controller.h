@@ -21,6 +21,7 @@
 
 #include "engine/commands.h"
 #include "engine/sim_notice.h"
+#include "game/alert_log.h"
 #include "game/pause_cause.h"
 #include "game/online/online_session.h"
 #include "game/services/game_assets.h"
@@ -43,14 +44,6 @@ struct CountryState;
 struct GameCommand;
 struct GuideMission;
 struct NewsItem;
-
-/// Held once and shared by the toasts and both alert lists, so a toast tile keys on the notice itself.
-using NoticePtr = std::shared_ptr<const SimNotice>;
-
-struct AlertEntry {
-  std::chrono::year_month_day date;  // the world's date when recorded
-  NoticePtr notice;
-};
 
 /// The map layer shown, in the order of the layer switch.
 enum class MapMode { political, diplomacy, alliances, terrain, resources, economy, unrest, military };
@@ -84,13 +77,6 @@ class GameController : public QObject {
  public:
   /// Real milliseconds per game day by speed; speed 0 is paused.
   static constexpr std::array<int, 5> kDayMs = {0, 3000, 1400, 650, 280};
-  static constexpr std::size_t kAlertLogLimit = 200;
-  static constexpr std::size_t kImportantLimit = 60;
-  static constexpr std::size_t kToastLimit = 4;
-  /// Paid announcements waiting for their dialog; older ones beyond it are only in the log.
-  static constexpr std::size_t kAnnouncementLimit = 5;
-  /// How the server opens a player's paid announcement to the round.
-  static constexpr std::string_view kAnnouncementLead = "📢 إعلان من ";
 
   /// Starts paused; no timer runs until `setSpeed`. `saves` is the service of this game's saves.
   GameController(GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
@@ -122,21 +108,20 @@ class GameController : public QObject {
   std::optional<std::int64_t> selectedArmy() const { return selectedArmy_; }
   int mapVersion() const { return mapVersion_; }
   int revision() const { return revision_; }
-  const std::vector<NoticePtr>& toasts() const { return toasts_; }  // oldest first
+  /// The toasts, the alert log and the waiting announcements.
+  AlertLog& alerts() { return alerts_; }
+  const AlertLog& alerts() const { return alerts_; }
   CelebrationNotifier& celebration() const { return *celebration_; }
   CountNotifier& walkthroughReplays() const { return *walkthroughReplays_; }
   /// The current breaking news item, or nullptr.
   const NewsItem* breaking() const { return breaking_.get(); }
   int breakingAt() const { return breakingAt_; }
-  const std::vector<AlertEntry>& alertLog() const { return alertLog_; }  // newest first
-  const std::vector<AlertEntry>& importantAlerts() const { return importantAlerts_; }
   bool disposed() const { return disposed_; }
   const std::set<QString>& visited() const { return visited_; }
   /// None in single player.
   OnlineSession* session() const { return session_.data(); }
 
   // Written by the views that own them.
-  int alertsRead = 0;
   std::vector<const AchievementDef*> newAchievements;
   bool outcomeShown = false;
   std::int64_t adminSeenId = 0;
@@ -172,16 +157,6 @@ class GameController : public QObject {
   void resumeGuide();
   /// Shows the walkthrough again; the count before.
   int replayWalkthrough();
-  /// Takes one notice off the toast column.
-  void dismissToast(const NoticePtr& notice);
-  /// Log entries not read yet, 0 … 99.
-  int unreadReports() const;
-  /// The important alerts about war or about nothing in particular, newest first.
-  std::vector<AlertEntry> warAlerts() const;
-  /// A success notice of the guide in the toast column; the alert log stays as it is.
-  void guideNotice(const QString& text);
-  /// A danger notice of the online link in the toast column (the link has ended, and why).
-  void linkNotice(const QString& text);
 
   // ---- the day clock --------------------------------------------------------------------------
   void setSpeed(int speed);
@@ -195,10 +170,6 @@ class GameController : public QObject {
   void setSession(OnlineSession* session);
   /// Adopts the server's next world, keeping the client's own statistics.
   void replaceState(GameState state, std::vector<SimNotice> notices);
-  /// The players' paid announcements not yet shown in their dialog, oldest first.
-  const std::vector<NoticePtr>& announcements() const { return announcements_; }
-  /// The oldest waiting announcement was shown: it leaves the queue (it stays in the log).
-  void announcementShown();
   void saveOwnStats();
   void restoreOwnStats();
   /// Writes one of the client's own statistics keys; false (nothing written) for any other key.
@@ -225,9 +196,6 @@ class GameController : public QObject {
 
   void _onTimer();
   void _advance();
-  void _record(const NoticePtr& notice);
-  void _pushToast(NoticePtr notice);
-  void _trimToasts();
   void _monthly();
   void _monthReport();
   bool _playing() const;
@@ -243,6 +211,7 @@ class GameController : public QObject {
   std::unique_ptr<CountNotifier> walkthroughReplays_;
   std::unique_ptr<UiTimer> timer_;
   QPointer<OnlineSession> session_;
+  AlertLog alerts_;
 
   int speed_ = 0;
   std::optional<PauseCause> pauseCause_;
@@ -253,13 +222,9 @@ class GameController : public QObject {
   int mapVersion_ = 0;
   std::int64_t lastControlHash_ = 0;
   int revision_ = 0;
-  std::vector<NoticePtr> toasts_;
-  std::vector<NoticePtr> announcements_;
   std::int64_t lastRank_ = 0;
   std::shared_ptr<const NewsItem> breaking_;
   int breakingAt_ = 0;
-  std::vector<AlertEntry> alertLog_;
-  std::vector<AlertEntry> importantAlerts_;
   bool disposed_ = false;
   std::set<QString> visited_;
   QString ownStatsJson_;

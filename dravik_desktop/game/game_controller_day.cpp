@@ -110,25 +110,6 @@ bool GameController::modeIsDynamic(MapMode mode, std::int64_t day) {
   }
 }
 
-void GameController::_record(const NoticePtr& notice) {
-  const AlertEntry entry{sim_->state.date(), notice};
-  alertLog_.insert(alertLog_.begin(), entry);
-  if (alertLog_.size() > kAlertLogLimit) {
-    alertLog_.resize(kAlertLogLimit);
-    alertsRead = std::clamp(alertsRead, 0, static_cast<int>(kAlertLogLimit));
-  }
-  if (notice->alert) {
-    importantAlerts_.insert(importantAlerts_.begin(), entry);
-    if (importantAlerts_.size() > kImportantLimit) importantAlerts_.resize(kImportantLimit);
-  }
-}
-
-void GameController::_pushToast(NoticePtr notice) { toasts_.push_back(std::move(notice)); }
-
-void GameController::_trimToasts() {
-  if (toasts_.size() > kToastLimit) toasts_.erase(toasts_.begin(), toasts_.end() - kToastLimit);
-}
-
 void GameController::_advance() {
   if (disposed_) return;
   GameState& state = sim_->state;
@@ -143,8 +124,8 @@ void GameController::_advance() {
   bool good = false;
   for (SimNotice& queued : sim_->notices) {
     auto notice = std::make_shared<const SimNotice>(std::move(queued));
-    _record(notice);
-    _pushToast(notice);
+    alerts_.record(state.date(), notice);
+    alerts_.pushToast(notice);
     // A notice whose switch is off still shows but no longer stops the clock.
     if (!cause) cause = pauseCauseOf(*notice, state.settings);
     if (notice->kind == NoticeKind::war && notice->pause) haptic(Haptic::heavy);
@@ -167,7 +148,7 @@ void GameController::_advance() {
     }
   }
 
-  _trimToasts();
+  alerts_.trimToasts();
   if (!cause && !state.pendingEvents.empty() && state.settings.pauseEvents) cause = waitingCardsCause(*sim_);
 
   const std::int64_t hash = controlHash(state);
@@ -238,7 +219,7 @@ void GameController::_monthReport() {
   const auto monthEnded = std::chrono::year_month_day(std::chrono::sys_days(state.date()) - std::chrono::days(1));
   const QString text = QStringLiteral("تقرير ") + Fmt::monthYear(monthEnded) + QStringLiteral(": ") +
                        parts.join(QStringLiteral(" · "));
-  _pushToast(std::make_shared<const SimNotice>(NoticeKind::info, text.toStdString()));
+  alerts_.pushToast(std::make_shared<const SimNotice>(NoticeKind::info, text.toStdString()));
 }
 
 }  // namespace dravik

@@ -56,19 +56,8 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
   if (selectedArmy_ && !sim_->index.armyById(*selectedArmy_)) selectedArmy_.reset();
   ++revision_;
 
-  // A paid announcement waits for its own dialog, which stays until it is read, rather than a toast
-  // that a sheet covers and that goes by itself; both keep it in the log.
-  for (SimNotice& n : notices) {
-    auto notice = std::make_shared<const SimNotice>(std::move(n));
-    _record(notice);
-    if (std::string_view(notice->text).starts_with(kAnnouncementLead))
-      announcements_.push_back(std::move(notice));
-    else
-      _pushToast(std::move(notice));
-  }
-  if (announcements_.size() > kAnnouncementLimit)
-    announcements_.erase(announcements_.begin(), announcements_.end() - kAnnouncementLimit);
-  _trimToasts();
+  for (SimNotice& n : notices) alerts_.receive(sim_->state.date(), std::make_shared<const SimNotice>(std::move(n)));
+  alerts_.trimToasts();
 
   // The server resends today's and yesterday's news with every state; the item on show is skipped.
   const GameState& world = sim_->state;
@@ -85,10 +74,6 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
   checkMissions();
   saveOwnStats();
   Q_EMIT changed();
-}
-
-void GameController::announcementShown() {
-  if (!announcements_.empty()) announcements_.erase(announcements_.begin());
 }
 
 void GameController::saveOwnStats() {

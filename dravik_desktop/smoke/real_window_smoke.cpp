@@ -1121,9 +1121,9 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
   shoot(QStringLiteral("owner-server-treaty-end-asks"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("ask-accept"))) << d().failure().toStdString();
   const auto toldOfTheEnd = [&] {
-    for (const AlertEntry& a : friendGame->alertLog())
+    for (const AlertEntry& a : friendGame->alerts().log())
       if (a.notice && QString::fromStdString(a.notice->text).contains(QStringLiteral("معاهدة"))) return true;
-    for (const NoticePtr& n : friendGame->toasts())
+    for (const NoticePtr& n : friendGame->alerts().toasts())
       if (n && QString::fromStdString(n->text).contains(QStringLiteral("معاهدة"))) return true;
     return false;
   };
@@ -1696,7 +1696,7 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
   };
 
   ASSERT_TRUE(openFromSideMenu("side-reports", QStringLiteral("reports-chip-all"))) << d().failure().toStdString();
-  EXPECT_EQ(d().controller()->unreadReports(), 0);
+  EXPECT_EQ(d().controller()->alerts().unread(), 0);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("reports-chip-war")));
   EXPECT_TRUE(selected("reports-chip-war"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("reports-tab-world")));
@@ -2373,7 +2373,7 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   ASSERT_TRUE(c);
   ASSERT_TRUE(clearTheScreen());
   // The notices' column is emptied, so the new one adds a row rather than taking an old one's place.
-  for (const NoticePtr& n : std::vector<NoticePtr>(c->toasts())) c->dismissToast(n);
+  for (const NoticePtr& n : std::vector<NoticePtr>(c->alerts().toasts())) c->alerts().dismissToast(n);
   auto* dashboard = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("dashboard"));
   ASSERT_TRUE(dashboard);
   dashboard->verticalScrollBar()->setValue(0);
@@ -2409,7 +2409,7 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   // Looked for in the day's log, not among the toasts: a day that brings four notices of its own
   // pushes this one, the day's first, out of the column before the walk sees it.
   ASSERT_TRUE(playing([&] {
-    return std::any_of(c->alertLog().begin(), c->alertLog().end(), [&](const AlertEntry& e) { return e.notice->text == text; });
+    return std::any_of(c->alerts().log().begin(), c->alerts().log().end(), [&](const AlertEntry& e) { return e.notice->text == text; });
   })) << "speed " << c->speed() << ", stopped by " << stoppedBy() << ", days passed " << c->state().day - dayBefore;
   // A day more at 4x, with the notice on screen.
   const std::int64_t noticeDay = c->state().day;
@@ -3655,7 +3655,7 @@ TEST_F(RealWindowSmoke, AnAnnouncementComesUpOverAnOpenSheetAndStaysUntilRead) {
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return !RealWindowSmokeOpen::of(root()).sheets.empty(); }));
   ProgramDriver::run(400);  // the sheet slides in
   std::vector<SimNotice> notices;
-  notices.emplace_back(NoticeKind::info, std::string(GameController::kAnnouncementLead) +
+  notices.emplace_back(NoticeKind::info, std::string(AlertLog::kAnnouncementLead) +
                                              "السعودية (سالم): سوق النفط مفتوح للجميع، ومن يريد الشراء فليراسلنا");
   c->replaceState(GameState(c->state()), std::move(notices));
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("announcement-text")) != nullptr; }));

@@ -62,36 +62,6 @@ int GameController::replayWalkthrough() {
   return before;
 }
 
-void GameController::dismissToast(const NoticePtr& notice) {
-  const auto at = std::find(toasts_.begin(), toasts_.end(), notice);
-  if (at == toasts_.end()) return;
-  toasts_.erase(at);
-  Q_EMIT changed();
-}
-
-int GameController::unreadReports() const {
-  return std::clamp(static_cast<int>(alertLog_.size()) - alertsRead, 0, 99);
-}
-
-std::vector<AlertEntry> GameController::warAlerts() const {
-  std::vector<AlertEntry> out;
-  for (const AlertEntry& e : importantAlerts_)
-    if (!e.notice->topic || *e.notice->topic == "war") out.push_back(e);
-  return out;
-}
-
-void GameController::guideNotice(const QString& text) {
-  _pushToast(std::make_shared<const SimNotice>(NoticeKind::success, text.toStdString()));
-  _trimToasts();
-  Q_EMIT changed();
-}
-
-void GameController::linkNotice(const QString& text) {
-  _pushToast(std::make_shared<const SimNotice>(NoticeKind::danger, text.toStdString()));
-  _trimToasts();
-  Q_EMIT changed();
-}
-
 void GameController::checkMissions() {
   // The command below refreshes, and a refresh checks again: that nested pass has nothing to add.
   if (checkingMissions_ || disposed_) return;
@@ -108,14 +78,14 @@ void GameController::checkMissions() {
     haptic(Haptic::selection);
     const QString title = step->title;
     if (claimed(state, step->id)) {
-      guideNotice(QStringLiteral("أنجزت خطوة \"") + title + QStringLiteral("\" (مكافأتها استُلمت سابقاً)"));
+      alerts_.guideNotice(QStringLiteral("أنجزت خطوة \"") + title + QStringLiteral("\" (مكافأتها استُلمت سابقاً)"));
       continue;
     }
     QPointer<GameController> self(this);
     act(GameCommand::guide(step->id.toStdString()))
         .then(QCoreApplication::instance(), [self, title](CommandResult result) {
           if (!self || self->disposed_ || !result.ok) return;
-          self->guideNotice(QStringLiteral("أنجزت خطوة \"") + title + QStringLiteral("\" — ") +
+          self->alerts_.guideNotice(QStringLiteral("أنجزت خطوة \"") + title + QStringLiteral("\" — ") +
                              QString::fromStdString(result.msg.value_or(std::string())));
           const std::vector<std::string>* done = claimedOf(self->state());
           if (done && done->size() >= missionDefs().size())

@@ -309,9 +309,9 @@ void GameScreen::checkDialogs() {
   // 4. The player's country fell (online only).
   if (session && checkFall_()) return;
   // 4.1 A player's paid announcement, over whatever sheet is open, until its button is pressed.
-  if (!c.announcements().empty()) {
-    const QString text = QString::fromStdString(c.announcements().front()->text);
-    c.announcementShown();
+  if (!c.alerts().announcements().empty()) {
+    const QString text = QString::fromStdString(c.alerts().announcements().front()->text);
+    c.alerts().announcementShown();
     busy_ = true;
     if (showAnnouncement(this, text, [self] {
           if (!self) return;

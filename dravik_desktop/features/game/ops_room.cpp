@@ -223,14 +223,14 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
     const long long p = std::llround(*visit);
     const long long span = state.day - p;
     const std::chrono::sys_days since = std::chrono::sys_days(state.date()) - std::chrono::days(span);
-    for (const AlertEntry& a : controller.alertLog())
+    for (const AlertEntry& a : controller.alerts().log())
       if (std::chrono::sys_days(a.date) > since) recent.push_back(&a);
     report.header = QStringLiteral("منذ زيارتك السابقة (") +
                     agoText(static_cast<double>(span), controller.session() != nullptr,
                          state.settings.realMinutesPerDay()) +
                     QStringLiteral("):");
   } else {
-    for (const AlertEntry& a : controller.alertLog()) recent.push_back(&a);
+    for (const AlertEntry& a : controller.alerts().log()) recent.push_back(&a);
     report.header = QStringLiteral("أول زيارة لغرفة العمليات: هذا ما جرى مؤخراً.");
   }
 

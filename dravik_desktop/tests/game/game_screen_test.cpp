@@ -102,7 +102,7 @@ TEST_F(GameScreenDialogs, AnnouncementsOpenOverAnOpenSheetOneAtATime) {
   SheetRoute* sheet = showGameSheet(screen, [](SheetRoute& route) { return new QWidget(&route); }, 0.8);
   ASSERT_NE(sheet, nullptr);
   runFrame();
-  const std::string lead(GameController::kAnnouncementLead);
+  const std::string lead(AlertLog::kAnnouncementLead);
   std::vector<SimNotice> notices;
   notices.emplace_back(NoticeKind::info, lead + "أرفاند (سالم): <b>الأول</b>");
   notices.emplace_back(NoticeKind::info, lead + "بالتورا (منى): الثاني");
@@ -131,7 +131,7 @@ TEST_F(GameScreenDialogs, AnnouncementsOpenOverAnOpenSheetOneAtATime) {
   runFrame();
   EXPECT_TRUE(openDialogs().isEmpty());
   EXPECT_FALSE(sheet->isHidden());  // the sheet was never closed
-  EXPECT_EQ(controller->alertLog().size(), 2u);
+  EXPECT_EQ(controller->alerts().log().size(), 2u);
 }
 
 TEST_F(GameScreenDialogs, AnEventPendingUnderTheWalkthroughOpensWhenItEnds) {

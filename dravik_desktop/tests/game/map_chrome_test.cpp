@@ -54,7 +54,7 @@ class MapChromeTest : public test::GuidanceTest {
     controller->setSpeed(0);
   }
   NoticePtr toastNamed(const std::string& text) {
-    for (const NoticePtr& n : controller->toasts())
+    for (const NoticePtr& n : controller->alerts().toasts())
       if (n->text == text) return n;
     ADD_FAILURE() << "no toast " << text;
     return nullptr;
@@ -244,7 +244,7 @@ TEST_F(MapChromeTest, TheSideButtonsFollowTheReportsAndTheWars) {
     }
     start(std::move(s));
     // Nothing logged and a read mark below it: the count of unread reports alone.
-    controller->alertsRead = -c.unread;
+    controller->alerts().setReadForTests(-c.unread);
     int backs = 0;
     SideButtons side(*controller, [&backs] { ++backs; }, page);
     side.show();
@@ -357,8 +357,8 @@ TEST_F(MapChromeTest, ATapDismissesAndLeadsToTheProvince) {
     ASSERT_NE(tile, nullptr);
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 10));
     runFrame();
-    EXPECT_TRUE(std::find(controller->toasts().begin(), controller->toasts().end(), notice) ==
-                controller->toasts().end());
+    EXPECT_TRUE(std::find(controller->alerts().toasts().begin(), controller->alerts().toasts().end(), notice) ==
+                controller->alerts().toasts().end());
     const bool flew = camera.scale() != scale;
     EXPECT_EQ(flew, c.onMap && c.province.has_value());
     if (c.onMap || !c.province) {
@@ -372,14 +372,14 @@ TEST_F(MapChromeTest, ATapDismissesAndLeadsToTheProvince) {
 
 TEST_F(MapChromeTest, ATileStaysWithItsNoticeAndExpires) {
   start(fixtureState());
-  controller->guideNotice(QStringLiteral("الأول"));
+  controller->alerts().guideNotice(QStringLiteral("الأول"));
   GameToasts toasts(*controller, true, page);
   toasts.show();
   ASSERT_EQ(toasts.tiles().size(), 1u);
   ToastTile* first = toasts.tiles().front();
   const NoticePtr firstNotice = first->notice();
   clock.advance(3000);
-  controller->guideNotice(QStringLiteral("الثاني"));
+  controller->alerts().guideNotice(QStringLiteral("الثاني"));
   toasts.rebuild();
   ASSERT_EQ(toasts.tiles().size(), 2u);
   EXPECT_EQ(toasts.tiles()[1], first);  // the older one moved down, the same tile
@@ -387,8 +387,8 @@ TEST_F(MapChromeTest, ATileStaysWithItsNoticeAndExpires) {
   clock.advance(2000);  // the first tile's 5 s are up
   toasts.rebuild();
   runDeferredDeletes();
-  EXPECT_TRUE(std::find(controller->toasts().begin(), controller->toasts().end(), firstNotice) ==
-              controller->toasts().end());
+  EXPECT_TRUE(std::find(controller->alerts().toasts().begin(), controller->alerts().toasts().end(), firstNotice) ==
+              controller->alerts().toasts().end());
   ASSERT_EQ(toasts.tiles().size(), 1u);
   EXPECT_EQ(toasts.tiles()[0]->notice()->text, "الثاني");
   clock.advance(3000);

@@ -28,7 +28,7 @@ std::vector<std::string> firstIds(int n) {
 
 QStringList toastTexts(const GameController& c) {
   QStringList out;
-  for (const NoticePtr& n : c.toasts()) out << QString::fromStdString(n->text);
+  for (const NoticePtr& n : c.alerts().toasts()) out << QString::fromStdString(n->text);
   return out;
 }
 

@@ -96,11 +96,11 @@ TEST_F(OnlineStateTest, NoticesEnterTheLogSilently) {
     notices.emplace_back(NoticeKind::war, "n" + std::to_string(i), NoticeOptions{.alert = i == 9});
   haptics.take();
   c->replaceState(serverState(), std::move(notices));
-  EXPECT_EQ(c->alertLog().size(), 10u);
-  EXPECT_EQ(c->alertLog().front().notice->text, "n9");
-  EXPECT_EQ(c->importantAlerts().size(), 1u);
-  ASSERT_EQ(c->toasts().size(), 4u);
-  EXPECT_EQ(c->toasts().front()->text, "n6");
+  EXPECT_EQ(c->alerts().log().size(), 10u);
+  EXPECT_EQ(c->alerts().log().front().notice->text, "n9");
+  EXPECT_EQ(c->alerts().important().size(), 1u);
+  ASSERT_EQ(c->alerts().toasts().size(), 4u);
+  EXPECT_EQ(c->alerts().toasts().front()->text, "n6");
   EXPECT_TRUE(played().empty());
   EXPECT_TRUE(haptics.take().empty());
 }
@@ -109,7 +109,7 @@ TEST_F(OnlineStateTest, NoticesEnterTheLogSilently) {
 TEST_F(OnlineStateTest, AnnouncementsWaitForTheirDialogAndStayInTheLog) {
   test::FakeOnlineSession session;
   auto c = online(session);
-  const std::string lead(GameController::kAnnouncementLead);
+  const std::string lead(AlertLog::kAnnouncementLead);
   std::vector<SimNotice> notices;
   notices.emplace_back(NoticeKind::info, "تم بناء مصنع");
   for (int i = 0; i < 7; ++i) notices.emplace_back(NoticeKind::info, lead + "أرفاند (سالم): " + std::to_string(i));
@@ -117,18 +117,18 @@ TEST_F(OnlineStateTest, AnnouncementsWaitForTheirDialogAndStayInTheLog) {
   c->replaceState(serverState(), std::move(notices));
 
   std::vector<std::string> waiting;
-  for (const NoticePtr& n : c->announcements()) waiting.push_back(n->text.substr(n->text.size() - 1));
+  for (const NoticePtr& n : c->alerts().announcements()) waiting.push_back(n->text.substr(n->text.size() - 1));
   EXPECT_EQ(waiting, (std::vector<std::string>{"2", "3", "4", "5", "6"}));  // the newest five, oldest first
-  ASSERT_EQ(c->toasts().size(), 2u);
-  for (const NoticePtr& t : c->toasts()) EXPECT_FALSE(t->text.starts_with(lead)) << t->text;
-  EXPECT_EQ(c->alertLog().size(), 9u);
+  ASSERT_EQ(c->alerts().toasts().size(), 2u);
+  for (const NoticePtr& t : c->alerts().toasts()) EXPECT_FALSE(t->text.starts_with(lead)) << t->text;
+  EXPECT_EQ(c->alerts().log().size(), 9u);
 
-  c->announcementShown();
-  ASSERT_EQ(c->announcements().size(), 4u);
-  EXPECT_TRUE(c->announcements().front()->text.ends_with("3"));
-  for (int i = 0; i < 5; ++i) c->announcementShown();  // past the end is harmless
-  EXPECT_TRUE(c->announcements().empty());
-  EXPECT_EQ(c->alertLog().size(), 9u);
+  c->alerts().announcementShown();
+  ASSERT_EQ(c->alerts().announcements().size(), 4u);
+  EXPECT_TRUE(c->alerts().announcements().front()->text.ends_with("3"));
+  for (int i = 0; i < 5; ++i) c->alerts().announcementShown();  // past the end is harmless
+  EXPECT_TRUE(c->alerts().announcements().empty());
+  EXPECT_EQ(c->alerts().log().size(), 9u);
 }
 
 TEST_F(OnlineStateTest, BreakingNewsSkipsTheItemOnShow) {
@@ -248,7 +248,7 @@ TEST_F(OnlineStateTest, ADisposedControllerAdoptsNothing) {
   next.day = 9;
   c->replaceState(std::move(next), {SimNotice(NoticeKind::info, "x")});
   EXPECT_EQ(c->state().day, 0);
-  EXPECT_TRUE(c->alertLog().empty());
+  EXPECT_TRUE(c->alerts().log().empty());
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ std::vector<SideButton> sideButtons(const GameController& controller, std::funct
                  .label = QStringLiteral("التقارير"),
                  .icon = iconNamed("summarize"),
                  .color = Kit::amber,
-                 .badge = controller.unreadReports(),
+                 .badge = controller.alerts().unread(),
                  .action = [](QWidget* context, GameController& c) { navigate(context, &c, ShowReports{}); }});
   out.push_back({.key = QStringLiteral("map-layers"),
                  .label = QStringLiteral("طبقات الخريطة"),
@@ -256,7 +256,7 @@ std::vector<ToastTile*> GameToasts::tiles() const {
 }
 
 void GameToasts::rebuild() {
-  const std::vector<NoticePtr> shown = controller_ ? toastColumn(controller_->toasts()) : std::vector<NoticePtr>{};
+  const std::vector<NoticePtr> shown = controller_ ? toastColumn(controller_->alerts().toasts()) : std::vector<NoticePtr>{};
   while (QLayoutItem* item = column_->takeAt(0)) delete item;
   // A tile whose notice left goes later: it may be the one whose tap or expiry runs now.
   for (auto it = tiles_.begin(); it != tiles_.end();) {
@@ -282,7 +282,7 @@ void GameToasts::rebuild() {
             if (self) self->tapped_(notice);
           },
           [self, notice] {
-            if (self && self->controller_) self->controller_->dismissToast(notice);
+            if (self && self->controller_) self->controller_->alerts().dismissToast(notice);
           },
           this);
     }
@@ -296,7 +296,7 @@ void GameToasts::tapped_(const NoticePtr& notice) {
   if (!controller_) return;
   const QPointer<GameController> controller = controller_;
   const std::optional<int> province = notice->province;
-  controller->dismissToast(notice);
+  controller->alerts().dismissToast(notice);
   if (!province || !controller) return;
   if (onMap_)
     controller->flyToProvince(*province);
