@@ -22,6 +22,7 @@
 #include "engine/commands.h"
 #include "engine/sim_notice.h"
 #include "game/alert_log.h"
+#include "game/beginner_guide.h"
 #include "game/pause_cause.h"
 #include "game/online/online_session.h"
 #include "game/services/game_assets.h"
@@ -42,7 +43,6 @@ struct AchievementDef;
 struct Army;
 struct CountryState;
 struct GameCommand;
-struct GuideMission;
 struct NewsItem;
 
 /// The map layer shown, in the order of the layer switch.
@@ -53,22 +53,6 @@ struct CountrySnapshotLite {
   double treasury = 0;
   double approval = 0;
   std::int64_t rank = 0;  // 0: unranked
-};
-
-/// A counter that views listen to on its own.
-class CountNotifier : public QObject {
-  Q_OBJECT
-
- public:
-  using QObject::QObject;
-  int value() const { return value_; }
-  void setValue(int value);
-
- Q_SIGNALS:
-  void changed();
-
- private:
-  int value_ = 0;
 };
 
 class GameController : public QObject {
@@ -112,12 +96,13 @@ class GameController : public QObject {
   AlertLog& alerts() { return alerts_; }
   const AlertLog& alerts() const { return alerts_; }
   CelebrationNotifier& celebration() const { return *celebration_; }
-  CountNotifier& walkthroughReplays() const { return *walkthroughReplays_; }
+  /// The beginner guide's progress and the screens opened so far.
+  BeginnerGuide& guide() { return guide_; }
+  const BeginnerGuide& guide() const { return guide_; }
   /// The current breaking news item, or nullptr.
   const NewsItem* breaking() const { return breaking_.get(); }
   int breakingAt() const { return breakingAt_; }
   bool disposed() const { return disposed_; }
-  const std::set<QString>& visited() const { return visited_; }
   /// None in single player.
   OnlineSession* session() const { return session_.data(); }
 
@@ -132,8 +117,6 @@ class GameController : public QObject {
   QFuture<CommandResult> act(const GameCommand& command);
   /// Tells the views the world moved; `map` also rebuilds the map's colouring.
   void refresh(bool map = false);
-  /// Records that a screen was opened; only its first opening notifies.
-  void visit(const QString& key);
   void selectProvince(std::optional<int> province);
   void selectArmy(std::optional<std::int64_t> army);
   /// The selected army if it still exists.
@@ -143,20 +126,6 @@ class GameController : public QObject {
   QFuture<void> saveTo(const QString& slot);
   QFuture<void> autosave();
   void celebrate(const Celebration& celebration);
-  /// Passes every beginner step that is done, in order, and claims each unclaimed reward.
-  void checkMissions();
-
-  // ---- the beginner guide ---------------------------------------------------------------------
-  /// The larger of the stored "mission" and the first step whose reward is unclaimed; 0 … 13.
-  int missionIndex() const;
-  /// The step at `missionIndex`, none once the guide is through.
-  const GuideMission* currentMission() const;
-  /// Only "missionsHidden" holding exactly 1 hides the step card.
-  bool missionsHidden() const;
-  void setMissionsHidden(bool hidden);
-  void resumeGuide();
-  /// Shows the walkthrough again; the count before.
-  int replayWalkthrough();
 
   // ---- the day clock --------------------------------------------------------------------------
   void setSpeed(int speed);
@@ -191,6 +160,8 @@ class GameController : public QObject {
   void changed();
 
  private:
+  // The guide keeps its steps in the client's own statistics keys of the world.
+  friend class BeginnerGuide;
   // Online, an answered card leaves the local mirror at once (pending_mirror.h).
   friend void dropAnsweredEvent(GameController& controller, const PendingEvent& pending);
 
@@ -208,10 +179,10 @@ class GameController : public QObject {
   std::unique_ptr<MapCamera> camera_;
   std::shared_ptr<const MapGeometry> geometry_;
   std::unique_ptr<CelebrationNotifier> celebration_;
-  std::unique_ptr<CountNotifier> walkthroughReplays_;
   std::unique_ptr<UiTimer> timer_;
   QPointer<OnlineSession> session_;
   AlertLog alerts_;
+  BeginnerGuide guide_;
 
   int speed_ = 0;
   std::optional<PauseCause> pauseCause_;
@@ -226,13 +197,11 @@ class GameController : public QObject {
   std::shared_ptr<const NewsItem> breaking_;
   int breakingAt_ = 0;
   bool disposed_ = false;
-  std::set<QString> visited_;
   QString ownStatsJson_;
   bool background_ = false;
   qint64 elapsedMs_ = 0;
   qint64 lastTickMs_ = 0;
   std::optional<CountrySnapshotLite> lastMonth_;
-  bool checkingMissions_ = false;
 };
 
 /// The player's country; null while there is none.

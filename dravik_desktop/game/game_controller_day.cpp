@@ -165,7 +165,7 @@ void GameController::_advance() {
     autosave();
   }
 
-  checkMissions();
+  guide_.check();
 
   const CountryState& me = state.countries.at(static_cast<std::size_t>(state.player));
   // The day the world ends shows its outcome alone: a rise in rank drew its card under the dialog.

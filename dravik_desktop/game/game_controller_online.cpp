@@ -71,7 +71,7 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
 
   lastControlHash_ = controlHash(world);
   ++mapVersion_;
-  checkMissions();
+  guide_.check();
   saveOwnStats();
   Q_EMIT changed();
 }

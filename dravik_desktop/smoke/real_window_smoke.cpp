@@ -2302,7 +2302,7 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
 
   c->pause();
   d().park();
-  c->walkthroughReplays().setValue(c->walkthroughReplays().value() + 1);
+  c->guide().walkthroughReplays().setValue(c->guide().walkthroughReplays().value() + 1);
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("tutorial-skip")) != nullptr; }));
   ProgramDriver::run(1000);
   shoot(QStringLiteral("cpu-guide-paused"));
@@ -2608,7 +2608,7 @@ TEST_F(RealWindowSmoke, TheAirTabAndTheIntelligenceSheetAnswer) {
   ASSERT_TRUE(openFromSideMenu("side-intel", row)) << d().failure().toStdString();
   ProgramDriver::run(400);
   shoot(QStringLiteral("intel-played"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("intel")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("intel")));
   const std::size_t asked = gRun->navigator->asked.size();
   ASSERT_TRUE(d().clickNamed(row)) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return gRun->navigator->asked.size() > asked; }));
@@ -2762,7 +2762,7 @@ TEST_F(RealWindowSmoke, TheEconomySheetRepaysDebtAndSwitchesTabs) {
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("economy-overview-played"));
   expectAtItsCap(QStringLiteral("economy-sheet"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("economy")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("economy")));
   const double debt = own.debt;
   ASSERT_TRUE(d().clickNamed(QStringLiteral("repay-10"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&own, debt] { return own.debt < debt; }));
@@ -2852,7 +2852,7 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-forces")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("military-forces-played"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("military")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("military")));
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-production"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("train-5000")) != nullptr; }));
@@ -3345,7 +3345,7 @@ TEST_F(RealWindowSmoke, TheArmySheetOpensFromTheWarRoomAndGivesOrders) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-sheet")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("army-sheet-played"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("army")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("army")));
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("army-sheet-stance-defend"))) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
@@ -3492,7 +3492,7 @@ TEST_F(RealWindowSmoke, TheWorldEconomyAnswersACrisisAndTheInflationSheetFreezes
 
   ASSERT_TRUE(openFromSideMenu("side-market", QStringLiteral("market-good-oil"))) << d().failure().toStdString();
   ProgramDriver::run(400);
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("market")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("market")));
   shoot(QStringLiteral("market-side-played"));
   ASSERT_TRUE(closeSheets());
   d().park();
@@ -3513,7 +3513,7 @@ TEST_F(RealWindowSmoke, TheResearchSheetStartsAndStopsABranchAndTheWondersSheetO
       << d().failure().toStdString();
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("research-played"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("research")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("research")));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("research-start-economy"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-stop-economy")) != nullptr; }));
   if (auto* toast = currentToast()) toast->remove();
@@ -3574,7 +3574,7 @@ TEST_F(RealWindowSmoke, TheGoldSheetsAnswerOutsideAnOnlineRound) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("missions-error")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("missions-offline-played"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("missions")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("missions")));
   ASSERT_TRUE(closeSheets());
 
   navigate(screen, c, ShowAnnounceDialog{});

@@ -123,7 +123,7 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   celebrations_ = new CelebrationOverlay(controller.celebration(), this);
 
   connect(&controller, &GameController::changed, this, &GameScreen::onChange_);
-  connect(&controller.walkthroughReplays(), &CountNotifier::changed, this, [this] { showWalkthrough_(); });
+  connect(&controller.guide().walkthroughReplays(), &CountNotifier::changed, this, [this] { showWalkthrough_(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &GameScreen::applicationState_);
   // A drag from the start edge opens the drawer; taps there still reach the controls.
   qApp->installEventFilter(this);
@@ -140,7 +140,7 @@ GameScreen::~GameScreen() {
   if (controller_) {
     controller_->setBackground(false);
     controller_->disconnect(this);
-    controller_->walkthroughReplays().disconnect(this);
+    controller_->guide().walkthroughReplays().disconnect(this);
   }
   // A friends match served from this client goes on, so its display stays awake.
   if (!LocalHost::running()) ScreenKeeper::current().keepOn(false);
@@ -197,7 +197,7 @@ void GameScreen::rebuild_() {
   hud_->rebuild();
   missionCard_->rebuild();
   toasts_->rebuild();
-  missionCard_->setVisible(!tutorial_ && controller_->currentMission() && !controller_->missionsHidden());
+  missionCard_->setVisible(!tutorial_ && controller_->guide().current() && !controller_->guide().hidden());
   dashboard_->rebuild();
   dashboard_->ticker()->follow();
   dock_->rebuild();

@@ -35,12 +35,12 @@ TEST_F(GameControllerTest, OnlyTheFirstVisitOfAKeyNotifies) {
   state.stats.insertOrAssign("mission", 13);  // the guide is through: a visit passes no step of it
   auto c = make(std::move(state));
   QSignalSpy spy(c.get(), &GameController::changed);
-  c->visit(QStringLiteral("map"));
-  c->visit(QStringLiteral("map"));
+  c->guide().visit(QStringLiteral("map"));
+  c->guide().visit(QStringLiteral("map"));
   EXPECT_EQ(spy.count(), 1);
-  c->visit(QStringLiteral("economy"));
+  c->guide().visit(QStringLiteral("economy"));
   EXPECT_EQ(spy.count(), 2);
-  EXPECT_EQ(c->visited(), (std::set<QString>{QStringLiteral("map"), QStringLiteral("economy")}));
+  EXPECT_EQ(c->guide().visited(), (std::set<QString>{QStringLiteral("map"), QStringLiteral("economy")}));
 }
 
 TEST_F(GameControllerTest, SelectingAProvinceSelectsItsController) {

@@ -84,7 +84,7 @@ TEST_F(MapScreenTest, PickingOwnLandStartsOnTheCapitalReadyToConfirm) {
   EXPECT_EQ(spy->count(), 1);
   EXPECT_EQ(spy->at(0).at(0).toLongLong(), province::arvCapital);
   EXPECT_EQ(app.pages().top(), page);
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("map")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("map")));
 }
 
 TEST_F(MapScreenTest, ARefusedTapMovesTheGlowAndShowsTheReason) {

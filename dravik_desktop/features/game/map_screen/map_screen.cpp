@@ -77,7 +77,7 @@ std::shared_ptr<BaseLayerCache> _mapCache(GameController& controller) {
 // ---- the entries -------------------------------------------------------------------------------
 
 void openMap(QWidget* caller, GameController& controller, const OpenMap& options, MapDone done) {
-  controller.visit(QStringLiteral("map"));
+  controller.guide().visit(QStringLiteral("map"));
   std::optional<int> start;
   if (options.province && validProvince(controller.state(), *options.province)) {
     start = static_cast<int>(*options.province);
