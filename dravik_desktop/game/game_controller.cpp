@@ -32,6 +32,7 @@ GameController::GameController(GameAssetsPtr assets, ProfileService& profile, st
       celebration_(std::make_unique<CelebrationNotifier>()),
       timer_(clock_.createTimer()),
       guide_(*this),
+      selection_(*this),
       lastControlHash_(controlHash(sim_->state)),
       lastTickMs_(clock_.nowMs()) {
   timer_->onTimeout = [this] { _onTimer(); };
@@ -79,39 +80,6 @@ void GameController::refresh(bool map) {
   if (map) ++mapVersion_;
   ++revision_;
   sim_->index.rebuild();
-  guide_.check();
-  Q_EMIT changed();
-}
-
-void GameController::selectProvince(std::optional<int> province) {
-  selectedProvince_ = province;
-  if (province)
-    selectedCountry_ = sim_->state.provinces.at(static_cast<std::size_t>(*province)).controller();
-  else
-    selectedCountry_.reset();
-  guide_.check();
-  Q_EMIT changed();
-}
-
-void GameController::selectArmy(std::optional<std::int64_t> army) {
-  selectedArmy_ = army;
-  guide_.check();
-  Q_EMIT changed();
-}
-
-Army* GameController::selectedArmyObj() const {
-  return selectedArmy_ ? sim_->index.armyById(*selectedArmy_) : nullptr;
-}
-
-void GameController::flyToProvince(int province, double zoom) {
-  const ProvinceDef& def = sim_->atlas().provinces.at(static_cast<std::size_t>(province));
-  camera_->focus(QPointF(def.mapX, def.mapY), zoom);
-}
-
-void GameController::setMode(MapMode mode) {
-  if (mode == mode_) return;
-  mode_ = mode;
-  ++mapVersion_;
   guide_.check();
   Q_EMIT changed();
 }

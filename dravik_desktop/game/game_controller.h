@@ -23,6 +23,7 @@
 #include "engine/sim_notice.h"
 #include "game/alert_log.h"
 #include "game/beginner_guide.h"
+#include "game/map_selection.h"
 #include "game/pause_cause.h"
 #include "game/online/online_session.h"
 #include "game/services/game_assets.h"
@@ -40,13 +41,9 @@ class GameState;
 class Sim;
 struct PendingEvent;
 struct AchievementDef;
-struct Army;
 struct CountryState;
 struct GameCommand;
 struct NewsItem;
-
-/// The map layer shown, in the order of the layer switch.
-enum class MapMode { political, diplomacy, alliances, terrain, resources, economy, unrest, military };
 
 /// The player's figures at a change of month.
 struct CountrySnapshotLite {
@@ -86,10 +83,9 @@ class GameController : public QObject {
   int speed() const { return speed_; }
   /// Why the clock stopped by itself; none while it runs or after the player paused it.
   const std::optional<PauseCause>& pauseCause() const { return pauseCause_; }
-  MapMode mode() const { return mode_; }
-  std::optional<int> selectedProvince() const { return selectedProvince_; }
-  std::optional<int> selectedCountry() const { return selectedCountry_; }
-  std::optional<std::int64_t> selectedArmy() const { return selectedArmy_; }
+  /// The map's layer and what the player has picked on it.
+  MapSelection& selection() { return selection_; }
+  const MapSelection& selection() const { return selection_; }
   int mapVersion() const { return mapVersion_; }
   int revision() const { return revision_; }
   /// The toasts, the alert log and the waiting announcements.
@@ -117,12 +113,6 @@ class GameController : public QObject {
   QFuture<CommandResult> act(const GameCommand& command);
   /// Tells the views the world moved; `map` also rebuilds the map's colouring.
   void refresh(bool map = false);
-  void selectProvince(std::optional<int> province);
-  void selectArmy(std::optional<std::int64_t> army);
-  /// The selected army if it still exists.
-  Army* selectedArmyObj() const;
-  void flyToProvince(int province, double zoom = 4.0);
-  void setMode(MapMode mode);
   QFuture<void> saveTo(const QString& slot);
   QFuture<void> autosave();
   void celebrate(const Celebration& celebration);
@@ -162,6 +152,8 @@ class GameController : public QObject {
  private:
   // The guide keeps its steps in the client's own statistics keys of the world.
   friend class BeginnerGuide;
+  // A new layer recolours the map.
+  friend class MapSelection;
   // Online, an answered card leaves the local mirror at once (pending_mirror.h).
   friend void dropAnsweredEvent(GameController& controller, const PendingEvent& pending);
 
@@ -183,13 +175,10 @@ class GameController : public QObject {
   QPointer<OnlineSession> session_;
   AlertLog alerts_;
   BeginnerGuide guide_;
+  MapSelection selection_;
 
   int speed_ = 0;
   std::optional<PauseCause> pauseCause_;
-  MapMode mode_ = MapMode::political;
-  std::optional<int> selectedProvince_;
-  std::optional<int> selectedCountry_;
-  std::optional<std::int64_t> selectedArmy_;
   int mapVersion_ = 0;
   std::int64_t lastControlHash_ = 0;
   int revision_ = 0;

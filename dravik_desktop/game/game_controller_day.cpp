@@ -152,7 +152,7 @@ void GameController::_advance() {
   if (!cause && !state.pendingEvents.empty() && state.settings.pauseEvents) cause = waitingCardsCause(*sim_);
 
   const std::int64_t hash = controlHash(state);
-  if (hash != lastControlHash_ || modeIsDynamic(mode_, state.day)) {
+  if (hash != lastControlHash_ || modeIsDynamic(selection_.mode(), state.day)) {
     lastControlHash_ = hash;
     ++mapVersion_;
   }

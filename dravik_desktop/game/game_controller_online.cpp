@@ -53,7 +53,7 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
     if (isOwn(key)) state.stats.insertOrAssign(key, value);
 
   sim_ = std::make_unique<Sim>(std::move(state), sim_->catalog);
-  if (selectedArmy_ && !sim_->index.armyById(*selectedArmy_)) selectedArmy_.reset();
+  if (selection_.army_ && !sim_->index.armyById(*selection_.army_)) selection_.army_.reset();
   ++revision_;
 
   for (SimNotice& n : notices) alerts_.receive(sim_->state.date(), std::make_shared<const SimNotice>(std::move(n)));

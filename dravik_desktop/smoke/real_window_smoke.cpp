@@ -1290,11 +1290,11 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("layer-5")));
   d().timeClicks(false);
   d().noteAnswer(QStringLiteral("map: a layer"));
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().controller()->mode() == MapMode::economy; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().controller()->selection().mode() == MapMode::economy; }));
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(political, d().grab()) > 0.05; }));
   ProgramDriver::run(500);
   shoot(QStringLiteral("map-economy"));
-  d().controller()->setMode(MapMode::political);
+  d().controller()->selection().setMode(MapMode::political);
   // A tap on the province under Egypt's name marks it at once and selects it once no second tap can
   // follow.
   auto* map = d().mapScreen()->findChild<WorldMapView*>();
@@ -1308,16 +1308,16 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_GE(province, 0);
   const QPoint at = map->camera().toScreen(world).toPoint();
   ASSERT_TRUE(map->rect().contains(at));
-  d().controller()->selectProvince(std::nullopt);
+  d().controller()->selection().selectProvince(std::nullopt);
   ProgramDriver::run(300);
   const LongDoubleTapWait longWait;
   d().timeClicks(true);
   ASSERT_TRUE(d().click(map, at)) << d().failure().toStdString();
   d().timeClicks(false);
   d().noteAnswer(QStringLiteral("map: a province"));
-  EXPECT_TRUE(!map->markedProvinces().empty() && !d().controller()->selectedProvince());
+  EXPECT_TRUE(!map->markedProvinces().empty() && !d().controller()->selection().selectedProvince());
   shoot(QStringLiteral("map-province-pressed"));
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().controller()->selectedProvince() == province; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().controller()->selection().selectedProvince() == province; }));
   EXPECT_TRUE(map->markedProvinces().empty());
   ProgramDriver::run(300);
   shoot(QStringLiteral("map-province-selected"));
@@ -2313,12 +2313,12 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
   ASSERT_TRUE(d().openMapFromDock()) << d().failure().toStdString();
   const std::optional<int> egypt = atlas.indexOf(std::string_view("EGY"));
   ASSERT_TRUE(egypt);
-  c->selectProvince(atlas.countries[static_cast<std::size_t>(*egypt)].capitalProvince);
+  c->selection().selectProvince(atlas.countries[static_cast<std::size_t>(*egypt)].capitalProvince);
   d().park();
   ProgramDriver::run(1000);
   shoot(QStringLiteral("cpu-map-paused"));
   measure("paused on the map, a province selected");
-  c->selectProvince(std::nullopt);
+  c->selection().selectProvince(std::nullopt);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("map-back")));
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen() != nullptr; }));
   ASSERT_TRUE(clearTheScreen());

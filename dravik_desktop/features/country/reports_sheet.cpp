@@ -382,8 +382,8 @@ void ReportsSheet::goTo_(int province) {
   const QPointer<GameController> target = controller_;
   if (SheetRoute* route = SheetRoute::of(this)) route->close();
   if (!target) return;
-  target->flyToProvince(province, 3);
-  target->selectProvince(province);
+  target->selection().flyToProvince(province, 3);
+  target->selection().selectProvince(province);
 }
 
 void showReports(QWidget* context, GameController& controller, std::function<void()> done) {

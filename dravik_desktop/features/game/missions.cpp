@@ -67,7 +67,7 @@ std::vector<GuideMission> makeDefs() {
   step("resources", "اكتشف ثرواتك", MissionFocus::layers, "layers",
        "افتح الخريطة، ثم اضغط زر الطبقات على اليمين واختر \"الموارد\" لترى النفط والمعادن.",
        "المناجم والحقول تُبنى فقط حيث توجد الرواسب.", [](const GameController& c) {
-         return c.mode() == MapMode::resources || c.guide().visited().contains(QStringLiteral("resources"));
+         return c.selection().mode() == MapMode::resources || c.guide().visited().contains(QStringLiteral("resources"));
        });
   step("build", "ابدأ أول مشروع", MissionFocus::build, "construction",
        "اضغط \"المنشآت\" في الشريط السفلي ← \"ابنِ جديداً\" ← اختر منشأة متاحة (مثل محطة كهرباء أو مزرعة) واضغط "
@@ -90,7 +90,7 @@ std::vector<GuideMission> makeDefs() {
        "اضغط \"الجيش\" ← \"التشكيلات\" ← اضغط على أحد الجيوش لترى تكوينه.",
        "الجيش المتوازن (مشاة ومدرعات ومدفعية ودفاع جوي) أقوى من مجموعة دبابات وحدها.",
        [](const GameController& c) {
-         return c.selectedArmy().has_value() || c.guide().visited().contains(QStringLiteral("army"));
+         return c.selection().selectedArmyId().has_value() || c.guide().visited().contains(QStringLiteral("army"));
        });
   step("army_move", "حرّك جيشاً", MissionFocus::armies, "near_me",
        "اضغط \"تحريك\" بجانب أي جيش في الشاشة الرئيسية، أو افتح \"غرفة الحرب\" واضغط \"توزيع على الحدود\" لتوزيع كل "

@@ -151,7 +151,7 @@ TEST_F(FeedSheetsRealWorldTest, EgyptAfterTwoMonths) {
   shoot(QStringLiteral("reports-ours-modern"));
   click(QStringLiteral("report-row-") + QString::number(row));
   EXPECT_EQ(sheet(), nullptr);
-  EXPECT_EQ(c.selectedProvince(), province);
+  EXPECT_EQ(c.selection().selectedProvince(), province);
   EXPECT_NEAR(c.camera().zoom(), 3.0, 1e-6);
 
   // The headlines: the atlas's nuclear states and the wars in progress.

@@ -369,7 +369,7 @@ TEST_F(ReportsSheetTest, ARowWithAProvinceClosesTheSheetAndGoesThere) {
   click(QStringLiteral("report-row-") + QString::number(placed));
   EXPECT_TRUE(app.findChildren<SheetRoute*>().isEmpty() ||
               app.findChildren<SheetRoute*>().front()->isHidden() || !sheet());
-  EXPECT_EQ(c.selectedProvince(), province::balCapital);
+  EXPECT_EQ(c.selection().selectedProvince(), province::balCapital);
   EXPECT_NEAR(c.camera().zoom(), 3.0, 1e-6);
   const ProvinceDef& def = c.state().atlasRef().provinces[province::balCapital];
   const QPointF middle = c.camera().toWorld(QPointF(400, 300));

@@ -315,7 +315,7 @@ TEST_F(DayClockTest, DynamicModesRecolourOnTheirDays) {
     EXPECT_EQ(GameController::modeIsDynamic(k.mode, k.day), k.recolours);
   }
   auto c = make();
-  c->setMode(MapMode::economy);
+  c->selection().setMode(MapMode::economy);
   runDays(*c, 29);
   const int before = c->mapVersion();
   runDays(*c, 1);

@@ -197,7 +197,7 @@ TEST_F(GuideTest, EachStepsTestReadsTheGame) {
   };
   const Case cases[] = {
       {"economy", [](GameController& c) { c.guide().visit(QStringLiteral("economy")); }},
-      {"resources", [](GameController& c) { c.setMode(MapMode::resources); }},
+      {"resources", [](GameController& c) { c.selection().setMode(MapMode::resources); }},
       {"build", [](GameController& c) { c.stateForTests().stats.insertOrAssign("built", 1); }},
       {"research", [](GameController& c) { c.stateForTests().countries[0].research.push_back(ResearchSlot{}); }},
       {"event", [](GameController& c) { c.stateForTests().stats.insertOrAssign("eventsAnswered", 1); }},
@@ -320,7 +320,7 @@ TEST_F(GuideTest, TheGuideSheetMarksDoneAndCurrentStepsAndTogglesSkipping) {
   findByName<QAbstractButton>(&app, QStringLiteral("guide-show"))->click();
   runFrame();
   EXPECT_EQ(navigator.requests.back().name, OpenMap::name);  // resources: the map at the capital
-  EXPECT_EQ(c.mode(), MapMode::resources);
+  EXPECT_EQ(c.selection().mode(), MapMode::resources);
 }
 
 TEST_F(GuideTest, AFinishedGuideHasNoCurrentStep) {

@@ -69,19 +69,19 @@ TEST_F(OnlineStateTest, ANewStateClearsAVanishedArmyKeepsTheProvinceAndRecolours
   c->stateForTests().armies.emplace_back(5, country::arvand, "أ", province::arvCapital, UnitMap{});
   c->stateForTests().armies.emplace_back(6, country::arvand, "ب", province::arvCapital, UnitMap{});
   c->refresh();
-  c->selectProvince(province::arvWest);
+  c->selection().selectProvince(province::arvWest);
   QSignalSpy spy(c.get(), &GameController::changed);
   const int revision = c->revision();
   const int mapVersion = c->mapVersion();
 
   for (std::int64_t army : {5, 6}) {
     SCOPED_TRACE(army);
-    c->selectArmy(army);
+    c->selection().selectArmy(army);
     GameState next = serverState();
     next.armies.emplace_back(6, country::arvand, "ب", province::arvCapital, UnitMap{});
     c->replaceState(std::move(next), {});
-    EXPECT_EQ(c->selectedArmy(), army == 5 ? std::nullopt : std::optional<std::int64_t>(6));
-    EXPECT_EQ(c->selectedProvince(), province::arvWest);
+    EXPECT_EQ(c->selection().selectedArmyId(), army == 5 ? std::nullopt : std::optional<std::int64_t>(6));
+    EXPECT_EQ(c->selection().selectedProvince(), province::arvWest);
   }
   EXPECT_EQ(c->revision(), revision + 2);
   EXPECT_EQ(c->mapVersion(), mapVersion + 2);  // even when nothing changed hands

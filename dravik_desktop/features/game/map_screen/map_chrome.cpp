@@ -98,7 +98,7 @@ std::vector<SideButton> sideButtons(const GameController& controller, std::funct
                    const GameState& s = c.state();
                    const auto& countries = s.atlasRef().countries;
                    if (s.player < 0 || static_cast<std::size_t>(s.player) >= countries.size()) return;
-                   c.flyToProvince(countries[static_cast<std::size_t>(s.player)].capitalProvince, 3.0);
+                   c.selection().flyToProvince(countries[static_cast<std::size_t>(s.player)].capitalProvince, 3.0);
                  }});
   return out;
 }
@@ -215,7 +215,7 @@ SheetRoute* pickMapMode(QWidget* context, GameController& controller) {
         auto* grid = new QGridLayout(body);
         grid->setContentsMargins(12, 4, 12, 12);
         grid->setSpacing(8);
-        const std::vector<LayerTile> tiles = layerTiles(target ? target->mode() : MapMode::political);
+        const std::vector<LayerTile> tiles = layerTiles(target ? target->selection().mode() : MapMode::political);
         for (std::size_t i = 0; i < tiles.size(); ++i) {
           auto* tile = new LayerTileView(tiles[i], body);
           tile->setObjectName(QStringLiteral("layer-") + QString::number(static_cast<int>(tiles[i].mode)));
@@ -227,7 +227,7 @@ SheetRoute* pickMapMode(QWidget* context, GameController& controller) {
             // The frame without the sheet shows first; the world drawn again in the new layer follows a
             // frame later (drawn before it, it held the first frame back past 150 ms).
             if (target) runLater(target.data(), kLayerAfterCloseMs, [target, mode] {
-              if (target) target->setMode(mode);
+              if (target) target->selection().setMode(mode);
             });
           });
           grid->addWidget(tile, static_cast<int>(i) / 4, static_cast<int>(i) % 4);
@@ -299,7 +299,7 @@ void GameToasts::tapped_(const NoticePtr& notice) {
   controller->alerts().dismissToast(notice);
   if (!province || !controller) return;
   if (onMap_)
-    controller->flyToProvince(*province);
+    controller->selection().flyToProvince(*province);
   else
     navigate(this, controller.data(), OpenMap{.province = *province});
 }
