@@ -33,6 +33,7 @@ GameController::GameController(GameAssetsPtr assets, ProfileService& profile, st
       timer_(clock_.createTimer()),
       guide_(*this),
       selection_(*this),
+      ownStats_(*this),
       lastControlHash_(controlHash(sim_->state)),
       lastTickMs_(clock_.nowMs()) {
   timer_->onTimeout = [this] { _onTimer(); };

@@ -24,6 +24,7 @@
 #include "game/alert_log.h"
 #include "game/beginner_guide.h"
 #include "game/map_selection.h"
+#include "game/own_stats.h"
 #include "game/pause_cause.h"
 #include "game/online/online_session.h"
 #include "game/services/game_assets.h"
@@ -129,15 +130,8 @@ class GameController : public QObject {
   void setSession(OnlineSession* session);
   /// Adopts the server's next world, keeping the client's own statistics.
   void replaceState(GameState state, std::vector<SimNotice> notices);
-  void saveOwnStats();
-  void restoreOwnStats();
-  /// Writes one of the client's own statistics keys; false (nothing written) for any other key.
-  bool setOwnStat(const std::string& key, double value);
-  /// Removes one of the client's own statistics keys; false (nothing removed) for any other key.
-  bool clearOwnStat(const std::string& key);
-  static bool isOwn(std::string_view key);
-  /// "<round id>.<player>" online once the round is known, else none.
-  std::optional<QString> ownKey() const;
+  /// The statistics keys that belong to the client, the one way a view writes to the world's stats.
+  OwnStats& ownStats() { return ownStats_; }
 
   /// Stops the clock, closes the session and drops every listener; the controller stays readable.
   void dispose();
@@ -154,6 +148,8 @@ class GameController : public QObject {
   friend class BeginnerGuide;
   // A new layer recolours the map.
   friend class MapSelection;
+  // The client's own keys are written into the world's statistics.
+  friend class OwnStats;
   // Online, an answered card leaves the local mirror at once (pending_mirror.h).
   friend void dropAnsweredEvent(GameController& controller, const PendingEvent& pending);
 
@@ -176,6 +172,7 @@ class GameController : public QObject {
   AlertLog alerts_;
   BeginnerGuide guide_;
   MapSelection selection_;
+  OwnStats ownStats_;
 
   int speed_ = 0;
   std::optional<PauseCause> pauseCause_;
@@ -186,7 +183,6 @@ class GameController : public QObject {
   std::shared_ptr<const NewsItem> breaking_;
   int breakingAt_ = 0;
   bool disposed_ = false;
-  QString ownStatsJson_;
   bool background_ = false;
   qint64 elapsedMs_ = 0;
   qint64 lastTickMs_ = 0;

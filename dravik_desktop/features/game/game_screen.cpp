@@ -364,8 +364,8 @@ bool GameScreen::checkCouncilNote_() {
   for (const LeaderMessage& n : state.councilNotes)
     if (n.id > mark) note = &n;
   if (!note) return false;
-  c.setOwnStat("ms_cnote", static_cast<double>(note->id));
-  c.saveOwnStats();
+  c.ownStats().set("ms_cnote", static_cast<double>(note->id));
+  c.ownStats().save();
   if (note->from == state.player) return false;
   busy_ = true;
   QPointer<GameScreen> self(this);
@@ -416,8 +416,8 @@ bool GameScreen::checkOperation_() {
     if (op.owner != state.player || op.status == OpStatus::active) continue;
     const std::string key = "opr_" + std::to_string(op.id);
     if (state.stats.contains(key)) continue;
-    c.setOwnStat(key, 1);
-    c.saveOwnStats();
+    c.ownStats().set(key, 1);
+    c.ownStats().save();
     busy_ = true;
     QPointer<GameScreen> self(this);
     auto opened = std::make_shared<bool>(false);

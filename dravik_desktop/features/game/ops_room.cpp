@@ -59,12 +59,12 @@ OpsSnapshot takeOpsSnapshot(GameController& controller) {
   for (const auto& [key, value] : state.stats)
     if (key.starts_with("ops")) was[key] = value;
   const CountryState& own = state.countries.at(static_cast<std::size_t>(state.player));
-  controller.setOwnStat("opsDay", static_cast<double>(state.day));
-  controller.setOwnStat("opsProv", static_cast<double>(controller.sim().index.owned(state.player).size()));
-  controller.setOwnStat("opsTre", own.treasury);
+  controller.ownStats().set("opsDay", static_cast<double>(state.day));
+  controller.ownStats().set("opsProv", static_cast<double>(controller.sim().index.owned(state.player).size()));
+  controller.ownStats().set("opsTre", own.treasury);
   for (Good good : allValues<Good>())
     if (const std::optional<double> target = controller.sim().unions().target(good))
-      controller.setOwnStat(unionKey(good), *target);
+      controller.ownStats().set(unionKey(good), *target);
   return was;
 }
 

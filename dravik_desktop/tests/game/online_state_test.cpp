@@ -42,15 +42,15 @@ TEST_F(OnlineStateTest, TheClientsOwnKeys) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key);
-    EXPECT_EQ(GameController::isOwn(k.key), k.own);
+    EXPECT_EQ(OwnStats::isOwn(k.key), k.own);
   }
 }
 
 TEST_F(OnlineStateTest, OwnStatisticsSurviveTheServersValues) {
   test::FakeOnlineSession session;
   auto c = online(session);
-  ASSERT_TRUE(c->setOwnStat("ms_cnote", 7));
-  EXPECT_FALSE(c->setOwnStat("built", 9));
+  ASSERT_TRUE(c->ownStats().set("ms_cnote", 7));
+  EXPECT_FALSE(c->ownStats().set("built", 9));
   EXPECT_EQ(c->state().stats.get("built"), nullptr);
 
   GameState next = serverState();
@@ -167,8 +167,8 @@ TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {
   {
     test::FakeOnlineSession session;
     auto c = online(session);
-    c->setOwnStat("mission", 4);
-    c->setOwnStat("ms_cnote", 7);
+    c->ownStats().set("mission", 4);
+    c->ownStats().set("ms_cnote", 7);
     c->stateForTests().stats.insertOrAssign("built", 3);
     c->replaceState(serverState(), {});
   }
@@ -187,7 +187,7 @@ TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {
     SCOPED_TRACE(k.name);
     test::FakeOnlineSession session;
     auto c = online(session, k.round, k.player);
-    c->restoreOwnStats();
+    c->ownStats().restore();
     EXPECT_EQ(c->state().stat("mission"), k.restored ? 4 : 0);
     EXPECT_EQ(c->state().stat("ms_cnote"), k.restored ? 7 : 0);
     EXPECT_EQ(c->state().stat("built"), 0);
@@ -197,22 +197,22 @@ TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {
 TEST_F(OnlineStateTest, TheProfileIsWrittenOnlyWhenTheOwnKeysChanged) {
   test::FakeOnlineSession session;
   auto c = online(session);
-  c->setOwnStat("ms_cnote", 7);
-  c->saveOwnStats();
+  c->ownStats().set("ms_cnote", 7);
+  c->ownStats().save();
   ASSERT_TRUE(profile.ownStats(QStringLiteral("12.0")));
   // Overwritten behind the controller's back: an unchanged set is not written again.
   profile.saveOwnStats(QStringLiteral("12.0"), QStringLiteral("{}"));
   c->stateForTests().stats.insertOrAssign("built", 1);
-  c->saveOwnStats();
+  c->ownStats().save();
   EXPECT_EQ(profile.ownStats(QStringLiteral("12.0")), QStringLiteral("{}"));
-  c->setOwnStat("ms_cnote", 8);
-  c->saveOwnStats();
+  c->ownStats().set("ms_cnote", 8);
+  c->ownStats().save();
   EXPECT_NE(profile.ownStats(QStringLiteral("12.0")), QStringLiteral("{}"));
 
   // Single player, or before the round is known, there is no own key.
   session.info.reset();
-  EXPECT_EQ(c->ownKey(), std::nullopt);
-  EXPECT_EQ(make()->ownKey(), std::nullopt);
+  EXPECT_EQ(c->ownStats().key(), std::nullopt);
+  EXPECT_EQ(make()->ownStats().key(), std::nullopt);
 }
 
 TEST_F(OnlineStateTest, ADamagedStoredEntryIsReadUpToItsFirstFault) {
@@ -233,7 +233,7 @@ TEST_F(OnlineStateTest, ADamagedStoredEntryIsReadUpToItsFirstFault) {
     profile.saveOwnStats(QStringLiteral("12.0"), QString::fromUtf8(k.text));
     test::FakeOnlineSession session;
     auto c = online(session);
-    c->restoreOwnStats();
+    c->ownStats().restore();
     EXPECT_EQ(c->state().stat("mission"), k.mission);
     EXPECT_EQ(c->state().stat("ms_cnote"), k.cnote);
     EXPECT_EQ(c->state().stat("goal"), 0);
