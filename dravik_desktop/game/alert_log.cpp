@@ -35,6 +35,17 @@ void AlertLog::announcementShown() {
   if (!announcements_.empty()) announcements_.erase(announcements_.begin());
 }
 
+void AlertLog::addAchievements(const std::vector<const AchievementDef*>& unlocked) {
+  achievements_.insert(achievements_.end(), unlocked.begin(), unlocked.end());
+}
+
+const AchievementDef* AlertLog::takeAchievement() {
+  if (achievements_.empty()) return nullptr;
+  const AchievementDef* oldest = achievements_.front();
+  achievements_.erase(achievements_.begin());
+  return oldest;
+}
+
 void AlertLog::record(std::chrono::year_month_day date, const NoticePtr& notice) {
   const AlertEntry entry{date, notice};
   log_.insert(log_.begin(), entry);

@@ -1,13 +1,16 @@
 #pragma once
-// What the game has told the player: the toasts on the map, the log of every
-// notice with its date, the important ones kept apart, how far the player has
-// read, and the paid announcements waiting for their dialog.
+// What the game has told the player and what the player has seen of it: the
+// toasts on the map, the log of every notice with its date, the important ones
+// kept apart, how far the player has read, the newest administration letter
+// seen, and what waits for a dialog of its own (the paid announcements, the
+// achievements of the month, the world's outcome).
 
 #include <QObject>
 #include <QString>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -16,6 +19,8 @@
 #include "engine/sim_notice.h"
 
 namespace dravik {
+
+struct AchievementDef;
 
 /// Held once and shared by the toasts and both alert lists, so a toast tile keys on the notice itself.
 using NoticePtr = std::shared_ptr<const SimNotice>;
@@ -63,6 +68,18 @@ class AlertLog : public QObject {
   /// The oldest waiting announcement was shown: it leaves the queue (it stays in the log).
   void announcementShown();
 
+  /// The achievements unlocked and not yet celebrated, oldest first.
+  const std::vector<const AchievementDef*>& newAchievements() const { return achievements_; }
+  void addAchievements(const std::vector<const AchievementDef*>& unlocked);
+  /// Takes the oldest achievement waiting to be celebrated; null when none waits.
+  const AchievementDef* takeAchievement();
+  /// Whether the dialog of the world's outcome has been shown; a later outcome clears it to show again.
+  bool outcomeShown() const { return outcomeShown_; }
+  void setOutcomeShown(bool shown) { outcomeShown_ = shown; }
+  /// The id of the newest administration letter the player has seen; 0 before any.
+  std::int64_t adminSeen() const { return adminSeen_; }
+  void setAdminSeen(std::int64_t id) { adminSeen_ = id; }
+
   /// Logs a notice of the world dated `date`; alerts are kept among the important ones too.
   void record(std::chrono::year_month_day date, const NoticePtr& notice);
   /// Adds a toast; `trimToasts` keeps the column to its limit once a batch is in.
@@ -84,6 +101,9 @@ class AlertLog : public QObject {
   std::vector<AlertEntry> log_;
   std::vector<AlertEntry> important_;
   int read_ = 0;
+  std::vector<const AchievementDef*> achievements_;
+  bool outcomeShown_ = false;
+  std::int64_t adminSeen_ = 0;
 };
 
 }  // namespace dravik

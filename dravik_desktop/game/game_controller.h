@@ -41,7 +41,6 @@ class UiTimer;
 class GameState;
 class Sim;
 struct PendingEvent;
-struct AchievementDef;
 struct CountryState;
 struct GameCommand;
 struct NewsItem;
@@ -89,7 +88,7 @@ class GameController : public QObject {
   const MapSelection& selection() const { return selection_; }
   int mapVersion() const { return mapVersion_; }
   int revision() const { return revision_; }
-  /// The toasts, the alert log and the waiting announcements.
+  /// What the game has told the player and what the player has seen of it.
   AlertLog& alerts() { return alerts_; }
   const AlertLog& alerts() const { return alerts_; }
   CelebrationNotifier& celebration() const { return *celebration_; }
@@ -102,11 +101,6 @@ class GameController : public QObject {
   bool disposed() const { return disposed_; }
   /// None in single player.
   OnlineSession* session() const { return session_.data(); }
-
-  // Written by the views that own them.
-  std::vector<const AchievementDef*> newAchievements;
-  bool outcomeShown = false;
-  std::int64_t adminSeenId = 0;
 
   // ---- commands and changes -------------------------------------------------------------------
   /// Runs the command for the player. Single player applies it before returning; the answer

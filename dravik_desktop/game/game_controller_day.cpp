@@ -193,7 +193,7 @@ void GameController::_monthly() {
       QCoreApplication::instance(),
       [self, unlocked = std::move(unlocked)] {
         if (!self || self->disposed_) return;
-        self->newAchievements.insert(self->newAchievements.end(), unlocked.begin(), unlocked.end());
+        self->alerts_.addAchievements(unlocked);
         Q_EMIT self->changed();
       },
       Qt::QueuedConnection);

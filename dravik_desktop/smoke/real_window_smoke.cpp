@@ -228,7 +228,8 @@ class QuietDays {
     }
     auto away = [&c] {
       c.stateForTests().pendingEvents.clear();
-      c.newAchievements.clear();
+      while (c.alerts().takeAchievement()) {
+      }
     };
     away();
     // After the game screen's own watch: the check it queues finds nothing waiting.

@@ -322,18 +322,16 @@ void GameScreen::checkDialogs() {
     busy_ = false;
   }
   // 5. The world's outcome.
-  if (state.outcome.over() && !c.outcomeShown) {
+  if (state.outcome.over() && !c.alerts().outcomeShown()) {
     busy_ = true;
-    c.outcomeShown = true;
+    c.alerts().setOutcomeShown(true);
     navigate(this, &c, ShowOutcomeDialog{}, [self] {
       if (self) self->busy_ = false;
     });
     return;
   }
   // 6.1 One new achievement per check.
-  if (!c.newAchievements.empty()) {
-    const AchievementDef* achievement = c.newAchievements.front();
-    c.newAchievements.erase(c.newAchievements.begin());
+  if (const AchievementDef* achievement = c.alerts().takeAchievement()) {
     c.celebrate({QStringLiteral("إنجاز جديد: ") + QString::fromStdString(achievement->name),
                  QStringLiteral("+") + QString::number(achievement->points) + QStringLiteral(" خبرة لرتبتك"),
                  iconNamed("workspace_premium"), argb(0xFFA78BFA)});

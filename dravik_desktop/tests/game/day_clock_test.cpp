@@ -493,15 +493,16 @@ TEST_F(DayClockTest, AchievementsOfTheMonthArriveOnTheirOwnAfterTheDay) {
   c->stateForTests().stats.insertOrAssign("built", 1);
   runDays(*c, 30);  // no change of month, no evaluation
   test::runFrame();
-  EXPECT_TRUE(c->newAchievements.empty());
+  EXPECT_TRUE(c->alerts().newAchievements().empty());
   c->setSpeed(4);
   QSignalSpy spy(c.get(), &GameController::changed);
   clock.advance(280);  // 1 February
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_TRUE(c->newAchievements.empty());
+  EXPECT_TRUE(c->alerts().newAchievements().empty());
   test::runFrame();
   EXPECT_EQ(spy.count(), 2);
-  EXPECT_TRUE(std::any_of(c->newAchievements.begin(), c->newAchievements.end(),
+  const std::vector<const AchievementDef*>& unlocked = c->alerts().newAchievements();
+  EXPECT_TRUE(std::any_of(unlocked.begin(), unlocked.end(),
                           [](const AchievementDef* a) { return a->id == "first_build"; }));
   c->pause();
 }

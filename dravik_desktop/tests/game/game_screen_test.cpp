@@ -156,7 +156,7 @@ TEST_F(GameScreenDialogs, AnOutcomeReachedUnderTheMapPageOpensOverIt) {
   change();
   EXPECT_FALSE(screen->tickersEnabled());
   navigator.last<ShowOutcomeDialog>();
-  EXPECT_TRUE(controller->outcomeShown);
+  EXPECT_TRUE(controller->alerts().outcomeShown());
   EXPECT_TRUE(screen->busy());
   navigator.complete<ShowOutcomeDialog>(0);
   EXPECT_FALSE(screen->busy());
@@ -187,7 +187,7 @@ TEST_F(GameScreenDialogs, WhatChangedUnderACoveringPageShowsWhenItCloses) {
 TEST_F(GameScreenDialogs, EachCheckCelebratesOneNewAchievement) {
   open();
   const auto& defs = achievementDefs();
-  controller->newAchievements = {&defs[0], &defs[1], &defs[2]};
+  controller->alerts().addAchievements({&defs[0], &defs[1], &defs[2]});
   QSignalSpy celebrations(&controller->celebration(), &CelebrationNotifier::changed);
   for (int i = 0; i < 3; ++i) {
     change();
@@ -197,7 +197,7 @@ TEST_F(GameScreenDialogs, EachCheckCelebratesOneNewAchievement) {
     EXPECT_EQ(shown.text, QStringLiteral("+%1 خبرة لرتبتك").arg(defs[i].points));
     EXPECT_EQ(shown.color.rgba(), 0xFFA78BFAu);
   }
-  EXPECT_TRUE(controller->newAchievements.empty());
+  EXPECT_TRUE(controller->alerts().newAchievements().empty());
   change();
   EXPECT_EQ(celebrations.size(), 3);
 }
