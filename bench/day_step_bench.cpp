@@ -110,7 +110,7 @@ struct Game {
     for (int i = 0; i < kListeners; ++i) {
       QObject::connect(controller.get(), &GameController::changed, [c = controller.get(), this] {
         const GameState& s = c->state();
-        seen += s.countries[static_cast<std::size_t>(s.player)].treasury + static_cast<double>(c->toasts().size()) +
+        seen += s.countries[static_cast<std::size_t>(s.player)].treasury + static_cast<double>(c->alerts().toasts().size()) +
                 c->mapVersion();
       });
     }

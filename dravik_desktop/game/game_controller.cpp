@@ -20,12 +20,6 @@
 
 namespace dravik {
 
-void CountNotifier::setValue(int value) {
-  if (value == value_) return;
-  value_ = value;
-  Q_EMIT changed();
-}
-
 GameController::GameController(GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
                                SaveService saves)
     : assets_(std::move(assets)),
@@ -36,11 +30,14 @@ GameController::GameController(GameAssetsPtr assets, ProfileService& profile, st
       camera_(std::make_unique<MapCamera>(assets_->atlas->width, assets_->atlas->height)),
       geometry_(MapGeometry::of(assets_->atlas, assets_->geometry)),
       celebration_(std::make_unique<CelebrationNotifier>()),
-      walkthroughReplays_(std::make_unique<CountNotifier>()),
       timer_(clock_.createTimer()),
+      guide_(*this),
+      selection_(*this),
+      ownStats_(*this),
       lastControlHash_(controlHash(sim_->state)),
       lastTickMs_(clock_.nowMs()) {
   timer_->onTimeout = [this] { _onTimer(); };
+  connect(&alerts_, &AlertLog::changed, this, &GameController::changed);
   // The game's profile is the one whose switch its pulses follow.
   HapticSink::follow(&profile_);
 }
@@ -84,46 +81,7 @@ void GameController::refresh(bool map) {
   if (map) ++mapVersion_;
   ++revision_;
   sim_->index.rebuild();
-  checkMissions();
-  Q_EMIT changed();
-}
-
-void GameController::visit(const QString& key) {
-  if (!visited_.insert(key).second) return;
-  checkMissions();
-  Q_EMIT changed();
-}
-
-void GameController::selectProvince(std::optional<int> province) {
-  selectedProvince_ = province;
-  if (province)
-    selectedCountry_ = sim_->state.provinces.at(static_cast<std::size_t>(*province)).controller();
-  else
-    selectedCountry_.reset();
-  checkMissions();
-  Q_EMIT changed();
-}
-
-void GameController::selectArmy(std::optional<std::int64_t> army) {
-  selectedArmy_ = army;
-  checkMissions();
-  Q_EMIT changed();
-}
-
-Army* GameController::selectedArmyObj() const {
-  return selectedArmy_ ? sim_->index.armyById(*selectedArmy_) : nullptr;
-}
-
-void GameController::flyToProvince(int province, double zoom) {
-  const ProvinceDef& def = sim_->atlas().provinces.at(static_cast<std::size_t>(province));
-  camera_->focus(QPointF(def.mapX, def.mapY), zoom);
-}
-
-void GameController::setMode(MapMode mode) {
-  if (mode == mode_) return;
-  mode_ = mode;
-  ++mapVersion_;
-  checkMissions();
+  guide_.check();
   Q_EMIT changed();
 }
 
@@ -140,7 +98,7 @@ void GameController::dispose() {
   disposed_ = true;
   timer_->stop();
   celebration_->disconnect();
-  walkthroughReplays_->disconnect();
+  guide_.walkthroughReplays().disconnect();
   if (session_) session_->close();
   camera_->disconnect();
   disconnect();

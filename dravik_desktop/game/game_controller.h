@@ -21,6 +21,10 @@
 
 #include "engine/commands.h"
 #include "engine/sim_notice.h"
+#include "game/alert_log.h"
+#include "game/beginner_guide.h"
+#include "game/map_selection.h"
+#include "game/own_stats.h"
 #include "game/pause_cause.h"
 #include "game/online/online_session.h"
 #include "game/services/game_assets.h"
@@ -37,23 +41,9 @@ class UiTimer;
 class GameState;
 class Sim;
 struct PendingEvent;
-struct AchievementDef;
-struct Army;
 struct CountryState;
 struct GameCommand;
-struct GuideMission;
 struct NewsItem;
-
-/// Held once and shared by the toasts and both alert lists, so a toast tile keys on the notice itself.
-using NoticePtr = std::shared_ptr<const SimNotice>;
-
-struct AlertEntry {
-  std::chrono::year_month_day date;  // the world's date when recorded
-  NoticePtr notice;
-};
-
-/// The map layer shown, in the order of the layer switch.
-enum class MapMode { political, diplomacy, alliances, terrain, resources, economy, unrest, military };
 
 /// The player's figures at a change of month.
 struct CountrySnapshotLite {
@@ -62,35 +52,12 @@ struct CountrySnapshotLite {
   std::int64_t rank = 0;  // 0: unranked
 };
 
-/// A counter that views listen to on its own.
-class CountNotifier : public QObject {
-  Q_OBJECT
-
- public:
-  using QObject::QObject;
-  int value() const { return value_; }
-  void setValue(int value);
-
- Q_SIGNALS:
-  void changed();
-
- private:
-  int value_ = 0;
-};
-
 class GameController : public QObject {
   Q_OBJECT
 
  public:
   /// Real milliseconds per game day by speed; speed 0 is paused.
   static constexpr std::array<int, 5> kDayMs = {0, 3000, 1400, 650, 280};
-  static constexpr std::size_t kAlertLogLimit = 200;
-  static constexpr std::size_t kImportantLimit = 60;
-  static constexpr std::size_t kToastLimit = 4;
-  /// Paid announcements waiting for their dialog; older ones beyond it are only in the log.
-  static constexpr std::size_t kAnnouncementLimit = 5;
-  /// How the server opens a player's paid announcement to the round.
-  static constexpr std::string_view kAnnouncementLead = "📢 إعلان من ";
 
   /// Starts paused; no timer runs until `setSpeed`. `saves` is the service of this game's saves.
   GameController(GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
@@ -116,30 +83,24 @@ class GameController : public QObject {
   int speed() const { return speed_; }
   /// Why the clock stopped by itself; none while it runs or after the player paused it.
   const std::optional<PauseCause>& pauseCause() const { return pauseCause_; }
-  MapMode mode() const { return mode_; }
-  std::optional<int> selectedProvince() const { return selectedProvince_; }
-  std::optional<int> selectedCountry() const { return selectedCountry_; }
-  std::optional<std::int64_t> selectedArmy() const { return selectedArmy_; }
+  /// The map's layer and what the player has picked on it.
+  MapSelection& selection() { return selection_; }
+  const MapSelection& selection() const { return selection_; }
   int mapVersion() const { return mapVersion_; }
   int revision() const { return revision_; }
-  const std::vector<NoticePtr>& toasts() const { return toasts_; }  // oldest first
+  /// What the game has told the player and what the player has seen of it.
+  AlertLog& alerts() { return alerts_; }
+  const AlertLog& alerts() const { return alerts_; }
   CelebrationNotifier& celebration() const { return *celebration_; }
-  CountNotifier& walkthroughReplays() const { return *walkthroughReplays_; }
+  /// The beginner guide's progress and the screens opened so far.
+  BeginnerGuide& guide() { return guide_; }
+  const BeginnerGuide& guide() const { return guide_; }
   /// The current breaking news item, or nullptr.
   const NewsItem* breaking() const { return breaking_.get(); }
   int breakingAt() const { return breakingAt_; }
-  const std::vector<AlertEntry>& alertLog() const { return alertLog_; }  // newest first
-  const std::vector<AlertEntry>& importantAlerts() const { return importantAlerts_; }
   bool disposed() const { return disposed_; }
-  const std::set<QString>& visited() const { return visited_; }
   /// None in single player.
   OnlineSession* session() const { return session_.data(); }
-
-  // Written by the views that own them.
-  int alertsRead = 0;
-  std::vector<const AchievementDef*> newAchievements;
-  bool outcomeShown = false;
-  std::int64_t adminSeenId = 0;
 
   // ---- commands and changes -------------------------------------------------------------------
   /// Runs the command for the player. Single player applies it before returning; the answer
@@ -147,41 +108,9 @@ class GameController : public QObject {
   QFuture<CommandResult> act(const GameCommand& command);
   /// Tells the views the world moved; `map` also rebuilds the map's colouring.
   void refresh(bool map = false);
-  /// Records that a screen was opened; only its first opening notifies.
-  void visit(const QString& key);
-  void selectProvince(std::optional<int> province);
-  void selectArmy(std::optional<std::int64_t> army);
-  /// The selected army if it still exists.
-  Army* selectedArmyObj() const;
-  void flyToProvince(int province, double zoom = 4.0);
-  void setMode(MapMode mode);
   QFuture<void> saveTo(const QString& slot);
   QFuture<void> autosave();
   void celebrate(const Celebration& celebration);
-  /// Passes every beginner step that is done, in order, and claims each unclaimed reward.
-  void checkMissions();
-
-  // ---- the beginner guide ---------------------------------------------------------------------
-  /// The larger of the stored "mission" and the first step whose reward is unclaimed; 0 … 13.
-  int missionIndex() const;
-  /// The step at `missionIndex`, none once the guide is through.
-  const GuideMission* currentMission() const;
-  /// Only "missionsHidden" holding exactly 1 hides the step card.
-  bool missionsHidden() const;
-  void setMissionsHidden(bool hidden);
-  void resumeGuide();
-  /// Shows the walkthrough again; the count before.
-  int replayWalkthrough();
-  /// Takes one notice off the toast column.
-  void dismissToast(const NoticePtr& notice);
-  /// Log entries not read yet, 0 … 99.
-  int unreadReports() const;
-  /// The important alerts about war or about nothing in particular, newest first.
-  std::vector<AlertEntry> warAlerts() const;
-  /// A success notice of the guide in the toast column; the alert log stays as it is.
-  void guideNotice(const QString& text);
-  /// A danger notice of the online link in the toast column (the link has ended, and why).
-  void linkNotice(const QString& text);
 
   // ---- the day clock --------------------------------------------------------------------------
   void setSpeed(int speed);
@@ -195,19 +124,8 @@ class GameController : public QObject {
   void setSession(OnlineSession* session);
   /// Adopts the server's next world, keeping the client's own statistics.
   void replaceState(GameState state, std::vector<SimNotice> notices);
-  /// The players' paid announcements not yet shown in their dialog, oldest first.
-  const std::vector<NoticePtr>& announcements() const { return announcements_; }
-  /// The oldest waiting announcement was shown: it leaves the queue (it stays in the log).
-  void announcementShown();
-  void saveOwnStats();
-  void restoreOwnStats();
-  /// Writes one of the client's own statistics keys; false (nothing written) for any other key.
-  bool setOwnStat(const std::string& key, double value);
-  /// Removes one of the client's own statistics keys; false (nothing removed) for any other key.
-  bool clearOwnStat(const std::string& key);
-  static bool isOwn(std::string_view key);
-  /// "<round id>.<player>" online once the round is known, else none.
-  std::optional<QString> ownKey() const;
+  /// The statistics keys that belong to the client, the one way a view writes to the world's stats.
+  OwnStats& ownStats() { return ownStats_; }
 
   /// Stops the clock, closes the session and drops every listener; the controller stays readable.
   void dispose();
@@ -220,14 +138,17 @@ class GameController : public QObject {
   void changed();
 
  private:
+  // The guide keeps its steps in the client's own statistics keys of the world.
+  friend class BeginnerGuide;
+  // A new layer recolours the map.
+  friend class MapSelection;
+  // The client's own keys are written into the world's statistics.
+  friend class OwnStats;
   // Online, an answered card leaves the local mirror at once (pending_mirror.h).
   friend void dropAnsweredEvent(GameController& controller, const PendingEvent& pending);
 
   void _onTimer();
   void _advance();
-  void _record(const NoticePtr& notice);
-  void _pushToast(NoticePtr notice);
-  void _trimToasts();
   void _monthly();
   void _monthReport();
   bool _playing() const;
@@ -240,34 +161,26 @@ class GameController : public QObject {
   std::unique_ptr<MapCamera> camera_;
   std::shared_ptr<const MapGeometry> geometry_;
   std::unique_ptr<CelebrationNotifier> celebration_;
-  std::unique_ptr<CountNotifier> walkthroughReplays_;
   std::unique_ptr<UiTimer> timer_;
   QPointer<OnlineSession> session_;
+  AlertLog alerts_;
+  BeginnerGuide guide_;
+  MapSelection selection_;
+  OwnStats ownStats_;
 
   int speed_ = 0;
   std::optional<PauseCause> pauseCause_;
-  MapMode mode_ = MapMode::political;
-  std::optional<int> selectedProvince_;
-  std::optional<int> selectedCountry_;
-  std::optional<std::int64_t> selectedArmy_;
   int mapVersion_ = 0;
   std::int64_t lastControlHash_ = 0;
   int revision_ = 0;
-  std::vector<NoticePtr> toasts_;
-  std::vector<NoticePtr> announcements_;
   std::int64_t lastRank_ = 0;
   std::shared_ptr<const NewsItem> breaking_;
   int breakingAt_ = 0;
-  std::vector<AlertEntry> alertLog_;
-  std::vector<AlertEntry> importantAlerts_;
   bool disposed_ = false;
-  std::set<QString> visited_;
-  QString ownStatsJson_;
   bool background_ = false;
   qint64 elapsedMs_ = 0;
   qint64 lastTickMs_ = 0;
   std::optional<CountrySnapshotLite> lastMonth_;
-  bool checkingMissions_ = false;
 };
 
 /// The player's country; null while there is none.

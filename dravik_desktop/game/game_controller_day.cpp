@@ -110,25 +110,6 @@ bool GameController::modeIsDynamic(MapMode mode, std::int64_t day) {
   }
 }
 
-void GameController::_record(const NoticePtr& notice) {
-  const AlertEntry entry{sim_->state.date(), notice};
-  alertLog_.insert(alertLog_.begin(), entry);
-  if (alertLog_.size() > kAlertLogLimit) {
-    alertLog_.resize(kAlertLogLimit);
-    alertsRead = std::clamp(alertsRead, 0, static_cast<int>(kAlertLogLimit));
-  }
-  if (notice->alert) {
-    importantAlerts_.insert(importantAlerts_.begin(), entry);
-    if (importantAlerts_.size() > kImportantLimit) importantAlerts_.resize(kImportantLimit);
-  }
-}
-
-void GameController::_pushToast(NoticePtr notice) { toasts_.push_back(std::move(notice)); }
-
-void GameController::_trimToasts() {
-  if (toasts_.size() > kToastLimit) toasts_.erase(toasts_.begin(), toasts_.end() - kToastLimit);
-}
-
 void GameController::_advance() {
   if (disposed_) return;
   GameState& state = sim_->state;
@@ -143,8 +124,8 @@ void GameController::_advance() {
   bool good = false;
   for (SimNotice& queued : sim_->notices) {
     auto notice = std::make_shared<const SimNotice>(std::move(queued));
-    _record(notice);
-    _pushToast(notice);
+    alerts_.record(state.date(), notice);
+    alerts_.pushToast(notice);
     // A notice whose switch is off still shows but no longer stops the clock.
     if (!cause) cause = pauseCauseOf(*notice, state.settings);
     if (notice->kind == NoticeKind::war && notice->pause) haptic(Haptic::heavy);
@@ -167,11 +148,11 @@ void GameController::_advance() {
     }
   }
 
-  _trimToasts();
+  alerts_.trimToasts();
   if (!cause && !state.pendingEvents.empty() && state.settings.pauseEvents) cause = waitingCardsCause(*sim_);
 
   const std::int64_t hash = controlHash(state);
-  if (hash != lastControlHash_ || modeIsDynamic(mode_, state.day)) {
+  if (hash != lastControlHash_ || modeIsDynamic(selection_.mode(), state.day)) {
     lastControlHash_ = hash;
     ++mapVersion_;
   }
@@ -184,7 +165,7 @@ void GameController::_advance() {
     autosave();
   }
 
-  checkMissions();
+  guide_.check();
 
   const CountryState& me = state.countries.at(static_cast<std::size_t>(state.player));
   // The day the world ends shows its outcome alone: a rise in rank drew its card under the dialog.
@@ -212,7 +193,7 @@ void GameController::_monthly() {
       QCoreApplication::instance(),
       [self, unlocked = std::move(unlocked)] {
         if (!self || self->disposed_) return;
-        self->newAchievements.insert(self->newAchievements.end(), unlocked.begin(), unlocked.end());
+        self->alerts_.addAchievements(unlocked);
         Q_EMIT self->changed();
       },
       Qt::QueuedConnection);
@@ -238,7 +219,7 @@ void GameController::_monthReport() {
   const auto monthEnded = std::chrono::year_month_day(std::chrono::sys_days(state.date()) - std::chrono::days(1));
   const QString text = QStringLiteral("تقرير ") + Fmt::monthYear(monthEnded) + QStringLiteral(": ") +
                        parts.join(QStringLiteral(" · "));
-  _pushToast(std::make_shared<const SimNotice>(NoticeKind::info, text.toStdString()));
+  alerts_.pushToast(std::make_shared<const SimNotice>(NoticeKind::info, text.toStdString()));
 }
 
 }  // namespace dravik

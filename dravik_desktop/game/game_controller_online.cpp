@@ -1,16 +1,11 @@
-// Adopting the round server's states, and the statistics keys that belong to
-// the client: carried from each world to the next and kept in the profile per
-// round and player, so they survive a restart.
-#include <array>
+// Adopting the round server's states, keeping the client's own statistics keys
+// from each world to the next.
 #include <string_view>
 #include <utility>
 
 #include "game/game_controller.h"
 #include "game/pending_mirror.h"
 #include "game/online/online_session.h"
-#include "game/services/profile_service.h"
-
-#include <boost/json.hpp>
 
 #include "engine/sim.h"
 #include "model/events_state.h"
@@ -18,57 +13,17 @@
 
 namespace dravik {
 
-bool GameController::isOwn(std::string_view key) {
-  static constexpr std::array<std::string_view, 3> kExact = {"mission", "missionsHidden", "missionStartDay"};
-  static constexpr std::array<std::string_view, 6> kPrefixes = {"ms_", "mclr_", "ops", "mute_", "opr_", "goal"};
-  for (std::string_view exact : kExact)
-    if (key == exact) return true;
-  for (std::string_view prefix : kPrefixes)
-    if (key.starts_with(prefix)) return true;
-  return false;
-}
-
-std::optional<QString> GameController::ownKey() const {
-  if (!session_) return std::nullopt;
-  const std::optional<RoundInfo> round = session_->round();
-  if (!round) return std::nullopt;
-  return QString::number(round->id) + u'.' + QString::number(sim_->state.player);
-}
-
-bool GameController::setOwnStat(const std::string& key, double value) {
-  if (!isOwn(key)) return false;
-  sim_->state.stats.insertOrAssign(key, value);
-  return true;
-}
-
-bool GameController::clearOwnStat(const std::string& key) {
-  if (!isOwn(key)) return false;
-  sim_->state.stats.erase(key);
-  return true;
-}
-
 void GameController::replaceState(GameState state, std::vector<SimNotice> notices) {
   if (disposed_) return;
   for (const auto& [key, value] : sim_->state.stats)
-    if (isOwn(key)) state.stats.insertOrAssign(key, value);
+    if (OwnStats::isOwn(key)) state.stats.insertOrAssign(key, value);
 
   sim_ = std::make_unique<Sim>(std::move(state), sim_->catalog);
-  if (selectedArmy_ && !sim_->index.armyById(*selectedArmy_)) selectedArmy_.reset();
+  if (selection_.army_ && !sim_->index.armyById(*selection_.army_)) selection_.army_.reset();
   ++revision_;
 
-  // A paid announcement waits for its own dialog, which stays until it is read, rather than a toast
-  // that a sheet covers and that goes by itself; both keep it in the log.
-  for (SimNotice& n : notices) {
-    auto notice = std::make_shared<const SimNotice>(std::move(n));
-    _record(notice);
-    if (std::string_view(notice->text).starts_with(kAnnouncementLead))
-      announcements_.push_back(std::move(notice));
-    else
-      _pushToast(std::move(notice));
-  }
-  if (announcements_.size() > kAnnouncementLimit)
-    announcements_.erase(announcements_.begin(), announcements_.end() - kAnnouncementLimit);
-  _trimToasts();
+  for (SimNotice& n : notices) alerts_.receive(sim_->state.date(), std::make_shared<const SimNotice>(std::move(n)));
+  alerts_.trimToasts();
 
   // The server resends today's and yesterday's news with every state; the item on show is skipped.
   const GameState& world = sim_->state;
@@ -82,41 +37,9 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
 
   lastControlHash_ = controlHash(world);
   ++mapVersion_;
-  checkMissions();
-  saveOwnStats();
+  guide_.check();
+  ownStats_.save();
   Q_EMIT changed();
-}
-
-void GameController::announcementShown() {
-  if (!announcements_.empty()) announcements_.erase(announcements_.begin());
-}
-
-void GameController::saveOwnStats() {
-  const std::optional<QString> key = ownKey();
-  if (!key) return;
-  json::object own;
-  for (const auto& [name, value] : sim_->state.stats)
-    if (isOwn(name)) own[name] = value;
-  const QString text = QString::fromStdString(json::serialize(own));
-  if (text == ownStatsJson_) return;
-  ownStatsJson_ = text;
-  profile_.saveOwnStats(*key, text);
-}
-
-void GameController::restoreOwnStats() {
-  const std::optional<QString> key = ownKey();
-  if (!key) return;
-  const std::optional<QString> text = profile_.ownStats(*key);
-  if (!text) return;
-  // A damaged entry is read up to its first fault; the game opens either way.
-  boost::system::error_code error;
-  const json::value parsed = json::parse(text->toStdString(), error);
-  if (error || !parsed.is_object()) return;
-  for (const json::key_value_pair& entry : parsed.get_object()) {
-    if (!entry.value().is_number()) return;
-    sim_->state.stats.insertOrAssign(std::string(entry.key()), entry.value().to_number<double>());
-  }
-  ownStatsJson_ = *text;
 }
 
 void dropAnsweredEvent(GameController& controller, const PendingEvent& pending) {

@@ -24,7 +24,7 @@ int unreadLetters(const GameController& controller) {
     if (id > s.stat(seenKey(m.from)) && id > s.stat(clearedKey(m.from))) ++n;
   }
   for (const AdminLetter& a : s.adminLetters)
-    if (a.to == s.player && !a.fromPlayer && a.id > controller.adminSeenId) ++n;
+    if (a.to == s.player && !a.fromPlayer && a.id > controller.alerts().adminSeen()) ++n;
   return n;
 }
 
@@ -69,8 +69,8 @@ bool clearLetterMarkers(GameController& controller, int country) {
   if (all.empty()) return false;
   std::int64_t newest = 0;
   for (const LeaderMessage& m : all) newest = std::max(newest, m.id);
-  controller.setOwnStat(clearedKey(country), static_cast<double>(newest));
-  controller.setOwnStat(seenKey(country), static_cast<double>(newest));
+  controller.ownStats().set(clearedKey(country), static_cast<double>(newest));
+  controller.ownStats().set(seenKey(country), static_cast<double>(newest));
   controller.refresh();
   return true;
 }

@@ -149,7 +149,7 @@ MapLayerData buildLayer(GameController& controller) {
   c.controller = &controller;
   c.atlas = s.atlas;
   c.player = s.player;
-  c.mode = controller.mode();
+  c.mode = controller.selection().mode();
   c.medieval = s.medieval();
   c.online = s.settings.online;
   c.blocColours = _blocColours(s);
@@ -182,8 +182,8 @@ MapLayerData buildLayer(GameController& controller) {
     const ProvinceState& p = st->provinces[static_cast<std::size_t>(province)];
     return p.occupier >= 0 || p.owner < 0;
   };
-  layer.selectedProvince = controller.selectedProvince();
-  layer.selectedCountry = controller.selectedCountry();
+  layer.selectedProvince = controller.selection().selectedProvince();
+  layer.selectedCountry = controller.selection().selectedCountry();
   layer.labelFilter = [shared](int country) {
     const GameState* st = shared->state();
     return st && country >= 0 && country < st->n() && st->countries[static_cast<std::size_t>(country)].alive;

@@ -221,7 +221,7 @@ class Frame {
   }
 
   void route() {
-    const Army* army = controller_.selectedArmyObj();
+    const Army* army = controller_.selection().selectedArmy();
     if (army) selected_ = army->id;
     if (!army || army->path.empty() || !valid(army->province)) return;
     QPointF from = screen(point(army->province));
@@ -235,7 +235,7 @@ class Frame {
   }
 
   void deposits() {
-    if (controller_.mode() != MapMode::resources || z_ <= 1.1) return;
+    if (controller_.selection().mode() != MapMode::resources || z_ <= 1.1) return;
     for (const ProvinceState& p : s_.provinces) {
       if (p.deposits.empty() || !valid(p.index) || !visible(point(p.index))) continue;
       const QPointF at = screen(point(p.index));

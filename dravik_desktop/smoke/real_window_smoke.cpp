@@ -229,7 +229,8 @@ class QuietDays {
     }
     auto away = [&c] {
       c.stateForTests().pendingEvents.clear();
-      c.newAchievements.clear();
+      while (c.alerts().takeAchievement()) {
+      }
     };
     away();
     // After the game screen's own watch: the check it queues finds nothing waiting.
@@ -1122,9 +1123,9 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
   shoot(QStringLiteral("owner-server-treaty-end-asks"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("ask-accept"))) << d().failure().toStdString();
   const auto toldOfTheEnd = [&] {
-    for (const AlertEntry& a : friendGame->alertLog())
+    for (const AlertEntry& a : friendGame->alerts().log())
       if (a.notice && QString::fromStdString(a.notice->text).contains(QStringLiteral("معاهدة"))) return true;
-    for (const NoticePtr& n : friendGame->toasts())
+    for (const NoticePtr& n : friendGame->alerts().toasts())
       if (n && QString::fromStdString(n->text).contains(QStringLiteral("معاهدة"))) return true;
     return false;
   };
@@ -1291,11 +1292,11 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("layer-5")));
   d().timeClicks(false);
   d().noteAnswer(QStringLiteral("map: a layer"));
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().controller()->mode() == MapMode::economy; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().controller()->selection().mode() == MapMode::economy; }));
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(political, d().grab()) > 0.05; }));
   ProgramDriver::run(500);
   shoot(QStringLiteral("map-economy"));
-  d().controller()->setMode(MapMode::political);
+  d().controller()->selection().setMode(MapMode::political);
   // A tap on the province under Egypt's name marks it at once and selects it once no second tap can
   // follow.
   auto* map = d().mapScreen()->findChild<WorldMapView*>();
@@ -1309,16 +1310,16 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_GE(province, 0);
   const QPoint at = map->camera().toScreen(world).toPoint();
   ASSERT_TRUE(map->rect().contains(at));
-  d().controller()->selectProvince(std::nullopt);
+  d().controller()->selection().selectProvince(std::nullopt);
   ProgramDriver::run(300);
   const LongDoubleTapWait longWait;
   d().timeClicks(true);
   ASSERT_TRUE(d().click(map, at)) << d().failure().toStdString();
   d().timeClicks(false);
   d().noteAnswer(QStringLiteral("map: a province"));
-  EXPECT_TRUE(!map->markedProvinces().empty() && !d().controller()->selectedProvince());
+  EXPECT_TRUE(!map->markedProvinces().empty() && !d().controller()->selection().selectedProvince());
   shoot(QStringLiteral("map-province-pressed"));
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().controller()->selectedProvince() == province; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().controller()->selection().selectedProvince() == province; }));
   EXPECT_TRUE(map->markedProvinces().empty());
   ProgramDriver::run(300);
   shoot(QStringLiteral("map-province-selected"));
@@ -1697,7 +1698,7 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
   };
 
   ASSERT_TRUE(openFromSideMenu("side-reports", QStringLiteral("reports-chip-all"))) << d().failure().toStdString();
-  EXPECT_EQ(d().controller()->unreadReports(), 0);
+  EXPECT_EQ(d().controller()->alerts().unread(), 0);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("reports-chip-war")));
   EXPECT_TRUE(selected("reports-chip-war"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("reports-tab-world")));
@@ -2303,7 +2304,7 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
 
   c->pause();
   d().park();
-  c->walkthroughReplays().setValue(c->walkthroughReplays().value() + 1);
+  c->guide().walkthroughReplays().setValue(c->guide().walkthroughReplays().value() + 1);
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("tutorial-skip")) != nullptr; }));
   ProgramDriver::run(1000);
   shoot(QStringLiteral("cpu-guide-paused"));
@@ -2314,12 +2315,12 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
   ASSERT_TRUE(d().openMapFromDock()) << d().failure().toStdString();
   const std::optional<int> egypt = atlas.indexOf(std::string_view("EGY"));
   ASSERT_TRUE(egypt);
-  c->selectProvince(atlas.countries[static_cast<std::size_t>(*egypt)].capitalProvince);
+  c->selection().selectProvince(atlas.countries[static_cast<std::size_t>(*egypt)].capitalProvince);
   d().park();
   ProgramDriver::run(1000);
   shoot(QStringLiteral("cpu-map-paused"));
   measure("paused on the map, a province selected");
-  c->selectProvince(std::nullopt);
+  c->selection().selectProvince(std::nullopt);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("map-back")));
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen() != nullptr; }));
   ASSERT_TRUE(clearTheScreen());
@@ -2374,7 +2375,7 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   ASSERT_TRUE(c);
   ASSERT_TRUE(clearTheScreen());
   // The notices' column is emptied, so the new one adds a row rather than taking an old one's place.
-  for (const NoticePtr& n : std::vector<NoticePtr>(c->toasts())) c->dismissToast(n);
+  for (const NoticePtr& n : std::vector<NoticePtr>(c->alerts().toasts())) c->alerts().dismissToast(n);
   auto* dashboard = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("dashboard"));
   ASSERT_TRUE(dashboard);
   dashboard->verticalScrollBar()->setValue(0);
@@ -2410,7 +2411,7 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   // Looked for in the day's log, not among the toasts: a day that brings four notices of its own
   // pushes this one, the day's first, out of the column before the walk sees it.
   ASSERT_TRUE(playing([&] {
-    return std::any_of(c->alertLog().begin(), c->alertLog().end(), [&](const AlertEntry& e) { return e.notice->text == text; });
+    return std::any_of(c->alerts().log().begin(), c->alerts().log().end(), [&](const AlertEntry& e) { return e.notice->text == text; });
   })) << "speed " << c->speed() << ", stopped by " << stoppedBy() << ", days passed " << c->state().day - dayBefore;
   // A day more at 4x, with the notice on screen.
   const std::int64_t noticeDay = c->state().day;
@@ -2609,7 +2610,7 @@ TEST_F(RealWindowSmoke, TheAirTabAndTheIntelligenceSheetAnswer) {
   ASSERT_TRUE(openFromSideMenu("side-intel", row)) << d().failure().toStdString();
   ProgramDriver::run(400);
   shoot(QStringLiteral("intel-played"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("intel")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("intel")));
   const std::size_t asked = gRun->navigator->asked.size();
   ASSERT_TRUE(d().clickNamed(row)) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return gRun->navigator->asked.size() > asked; }));
@@ -2763,7 +2764,7 @@ TEST_F(RealWindowSmoke, TheEconomySheetRepaysDebtAndSwitchesTabs) {
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("economy-overview-played"));
   expectAtItsCap(QStringLiteral("economy-sheet"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("economy")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("economy")));
   const double debt = own.debt;
   ASSERT_TRUE(d().clickNamed(QStringLiteral("repay-10"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&own, debt] { return own.debt < debt; }));
@@ -2853,7 +2854,7 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-forces")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("military-forces-played"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("military")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("military")));
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-production"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("train-5000")) != nullptr; }));
@@ -3346,7 +3347,7 @@ TEST_F(RealWindowSmoke, TheArmySheetOpensFromTheWarRoomAndGivesOrders) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-sheet")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("army-sheet-played"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("army")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("army")));
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("army-sheet-stance-defend"))) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
@@ -3493,7 +3494,7 @@ TEST_F(RealWindowSmoke, TheWorldEconomyAnswersACrisisAndTheInflationSheetFreezes
 
   ASSERT_TRUE(openFromSideMenu("side-market", QStringLiteral("market-good-oil"))) << d().failure().toStdString();
   ProgramDriver::run(400);
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("market")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("market")));
   shoot(QStringLiteral("market-side-played"));
   ASSERT_TRUE(closeSheets());
   d().park();
@@ -3514,7 +3515,7 @@ TEST_F(RealWindowSmoke, TheResearchSheetStartsAndStopsABranchAndTheWondersSheetO
       << d().failure().toStdString();
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("research-played"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("research")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("research")));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("research-start-economy"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-stop-economy")) != nullptr; }));
   if (auto* toast = currentToast()) toast->remove();
@@ -3575,7 +3576,7 @@ TEST_F(RealWindowSmoke, TheGoldSheetsAnswerOutsideAnOnlineRound) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("missions-error")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("missions-offline-played"));
-  EXPECT_TRUE(c->visited().contains(QStringLiteral("missions")));
+  EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("missions")));
   ASSERT_TRUE(closeSheets());
 
   navigate(screen, c, ShowAnnounceDialog{});
@@ -3656,7 +3657,7 @@ TEST_F(RealWindowSmoke, AnAnnouncementComesUpOverAnOpenSheetAndStaysUntilRead) {
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return !RealWindowSmokeOpen::of(root()).sheets.empty(); }));
   ProgramDriver::run(400);  // the sheet slides in
   std::vector<SimNotice> notices;
-  notices.emplace_back(NoticeKind::info, std::string(GameController::kAnnouncementLead) +
+  notices.emplace_back(NoticeKind::info, std::string(AlertLog::kAnnouncementLead) +
                                              "السعودية (سالم): سوق النفط مفتوح للجميع، ومن يريد الشراء فليراسلنا");
   c->replaceState(GameState(c->state()), std::move(notices));
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("announcement-text")) != nullptr; }));

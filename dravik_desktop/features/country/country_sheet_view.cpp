@@ -339,7 +339,7 @@ void CountrySheet::_press(const DossierButtonView& button) {
     case DossierAct::base:
       return startBaseAbroad(this, controller, country_);
     case DossierAct::unmute:
-      controller.clearOwnStat("mute_" + std::to_string(country_));
+      controller.ownStats().clear("mute_" + std::to_string(country_));
       controller.refresh();  // rebuilds this sheet too
       return;
     case DossierAct::command:

@@ -38,8 +38,8 @@ bool _mailSeen(GameController& controller) {
   for (const AdminLetter& a : s.adminLetters)
     if (a.to == s.player) last = a.id;
   if (!last) return false;
-  const bool rose = *last > controller.adminSeenId;
-  controller.adminSeenId = *last;
+  const bool rose = *last > controller.alerts().adminSeen();
+  controller.alerts().setAdminSeen(*last);
   return rose;
 }
 

@@ -59,7 +59,7 @@ AdminRowView adminRowView(const GameController& controller) {
     if (a.to != s.player) continue;
     view.subtitle = qtext(a.text);
     view.lastId = a.id;
-    if (!a.fromPlayer && a.id > controller.adminSeenId) ++view.badge;
+    if (!a.fromPlayer && a.id > controller.alerts().adminSeen()) ++view.badge;
   }
   return view;
 }

@@ -229,7 +229,7 @@ void Thread::markRead(const std::vector<LeaderMessage>& shown) {
     if (group ? m.from != player : m.to == player) newest = std::max(newest, m.id);
   const std::string key = seenStoreKey();
   if (static_cast<double>(newest) > controller_->state().stat(key))
-    controller_->setOwnStat(key, static_cast<double>(newest));
+    controller_->ownStats().set(key, static_cast<double>(newest));
 }
 
 bool Thread::eventFilter(QObject* watched, QEvent* event) {

@@ -186,7 +186,7 @@ void _askMute(QWidget* context, QWidget* place, GameController& controller, std:
        .cancel = QStringLiteral("تراجع")},
       whenShown(place, [target, from](bool yes) {
         if (!yes || !target) return;
-        target->setOwnStat(muteKey(from), 1.0);
+        target->ownStats().set(muteKey(from), 1.0);
         target->refresh();
       }));
 }

@@ -147,8 +147,8 @@ std::vector<MoreTile> moreMenuTiles(GameController& controller) {
   tile(true, 1, QStringLiteral("دليل اللعبة"), "menu_book", Kit::sky,
        [](QWidget* context, GameController&) { navigate(context, nullptr, ShowHelpSheet{}); });
   tile(true, 2, QStringLiteral("المستشار"), "psychology", Kit::violet, opens(ShowAdvisorSheet{}));
-  tile(controller.missionsHidden() && controller.currentMission(), 3, QStringLiteral("إظهار المهام"), "assignment",
-       Kit::green, [](QWidget*, GameController& c) { c.setMissionsHidden(false); });
+  tile(controller.guide().hidden() && controller.guide().current(), 3, QStringLiteral("إظهار المهام"), "assignment",
+       Kit::green, [](QWidget*, GameController& c) { c.guide().setHidden(false); });
   tile(true, 4, QStringLiteral("السياسة الداخلية"), "account_balance", Kit::sky, opens(ShowPoliticsSheet{}));
   tile(true, 5, QStringLiteral("البحث العلمي"), "science", Kit::teal, opens(ShowResearchSheet{}));
   tile(true, 6, QStringLiteral("الاستخبارات"), "fingerprint", Kit::violet, opens(ShowIntelSheet{}));

@@ -91,7 +91,7 @@ std::function<void()> _outcomeAction(OutcomeWay way, const QPointer<GameControll
           target->act(way == OutcomeWay::continuePlaying ? continuePlayingCommand()
                                                          : newGovernmentCommand());
           // A later outcome (a defeat after a victory) opens the dialog again.
-          target->outcomeShown = false;
+          target->alerts().setOutcomeShown(false);
           target->refresh();
         }
         route->close();

@@ -395,7 +395,7 @@ void PoliticsSheet::fillBelow_(QWidget* page, const PoliticsView& view) {
 }
 
 void showPoliticsSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  controller.visit(QStringLiteral("politics"));
+  controller.guide().visit(QStringLiteral("politics"));
   showPanelSheet(
       context, controller, 0.92,
       [](GameController& controller) -> QWidget* {

@@ -257,7 +257,7 @@ ReportsSheet::ReportsSheet(GameController& controller, QWidget* parent) : QWidge
   // Alerts that arrive while the sheet is open are read as they come.
   connect(&controller, &GameController::changed, this, [this] {
     if (!controller_) return;
-    controller_->alertsRead = static_cast<int>(controller_->alertLog().size());
+    controller_->alerts().markRead();
     rebuildList_();
   });
   rebuild_();
@@ -338,7 +338,7 @@ void ReportsSheet::rebuildList_() {
 }
 
 void ReportsSheet::fillOurs_(QVBoxLayout* column, QWidget* list) {
-  const std::vector<ReportRow> rows = ourReports(controller_->state(), controller_->alertLog(), group_);
+  const std::vector<ReportRow> rows = ourReports(controller_->state(), controller_->alerts().log(), group_);
   if (rows.empty()) {
     auto* hint = new EmptyHint(qtext(kNoReportsText), iconNamed("inbox"), list);
     hint->setObjectName(QStringLiteral("reports-empty"));
@@ -382,12 +382,12 @@ void ReportsSheet::goTo_(int province) {
   const QPointer<GameController> target = controller_;
   if (SheetRoute* route = SheetRoute::of(this)) route->close();
   if (!target) return;
-  target->flyToProvince(province, 3);
-  target->selectProvince(province);
+  target->selection().flyToProvince(province, 3);
+  target->selection().selectProvince(province);
 }
 
 void showReports(QWidget* context, GameController& controller, std::function<void()> done) {
-  controller.alertsRead = static_cast<int>(controller.alertLog().size());
+  controller.alerts().markRead();
   showPanelSheet(
       context, controller, 0.9,
       [](GameController& controller) -> QWidget* {

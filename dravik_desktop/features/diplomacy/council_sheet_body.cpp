@@ -551,7 +551,7 @@ void CouncilSheet::holdToAccount(const CouncilViolation& violation, ResolutionTy
 }
 
 void showCouncilSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  controller.visit(QStringLiteral("council"));
+  controller.guide().visit(QStringLiteral("council"));
   showPanelSheet(
       context, controller, 0.9,
       [](GameController& controller) -> QWidget* {

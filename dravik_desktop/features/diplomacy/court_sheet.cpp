@@ -544,7 +544,7 @@ void CourtSheet::revoltAgainst(std::int64_t treaty, const QString& overlord) {
 }
 
 void showCourtSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  controller.visit(QStringLiteral("court"));
+  controller.guide().visit(QStringLiteral("court"));
   showPanelSheet(
       context, controller, 0.92,
       [](GameController& controller) -> QWidget* {

@@ -382,7 +382,7 @@ QWidget* DiplomacySheet::treaties_(QWidget* place) {
 // ---- Opening -------------------------------------------------------------------------------------
 
 void showDiplomacySheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
-  controller.visit(QStringLiteral("diplomacy"));
+  controller.guide().visit(QStringLiteral("diplomacy"));
   showPanelSheet(
       context, controller, 0.92,
       [tab](GameController& controller) -> QWidget* {

@@ -192,7 +192,7 @@ IntelSheet::IntelSheet(GameController& controller, QWidget* parent) : QWidget(pa
 }
 
 void showIntelSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  controller.visit(QStringLiteral("intel"));
+  controller.guide().visit(QStringLiteral("intel"));
   showPanelSheet(
       context, controller, 0.9,
       [](GameController& controller) -> QWidget* {

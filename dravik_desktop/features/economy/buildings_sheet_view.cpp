@@ -307,7 +307,7 @@ QWidget* BuildingsSheet::citiesPage_(QWidget* place) {
 
 void showBuildings(QWidget* context, GameController& controller, int tab, std::optional<BuildingCategory> category,
                    std::function<void()> done) {
-  controller.visit(QStringLiteral("buildings"));
+  controller.guide().visit(QStringLiteral("buildings"));
   const int first = buildingsFirstTab(tab);
   showPanelSheet(
       context, controller, 0.94,

@@ -400,7 +400,7 @@ void EconomySheet::build_(int index) {
 // ---- Opening --------------------------------------------------------------------------------------
 
 void showEconomySheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
-  controller.visit(QStringLiteral("economy"));
+  controller.guide().visit(QStringLiteral("economy"));
   showPanelSheet(
       context, controller, 0.92,
       [tab](GameController& controller) -> QWidget* {

@@ -468,7 +468,7 @@ void FinanceSheet::build_(int index) {
 // ---- Opening --------------------------------------------------------------------------------------
 
 void showFinanceSheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
-  controller.visit(QStringLiteral("finance"));
+  controller.guide().visit(QStringLiteral("finance"));
   showPanelSheet(
       context, controller, 0.92,
       [tab](GameController& controller) -> QWidget* {

@@ -336,7 +336,7 @@ GameSheet* marketFrame(GameController& controller) {
 }
 
 void showMarket(QWidget* context, GameController& controller, std::function<void()> done) {
-  controller.visit(QStringLiteral("market"));
+  controller.guide().visit(QStringLiteral("market"));
   // A new body each time: the market opens on its goods tab whichever tab was open before.
   showPanelSheet(context, controller, 0.9, marketFrame, std::move(done));
 }

@@ -174,7 +174,7 @@ void showRankingSheet(QWidget* context, GameController& controller, std::functio
     navigate(context, &controller, ShowSeason{}, std::move(done));
     return;
   }
-  controller.visit(QStringLiteral("ranking"));
+  controller.guide().visit(QStringLiteral("ranking"));
   showPanelSheet(
       context, controller, 0.92,
       [](GameController& controller) -> QWidget* {

@@ -290,7 +290,7 @@ void ResearchSheet::build_() {
 }
 
 void showResearchSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  controller.visit(QStringLiteral("research"));
+  controller.guide().visit(QStringLiteral("research"));
   showPanelSheet(
       context, controller, 0.92,
       [](GameController& controller) -> QWidget* {

@@ -363,7 +363,7 @@ void Wonders::build_() {
 }
 
 void showWondersSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  controller.visit(QStringLiteral("wonders"));
+  controller.guide().visit(QStringLiteral("wonders"));
   showPanelSheet(
       context, controller, 0.92,
       [](GameController& controller) -> QWidget* {

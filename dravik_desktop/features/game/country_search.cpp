@@ -184,9 +184,9 @@ void focusCountry(GameController& controller, int country) {
   MapCamera& camera = controller.camera();
   camera.focus(frame.center(), countryZoom(frame, camera.viewport(), camera.fitScale()));
   const int anchor = countryAnchor(state, country);
-  const Army* army = controller.selectedArmyObj();
-  if (!army || army->owner != state.player || army->province == anchor) controller.selectArmy(std::nullopt);
-  controller.selectProvince(anchor);
+  const Army* army = controller.selection().selectedArmy();
+  if (!army || army->owner != state.player || army->province == anchor) controller.selection().selectArmy(std::nullopt);
+  controller.selection().selectProvince(anchor);
 }
 
 // ---- The sheet ----------------------------------------------------------------------------------

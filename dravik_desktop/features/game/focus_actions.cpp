@@ -61,7 +61,7 @@ void openFocus(QWidget* context, GameController& controller, MissionFocus focus,
       navigate(context, c, ShowRankingSheet{});
       return;
     case MissionFocus::layers:
-      controller.setMode(MapMode::resources);
+      controller.selection().setMode(MapMode::resources);
       navigate(context, c, OpenMap{.province = capitalOf(controller), .zoom = 2.2});
       showToast(context, QStringLiteral("هذه طبقة الموارد: الأيقونات تظهر ثروات كل إقليم"));
       return;

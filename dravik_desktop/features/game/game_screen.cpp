@@ -123,7 +123,7 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   celebrations_ = new CelebrationOverlay(controller.celebration(), this);
 
   connect(&controller, &GameController::changed, this, &GameScreen::onChange_);
-  connect(&controller.walkthroughReplays(), &CountNotifier::changed, this, [this] { showWalkthrough_(); });
+  connect(&controller.guide().walkthroughReplays(), &CountNotifier::changed, this, [this] { showWalkthrough_(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &GameScreen::applicationState_);
   // A drag from the start edge opens the drawer; taps there still reach the controls.
   qApp->installEventFilter(this);
@@ -140,7 +140,7 @@ GameScreen::~GameScreen() {
   if (controller_) {
     controller_->setBackground(false);
     controller_->disconnect(this);
-    controller_->walkthroughReplays().disconnect(this);
+    controller_->guide().walkthroughReplays().disconnect(this);
   }
   // A friends match served from this client goes on, so its display stays awake.
   if (!LocalHost::running()) ScreenKeeper::current().keepOn(false);
@@ -197,7 +197,7 @@ void GameScreen::rebuild_() {
   hud_->rebuild();
   missionCard_->rebuild();
   toasts_->rebuild();
-  missionCard_->setVisible(!tutorial_ && controller_->currentMission() && !controller_->missionsHidden());
+  missionCard_->setVisible(!tutorial_ && controller_->guide().current() && !controller_->guide().hidden());
   dashboard_->rebuild();
   dashboard_->ticker()->follow();
   dock_->rebuild();
@@ -309,9 +309,9 @@ void GameScreen::checkDialogs() {
   // 4. The player's country fell (online only).
   if (session && checkFall_()) return;
   // 4.1 A player's paid announcement, over whatever sheet is open, until its button is pressed.
-  if (!c.announcements().empty()) {
-    const QString text = QString::fromStdString(c.announcements().front()->text);
-    c.announcementShown();
+  if (!c.alerts().announcements().empty()) {
+    const QString text = QString::fromStdString(c.alerts().announcements().front()->text);
+    c.alerts().announcementShown();
     busy_ = true;
     if (showAnnouncement(this, text, [self] {
           if (!self) return;
@@ -322,18 +322,16 @@ void GameScreen::checkDialogs() {
     busy_ = false;
   }
   // 5. The world's outcome.
-  if (state.outcome.over() && !c.outcomeShown) {
+  if (state.outcome.over() && !c.alerts().outcomeShown()) {
     busy_ = true;
-    c.outcomeShown = true;
+    c.alerts().setOutcomeShown(true);
     navigate(this, &c, ShowOutcomeDialog{}, [self] {
       if (self) self->busy_ = false;
     });
     return;
   }
   // 6.1 One new achievement per check.
-  if (!c.newAchievements.empty()) {
-    const AchievementDef* achievement = c.newAchievements.front();
-    c.newAchievements.erase(c.newAchievements.begin());
+  if (const AchievementDef* achievement = c.alerts().takeAchievement()) {
     c.celebrate({QStringLiteral("إنجاز جديد: ") + QString::fromStdString(achievement->name),
                  QStringLiteral("+") + QString::number(achievement->points) + QStringLiteral(" خبرة لرتبتك"),
                  iconNamed("workspace_premium"), argb(0xFFA78BFA)});
@@ -364,8 +362,8 @@ bool GameScreen::checkCouncilNote_() {
   for (const LeaderMessage& n : state.councilNotes)
     if (n.id > mark) note = &n;
   if (!note) return false;
-  c.setOwnStat("ms_cnote", static_cast<double>(note->id));
-  c.saveOwnStats();
+  c.ownStats().set("ms_cnote", static_cast<double>(note->id));
+  c.ownStats().save();
   if (note->from == state.player) return false;
   busy_ = true;
   QPointer<GameScreen> self(this);
@@ -416,8 +414,8 @@ bool GameScreen::checkOperation_() {
     if (op.owner != state.player || op.status == OpStatus::active) continue;
     const std::string key = "opr_" + std::to_string(op.id);
     if (state.stats.contains(key)) continue;
-    c.setOwnStat(key, 1);
-    c.saveOwnStats();
+    c.ownStats().set(key, 1);
+    c.ownStats().save();
     busy_ = true;
     QPointer<GameScreen> self(this);
     auto opened = std::make_shared<bool>(false);

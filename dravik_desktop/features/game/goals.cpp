@@ -155,9 +155,9 @@ void Goals::assign(int slot) {
   const int pick = candidates[static_cast<std::size_t>(rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
   const GoalKind& kind = kinds[static_cast<std::size_t>(pick)];
   const double base = kind.measure(controller_);
-  controller_.setOwnStat(key(slot, "_k"), pick);
-  controller_.setOwnStat(key(slot, "_b"), base);
-  controller_.setOwnStat(key(slot, "_t"), kind.targetOf(controller_, base));
+  controller_.ownStats().set(key(slot, "_k"), pick);
+  controller_.ownStats().set(key(slot, "_b"), base);
+  controller_.ownStats().set(key(slot, "_t"), kind.targetOf(controller_, base));
 }
 
 std::vector<ActiveGoal> Goals::active() {
@@ -195,7 +195,7 @@ void Goals::claim(const ActiveGoal& goal, ClaimDone done) {
         }
         // Single player the command itself raised the count, so the chest goes by one count;
         // online the client keeps its own forecast of the round's.
-        if (target->session()) target->setOwnStat("goalsDone", before + 1);
+        if (target->session()) target->ownStats().set("goalsDone", before + 1);
         Goals(*target).assign(slot);
         target->profile().addXp(reward.experience);
         target->refresh();

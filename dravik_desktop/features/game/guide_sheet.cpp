@@ -67,7 +67,7 @@ GuideView guideView(const GameController& controller) {
               QString::number(kStepInfluence) + QStringLiteral(" نفوذ، وإتمام الدليل يمنحك مكافأة كبرى: ") +
               Fmt::money(v.finaleMoney) + QStringLiteral(" و") + QString::number(kFinaleInfluence) +
               QStringLiteral(" نفوذ. إن تخطيت الدليل ثم استأنفته تكمل من حيث توقفت، وكل مكافأة تُعطى مرة واحدة فقط.");
-  const int current = controller.missionIndex();
+  const int current = controller.guide().index();
   for (int i = 0; i < v.total; ++i) {
     const GuideMission& d = defs[static_cast<std::size_t>(i)];
     GuideStep step{.def = &d, .position = i, .done = isPaid(d) || i < current, .current = i == current};
@@ -78,7 +78,7 @@ GuideView guideView(const GameController& controller) {
     }
     v.steps.push_back(std::move(step));
   }
-  v.hidden = controller.missionsHidden();
+  v.hidden = controller.guide().hidden();
   v.skipLabel = v.hidden ? QStringLiteral("استأنف الدليل من حيث توقفت") : QStringLiteral("تخطَّ الدليل الآن");
   return v;
 }
@@ -244,7 +244,7 @@ void Guide::rebuild() {
                                 .action =
                                     [this, hidden] {
                                       if (!controller_) return;
-                                      hidden ? controller_->resumeGuide() : controller_->setMissionsHidden(true);
+                                      hidden ? controller_->guide().resume() : controller_->guide().setHidden(true);
                                     },
                                 .icon = iconNamed(hidden ? "visibility" : "visibility_off"),
                                 .color = QColor::fromRgba(Kit::grey),
@@ -267,7 +267,7 @@ void Guide::showFocus_(MissionFocus focus) {
 void Guide::replay_() {
   const QPointer<GameController> target = controller_;
   sheet_->close();
-  if (target) target->replayWalkthrough();
+  if (target) target->guide().replayWalkthrough();
 }
 
 void showGuide(QWidget* context, GameController& controller, std::function<void()> done) {

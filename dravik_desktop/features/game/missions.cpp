@@ -24,7 +24,7 @@ namespace {
 bool counted(const GameController& c, const char* counter) { return c.state().statOf(counter) >= 1; }
 
 GuideMission::Check visited(const char* key) {
-  return [key](const GameController& c) { return c.visited().contains(QString::fromLatin1(key)); };
+  return [key](const GameController& c) { return c.guide().visited().contains(QString::fromLatin1(key)); };
 }
 
 std::vector<GuideMission> makeDefs() {
@@ -67,7 +67,7 @@ std::vector<GuideMission> makeDefs() {
   step("resources", "اكتشف ثرواتك", MissionFocus::layers, "layers",
        "افتح الخريطة، ثم اضغط زر الطبقات على اليمين واختر \"الموارد\" لترى النفط والمعادن.",
        "المناجم والحقول تُبنى فقط حيث توجد الرواسب.", [](const GameController& c) {
-         return c.mode() == MapMode::resources || c.visited().contains(QStringLiteral("resources"));
+         return c.selection().mode() == MapMode::resources || c.guide().visited().contains(QStringLiteral("resources"));
        });
   step("build", "ابدأ أول مشروع", MissionFocus::build, "construction",
        "اضغط \"المنشآت\" في الشريط السفلي ← \"ابنِ جديداً\" ← اختر منشأة متاحة (مثل محطة كهرباء أو مزرعة) واضغط "
@@ -90,7 +90,7 @@ std::vector<GuideMission> makeDefs() {
        "اضغط \"الجيش\" ← \"التشكيلات\" ← اضغط على أحد الجيوش لترى تكوينه.",
        "الجيش المتوازن (مشاة ومدرعات ومدفعية ودفاع جوي) أقوى من مجموعة دبابات وحدها.",
        [](const GameController& c) {
-         return c.selectedArmy().has_value() || c.visited().contains(QStringLiteral("army"));
+         return c.selection().selectedArmyId().has_value() || c.guide().visited().contains(QStringLiteral("army"));
        });
   step("army_move", "حرّك جيشاً", MissionFocus::armies, "near_me",
        "اضغط \"تحريك\" بجانب أي جيش في الشاشة الرئيسية، أو افتح \"غرفة الحرب\" واضغط \"توزيع على الحدود\" لتوزيع كل "
@@ -162,8 +162,8 @@ void MissionCard::setExpanded(bool expanded) {
 
 void MissionCard::rebuild() {
   auto* column = static_cast<QVBoxLayout*>(layout());
-  const GuideMission* step = controller_.currentMission();
-  const int index = controller_.missionIndex();
+  const GuideMission* step = controller_.guide().current();
+  const int index = controller_.guide().index();
   // Every game day asks again; the card is built anew only when its step or texts changed.
   QStringList look;
   if (step) {
@@ -221,7 +221,7 @@ void MissionCard::rebuild() {
   buttons->addWidget(all);
   buttons->addStretch(1);
   auto* hide = new GhostButton({.label = QStringLiteral("إخفاء"),
-                                .action = [this] { controller_.setMissionsHidden(true); },
+                                .action = [this] { controller_.guide().setHidden(true); },
                                 .color = QColor::fromRgba(Kit::grey),
                                 .compact = true},
                                row);

@@ -1,8 +1,8 @@
 #pragma once
 // The beginner guide: thirteen fixed steps, each with a test on the live game,
 // and the card that shows the current one under the top bar; the sheet of all
-// steps is guide_sheet.h. The controller passes the steps
-// (GameController::checkMissions).
+// steps is guide_sheet.h. The controller's guide passes the steps
+// (BeginnerGuide::check).
 
 #include <QString>
 #include <QColor>

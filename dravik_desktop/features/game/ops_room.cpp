@@ -59,12 +59,12 @@ OpsSnapshot takeOpsSnapshot(GameController& controller) {
   for (const auto& [key, value] : state.stats)
     if (key.starts_with("ops")) was[key] = value;
   const CountryState& own = state.countries.at(static_cast<std::size_t>(state.player));
-  controller.setOwnStat("opsDay", static_cast<double>(state.day));
-  controller.setOwnStat("opsProv", static_cast<double>(controller.sim().index.owned(state.player).size()));
-  controller.setOwnStat("opsTre", own.treasury);
+  controller.ownStats().set("opsDay", static_cast<double>(state.day));
+  controller.ownStats().set("opsProv", static_cast<double>(controller.sim().index.owned(state.player).size()));
+  controller.ownStats().set("opsTre", own.treasury);
   for (Good good : allValues<Good>())
     if (const std::optional<double> target = controller.sim().unions().target(good))
-      controller.setOwnStat(unionKey(good), *target);
+      controller.ownStats().set(unionKey(good), *target);
   return was;
 }
 
@@ -223,14 +223,14 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
     const long long p = std::llround(*visit);
     const long long span = state.day - p;
     const std::chrono::sys_days since = std::chrono::sys_days(state.date()) - std::chrono::days(span);
-    for (const AlertEntry& a : controller.alertLog())
+    for (const AlertEntry& a : controller.alerts().log())
       if (std::chrono::sys_days(a.date) > since) recent.push_back(&a);
     report.header = QStringLiteral("منذ زيارتك السابقة (") +
                     agoText(static_cast<double>(span), controller.session() != nullptr,
                          state.settings.realMinutesPerDay()) +
                     QStringLiteral("):");
   } else {
-    for (const AlertEntry& a : controller.alertLog()) recent.push_back(&a);
+    for (const AlertEntry& a : controller.alerts().log()) recent.push_back(&a);
     report.header = QStringLiteral("أول زيارة لغرفة العمليات: هذا ما جرى مؤخراً.");
   }
 

@@ -71,7 +71,7 @@ struct Badges {
 Badges badgesOf(GameController& controller) {
   Badges b;
   const GameState& s = controller.state();
-  b.reports = count(static_cast<std::size_t>(std::max(controller.unreadReports(), 0)));
+  b.reports = count(static_cast<std::size_t>(std::max(controller.alerts().unread(), 0)));
   b.letters = count(static_cast<std::size_t>(std::max(unreadLetters(controller) + unreadWorld(controller), 0)));
   const int me = s.player;
   if (me < 0 || static_cast<std::size_t>(me) >= s.countries.size()) return b;

@@ -291,7 +291,7 @@ void showWeeklyMissions(QWidget* context, GameController& controller, std::funct
     showToast(context, qtext(kNoGoldText), true);
     return over();
   }
-  controller.visit(QStringLiteral("missions"));
+  controller.guide().visit(QStringLiteral("missions"));
   if (session && !api) api = sessionApi(*session);
   showPanelSheet(
       context, controller, kMissionsHeight,

@@ -484,7 +484,7 @@ void showTeamSheet(QWidget* context, GameController& controller, std::function<v
     if (done) done();
     return;
   }
-  controller.visit(QStringLiteral("team"));
+  controller.guide().visit(QStringLiteral("team"));
   if (!api) api = sessionApi(*session);
   const QPointer<OnlineSession> link(session);
   showGameSheetThen(

@@ -339,7 +339,7 @@ void ArmySheet::disband_() {
 // ---- Opening ------------------------------------------------------------------------------------
 
 void showArmySheet(QWidget* context, GameController& controller, std::int64_t army, std::function<void()> done) {
-  controller.visit(QStringLiteral("army"));
+  controller.guide().visit(QStringLiteral("army"));
   showPanelSheet(
       context, controller, 0.85,
       [army](GameController& controller) -> QWidget* { return new ArmySheet(controller, army); },

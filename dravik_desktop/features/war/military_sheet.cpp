@@ -152,7 +152,7 @@ QWidget* MilitarySheet::make_(int index, QWidget* slot) {
 }
 
 void showMilitarySheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
-  controller.visit(QStringLiteral("military"));
+  controller.guide().visit(QStringLiteral("military"));
   showPanelSheet(
       context, controller, 0.94,
       [tab](GameController& controller) -> QWidget* {

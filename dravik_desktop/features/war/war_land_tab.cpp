@@ -487,7 +487,7 @@ void WarLandTabCommand::showAlertLog() {
         scroll->setObjectName(QStringLiteral("alert-log"));
         column->setSpacing(8);
         if (target) {
-          const std::vector<AlertEntry> alerts = target->warAlerts();
+          const std::vector<AlertEntry> alerts = target->alerts().warAlerts();
           for (std::size_t i = 0; i < alerts.size(); ++i)
             column->addWidget(new AlertRow(*target, alerts[i], QStringLiteral("log-alert-") + QString::number(i),
                                             column->parentWidget()));

@@ -126,7 +126,7 @@ LandTabView landTabView(const GameController& controller) {
     view.banner = QStringLiteral("نحن في حرب مع ") + names.join(QStringLiteral("، "));
   }
 
-  const std::vector<AlertEntry> alerts = controller.warAlerts();
+  const std::vector<AlertEntry> alerts = controller.alerts().warAlerts();
   view.alertCount = static_cast<int>(alerts.size());
   view.alerts.assign(alerts.begin(), alerts.begin() + std::min<std::size_t>(alerts.size(), kShownAlerts));
   if (view.alertCount > kShownAlerts)

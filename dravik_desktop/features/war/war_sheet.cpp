@@ -278,7 +278,7 @@ void switchWarRoomTab(QWidget* inside, int index) {
 
 void showWarRoom(QWidget* context, GameController& controller, std::optional<WarTab> section, std::optional<int> tab,
                  std::function<void()> done) {
-  controller.visit(QStringLiteral("war"));
+  controller.guide().visit(QStringLiteral("war"));
   const int first = warRoomFirstTab(controller.state(), section, tab);
   showPanelSheet(
       context, controller, 0.94,

@@ -450,7 +450,7 @@ std::unique_ptr<GameController> OnlineSession::makeController(GameState state, P
   auto sim = std::make_unique<Sim>(std::move(state), assets->catalog);
   auto controller = std::make_unique<GameController>(assets, profile, std::move(sim));
   controller->setSession(this);
-  controller->restoreOwnStats();
+  controller->ownStats().restore();
   controller_ = controller.get();
   GameController* c = controller.get();
   QObject::connect(this, &OnlineSession::linkStatusChanged, c, [c] { c->refresh(); });

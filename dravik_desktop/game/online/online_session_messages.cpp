@@ -199,7 +199,7 @@ void OnlineSession::_refuseWorld() {
   _failPending(QString::fromUtf8(kRefusedWorldDropText));
   _setStatus(LinkStatus::offline);
   _failConnect(why);
-  if (controller_) controller_->linkNotice(why);
+  if (controller_) controller_->alerts().linkNotice(why);
 }
 
 // ---- text messages ------------------------------------------------------------------------------
@@ -267,7 +267,7 @@ void OnlineSession::_onWallet(const json::object& m) {
   if (const json::value* r = m.if_contains("roles"); r && r->is_array())
     roles_ = messageTexts(r->get_array());
   if (const std::optional<QString> msg = messageText(m, "msg"); msg && controller_)
-    controller_->guideNotice(oneLineText(*msg));
+    controller_->alerts().guideNotice(oneLineText(*msg));
 }
 
 void OnlineSession::_onRoundOver(const json::object& m) {

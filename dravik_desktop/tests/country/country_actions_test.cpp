@@ -226,7 +226,7 @@ TEST_F(CountryActionsTest, ShowingOnTheMapOpensItAtTheAnchorAndFramesTheCountry)
   const int anchor = countryAnchor(controller->state(), kThem);
   showCountryOnMap(page, *controller, kThem);
   EXPECT_EQ(navigator.last<OpenMap>().province, anchor);
-  EXPECT_EQ(controller->selectedProvince(), anchor);
+  EXPECT_EQ(controller->selection().selectedProvince(), anchor);
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -118,12 +118,12 @@ TEST_F(FeedSheetsRealWorldTest, EgyptAfterTwoMonths) {
   ASSERT_TRUE(test::await(loading));
   GameController& c = start(loading.result(), "EGY", "world2026", 60);
   const GameState& s = c.state();
-  ASSERT_FALSE(c.alertLog().empty());
-  ASSERT_GT(c.unreadReports(), 0);
+  ASSERT_FALSE(c.alerts().log().empty());
+  ASSERT_GT(c.alerts().unread(), 0);
 
   // A row that names a province; the engine's own, else one more day brings one.
   auto placed = [&c] {
-    const std::vector<ReportRow> rows = ourReports(c.state(), c.alertLog(), std::nullopt);
+    const std::vector<ReportRow> rows = ourReports(c.state(), c.alerts().log(), std::nullopt);
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (rows[i].province) return static_cast<int>(i);
     return -1;
@@ -140,18 +140,18 @@ TEST_F(FeedSheetsRealWorldTest, EgyptAfterTwoMonths) {
   }
   const int row = placed();
   ASSERT_GE(row, 0);
-  const int province = *ourReports(s, c.alertLog(), std::nullopt)[static_cast<std::size_t>(row)].province;
+  const int province = *ourReports(s, c.alerts().log(), std::nullopt)[static_cast<std::size_t>(row)].province;
 
   navigate(page, &c, ShowReports{});
   runFrame();
   ASSERT_NE(sheet(), nullptr);
-  EXPECT_EQ(c.unreadReports(), 0);
+  EXPECT_EQ(c.alerts().unread(), 0);
   const std::vector<QString> ours = labels(sheet());
-  EXPECT_TRUE(anyStartsWith(ours, QString::fromStdString(c.alertLog().front().notice->text)));
+  EXPECT_TRUE(anyStartsWith(ours, QString::fromStdString(c.alerts().log().front().notice->text)));
   shoot(QStringLiteral("reports-ours-modern"));
   click(QStringLiteral("report-row-") + QString::number(row));
   EXPECT_EQ(sheet(), nullptr);
-  EXPECT_EQ(c.selectedProvince(), province);
+  EXPECT_EQ(c.selection().selectedProvince(), province);
   EXPECT_NEAR(c.camera().zoom(), 3.0, 1e-6);
 
   // The headlines: the atlas's nuclear states and the wars in progress.
@@ -216,13 +216,13 @@ TEST_F(FeedSheetsRealWorldTest, FranceIn1200CarriesItsDates) {
   QFuture<GameAssetsPtr> loading = GameAssets::medieval();
   ASSERT_TRUE(test::await(loading));
   GameController& c = start(loading.result(), "FRA", kMedievalScenario, 30);
-  ASSERT_FALSE(c.alertLog().empty());
+  ASSERT_FALSE(c.alerts().log().empty());
   ASSERT_FALSE(c.state().news.empty());
 
   navigate(page, &c, ShowReports{});
   runFrame();
   ASSERT_NE(sheet(), nullptr);
-  const std::vector<ReportRow> rows = ourReports(c.state(), c.alertLog(), std::nullopt);
+  const std::vector<ReportRow> rows = ourReports(c.state(), c.alerts().log(), std::nullopt);
   for (const ReportRow& r : rows)
     EXPECT_TRUE(r.secondary.contains(QStringLiteral(" 1200"))) << r.secondary.toStdString();
   labels(sheet());

@@ -127,7 +127,7 @@ TEST_F(MoreMenuTest, ShowMissionsStandsOnlyWhileTheCardIsHiddenAndAStepRemains) 
   showMoreMenu(page, g);
   runFrame();
   click(QStringLiteral("more-tile-3"));
-  EXPECT_FALSE(g.missionsHidden());
+  EXPECT_FALSE(g.guide().hidden());
   EXPECT_EQ(sheet(), nullptr);
 }
 

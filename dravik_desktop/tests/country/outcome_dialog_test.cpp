@@ -166,13 +166,13 @@ TEST_F(OutcomeDialogTest, WithTheScreenGoneTheProfileIsStillUpdatedAndNoDialogSh
 
 TEST_F(OutcomeDialogTest, ContinuingAfterAVictoryKeepsTheAcknowledgementInTheSave) {
   GameController& c = open(finished("victory"));
-  c.outcomeShown = true;
+  c.alerts().setOutcomeShown(true);
   showOutcomeDialog(page, c, onClose);
   runFrame();
   click(QStringLiteral("outcome-action-0"));
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(dialog(), nullptr);
-  EXPECT_FALSE(c.outcomeShown);
+  EXPECT_FALSE(c.alerts().outcomeShown());
   EXPECT_EQ(c.state().outcome.status, "playing");
   EXPECT_NE(writeJson(c.state().toJson()).find(R"("victoryAck":1.0)"), std::string::npos);
 }
@@ -181,12 +181,12 @@ TEST_F(OutcomeDialogTest, ANewGovernmentTakesOverAfterALostElectionAndTheClockRu
   GameState s = finished("electionLost");
   own(s).leader = "القائد القديم";
   GameController& c = open(std::move(s));
-  c.outcomeShown = true;
+  c.alerts().setOutcomeShown(true);
   showOutcomeDialog(page, c, onClose);
   runFrame();
   click(QStringLiteral("outcome-action-0"));
   EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(c.outcomeShown);
+  EXPECT_FALSE(c.alerts().outcomeShown());
   EXPECT_EQ(c.state().outcome.status, "playing");
   EXPECT_NE(own().leader, "القائد القديم");
   EXPECT_EQ(own().approval, 55);
@@ -232,7 +232,7 @@ TEST_F(OutcomeDialogTest, TheGameScreenOpensItAgainForALaterOutcome) {
   runFrame();
   runFrame();
   ASSERT_NE(dialog(), nullptr);
-  EXPECT_TRUE(c.outcomeShown);
+  EXPECT_TRUE(c.alerts().outcomeShown());
   click(QStringLiteral("outcome-action-0"));
   runFrame();
   EXPECT_EQ(dialog(), nullptr);

@@ -287,7 +287,7 @@ class ReportsSheetTest : public test::GuidanceTest {
 TEST_F(ReportsSheetTest, OpeningReadsEveryAlertAndKeepsReadingWhileOpen) {
   GameController& c = open(fixtureState());
   day(c, {{NoticeKind::war, "هجوم على الحدود"}, {NoticeKind::diplomacy, "عرض معاهدة"}});
-  ASSERT_GE(c.unreadReports(), 2);
+  ASSERT_GE(c.alerts().unread(), 2);
   int closed = 0;
   showReports(page, c, [&] { ++closed; });
   runFrame();
@@ -296,9 +296,9 @@ TEST_F(ReportsSheetTest, OpeningReadsEveryAlertAndKeepsReadingWhileOpen) {
   // At its cap whatever the list's length, so a tab or a filter never resizes it.
   const int cap = static_cast<int>(sheet()->height() * 0.9);
   EXPECT_EQ(sheet()->sheet()->height(), cap);
-  EXPECT_EQ(c.alertsRead, static_cast<int>(c.alertLog().size()));
-  EXPECT_EQ(c.unreadReports(), 0);
-  EXPECT_EQ(rows(), static_cast<int>(c.alertLog().size()));
+  EXPECT_EQ(c.alerts().read(), static_cast<int>(c.alerts().log().size()));
+  EXPECT_EQ(c.alerts().unread(), 0);
+  EXPECT_EQ(rows(), static_cast<int>(c.alerts().log().size()));
   EXPECT_TRUE(findByName<FeedChip>(sheet(), QStringLiteral("reports-chip-all"))->selected());
   EXPECT_TRUE(findByName<FeedChip>(sheet(), QStringLiteral("reports-tab-ours"))->selected());
 
@@ -310,15 +310,15 @@ TEST_F(ReportsSheetTest, OpeningReadsEveryAlertAndKeepsReadingWhileOpen) {
   runDeferredDeletes();
   EXPECT_TRUE(warChip && warChip == findByName<FeedChip>(sheet(), QStringLiteral("reports-chip-war")));
   EXPECT_TRUE(worldTab && worldTab == findByName<FeedChip>(sheet(), QStringLiteral("reports-tab-world")));
-  EXPECT_EQ(c.unreadReports(), 0);
-  EXPECT_EQ(rowText(0), QString::fromStdString(c.alertLog().front().notice->text));
-  EXPECT_EQ(rows(), static_cast<int>(c.alertLog().size()));
+  EXPECT_EQ(c.alerts().unread(), 0);
+  EXPECT_EQ(rowText(0), QString::fromStdString(c.alerts().log().front().notice->text));
+  EXPECT_EQ(rows(), static_cast<int>(c.alerts().log().size()));
 
   // The war chip keeps war and danger alerts only.
   click(QStringLiteral("reports-chip-war"));
   EXPECT_TRUE(findByName<FeedChip>(sheet(), QStringLiteral("reports-chip-war"))->selected());
   EXPECT_FALSE(findByName<FeedChip>(sheet(), QStringLiteral("reports-chip-all"))->selected());
-  const auto wars = ourReports(c.state(), c.alertLog(), QStringLiteral("war"));
+  const auto wars = ourReports(c.state(), c.alerts().log(), QStringLiteral("war"));
   ASSERT_GE(wars.size(), 2u);
   EXPECT_EQ(rows(), static_cast<int>(wars.size()));
   // Tapping the selected chip keeps it.
@@ -331,18 +331,18 @@ TEST_F(ReportsSheetTest, OpeningReadsEveryAlertAndKeepsReadingWhileOpen) {
 
   // Once closed it reads nothing more; reopened it starts at "الكل".
   day(c, {{NoticeKind::info, "خبر"}});
-  EXPECT_GE(c.unreadReports(), 1);
+  EXPECT_GE(c.alerts().unread(), 1);
   showReports(page, c);
   runFrame();
-  EXPECT_EQ(c.unreadReports(), 0);
+  EXPECT_EQ(c.alerts().unread(), 0);
   EXPECT_TRUE(findByName<FeedChip>(sheet(), QStringLiteral("reports-chip-all"))->selected());
-  EXPECT_EQ(rows(), static_cast<int>(c.alertLog().size()));
+  EXPECT_EQ(rows(), static_cast<int>(c.alerts().log().size()));
 }
 
 TEST_F(ReportsSheetTest, AGroupWithoutAlertsSaysSoWhileTheLogHasOthers) {
   GameController& c = open(fixtureState());
   day(c, {{NoticeKind::war, "هجوم"}});
-  ASSERT_TRUE(ourReports(c.state(), c.alertLog(), QStringLiteral("diplomacy")).empty())
+  ASSERT_TRUE(ourReports(c.state(), c.alerts().log(), QStringLiteral("diplomacy")).empty())
       << "the fixture's first day brought a diplomatic alert";
   showReports(page, c);
   runFrame();
@@ -362,14 +362,14 @@ TEST_F(ReportsSheetTest, ARowWithAProvinceClosesTheSheetAndGoesThere) {
   showReports(page, c);
   runFrame();
   int placed = -1;
-  const auto all = ourReports(c.state(), c.alertLog(), std::nullopt);
+  const auto all = ourReports(c.state(), c.alerts().log(), std::nullopt);
   for (std::size_t i = 0; i < all.size() && placed < 0; ++i)
     if (all[i].province == province::balCapital) placed = static_cast<int>(i);
   ASSERT_GE(placed, 0);
   click(QStringLiteral("report-row-") + QString::number(placed));
   EXPECT_TRUE(app.findChildren<SheetRoute*>().isEmpty() ||
               app.findChildren<SheetRoute*>().front()->isHidden() || !sheet());
-  EXPECT_EQ(c.selectedProvince(), province::balCapital);
+  EXPECT_EQ(c.selection().selectedProvince(), province::balCapital);
   EXPECT_NEAR(c.camera().zoom(), 3.0, 1e-6);
   const ProvinceDef& def = c.state().atlasRef().provinces[province::balCapital];
   const QPointF middle = c.camera().toWorld(QPointF(400, 300));

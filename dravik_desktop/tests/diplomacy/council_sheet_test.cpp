@@ -556,7 +556,7 @@ TEST_F(CouncilSheetTest, TheMeasurePickKeepsTickingOrder) {
 TEST_F(CouncilSheetTest, TheFrameRecordsTheVisitAndOpensTheHallOrTheComplaint) {
   open(councilWorld());
   ASSERT_TRUE(sheet());
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("council")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("council")));
   EXPECT_EQ(findByName<HelpButton>(&app, QStringLiteral("council-help"))->topic(), QStringLiteral("council"));
   press(QStringLiteral("council-hall"));
   ASSERT_EQ(navigator.requests.size(), 1u);

@@ -824,7 +824,7 @@ TEST_F(DiplomacySheetTest, OpeningRecordsTheVisitStartsOnItsTabAndRedrawsWhileSh
   DiplomacySheet* sheet = shown();
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->tab(), kDipTabRelations);
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("diplomacy")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("diplomacy")));
   EXPECT_NE(findByName<QWidget>(sheet->window(), QStringLiteral("dip-help")), nullptr);
   for (const char* key : {"dip-council", "dip-bloc", "dip-treaty"}) EXPECT_NE(findByName<DiplomacySheetTile>(sheet, QString::fromLatin1(key)), nullptr);
   EXPECT_TRUE(findByName<QAbstractButton>(sheet, QStringLiteral("dip-tab-relations"))->isChecked());

@@ -180,7 +180,7 @@ TEST_F(IntelSheetTest, TheSheetRecordsTheVisitIsDrawnOnceAndOpensADossier) {
   open(std::move(s));
   showIntelSheet(page, *controller);
   runFrame();
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("intel")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("intel")));
   ASSERT_TRUE(findByName<QWidget>(&app, QStringLiteral("intel-sheet")));
   EXPECT_EQ(findByName<HelpButton>(&app, QStringLiteral("intel-help"))->topic(), QStringLiteral("intel"));
   EXPECT_FALSE(app.findChild<QWidget*>(QStringLiteral("intel-ops-title")));

@@ -87,7 +87,7 @@ TEST_F(UnionsSheetTest, ASinglePlayerGameShowsTheBoxAndTheEmptyHintOnly) {
   ASSERT_TRUE(has(QStringLiteral("unions-empty")));
   EXPECT_EQ(widget(QStringLiteral("unions-empty"))->findChild<QLabel*>()->text(), qtext(kUnionsEmptyText));
   EXPECT_FALSE(has(QStringLiteral("union-oil")));
-  EXPECT_TRUE(controller->visited().empty()) << "the sheet records no visit";
+  EXPECT_TRUE(controller->guide().visited().empty()) << "the sheet records no visit";
 }
 
 TEST_F(UnionsSheetTest, ThePlayersUnionsComeFirstEachGroupInTheErasOrder) {
@@ -242,7 +242,7 @@ TEST_F(UnionsSheetTest, TheDraftSurvivesNotificationsStaysOnRefusalAndGoesOnSucc
   EXPECT_TRUE(sheet->drafts().empty()) << "a success drops the draft";
   EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(), QStringLiteral("صوتك: 200% من السعر الأساسي"))
       << "the recorded vote again, as the world holds it";
-  EXPECT_TRUE(controller->visited().empty());
+  EXPECT_TRUE(controller->guide().visited().empty());
 }
 
 TEST_F(UnionsSheetTest, AUnionThatDisappearsLosesItsCardAtTheNextRebuild) {

@@ -126,7 +126,7 @@ TEST_F(BuildingsTest, TheRequestedTabOpensAndStaysAcrossRedrawsAndFilterChanges)
     runFrame();
     auto* view = findByName<BuildingsSheet>(&app, QStringLiteral("buildings"));
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(controller->visited().contains(QStringLiteral("buildings")));
+    EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("buildings")));
     auto current = [view] {
       for (QAbstractButton* b : view->findChildren<QAbstractButton*>())
         if (b->objectName().startsWith(QLatin1String("buildings-tab-")) && b->isChecked()) return b->text();

@@ -59,7 +59,7 @@ TEST_F(EconomyRealWorldTest, EgyptRepaysSetsDefenceKeepsItsOilAndCancelsAProject
   navigate(page, &c, ShowEconomySheet{.tab = 0});
   settle();
   ASSERT_NE(sheet(), nullptr);
-  EXPECT_TRUE(c.visited().contains(QStringLiteral("economy")));
+  EXPECT_TRUE(c.guide().visited().contains(QStringLiteral("economy")));
   EXPECT_EQ(sheet()->current(), kEconomyTabOverview);
   shoot(QStringLiteral("economy-overview"));
 

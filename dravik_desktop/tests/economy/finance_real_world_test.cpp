@@ -50,7 +50,7 @@ TEST_F(FinanceRealWorldTest, EgyptBorrowsFromTheBankAsksSendsAndSettlesCountryLo
   navigate(page, &c, ShowFinanceSheet{.tab = 0});
   settle();
   ASSERT_NE(sheet(), nullptr);
-  EXPECT_TRUE(c.visited().contains(QStringLiteral("finance")));
+  EXPECT_TRUE(c.guide().visited().contains(QStringLiteral("finance")));
   auto* bank = findByName<FinanceSheetBank>(sheet(), QStringLiteral("finance-bank"));
   ASSERT_NE(bank, nullptr);
   bank->state().amount = 1'200;

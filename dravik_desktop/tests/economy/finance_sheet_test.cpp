@@ -643,7 +643,7 @@ TEST_F(FinanceTest, TheSheetAndDialogsAreFoundByNameAndSendTheirCommands) {
   const std::int64_t lent = addDebt(me, country::baltora, 300).id;
   showFinanceSheet(page, *controller, kFinanceTabDebts);
   runFrame();
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("finance")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("finance")));
   auto* view = findByName<FinanceSheet>(&app, QStringLiteral("finance"));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->current(), kFinanceTabDebts);

@@ -41,7 +41,7 @@ TEST_F(RankingSheetTest, OnlineTheSeasonSheetOpensAndNoVisitIsRecorded) {
   runFrame();
   ASSERT_EQ(navigator.requests.size(), 1u);
   EXPECT_EQ(navigator.requests.back().name, ShowSeason::name);
-  EXPECT_EQ(controller->visited().count(QStringLiteral("ranking")), 0u);
+  EXPECT_EQ(controller->guide().visited().count(QStringLiteral("ranking")), 0u);
   EXPECT_EQ(app.findChild<Ranking*>(), nullptr);
 }
 
@@ -106,7 +106,7 @@ TEST_F(RankingSheetTest, TheOpenSheetKeepsWhatItReadAndARowOpensTheDossier) {
   rank({country::arvand, country::baltora, country::kestria, country::sundar, country::mirel});
   showRankingSheet(page, *controller);
   runFrame();
-  EXPECT_EQ(controller->visited().count(QStringLiteral("ranking")), 1u);
+  EXPECT_EQ(controller->guide().visited().count(QStringLiteral("ranking")), 1u);
   auto* ranking = app.findChild<Ranking*>();
   ASSERT_NE(ranking, nullptr);
   const RankingView before = ranking->view();

@@ -153,7 +153,7 @@ TEST_F(ResearchSheetTest, EachEraListsItsBranchesInOrderThenTheExpansions) {
     EXPECT_EQ(order(), expected);
     controller->refresh();
     EXPECT_EQ(order(), expected);
-    EXPECT_EQ(controller->visited().count(QStringLiteral("research")), 1u);
+    EXPECT_EQ(controller->guide().visited().count(QStringLiteral("research")), 1u);
     SheetRoute::of(body)->close();
     runFrame();
     runDeferredDeletes();

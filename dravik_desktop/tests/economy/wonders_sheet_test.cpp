@@ -147,7 +147,7 @@ TEST_F(WondersSheetTest, EveryWonderHasItsCardInTypeOrderInBothEras) {
     runFrame();
     runDeferredDeletes();
     EXPECT_EQ(cards(), expected);
-    EXPECT_EQ(controller->visited().count(QStringLiteral("wonders")), 1u);
+    EXPECT_EQ(controller->guide().visited().count(QStringLiteral("wonders")), 1u);
     // A world of 1200 refuses every start with the era's reason.
     const WonderCardView space = wonderCardView(*controller, W::space);
     EXPECT_EQ(space.canStart, era == Era::modern);

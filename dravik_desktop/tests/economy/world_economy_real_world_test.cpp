@@ -130,7 +130,7 @@ TEST_F(WorldEconomyRealWorldTest, EgyptAnswersAnOilShockFreezesPricesAndAbsorbsL
   navigate(page, &c, ShowMarket{});
   settle();
   ASSERT_NE(shown<MarketSheet>(), nullptr);
-  EXPECT_TRUE(c.visited().contains(QStringLiteral("market")));
+  EXPECT_TRUE(c.guide().visited().contains(QStringLiteral("market")));
   shown<MarketSheet>()->switchTo(kMarketTabArms);
   closeSheets();
   navigate(page, &c, ShowMarket{});

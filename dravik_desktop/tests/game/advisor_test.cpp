@@ -415,7 +415,7 @@ TEST_F(AdvisorTest, TheLayersSpeedAndEventsFocusesSpeakInAToast) {
     ASSERT_NE(currentToast(), nullptr);
     EXPECT_EQ(currentToast()->text(), QString::fromUtf8(k.toast));
     if (k.focus == MissionFocus::layers) {
-      EXPECT_EQ(c.mode(), MapMode::resources);
+      EXPECT_EQ(c.selection().mode(), MapMode::resources);
       ASSERT_EQ(navigator.requests.size(), 1u);
       EXPECT_EQ(navigator.last<OpenMap>().zoom, 2.2);
     } else {

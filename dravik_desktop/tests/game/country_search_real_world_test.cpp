@@ -39,8 +39,8 @@ TEST_F(CountrySearchRealWorldTest, EgyptByNameAndIdThenFocused) {
   const ProvinceDef& capital = atlas.provinces.at(static_cast<std::size_t>(atlas.countries[static_cast<std::size_t>(egypt)].capitalProvince));
   EXPECT_TRUE(frame.contains(QPointF(capital.mapX, capital.mapY)));
   focusCountry(*controller, egypt);
-  EXPECT_EQ(controller->selectedProvince(), capital.index);
-  EXPECT_EQ(controller->selectedCountry(), egypt);
+  EXPECT_EQ(controller->selection().selectedProvince(), capital.index);
+  EXPECT_EQ(controller->selection().selectedCountry(), egypt);
 }
 
 }  // namespace

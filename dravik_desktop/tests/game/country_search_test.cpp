@@ -194,11 +194,11 @@ TEST_F(CountryFocusTest, FocusSelectsTheAnchorAndKeepsOnlyOurArmyElsewhere) {
     s.player = country::arvand;
     s.armies.push_back(Army(77, k.owner, "الأول", k.standsIn, {{UnitType::infantry, 5}}));
     GameController& c = open(std::move(s));
-    c.selectArmy(77);
+    c.selection().selectArmy(77);
     focusCountry(c, country::kestria);
-    EXPECT_EQ(c.selectedProvince(), province::kesCapital);
-    EXPECT_EQ(c.selectedCountry(), country::kestria);
-    EXPECT_EQ(c.selectedArmy().has_value(), k.kept);
+    EXPECT_EQ(c.selection().selectedProvince(), province::kesCapital);
+    EXPECT_EQ(c.selection().selectedCountry(), country::kestria);
+    EXPECT_EQ(c.selection().selectedArmyId().has_value(), k.kept);
   }
 }
 
@@ -235,7 +235,7 @@ TEST_F(CountryFocusTest, SheetHintsRowsAndEnter) {
   QTest::keyClick(field, Qt::Key_Return);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(*result, std::optional<std::int64_t>(country::kestria));
-  EXPECT_EQ(c.selectedProvince(), province::kesCapital);
+  EXPECT_EQ(c.selection().selectedProvince(), province::kesCapital);
   runDeferredDeletes();
 
   // Enter with no result does nothing; a dismissed sheet gives none.

@@ -513,7 +513,7 @@ TEST_F(DashboardCardsTest, UnreadCountsHonourTheMarksMutesAndTheAdministration) 
     s.messages.push_back(letter(8, s.player, country::baltora, "مني إليه"));
     if (k.set) k.set(s);
     GameController& c = open(std::move(s));
-    c.adminSeenId = k.adminSeen;
+    c.alerts().setAdminSeen(k.adminSeen);
     EXPECT_EQ(unreadLetters(c), k.letters);
     EXPECT_EQ(unreadWorld(c), k.world);
     EXPECT_EQ(quickActions(c)[4].badge, k.letters + k.world);

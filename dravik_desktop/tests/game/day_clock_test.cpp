@@ -176,12 +176,12 @@ TEST_F(DayClockTest, AWarNoticeWithPauseAlarmsRecordsAndPauses) {
   // The impact, then the pause's own click.
   EXPECT_EQ(haptics.take(), (std::vector<Haptic>{Haptic::heavy, Haptic::selection}));
   EXPECT_EQ(played(), std::vector<std::string>{"alert"});
-  ASSERT_EQ(c->toasts().size(), 1u);
-  EXPECT_EQ(c->toasts()[0]->text, "أعلنت كستريا الحرب علينا");
-  ASSERT_EQ(c->alertLog().size(), 1u);
-  EXPECT_EQ(c->alertLog()[0].notice, c->toasts()[0]);  // one notice, shared
-  EXPECT_EQ(c->alertLog()[0].date, c->state().date());
-  ASSERT_EQ(c->importantAlerts().size(), 1u);
+  ASSERT_EQ(c->alerts().toasts().size(), 1u);
+  EXPECT_EQ(c->alerts().toasts()[0]->text, "أعلنت كستريا الحرب علينا");
+  ASSERT_EQ(c->alerts().log().size(), 1u);
+  EXPECT_EQ(c->alerts().log()[0].notice, c->alerts().toasts()[0]);  // one notice, shared
+  EXPECT_EQ(c->alerts().log()[0].date, c->state().date());
+  ASSERT_EQ(c->alerts().important().size(), 1u);
   EXPECT_EQ(c->speed(), 0);
   EXPECT_TRUE(c->sim().notices.empty());
   clock.advance(10000);
@@ -218,27 +218,27 @@ TEST_F(DayClockTest, ToastsKeepTheNewestFourTheLogKeepsEveryNotice) {
   for (int i = 0; i < 7; ++i) queue(*c, NoticeKind::info, "n" + std::to_string(i), {.alert = i % 2 == 0});
   runDays(*c, 1);
   std::vector<std::string> toasts;
-  for (const NoticePtr& n : c->toasts()) toasts.push_back(n->text);
+  for (const NoticePtr& n : c->alerts().toasts()) toasts.push_back(n->text);
   EXPECT_EQ(toasts, (std::vector<std::string>{"n3", "n4", "n5", "n6"}));
   std::vector<std::string> log;
-  for (const AlertEntry& e : c->alertLog()) log.push_back(e.notice->text);
+  for (const AlertEntry& e : c->alerts().log()) log.push_back(e.notice->text);
   EXPECT_EQ(log, (std::vector<std::string>{"n6", "n5", "n4", "n3", "n2", "n1", "n0"}));
   std::vector<std::string> important;
-  for (const AlertEntry& e : c->importantAlerts()) important.push_back(e.notice->text);
+  for (const AlertEntry& e : c->alerts().important()) important.push_back(e.notice->text);
   EXPECT_EQ(important, (std::vector<std::string>{"n6", "n4", "n2", "n0"}));
 }
 
 TEST_F(DayClockTest, TheAlertListsStopAtTheirLimits) {
   auto c = make();
-  c->alertsRead = 195;
+  c->alerts().setReadForTests(195);
   for (int i = 0; i < 205; ++i) queue(*c, NoticeKind::info, "n" + std::to_string(i), {.alert = true});
   runDays(*c, 1);
-  EXPECT_EQ(c->alertLog().size(), 200u);
-  EXPECT_EQ(c->alertLog().front().notice->text, "n204");
-  EXPECT_EQ(c->alertLog().back().notice->text, "n5");
-  EXPECT_EQ(c->importantAlerts().size(), 60u);
-  EXPECT_EQ(c->importantAlerts().back().notice->text, "n145");
-  EXPECT_EQ(c->alertsRead, 195);
+  EXPECT_EQ(c->alerts().log().size(), 200u);
+  EXPECT_EQ(c->alerts().log().front().notice->text, "n204");
+  EXPECT_EQ(c->alerts().log().back().notice->text, "n5");
+  EXPECT_EQ(c->alerts().important().size(), 60u);
+  EXPECT_EQ(c->alerts().important().back().notice->text, "n145");
+  EXPECT_EQ(c->alerts().read(), 195);
 }
 
 TEST_F(DayClockTest, BreakingNewsComesOnlyFromTodaysImportantItems) {
@@ -315,7 +315,7 @@ TEST_F(DayClockTest, DynamicModesRecolourOnTheirDays) {
     EXPECT_EQ(GameController::modeIsDynamic(k.mode, k.day), k.recolours);
   }
   auto c = make();
-  c->setMode(MapMode::economy);
+  c->selection().setMode(MapMode::economy);
   runDays(*c, 29);
   const int before = c->mapVersion();
   runDays(*c, 1);
@@ -447,14 +447,14 @@ TEST_F(DayClockTest, EachAutomaticPauseFollowsItsSwitchAndNamesItsCause) {
 TEST_F(DayClockTest, TheFirstMonthOnlyRecordsTheNextOneReportsItAndEachMonthSaves) {
   auto c = make();
   runDays(*c, 31);  // 1 February
-  for (const NoticePtr& n : c->toasts()) EXPECT_EQ(n->text.find("تقرير"), std::string::npos);
+  for (const NoticePtr& n : c->alerts().toasts()) EXPECT_EQ(n->text.find("تقرير"), std::string::npos);
   const CountryState& me = c->state().countries[country::arvand];
   const CountrySnapshotLite february{me.treasury, me.approval, me.rank};
   runDays(*c, 27);
-  EXPECT_TRUE(c->toasts().empty());
+  EXPECT_TRUE(c->alerts().toasts().empty());
   runDays(*c, 1);  // 1 March
-  ASSERT_FALSE(c->toasts().empty());
-  const SimNotice& report = *c->toasts().back();
+  ASSERT_FALSE(c->alerts().toasts().empty());
+  const SimNotice& report = *c->alerts().toasts().back();
   const double approvalChange = me.approval - february.approval;
   QString expected = QStringLiteral("تقرير ") + Fmt::monthYear(std::chrono::year(2026) / 2 / 28) +
                      QStringLiteral(": الخزينة ") + Fmt::money(me.treasury - february.treasury, true) +
@@ -467,7 +467,7 @@ TEST_F(DayClockTest, TheFirstMonthOnlyRecordsTheNextOneReportsItAndEachMonthSave
   EXPECT_EQ(report.kind, NoticeKind::info);
   EXPECT_EQ(report.country, -1);
   EXPECT_FALSE(report.pause || report.alert || report.province || report.topic);
-  EXPECT_TRUE(c->alertLog().empty());
+  EXPECT_TRUE(c->alerts().log().empty());
 
   const std::vector<SaveInfo> saves = landedSaves();
   ASSERT_EQ(saves.size(), 1u);
@@ -493,15 +493,16 @@ TEST_F(DayClockTest, AchievementsOfTheMonthArriveOnTheirOwnAfterTheDay) {
   c->stateForTests().stats.insertOrAssign("built", 1);
   runDays(*c, 30);  // no change of month, no evaluation
   test::runFrame();
-  EXPECT_TRUE(c->newAchievements.empty());
+  EXPECT_TRUE(c->alerts().newAchievements().empty());
   c->setSpeed(4);
   QSignalSpy spy(c.get(), &GameController::changed);
   clock.advance(280);  // 1 February
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_TRUE(c->newAchievements.empty());
+  EXPECT_TRUE(c->alerts().newAchievements().empty());
   test::runFrame();
   EXPECT_EQ(spy.count(), 2);
-  EXPECT_TRUE(std::any_of(c->newAchievements.begin(), c->newAchievements.end(),
+  const std::vector<const AchievementDef*>& unlocked = c->alerts().newAchievements();
+  EXPECT_TRUE(std::any_of(unlocked.begin(), unlocked.end(),
                           [](const AchievementDef* a) { return a->id == "first_build"; }));
   c->pause();
 }

@@ -19,13 +19,13 @@ class GameControllerTest : public test::ControllerTest {};
 TEST_F(GameControllerTest, OnlyANewMapModeRecoloursAndNotifies) {
   auto c = make();
   QSignalSpy spy(c.get(), &GameController::changed);
-  c->setMode(MapMode::political);
+  c->selection().setMode(MapMode::political);
   EXPECT_EQ(spy.count(), 0);
   EXPECT_EQ(c->mapVersion(), 0);
-  c->setMode(MapMode::economy);
+  c->selection().setMode(MapMode::economy);
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(c->mapVersion(), 1);
-  c->setMode(MapMode::economy);
+  c->selection().setMode(MapMode::economy);
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(c->mapVersion(), 1);
 }
@@ -35,12 +35,12 @@ TEST_F(GameControllerTest, OnlyTheFirstVisitOfAKeyNotifies) {
   state.stats.insertOrAssign("mission", 13);  // the guide is through: a visit passes no step of it
   auto c = make(std::move(state));
   QSignalSpy spy(c.get(), &GameController::changed);
-  c->visit(QStringLiteral("map"));
-  c->visit(QStringLiteral("map"));
+  c->guide().visit(QStringLiteral("map"));
+  c->guide().visit(QStringLiteral("map"));
   EXPECT_EQ(spy.count(), 1);
-  c->visit(QStringLiteral("economy"));
+  c->guide().visit(QStringLiteral("economy"));
   EXPECT_EQ(spy.count(), 2);
-  EXPECT_EQ(c->visited(), (std::set<QString>{QStringLiteral("map"), QStringLiteral("economy")}));
+  EXPECT_EQ(c->guide().visited(), (std::set<QString>{QStringLiteral("map"), QStringLiteral("economy")}));
 }
 
 TEST_F(GameControllerTest, SelectingAProvinceSelectsItsController) {
@@ -63,9 +63,9 @@ TEST_F(GameControllerTest, SelectingAProvinceSelectsItsController) {
   int notified = 0;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    c->selectProvince(k.province);
-    EXPECT_EQ(c->selectedProvince(), k.province);
-    EXPECT_EQ(c->selectedCountry(), k.country);
+    c->selection().selectProvince(k.province);
+    EXPECT_EQ(c->selection().selectedProvince(), k.province);
+    EXPECT_EQ(c->selection().selectedCountry(), k.country);
     EXPECT_EQ(spy.count(), ++notified);
   }
 }
@@ -75,16 +75,16 @@ TEST_F(GameControllerTest, ADestroyedArmyLeavesTheIdSelectedButNoArmy) {
   state.armies.emplace_back(77, country::arvand, "الجيش الأول", province::arvCapital, UnitMap{});
   auto c = make(std::move(state));
   QSignalSpy spy(c.get(), &GameController::changed);
-  EXPECT_EQ(c->selectedArmyObj(), nullptr);
-  c->selectArmy(77);
+  EXPECT_EQ(c->selection().selectedArmy(), nullptr);
+  c->selection().selectArmy(77);
   EXPECT_EQ(spy.count(), 1);
-  ASSERT_NE(c->selectedArmyObj(), nullptr);
-  EXPECT_EQ(c->selectedArmyObj()->id, 77);
+  ASSERT_NE(c->selection().selectedArmy(), nullptr);
+  EXPECT_EQ(c->selection().selectedArmy()->id, 77);
 
   c->stateForTests().armies.clear();
   c->refresh();
-  EXPECT_EQ(c->selectedArmyObj(), nullptr);
-  EXPECT_EQ(c->selectedArmy(), 77);
+  EXPECT_EQ(c->selection().selectedArmy(), nullptr);
+  EXPECT_EQ(c->selection().selectedArmyId(), 77);
 }
 
 TEST_F(GameControllerTest, RefreshRaisesTheRevisionAndWithTheMapFlagTheMapVersion) {
@@ -194,7 +194,7 @@ TEST_F(GameControllerTest, DisposeStopsTheClockClosesTheSessionAndDropsListeners
 TEST_F(GameControllerTest, FlyingToAProvinceMovesOnlyTheCamera) {
   auto c = make();
   QSignalSpy spy(c.get(), &GameController::changed);
-  c->flyToProvince(province::kesCapital, 3);
+  c->selection().flyToProvince(province::kesCapital, 3);
   c->camera().setViewport(QSizeF(800, 600));
   const ProvinceDef& def = c->sim().atlas().provinces[province::kesCapital];
   const QPointF middle = c->camera().toScreen(QPointF(def.mapX, def.mapY));
@@ -202,7 +202,7 @@ TEST_F(GameControllerTest, FlyingToAProvinceMovesOnlyTheCamera) {
   EXPECT_NEAR(middle.y(), 300, 1);
   EXPECT_NEAR(c->camera().zoom(), 3, 1e-9);
   EXPECT_EQ(spy.count(), 0);
-  EXPECT_EQ(c->selectedProvince(), std::nullopt);
+  EXPECT_EQ(c->selection().selectedProvince(), std::nullopt);
 }
 
 TEST_F(GameControllerTest, SavesGoToTheNamedSlotAndAutosavesToAuto) {

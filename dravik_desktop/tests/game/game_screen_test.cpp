@@ -102,7 +102,7 @@ TEST_F(GameScreenDialogs, AnnouncementsOpenOverAnOpenSheetOneAtATime) {
   SheetRoute* sheet = showGameSheet(screen, [](SheetRoute& route) { return new QWidget(&route); }, 0.8);
   ASSERT_NE(sheet, nullptr);
   runFrame();
-  const std::string lead(GameController::kAnnouncementLead);
+  const std::string lead(AlertLog::kAnnouncementLead);
   std::vector<SimNotice> notices;
   notices.emplace_back(NoticeKind::info, lead + "أرفاند (سالم): <b>الأول</b>");
   notices.emplace_back(NoticeKind::info, lead + "بالتورا (منى): الثاني");
@@ -131,7 +131,7 @@ TEST_F(GameScreenDialogs, AnnouncementsOpenOverAnOpenSheetOneAtATime) {
   runFrame();
   EXPECT_TRUE(openDialogs().isEmpty());
   EXPECT_FALSE(sheet->isHidden());  // the sheet was never closed
-  EXPECT_EQ(controller->alertLog().size(), 2u);
+  EXPECT_EQ(controller->alerts().log().size(), 2u);
 }
 
 TEST_F(GameScreenDialogs, AnEventPendingUnderTheWalkthroughOpensWhenItEnds) {
@@ -156,7 +156,7 @@ TEST_F(GameScreenDialogs, AnOutcomeReachedUnderTheMapPageOpensOverIt) {
   change();
   EXPECT_FALSE(screen->tickersEnabled());
   navigator.last<ShowOutcomeDialog>();
-  EXPECT_TRUE(controller->outcomeShown);
+  EXPECT_TRUE(controller->alerts().outcomeShown());
   EXPECT_TRUE(screen->busy());
   navigator.complete<ShowOutcomeDialog>(0);
   EXPECT_FALSE(screen->busy());
@@ -187,7 +187,7 @@ TEST_F(GameScreenDialogs, WhatChangedUnderACoveringPageShowsWhenItCloses) {
 TEST_F(GameScreenDialogs, EachCheckCelebratesOneNewAchievement) {
   open();
   const auto& defs = achievementDefs();
-  controller->newAchievements = {&defs[0], &defs[1], &defs[2]};
+  controller->alerts().addAchievements({&defs[0], &defs[1], &defs[2]});
   QSignalSpy celebrations(&controller->celebration(), &CelebrationNotifier::changed);
   for (int i = 0; i < 3; ++i) {
     change();
@@ -197,7 +197,7 @@ TEST_F(GameScreenDialogs, EachCheckCelebratesOneNewAchievement) {
     EXPECT_EQ(shown.text, QStringLiteral("+%1 خبرة لرتبتك").arg(defs[i].points));
     EXPECT_EQ(shown.color.rgba(), 0xFFA78BFAu);
   }
-  EXPECT_TRUE(controller->newAchievements.empty());
+  EXPECT_TRUE(controller->alerts().newAchievements().empty());
   change();
   EXPECT_EQ(celebrations.size(), 3);
 }

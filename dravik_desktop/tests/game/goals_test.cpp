@@ -44,9 +44,9 @@ class GoalsTest : public test::GuidanceTest {
   /// Puts an influence goal from 100 to 140 into slot 0.
   static void influenceGoal(GameController& c) {
     Goals(c).active();
-    c.setOwnStat(key(0, "_k"), 8);
-    c.setOwnStat(key(0, "_b"), 100);
-    c.setOwnStat(key(0, "_t"), 140);
+    c.ownStats().set(key(0, "_k"), 8);
+    c.ownStats().set(key(0, "_b"), 100);
+    c.ownStats().set(key(0, "_t"), 140);
   }
   QWidget* card(GameController& c) {
     QWidget* w = goalsCard(c, page);
@@ -77,7 +77,7 @@ TEST_F(GoalsTest, AStoredKindOutsideTheCatalogueIsDrawnAgain) {
     SCOPED_TRACE(stored);
     GameController& c = open(world());
     Goals(c).active();
-    c.setOwnStat(key(1, "_k"), stored);
+    c.ownStats().set(key(1, "_k"), stored);
     const std::vector<int> now = kinds(c);
     EXPECT_GE(now[1], 0);
     EXPECT_LT(now[1], 11);
@@ -196,7 +196,7 @@ TEST_F(GoalsTest, TheRewardGrowsWithTheEconomyWithinItsBoundsAndDoublesAtTheChes
   };
   for (const Case& k : cases) {
     own().gdp = k.gdp;
-    c.setOwnStat("goalsDone", k.done);
+    c.ownStats().set("goalsDone", k.done);
     const Goals::Reward r = Goals(c).rewardOf();
     EXPECT_DOUBLE_EQ(r.money, k.money) << k.gdp << " after " << k.done;
     EXPECT_DOUBLE_EQ(r.influence, k.influence);
@@ -218,7 +218,7 @@ TEST_F(GoalsTest, TheCardCountsDownToTheChest) {
   };
   for (const Case& k : cases) {
     GameController& c = open(world());
-    c.setOwnStat("goalsDone", k.done);
+    c.ownStats().set("goalsDone", k.done);
     QWidget* w = card(c);
     EXPECT_EQ(findByName<QLabel>(w, QStringLiteral("goals-chest"))->text(), k.chest) << k.done;
     const QString reward = findByName<QLabel>(w, QStringLiteral("goals-reward"))->text();
@@ -265,7 +265,7 @@ TEST_F(GoalsTest, AClaimPaysThroughTheEngineCountsAndDrawsTheSlotAgain) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.done);
     GameController& c = open(world());
-    c.setOwnStat("goalsDone", k.done);
+    c.ownStats().set("goalsDone", k.done);
     influenceGoal(c);
     own().influence = 150;
     const double treasury = own().treasury;
@@ -290,7 +290,7 @@ TEST_F(GoalsTest, AClaimPaysThroughTheEngineCountsAndDrawsTheSlotAgain) {
 // one count decides the chest, which opens on the fifth and only there.
 TEST_F(GoalsTest, GoalsFinishedOnOneDayAreEachClaimedAndTheFifthOpensTheChestOnce) {
   GameController& c = open(world());
-  c.setOwnStat("goalsDone", 3);
+  c.ownStats().set("goalsDone", 3);
   const std::int64_t day = c.state().day;
   const std::int64_t xp = profile.xp();
   std::vector<double> influence;

@@ -51,7 +51,7 @@ TEST_F(GuidanceScreenTest, HidingTheCardTakesItOffThePageAndResumingBringsItBack
   findByName<QAbstractButton>(screen, QStringLiteral("mission-hide"))->click();
   runFrame();
   EXPECT_FALSE(card->isVisible());
-  controller->resumeGuide();
+  controller->guide().resume();
   runFrame();
   EXPECT_TRUE(card->isVisible());
 }

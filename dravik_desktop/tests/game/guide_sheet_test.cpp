@@ -160,13 +160,13 @@ TEST_F(GuideSheetTest, ReplayingTheWalkthroughClosesTheSheetFirst) {
   QPointer<SheetRoute> sheet = openSheet(c);
   ASSERT_NE(sheet, nullptr);
   std::vector<bool> sheetShownAtReplay;
-  QObject::connect(&c.walkthroughReplays(), &CountNotifier::changed, [&] {
+  QObject::connect(&c.guide().walkthroughReplays(), &CountNotifier::changed, [&] {
     sheetShownAtReplay.push_back(sheet && sheet->isVisible());
   });
-  QSignalSpy replays(&c.walkthroughReplays(), &CountNotifier::changed);
+  QSignalSpy replays(&c.guide().walkthroughReplays(), &CountNotifier::changed);
   findByName<QAbstractButton>(sheet, QStringLiteral("guide-replay"))->click();
   EXPECT_EQ(replays.count(), 1);
-  EXPECT_EQ(c.walkthroughReplays().value(), 1);
+  EXPECT_EQ(c.guide().walkthroughReplays().value(), 1);
   EXPECT_EQ(sheetShownAtReplay, std::vector<bool>{false});
   runFrame();
   runDeferredDeletes();
@@ -197,7 +197,7 @@ TEST_F(GuideOnTheGamePageTest, SkippingHidesTheStepCardAndResumingBringsItBackAt
   skip()->click();
   runFrame();
   runDeferredDeletes();
-  EXPECT_TRUE(controller->missionsHidden());
+  EXPECT_TRUE(controller->guide().hidden());
   EXPECT_FALSE(card->isVisible());
   // The sheet stays open with the other button.
   EXPECT_EQ(skip()->label(), QStringLiteral("استأنف الدليل من حيث توقفت"));
@@ -205,7 +205,7 @@ TEST_F(GuideOnTheGamePageTest, SkippingHidesTheStepCardAndResumingBringsItBackAt
   skip()->click();
   runFrame();
   runDeferredDeletes();
-  EXPECT_FALSE(controller->missionsHidden());
+  EXPECT_FALSE(controller->guide().hidden());
   EXPECT_TRUE(card->isVisible());
   EXPECT_EQ(findByName<LineText>(card, QStringLiteral("mission-step"))->text(), step);
   EXPECT_EQ(skip()->label(), QStringLiteral("تخطَّ الدليل الآن"));

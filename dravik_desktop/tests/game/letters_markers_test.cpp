@@ -88,10 +88,10 @@ TEST_F(LettersMarkersTest, UnmutingBringsBackThePostsAboveTheSeenMarker) {
                 markersPost(7, country::kestria, kWorldChannel)};
   s.stats.insertOrAssign("ms_-1", 4);
   auto c = make(std::move(s));
-  ASSERT_TRUE(c->setOwnStat(muteKey(country::baltora), 1.0));
+  ASSERT_TRUE(c->ownStats().set(muteKey(country::baltora), 1.0));
   EXPECT_TRUE(isMuted(*c, country::baltora));
   EXPECT_EQ(unreadWorld(*c), 1);
-  ASSERT_TRUE(c->clearOwnStat(muteKey(country::baltora)));
+  ASSERT_TRUE(c->ownStats().clear(muteKey(country::baltora)));
   EXPECT_FALSE(isMuted(*c, country::baltora));
   EXPECT_EQ(c->state().stats.get("mute_1"), nullptr);
   EXPECT_EQ(unreadWorld(*c), 2);
@@ -106,12 +106,12 @@ TEST_F(LettersMarkersTest, AdministrationLettersCountUntilSeenAndAgainForANewCon
   const GameState saved = s;
   auto c = make(std::move(s));
   EXPECT_EQ(unreadLetters(*c), 2);
-  c->adminSeenId = 3;
+  c->alerts().setAdminSeen(3);
   EXPECT_EQ(unreadLetters(*c), 1);
-  c->adminSeenId = 6;
+  c->alerts().setAdminSeen(6);
   EXPECT_EQ(unreadLetters(*c), 0);
   auto again = make(saved);
-  EXPECT_EQ(again->adminSeenId, 0);
+  EXPECT_EQ(again->alerts().adminSeen(), 0);
   EXPECT_EQ(unreadLetters(*again), 2);
 }
 
@@ -119,12 +119,12 @@ TEST_F(LettersMarkersTest, OnlyTheClientsOwnKeysAreCleared) {
   GameState s = fixtureState();
   s.stats.insertOrAssign("built", 4);
   auto c = make(std::move(s));
-  ASSERT_TRUE(c->setOwnStat("mclr_2", 9));
-  EXPECT_FALSE(c->clearOwnStat("built"));
+  ASSERT_TRUE(c->ownStats().set("mclr_2", 9));
+  EXPECT_FALSE(c->ownStats().clear("built"));
   EXPECT_EQ(c->state().stat("built"), 4);
-  EXPECT_TRUE(c->clearOwnStat("mclr_2"));
+  EXPECT_TRUE(c->ownStats().clear("mclr_2"));
   EXPECT_EQ(c->state().stats.get("mclr_2"), nullptr);
-  EXPECT_TRUE(c->clearOwnStat("mclr_2"));  // already gone: still the client's key
+  EXPECT_TRUE(c->ownStats().clear("mclr_2"));  // already gone: still the client's key
 }
 
 TEST_F(LettersMarkersTest, KeptThreadLeavesOutTheClearedLettersAndClearingMarksTheWholeExchange) {
@@ -133,7 +133,7 @@ TEST_F(LettersMarkersTest, KeptThreadLeavesOutTheClearedLettersAndClearingMarksT
   s.messages = {markersPost(4, b, me, "أولى"), markersPost(6, me, b, "ردي"), markersPost(7, country::kestria, me), markersPost(9, me, b, "أخيرة")};
   auto c = make(std::move(s));
   EXPECT_EQ(keptThread(*c, b).size(), 3u);
-  ASSERT_TRUE(c->setOwnStat(clearedKey(b), 6));
+  ASSERT_TRUE(c->ownStats().set(clearedKey(b), 6));
   ASSERT_EQ(keptThread(*c, b).size(), 1u);
   EXPECT_EQ(keptThread(*c, b).front().id, 9);
   EXPECT_EQ(clearedUpTo(*c, b), 6);

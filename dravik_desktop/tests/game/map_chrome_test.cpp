@@ -54,7 +54,7 @@ class MapChromeTest : public test::GuidanceTest {
     controller->setSpeed(0);
   }
   NoticePtr toastNamed(const std::string& text) {
-    for (const NoticePtr& n : controller->toasts())
+    for (const NoticePtr& n : controller->alerts().toasts())
       if (n->text == text) return n;
     ADD_FAILURE() << "no toast " << text;
     return nullptr;
@@ -105,8 +105,8 @@ TEST_F(MapChromeTest, TheCardFollowsWhoHoldsTheProvinceAndWhatStandsThere) {
     GameState s = fixtureState();
     c.setup(s);
     start(std::move(s));
-    controller->selectProvince(c.province);
-    if (c.army) controller->selectArmy(*c.army);
+    controller->selection().selectProvince(c.province);
+    if (c.army) controller->selection().selectArmy(*c.army);
     auto* card = new SelectionCard(*controller, page);
     card->resize(420, 200);
     card->show();
@@ -132,7 +132,7 @@ TEST_F(MapChromeTest, TheCardNamesTheFiguresAndTheDossiersHolder) {
   s.provinces[province::arvNorth].population = 1'250'000;
   s.provinces[province::arvNorth].buildings.resize(2);
   start(std::move(s));
-  controller->selectProvince(province::arvNorth);
+  controller->selection().selectProvince(province::arvNorth);
   const std::optional<SelectionCardModel> m = selectionCardModel(*controller);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->figures, Fmt::people(1'250'000) + QStringLiteral(" نسمة · 65,879 كم مربع · منشأتان"));
@@ -158,8 +158,8 @@ TEST_F(MapChromeTest, TheCardsButtonsOpenTheirPanels) {
   addArmy(s, 702, s.player, province::arvWest, "الثاني");
   start(std::move(s));
   const auto cardAt = [this](int p, std::optional<std::int64_t> army) {
-    controller->selectProvince(p);
-    controller->selectArmy(army);
+    controller->selection().selectProvince(p);
+    controller->selection().selectArmy(army);
     auto* card = new SelectionCard(*controller, page);
     card->resize(420, 240);
     card->show();
@@ -191,7 +191,7 @@ TEST_F(MapChromeTest, TheCardsButtonsOpenTheirPanels) {
   const std::size_t asked = navigator.requests.size();
   click(card, "card-army-702");  // another: selects it and says how to move it
   EXPECT_EQ(navigator.requests.size(), asked);
-  EXPECT_EQ(controller->selectedArmy(), 702);
+  EXPECT_EQ(controller->selection().selectedArmyId(), 702);
   ASSERT_NE(currentToast(), nullptr);
   EXPECT_EQ(currentToast()->text(), QStringLiteral("اختر إقليماً على الخريطة لتحريك الثاني"));
   card->rebuild();
@@ -204,13 +204,13 @@ TEST_F(MapChromeTest, ClosingTheCardClearsTheArmyThenTheProvince) {
   GameState s = fixtureState();
   addArmy(s, 701, s.player, province::arvWest, "الأول");
   start(std::move(s));
-  controller->selectProvince(province::kesMarsh);
-  controller->selectArmy(701);
+  controller->selection().selectProvince(province::kesMarsh);
+  controller->selection().selectArmy(701);
   auto* card = new SelectionCard(*controller, page);
   card->show();
   std::vector<std::pair<bool, bool>> seen;  // army selected, province selected
   QObject::connect(controller.get(), &GameController::changed, card, [&] {
-    seen.emplace_back(controller->selectedArmy().has_value(), controller->selectedProvince().has_value());
+    seen.emplace_back(controller->selection().selectedArmyId().has_value(), controller->selection().selectedProvince().has_value());
   });
   findByName<QAbstractButton>(card, QStringLiteral("card-close"))->click();
   EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, true}, {false, false}}));
@@ -244,7 +244,7 @@ TEST_F(MapChromeTest, TheSideButtonsFollowTheReportsAndTheWars) {
     }
     start(std::move(s));
     // Nothing logged and a read mark below it: the count of unread reports alone.
-    controller->alertsRead = -c.unread;
+    controller->alerts().setReadForTests(-c.unread);
     int backs = 0;
     SideButtons side(*controller, [&backs] { ++backs; }, page);
     side.show();
@@ -310,11 +310,11 @@ TEST_F(MapChromeTest, TheLayerPickerMarksTheModeAndSetsTheTapped) {
   // The frame without the sheet is drawn before the world is drawn again in the new layer.
   runFrame();
   EXPECT_TRUE(!sheet || !sheet->isVisible());
-  EXPECT_EQ(controller->mode(), MapMode::political);
+  EXPECT_EQ(controller->selection().mode(), MapMode::political);
   EXPECT_EQ(controller->mapVersion(), version);
   clock.advance(kLayerAfterCloseMs);
   runFrame();
-  EXPECT_EQ(controller->mode(), MapMode::terrain);
+  EXPECT_EQ(controller->selection().mode(), MapMode::terrain);
   EXPECT_GT(controller->mapVersion(), version);
   EXPECT_TRUE(!sheet || !sheet->isVisible());
 }
@@ -357,8 +357,8 @@ TEST_F(MapChromeTest, ATapDismissesAndLeadsToTheProvince) {
     ASSERT_NE(tile, nullptr);
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 10));
     runFrame();
-    EXPECT_TRUE(std::find(controller->toasts().begin(), controller->toasts().end(), notice) ==
-                controller->toasts().end());
+    EXPECT_TRUE(std::find(controller->alerts().toasts().begin(), controller->alerts().toasts().end(), notice) ==
+                controller->alerts().toasts().end());
     const bool flew = camera.scale() != scale;
     EXPECT_EQ(flew, c.onMap && c.province.has_value());
     if (c.onMap || !c.province) {
@@ -372,14 +372,14 @@ TEST_F(MapChromeTest, ATapDismissesAndLeadsToTheProvince) {
 
 TEST_F(MapChromeTest, ATileStaysWithItsNoticeAndExpires) {
   start(fixtureState());
-  controller->guideNotice(QStringLiteral("الأول"));
+  controller->alerts().guideNotice(QStringLiteral("الأول"));
   GameToasts toasts(*controller, true, page);
   toasts.show();
   ASSERT_EQ(toasts.tiles().size(), 1u);
   ToastTile* first = toasts.tiles().front();
   const NoticePtr firstNotice = first->notice();
   clock.advance(3000);
-  controller->guideNotice(QStringLiteral("الثاني"));
+  controller->alerts().guideNotice(QStringLiteral("الثاني"));
   toasts.rebuild();
   ASSERT_EQ(toasts.tiles().size(), 2u);
   EXPECT_EQ(toasts.tiles()[1], first);  // the older one moved down, the same tile
@@ -387,8 +387,8 @@ TEST_F(MapChromeTest, ATileStaysWithItsNoticeAndExpires) {
   clock.advance(2000);  // the first tile's 5 s are up
   toasts.rebuild();
   runDeferredDeletes();
-  EXPECT_TRUE(std::find(controller->toasts().begin(), controller->toasts().end(), firstNotice) ==
-              controller->toasts().end());
+  EXPECT_TRUE(std::find(controller->alerts().toasts().begin(), controller->alerts().toasts().end(), firstNotice) ==
+              controller->alerts().toasts().end());
   ASSERT_EQ(toasts.tiles().size(), 1u);
   EXPECT_EQ(toasts.tiles()[0]->notice()->text, "الثاني");
   clock.advance(3000);
@@ -399,7 +399,7 @@ TEST_F(MapChromeTest, ATileStaysWithItsNoticeAndExpires) {
 
 TEST_F(MapChromeTest, TheMapScreenPlacesItsControlsOnTheEndEdge) {
   start(fixtureState());
-  controller->selectProvince(province::arvWest);
+  controller->selection().selectProvince(province::arvWest);
   openMap(page, *controller, OpenMap{});
   runFrame();
   auto* screen = qobject_cast<MapScreen*>(app.pages().top());

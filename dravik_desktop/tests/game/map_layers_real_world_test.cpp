@@ -63,7 +63,7 @@ TEST_F(RealMapLayersTest, TheBaseStepPaintsEachModesFill) {
   for (MapMode mode : {MapMode::political, MapMode::diplomacy, MapMode::alliances, MapMode::terrain,
                        MapMode::resources, MapMode::economy, MapMode::unrest, MapMode::military}) {
     SCOPED_TRACE(static_cast<int>(mode));
-    controller.setMode(mode);
+    controller.selection().setMode(mode);
     const MapLayerData layer = buildLayer(controller);
     BaseLayerCache cache;
     const MapPainter painter(geometry, camera, layer, cache);

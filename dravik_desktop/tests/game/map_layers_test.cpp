@@ -58,7 +58,7 @@ class MapLayersTest : public ControllerTest {
  protected:
   MapLayerData layerOf(GameState state, MapMode mode) {
     controller = make(std::move(state));
-    controller->setMode(mode);
+    controller->selection().setMode(mode);
     return buildLayer(*controller);
   }
 
@@ -224,7 +224,7 @@ TEST_F(MapLayersTest, HatchingControllersLabelsAndSelection) {
   state.provinces[kBalProvince].occupier = kKes;
   state.countries[kSun].alive = false;
   controller = make(std::move(state));
-  controller->selectProvince(kBalProvince);
+  controller->selection().selectProvince(kBalProvince);
   const MapLayerData layer = buildLayer(*controller);
   EXPECT_TRUE(layer.hatch(kBalProvince));
   EXPECT_TRUE(layer.hatch(kNobody));
@@ -274,9 +274,9 @@ TEST_F(MapLayersTest, PoliticalToEconomyAndBackRecordsTwice) {
   };
   const auto first = frame();
   EXPECT_EQ(frame(), first);
-  controller->setMode(MapMode::economy);
+  controller->selection().setMode(MapMode::economy);
   const auto second = frame();
-  controller->setMode(MapMode::political);
+  controller->selection().setMode(MapMode::political);
   const auto third = frame();
   EXPECT_NE(second, first);
   EXPECT_NE(third, second);

@@ -306,7 +306,7 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
     c.setup(s);
     const std::int64_t chosen = c.select >= 0 ? s.armies.at(c.select).id : -1;
     const QImage image = draw(std::move(s), c.zoom, 0, [&](GameController& g) {
-      if (chosen >= 0) g.selectArmy(chosen);
+      if (chosen >= 0) g.selection().selectArmy(chosen);
     });
     for (const Mark& m : c.marks) {
       const QColor seen = image.pixelColor((marker(m.province, m.slot, c.step) + m.offset).toPoint());
@@ -346,7 +346,7 @@ TEST_F(MapOverlayTest, AProvincesBadgesNeverCoverEachOther) {
       army(s, owner, pr::arvCapital, UnitMap{{UnitType::infantry, soldiers}});
     const std::int64_t chosen = c.select >= 0 ? s.armies.at(static_cast<std::size_t>(c.select)).id : -1;
     const std::vector<QRectF> drawn = badges(std::move(s), c.zoom, [&](GameController& g) {
-      if (chosen >= 0) g.selectArmy(chosen);
+      if (chosen >= 0) g.selection().selectArmy(chosen);
     });
     ASSERT_EQ(drawn.size(), c.badges);
     for (std::size_t i = 0; i < drawn.size(); ++i)
@@ -488,7 +488,7 @@ TEST_F(MapOverlayTest, DepositsShowAtMostFourMarksInTheResourcesMap) {
     GameState s = fixtureState();
     for (ProvinceState& p : s.provinces) p.deposits = {};
     for (const std::string& key : c.keys) s.provinces[pr::balCentral].deposits[key] = 5;
-    const QImage image = draw(std::move(s), c.zoom, 0, [&](GameController& g) { g.setMode(c.mode); });
+    const QImage image = draw(std::move(s), c.zoom, 0, [&](GameController& g) { g.selection().setMode(c.mode); });
     if (c.marks.empty()) {
       EXPECT_TRUE(blank(image));
       continue;
@@ -752,7 +752,7 @@ TEST_F(MapOverlayTest, SingleMarksStandWhereTheyBelong) {
     c.setup(s);
     const std::int64_t route = s.armies.empty() ? -1 : s.armies.front().id;
     const QImage image = draw(std::move(s), c.zoom, 0, [&](GameController& g) {
-      if (route >= 0) g.selectArmy(route);
+      if (route >= 0) g.selection().selectArmy(route);
     });
     const QColor expected =
         c.colour ? (argb(*c.colour).alpha() == 255 ? argb(*c.colour) : over(*c.colour)) : argb(kGround);

@@ -75,7 +75,7 @@ TEST_F(MapScreenTest, PickingOwnLandStartsOnTheCapitalReadyToConfirm) {
   EXPECT_EQ(text(screen, "pick-title"), QStringLiteral("بارسان — أرفاند"));
   EXPECT_TRUE(confirmEnabled(screen));
   EXPECT_EQ(screen->map()->layer().selectedProvince, province::arvCapital);
-  EXPECT_FALSE(controller->selectedProvince());  // a pick never selects
+  EXPECT_FALSE(controller->selection().selectedProvince());  // a pick never selects
 
   findByName<QAbstractButton>(screen, QStringLiteral("pick-confirm"))->click();
   runFrame();
@@ -84,7 +84,7 @@ TEST_F(MapScreenTest, PickingOwnLandStartsOnTheCapitalReadyToConfirm) {
   EXPECT_EQ(spy->count(), 1);
   EXPECT_EQ(spy->at(0).at(0).toLongLong(), province::arvCapital);
   EXPECT_EQ(app.pages().top(), page);
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("map")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("map")));
 }
 
 TEST_F(MapScreenTest, ARefusedTapMovesTheGlowAndShowsTheReason) {
@@ -108,7 +108,7 @@ TEST_F(MapScreenTest, ARefusedTapMovesTheGlowAndShowsTheReason) {
     s.provinces[province::arvNorth].occupier = country::baltora;
     s.provinces[province::balNorth].occupier = country::arvand;
     open(std::move(s));
-    controller->selectProvince(province::kesCapital);
+    controller->selection().selectProvince(province::kesCapital);
     MapScreen* screen = pickOwn();
     ASSERT_NE(screen, nullptr);
     screen->tapMap(c.province);
@@ -125,7 +125,7 @@ TEST_F(MapScreenTest, ARefusedTapMovesTheGlowAndShowsTheReason) {
       EXPECT_TRUE(screen->findChildren<QLabel*>(QStringLiteral("pick-reason")).isEmpty());
     }
     EXPECT_EQ(confirmEnabled(screen), !c.reason);
-    EXPECT_EQ(controller->selectedProvince(), province::kesCapital);
+    EXPECT_EQ(controller->selection().selectedProvince(), province::kesCapital);
     screen->leave();
     runFrame();
     runDeferredDeletes();
@@ -147,8 +147,8 @@ TEST_F(MapScreenTest, AProvinceIsSelectedOnlyWhenLooking) {
   open(fixtureState());
   MapScreen* looking = openWith({.province = province::balCapital});
   ASSERT_NE(looking, nullptr);
-  EXPECT_EQ(controller->selectedProvince(), province::balCapital);
-  EXPECT_EQ(controller->selectedCountry(), country::baltora);
+  EXPECT_EQ(controller->selection().selectedProvince(), province::balCapital);
+  EXPECT_EQ(controller->selection().selectedCountry(), country::baltora);
   auto* card = findByName<SelectionCard>(looking, QStringLiteral("selection-card"));
   ASSERT_NE(card, nullptr);
   EXPECT_TRUE(card->isVisible());
@@ -156,11 +156,11 @@ TEST_F(MapScreenTest, AProvinceIsSelectedOnlyWhenLooking) {
   runFrame();
   runDeferredDeletes();
 
-  controller->selectProvince(std::nullopt);
+  controller->selection().selectProvince(std::nullopt);
   MapScreen* picking = openWith(
       {.province = province::kesCapital, .pick = MapPick{QStringLiteral("أين؟"), {}, QStringLiteral("تأكيد")}});
   ASSERT_NE(picking, nullptr);
-  EXPECT_FALSE(controller->selectedProvince());
+  EXPECT_FALSE(controller->selection().selectedProvince());
   EXPECT_TRUE(picking->findChildren<SelectionCard*>().isEmpty());
 }
 
@@ -209,8 +209,8 @@ TEST_F(MapScreenTest, AnArmyIsShownOnItsDestinationOrItsProvince) {
     const QPointF centre = camera.toScreen(centreOf(controller->state(), c.expected));
     EXPECT_NEAR(centre.x(), camera.viewport().width() / 2, 1);
     EXPECT_NEAR(centre.y(), camera.viewport().height() / 2, 1);
-    EXPECT_EQ(controller->selectedProvince(), c.expected);
-    EXPECT_FALSE(controller->selectedArmy());
+    EXPECT_EQ(controller->selection().selectedProvince(), c.expected);
+    EXPECT_FALSE(controller->selection().selectedArmyId());
     screen->leave(province::arvCapital);  // looking never hands a province back
     runFrame();
     runDeferredDeletes();
@@ -220,7 +220,7 @@ TEST_F(MapScreenTest, AnArmyIsShownOnItsDestinationOrItsProvince) {
 
 TEST_F(MapScreenTest, OpeningWithoutArgumentsLeavesTheCameraAndSelection) {
   open(fixtureState());
-  controller->selectProvince(province::sunSouth);
+  controller->selection().selectProvince(province::sunSouth);
   MapCamera& camera = controller->camera();
   camera.setViewport(QSizeF(app.pages().size()));
   camera.setTo(centreOf(controller->state(), province::balEast), camera.fitScale() * 2);
@@ -230,7 +230,7 @@ TEST_F(MapScreenTest, OpeningWithoutArgumentsLeavesTheCameraAndSelection) {
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(camera.scale(), scale);
   EXPECT_EQ(camera.offset(), offset);
-  EXPECT_EQ(controller->selectedProvince(), province::sunSouth);
+  EXPECT_EQ(controller->selection().selectedProvince(), province::sunSouth);
   EXPECT_FALSE(screen->picking());
 }
 
@@ -246,27 +246,27 @@ TEST_F(MapScreenTest, TapsSelectClearAndKeepAMarchingArmy) {
   ASSERT_NE(card, nullptr);
 
   screen->tapMap(province::arvWest);
-  EXPECT_EQ(controller->selectedProvince(), province::arvWest);
+  EXPECT_EQ(controller->selection().selectedProvince(), province::arvWest);
   EXPECT_TRUE(card->isVisible());
   screen->tapMap(province::arvWest);  // a second tap clears
-  EXPECT_FALSE(controller->selectedProvince());
+  EXPECT_FALSE(controller->selection().selectedProvince());
   EXPECT_FALSE(card->isVisible());
 
-  controller->selectArmy(601);
+  controller->selection().selectArmy(601);
   screen->tapMap(province::arvNorth);
-  EXPECT_EQ(controller->selectedArmy(), 601);
-  EXPECT_EQ(controller->selectedProvince(), province::arvNorth);
+  EXPECT_EQ(controller->selection().selectedArmyId(), 601);
+  EXPECT_EQ(controller->selection().selectedProvince(), province::arvNorth);
   ASSERT_TRUE(card->model());
   EXPECT_EQ(card->model()->actions.front().kind, CardAction::Kind::send);
 
   // Tapping where our army stands, or with a foreign army, drops the army.
   screen->tapMap(province::arvCapital);
-  EXPECT_FALSE(controller->selectedArmy());
-  EXPECT_EQ(controller->selectedProvince(), province::arvCapital);
-  controller->selectArmy(602);
+  EXPECT_FALSE(controller->selection().selectedArmyId());
+  EXPECT_EQ(controller->selection().selectedProvince(), province::arvCapital);
+  controller->selection().selectArmy(602);
   screen->tapMap(province::arvNorth);
-  EXPECT_FALSE(controller->selectedArmy());
-  EXPECT_EQ(controller->selectedProvince(), province::arvNorth);
+  EXPECT_FALSE(controller->selection().selectedArmyId());
+  EXPECT_EQ(controller->selection().selectedProvince(), province::arvNorth);
 }
 
 TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
@@ -346,7 +346,7 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
     c.setup(s);
     open(std::move(s));
     controller->setSpeed(c.speed);
-    if (c.selected) controller->selectProvince(province::kesMarsh);
+    if (c.selected) controller->selection().selectProvince(province::kesMarsh);
     EXPECT_EQ(mapAnimating(*controller, std::nullopt), c.animating);
     controller->setSpeed(0);
   }
@@ -468,7 +468,7 @@ TEST_F(MapScreenTest, TheMapOpensAgainFromTheGamesDrawnMapUntilTheWorldChanges) 
   const auto picture = cache->picture;
   EXPECT_EQ(opened(), cache);
   EXPECT_EQ(cache->picture, picture);
-  controller->setMode(MapMode::terrain);
+  controller->selection().setMode(MapMode::terrain);
   EXPECT_EQ(opened(), cache);
   EXPECT_NE(cache->picture, picture);
 }

@@ -28,7 +28,7 @@ std::vector<std::string> firstIds(int n) {
 
 QStringList toastTexts(const GameController& c) {
   QStringList out;
-  for (const NoticePtr& n : c.toasts()) out << QString::fromStdString(n->text);
+  for (const NoticePtr& n : c.alerts().toasts()) out << QString::fromStdString(n->text);
   return out;
 }
 
@@ -61,11 +61,11 @@ TEST_F(GuideTest, TheCurrentStepIsTheFurtherOfTheStoredAndTheClaimed) {
     if (k.stored) s.stats.insertOrAssign("mission", *k.stored);
     own(s).guideDone = firstIds(k.claimed);
     GameController& c = open(std::move(s));
-    EXPECT_EQ(c.missionIndex(), k.index);
+    EXPECT_EQ(c.guide().index(), k.index);
     if (k.index < 13) {
-      EXPECT_EQ(c.currentMission()->id, missionDefs()[static_cast<std::size_t>(k.index)].id);
+      EXPECT_EQ(c.guide().current()->id, missionDefs()[static_cast<std::size_t>(k.index)].id);
     } else {
-      EXPECT_EQ(c.currentMission(), nullptr);
+      EXPECT_EQ(c.guide().current(), nullptr);
     }
   }
 }
@@ -78,12 +78,12 @@ TEST_F(GuideTest, OnlyExactlyOneHidesTheCard) {
   for (const auto& k : cases) {
     GameState s = fixtureState();
     if (k.stored) s.stats.insertOrAssign("missionsHidden", *k.stored);
-    EXPECT_EQ(open(std::move(s)).missionsHidden(), k.hidden) << k.stored.value_or(-1);
+    EXPECT_EQ(open(std::move(s)).guide().hidden(), k.hidden) << k.stored.value_or(-1);
   }
   GameController& c = *controller;
-  c.setMissionsHidden(true);
+  c.guide().setHidden(true);
   EXPECT_EQ(*c.state().stats.get("missionsHidden"), 1.0);
-  c.resumeGuide();
+  c.guide().resume();
   EXPECT_EQ(*c.state().stats.get("missionsHidden"), 0.0);
 }
 
@@ -92,7 +92,7 @@ TEST_F(GuideTest, StepsDoneTogetherPassInOneCallEachWithItsClaimAndNotice) {
   s.day = 13;
   s.stats.insertOrAssign("missionStartDay", 10);
   GameController& c = open(std::move(s));
-  c.visit(QStringLiteral("map"));
+  c.guide().visit(QStringLiteral("map"));
   runFrame();
   EXPECT_EQ(*c.state().stats.get("mission"), 2.0);
   EXPECT_EQ(own().guideDone, (std::vector<std::string>{"capital", "time"}));
@@ -109,15 +109,15 @@ TEST_F(GuideTest, TheStartDayIsWrittenOnceAndTimeNeedsThreeDays) {
   s.day = 40;
   own(s).guideDone = {"capital"};
   GameController& c = open(std::move(s));
-  c.checkMissions();
+  c.guide().check();
   EXPECT_EQ(*c.state().stats.get("missionStartDay"), 40.0);
   c.stateForTests().day = 42;
-  c.checkMissions();
-  EXPECT_EQ(c.missionIndex(), 1);
+  c.guide().check();
+  EXPECT_EQ(c.guide().index(), 1);
   c.stateForTests().day = 43;
-  c.checkMissions();
+  c.guide().check();
   EXPECT_EQ(*c.state().stats.get("missionStartDay"), 40.0);
-  EXPECT_EQ(c.missionIndex(), 2);
+  EXPECT_EQ(c.guide().index(), 2);
 }
 
 TEST_F(GuideTest, OnlineTheTimeStepPassesAtOnceAndAClaimedStepSendsNothing) {
@@ -140,7 +140,7 @@ TEST_F(GuideTest, OnlineTheTimeStepPassesAtOnceAndAClaimedStepSendsNothing) {
     own(s).guideDone = k.claimed;
     GameController& c = open(std::move(s));
     c.setSession(&link);
-    c.visit(QStringLiteral("map"));
+    c.guide().visit(QStringLiteral("map"));
     runFrame();
     std::vector<std::string> sent;
     for (const GameCommand& command : link.sent) sent.push_back(guideStep(command));
@@ -173,14 +173,14 @@ TEST_F(GuideTest, TheFinaleComesOnlyWithASuccessfulAnswerAndThirteenIds) {
     own(s).guideDone = firstIds(12);
     GameController& c = open(std::move(s));
     if (k.online) c.setSession(&link);
-    c.visit(k.online ? QStringLiteral("season") : QStringLiteral("ranking"));
+    c.guide().visit(k.online ? QStringLiteral("season") : QStringLiteral("ranking"));
     if (k.online) {
       ASSERT_EQ(link.sent.size(), 1u);
       EXPECT_EQ(guideStep(link.sent[0]), "ranking");
       link.answer(k.ok ? CommandResult::done("أتممت دليل المبتدئين!") : CommandResult::fail("لا"));
     }
     runFrame();
-    EXPECT_EQ(c.missionIndex(), 13);
+    EXPECT_EQ(c.guide().index(), 13);
     const CelebrationPtr& shown = c.celebration().value();
     EXPECT_EQ(shown != nullptr, k.celebrated);
     if (shown) {
@@ -196,12 +196,12 @@ TEST_F(GuideTest, EachStepsTestReadsTheGame) {
     std::function<void(GameController&)> make;
   };
   const Case cases[] = {
-      {"economy", [](GameController& c) { c.visit(QStringLiteral("economy")); }},
-      {"resources", [](GameController& c) { c.setMode(MapMode::resources); }},
+      {"economy", [](GameController& c) { c.guide().visit(QStringLiteral("economy")); }},
+      {"resources", [](GameController& c) { c.selection().setMode(MapMode::resources); }},
       {"build", [](GameController& c) { c.stateForTests().stats.insertOrAssign("built", 1); }},
       {"research", [](GameController& c) { c.stateForTests().countries[0].research.push_back(ResearchSlot{}); }},
       {"event", [](GameController& c) { c.stateForTests().stats.insertOrAssign("eventsAnswered", 1); }},
-      {"army_select", [](GameController& c) { c.visit(QStringLiteral("army")); }},
+      {"army_select", [](GameController& c) { c.guide().visit(QStringLiteral("army")); }},
       {"army_move",
        [](GameController& c) {
          Army a(77, c.state().player, "المتحرك", fixture::province::arvWest, {{UnitType::infantry, 1}});
@@ -212,7 +212,7 @@ TEST_F(GuideTest, EachStepsTestReadsTheGame) {
       {"diplomacy",
        [](GameController& c) { c.stateForTests().visits.insertOrAssign(c.stateForTests().player * 1000 + fixture::country::mirel, 5); }},
       {"complete", [](GameController& c) { c.stateForTests().stats.insertOrAssign("built", 1); }},
-      {"ranking", [](GameController& c) { c.visit(QStringLiteral("ranking")); }},
+      {"ranking", [](GameController& c) { c.guide().visit(QStringLiteral("ranking")); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.id);
@@ -250,7 +250,7 @@ TEST_F(GuideTest, TheStepCardFoldsShowsItsPlaceAndHides) {
 
   card->setExpanded(true);
   findByName<QAbstractButton>(card, QStringLiteral("mission-hide"))->click();
-  EXPECT_TRUE(c.missionsHidden());
+  EXPECT_TRUE(c.guide().hidden());
   delete card;
 }
 
@@ -310,17 +310,17 @@ TEST_F(GuideTest, TheGuideSheetMarksDoneAndCurrentStepsAndTogglesSkipping) {
   findByName<QAbstractButton>(&app, QStringLiteral("guide-skip"))->click();
   runFrame();
   test::runDeferredDeletes();
-  EXPECT_TRUE(c.missionsHidden());
+  EXPECT_TRUE(c.guide().hidden());
   EXPECT_EQ(findByName<KitButton>(&app, QStringLiteral("guide-skip"))->label(), QStringLiteral("استأنف الدليل من حيث توقفت"));
   findByName<QAbstractButton>(&app, QStringLiteral("guide-skip"))->click();
   runFrame();
   test::runDeferredDeletes();
-  EXPECT_FALSE(c.missionsHidden());
+  EXPECT_FALSE(c.guide().hidden());
 
   findByName<QAbstractButton>(&app, QStringLiteral("guide-show"))->click();
   runFrame();
   EXPECT_EQ(navigator.requests.back().name, OpenMap::name);  // resources: the map at the capital
-  EXPECT_EQ(c.mode(), MapMode::resources);
+  EXPECT_EQ(c.selection().mode(), MapMode::resources);
 }
 
 TEST_F(GuideTest, AFinishedGuideHasNoCurrentStep) {

@@ -42,15 +42,15 @@ TEST_F(OnlineStateTest, TheClientsOwnKeys) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key);
-    EXPECT_EQ(GameController::isOwn(k.key), k.own);
+    EXPECT_EQ(OwnStats::isOwn(k.key), k.own);
   }
 }
 
 TEST_F(OnlineStateTest, OwnStatisticsSurviveTheServersValues) {
   test::FakeOnlineSession session;
   auto c = online(session);
-  ASSERT_TRUE(c->setOwnStat("ms_cnote", 7));
-  EXPECT_FALSE(c->setOwnStat("built", 9));
+  ASSERT_TRUE(c->ownStats().set("ms_cnote", 7));
+  EXPECT_FALSE(c->ownStats().set("built", 9));
   EXPECT_EQ(c->state().stats.get("built"), nullptr);
 
   GameState next = serverState();
@@ -69,19 +69,19 @@ TEST_F(OnlineStateTest, ANewStateClearsAVanishedArmyKeepsTheProvinceAndRecolours
   c->stateForTests().armies.emplace_back(5, country::arvand, "أ", province::arvCapital, UnitMap{});
   c->stateForTests().armies.emplace_back(6, country::arvand, "ب", province::arvCapital, UnitMap{});
   c->refresh();
-  c->selectProvince(province::arvWest);
+  c->selection().selectProvince(province::arvWest);
   QSignalSpy spy(c.get(), &GameController::changed);
   const int revision = c->revision();
   const int mapVersion = c->mapVersion();
 
   for (std::int64_t army : {5, 6}) {
     SCOPED_TRACE(army);
-    c->selectArmy(army);
+    c->selection().selectArmy(army);
     GameState next = serverState();
     next.armies.emplace_back(6, country::arvand, "ب", province::arvCapital, UnitMap{});
     c->replaceState(std::move(next), {});
-    EXPECT_EQ(c->selectedArmy(), army == 5 ? std::nullopt : std::optional<std::int64_t>(6));
-    EXPECT_EQ(c->selectedProvince(), province::arvWest);
+    EXPECT_EQ(c->selection().selectedArmyId(), army == 5 ? std::nullopt : std::optional<std::int64_t>(6));
+    EXPECT_EQ(c->selection().selectedProvince(), province::arvWest);
   }
   EXPECT_EQ(c->revision(), revision + 2);
   EXPECT_EQ(c->mapVersion(), mapVersion + 2);  // even when nothing changed hands
@@ -96,11 +96,11 @@ TEST_F(OnlineStateTest, NoticesEnterTheLogSilently) {
     notices.emplace_back(NoticeKind::war, "n" + std::to_string(i), NoticeOptions{.alert = i == 9});
   haptics.take();
   c->replaceState(serverState(), std::move(notices));
-  EXPECT_EQ(c->alertLog().size(), 10u);
-  EXPECT_EQ(c->alertLog().front().notice->text, "n9");
-  EXPECT_EQ(c->importantAlerts().size(), 1u);
-  ASSERT_EQ(c->toasts().size(), 4u);
-  EXPECT_EQ(c->toasts().front()->text, "n6");
+  EXPECT_EQ(c->alerts().log().size(), 10u);
+  EXPECT_EQ(c->alerts().log().front().notice->text, "n9");
+  EXPECT_EQ(c->alerts().important().size(), 1u);
+  ASSERT_EQ(c->alerts().toasts().size(), 4u);
+  EXPECT_EQ(c->alerts().toasts().front()->text, "n6");
   EXPECT_TRUE(played().empty());
   EXPECT_TRUE(haptics.take().empty());
 }
@@ -109,7 +109,7 @@ TEST_F(OnlineStateTest, NoticesEnterTheLogSilently) {
 TEST_F(OnlineStateTest, AnnouncementsWaitForTheirDialogAndStayInTheLog) {
   test::FakeOnlineSession session;
   auto c = online(session);
-  const std::string lead(GameController::kAnnouncementLead);
+  const std::string lead(AlertLog::kAnnouncementLead);
   std::vector<SimNotice> notices;
   notices.emplace_back(NoticeKind::info, "تم بناء مصنع");
   for (int i = 0; i < 7; ++i) notices.emplace_back(NoticeKind::info, lead + "أرفاند (سالم): " + std::to_string(i));
@@ -117,18 +117,18 @@ TEST_F(OnlineStateTest, AnnouncementsWaitForTheirDialogAndStayInTheLog) {
   c->replaceState(serverState(), std::move(notices));
 
   std::vector<std::string> waiting;
-  for (const NoticePtr& n : c->announcements()) waiting.push_back(n->text.substr(n->text.size() - 1));
+  for (const NoticePtr& n : c->alerts().announcements()) waiting.push_back(n->text.substr(n->text.size() - 1));
   EXPECT_EQ(waiting, (std::vector<std::string>{"2", "3", "4", "5", "6"}));  // the newest five, oldest first
-  ASSERT_EQ(c->toasts().size(), 2u);
-  for (const NoticePtr& t : c->toasts()) EXPECT_FALSE(t->text.starts_with(lead)) << t->text;
-  EXPECT_EQ(c->alertLog().size(), 9u);
+  ASSERT_EQ(c->alerts().toasts().size(), 2u);
+  for (const NoticePtr& t : c->alerts().toasts()) EXPECT_FALSE(t->text.starts_with(lead)) << t->text;
+  EXPECT_EQ(c->alerts().log().size(), 9u);
 
-  c->announcementShown();
-  ASSERT_EQ(c->announcements().size(), 4u);
-  EXPECT_TRUE(c->announcements().front()->text.ends_with("3"));
-  for (int i = 0; i < 5; ++i) c->announcementShown();  // past the end is harmless
-  EXPECT_TRUE(c->announcements().empty());
-  EXPECT_EQ(c->alertLog().size(), 9u);
+  c->alerts().announcementShown();
+  ASSERT_EQ(c->alerts().announcements().size(), 4u);
+  EXPECT_TRUE(c->alerts().announcements().front()->text.ends_with("3"));
+  for (int i = 0; i < 5; ++i) c->alerts().announcementShown();  // past the end is harmless
+  EXPECT_TRUE(c->alerts().announcements().empty());
+  EXPECT_EQ(c->alerts().log().size(), 9u);
 }
 
 TEST_F(OnlineStateTest, BreakingNewsSkipsTheItemOnShow) {
@@ -167,8 +167,8 @@ TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {
   {
     test::FakeOnlineSession session;
     auto c = online(session);
-    c->setOwnStat("mission", 4);
-    c->setOwnStat("ms_cnote", 7);
+    c->ownStats().set("mission", 4);
+    c->ownStats().set("ms_cnote", 7);
     c->stateForTests().stats.insertOrAssign("built", 3);
     c->replaceState(serverState(), {});
   }
@@ -187,7 +187,7 @@ TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {
     SCOPED_TRACE(k.name);
     test::FakeOnlineSession session;
     auto c = online(session, k.round, k.player);
-    c->restoreOwnStats();
+    c->ownStats().restore();
     EXPECT_EQ(c->state().stat("mission"), k.restored ? 4 : 0);
     EXPECT_EQ(c->state().stat("ms_cnote"), k.restored ? 7 : 0);
     EXPECT_EQ(c->state().stat("built"), 0);
@@ -197,22 +197,22 @@ TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {
 TEST_F(OnlineStateTest, TheProfileIsWrittenOnlyWhenTheOwnKeysChanged) {
   test::FakeOnlineSession session;
   auto c = online(session);
-  c->setOwnStat("ms_cnote", 7);
-  c->saveOwnStats();
+  c->ownStats().set("ms_cnote", 7);
+  c->ownStats().save();
   ASSERT_TRUE(profile.ownStats(QStringLiteral("12.0")));
   // Overwritten behind the controller's back: an unchanged set is not written again.
   profile.saveOwnStats(QStringLiteral("12.0"), QStringLiteral("{}"));
   c->stateForTests().stats.insertOrAssign("built", 1);
-  c->saveOwnStats();
+  c->ownStats().save();
   EXPECT_EQ(profile.ownStats(QStringLiteral("12.0")), QStringLiteral("{}"));
-  c->setOwnStat("ms_cnote", 8);
-  c->saveOwnStats();
+  c->ownStats().set("ms_cnote", 8);
+  c->ownStats().save();
   EXPECT_NE(profile.ownStats(QStringLiteral("12.0")), QStringLiteral("{}"));
 
   // Single player, or before the round is known, there is no own key.
   session.info.reset();
-  EXPECT_EQ(c->ownKey(), std::nullopt);
-  EXPECT_EQ(make()->ownKey(), std::nullopt);
+  EXPECT_EQ(c->ownStats().key(), std::nullopt);
+  EXPECT_EQ(make()->ownStats().key(), std::nullopt);
 }
 
 TEST_F(OnlineStateTest, ADamagedStoredEntryIsReadUpToItsFirstFault) {
@@ -233,7 +233,7 @@ TEST_F(OnlineStateTest, ADamagedStoredEntryIsReadUpToItsFirstFault) {
     profile.saveOwnStats(QStringLiteral("12.0"), QString::fromUtf8(k.text));
     test::FakeOnlineSession session;
     auto c = online(session);
-    c->restoreOwnStats();
+    c->ownStats().restore();
     EXPECT_EQ(c->state().stat("mission"), k.mission);
     EXPECT_EQ(c->state().stat("ms_cnote"), k.cnote);
     EXPECT_EQ(c->state().stat("goal"), 0);
@@ -248,7 +248,7 @@ TEST_F(OnlineStateTest, ADisposedControllerAdoptsNothing) {
   next.day = 9;
   c->replaceState(std::move(next), {SimNotice(NoticeKind::info, "x")});
   EXPECT_EQ(c->state().day, 0);
-  EXPECT_TRUE(c->alertLog().empty());
+  EXPECT_TRUE(c->alerts().log().empty());
 }
 
 }  // namespace

@@ -355,9 +355,9 @@ TEST_F(SideMenuRowsTest, TheReportsBadgeCountsAlertsNotYetRead) {
   c.setSpeed(1);
   clock.advance(GameController::kDayMs[1]);
   c.pause();
-  ASSERT_GE(c.unreadReports(), 2);
-  EXPECT_EQ(rowNamed(sideMenuRows(c), "reports")->badge, QString::number(c.unreadReports()));
-  c.alertsRead = static_cast<int>(c.alertLog().size());  // as the reports sheet marks them
+  ASSERT_GE(c.alerts().unread(), 2);
+  EXPECT_EQ(rowNamed(sideMenuRows(c), "reports")->badge, QString::number(c.alerts().unread()));
+  c.alerts().markRead();  // as the reports sheet marks them
   EXPECT_EQ(rowNamed(sideMenuRows(c), "reports")->badge, QString());
 }
 

@@ -49,11 +49,11 @@ class StillUnderPointer : public test::GameScreenTest {
   // The column of notices stays, one row shorter: its height reaches the screen's layout a step
   // later than a column that hides.
   void oneNoticeGoes() {
-    controller->dismissToast(controller->toasts().front());
+    controller->alerts().dismissToast(controller->alerts().toasts().front());
     runFrame();
   }
   void noNotices() {
-    for (const NoticePtr& n : std::vector<NoticePtr>(controller->toasts())) controller->dismissToast(n);
+    for (const NoticePtr& n : std::vector<NoticePtr>(controller->alerts().toasts())) controller->alerts().dismissToast(n);
     runFrame();
   }
   void offer() {

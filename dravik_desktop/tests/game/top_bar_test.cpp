@@ -495,18 +495,18 @@ TEST_F(TopBarTest, UnreadReportsAndWarAlerts) {
   notices.emplace_back(NoticeKind::info, "plain", NoticeOptions{.alert = true});
   notices.emplace_back(NoticeKind::war, "nuclear", NoticeOptions{.alert = true, .topic = "nuclear"});
   c.replaceState(calm(), std::move(notices));
-  ASSERT_EQ(c.alertLog().size(), 153u);
+  ASSERT_EQ(c.alerts().log().size(), 153u);
 
   const struct {
     int read;
     int unread;
   } cases[] = {{0, 99}, {3, 99}, {100, 53}, {153, 0}, {200, 0}};
   for (const auto& k : cases) {
-    c.alertsRead = k.read;
-    EXPECT_EQ(c.unreadReports(), k.unread) << k.read;
+    c.alerts().setReadForTests(k.read);
+    EXPECT_EQ(c.alerts().unread(), k.unread) << k.read;
   }
   std::vector<std::string> war;
-  for (const AlertEntry& e : c.warAlerts()) war.push_back(e.notice->text);
+  for (const AlertEntry& e : c.alerts().warAlerts()) war.push_back(e.notice->text);
   EXPECT_EQ(war, (std::vector<std::string>{"plain", "war"}));
 }
 

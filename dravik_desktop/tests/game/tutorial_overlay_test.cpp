@@ -321,7 +321,7 @@ TEST_F(TutorialOverlayTest, TheButtonsWalkTheCardsAndTheLastOneFinishesAndARepla
   test::runDeferredDeletes();
   EXPECT_EQ(screen->walkthrough(), nullptr);
 
-  controller->walkthroughReplays().setValue(1);
+  controller->guide().walkthroughReplays().setValue(1);
   ASSERT_NE(screen->walkthrough(), nullptr);
   EXPECT_TRUE(screen->tutorialShown());
   EXPECT_EQ(screen->walkthrough()->index(), 0);

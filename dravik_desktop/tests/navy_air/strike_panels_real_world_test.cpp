@@ -135,7 +135,7 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
   const CommandResult nuked = apply(GameCommand::nuclearStrike(static_cast<int>(city.province)));
   ASSERT_TRUE(nuked.ok) << nuked.msg.value_or("");
   ASSERT_TRUE(state.provinces[static_cast<std::size_t>(city.province)].nuclearScar);
-  controller->selectProvince(static_cast<int>(city.province));
+  controller->selection().selectProvince(static_cast<int>(city.province));
   auto* card = new SelectionCard(*controller, page);
   card->show();
   settle();

@@ -189,7 +189,7 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   EXPECT_FALSE(currentToast()->error()) << toast().toStdString();
   ASSERT_TRUE(waitUntil([&] { return session->gold() == before - 100; }, 30'000));
   const auto heard = [&] {
-    for (const AlertEntry& a : otherController->alertLog())
+    for (const AlertEntry& a : otherController->alerts().log())
       if (QString::fromStdString(a.notice->text).startsWith(QStringLiteral("📢 إعلان من "))) return true;
     return false;
   };

@@ -147,7 +147,7 @@ TEST_F(MissionsSheetTest, ARoundWithoutGoldOpensNothingAndRecordsNoVisit) {
   runFrame();
   EXPECT_EQ(toast(), qtext(kNoGoldText));
   EXPECT_EQ(sheet(), nullptr);
-  EXPECT_FALSE(controller->visited().contains(QStringLiteral("missions")));
+  EXPECT_FALSE(controller->guide().visited().contains(QStringLiteral("missions")));
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(server.count(), 0u);
 }
@@ -156,7 +156,7 @@ TEST_F(MissionsSheetTest, WithoutASessionTheSheetOpensWithItsHintAndAsksNothing)
   showWeeklyMissions(page, *controller, {}, server.api());
   runFrame();
   ASSERT_TRUE(sheet());
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("missions")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("missions")));
   EXPECT_EQ(sheet()->view().error, QStringLiteral("المهام الأسبوعية في اللعب أونلاين فقط"));
   EXPECT_TRUE(findByName(&app, QStringLiteral("missions-error")));
   EXPECT_EQ(server.count(), 0u);
@@ -168,7 +168,7 @@ TEST_F(MissionsSheetTest, TheSheetReadsOnceAndAClaimPaysOrKeepsTheView) {
   showWeeklyMissions(page, *controller, {}, server.api());
   runFrame();
   ASSERT_TRUE(sheet());
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("missions")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("missions")));
   EXPECT_TRUE(sheet()->view().waiting);
   ASSERT_TRUE(waitUntil([&] { return !sheet()->view().waiting; }));
   ASSERT_EQ(server.to("/api/missions").size(), 1u);

@@ -187,7 +187,7 @@ TEST_F(OnlineSessionTest, StatesReachTheControllerOnlyOnceItIsMade) {
   notices.push_back(noticeToJson(SimNotice(NoticeKind::war, "هجوم على الحدود", {.alert = true})));
   server.sendText(mineText(3, 3, notices));
   ASSERT_TRUE(waitUntil([&] { return controller->state().day == 3; }));
-  const auto& toasts = controller->toasts();
+  const auto& toasts = controller->alerts().toasts();
   const auto notice = std::find_if(toasts.begin(), toasts.end(), [](const NoticePtr& n) { return n->text == "هجوم على الحدود"; });
   ASSERT_NE(notice, toasts.end());
   EXPECT_EQ((*notice)->country, -1);
@@ -305,8 +305,8 @@ TEST_F(OnlineSessionTest, TheWalletRingsOnlyWhenTheGoldRises) {
     EXPECT_EQ(session->gold(), k.gold);
     EXPECT_EQ(played(), k.coin ? std::vector<std::string>{"coin"} : std::vector<std::string>{});
   }
-  const auto gift = std::find_if(c.toasts().begin(), c.toasts().end(), [](const NoticePtr& n) { return n->text == "هدية يومية"; });
-  ASSERT_NE(gift, c.toasts().end());
+  const auto gift = std::find_if(c.alerts().toasts().begin(), c.alerts().toasts().end(), [](const NoticePtr& n) { return n->text == "هدية يومية"; });
+  ASSERT_NE(gift, c.alerts().toasts().end());
   EXPECT_EQ((*gift)->kind, NoticeKind::success);
   EXPECT_TRUE(session->supporter());
   // The roles of a team member come with it.
@@ -508,9 +508,9 @@ TEST_F(OnlineSessionTest, AWorldThatCannotBeReadEndsTheLinkAndSaysSo) {
   EXPECT_TRUE(session->closed());
   EXPECT_EQ(session->lastError(), QStringLiteral("رد غير مفهوم من الخادم"));
   EXPECT_EQ(answer(waiting).msg, "انقطع الاتصال، أعد المحاولة");
-  const auto told = std::find_if(c.toasts().begin(), c.toasts().end(),
+  const auto told = std::find_if(c.alerts().toasts().begin(), c.alerts().toasts().end(),
                                  [](const NoticePtr& n) { return n->text == "رد غير مفهوم من الخادم"; });
-  ASSERT_NE(told, c.toasts().end());
+  ASSERT_NE(told, c.alerts().toasts().end());
   EXPECT_EQ((*told)->kind, NoticeKind::danger);
   EXPECT_EQ(c.state().day, 1);
   ASSERT_TRUE(waitUntil([&] { return server.ended == 1; }));

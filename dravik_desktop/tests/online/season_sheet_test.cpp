@@ -315,7 +315,7 @@ TEST_F(SeasonSheetTest, OfflineTheSheetOpensWithoutAskingAnything) {
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("season-announce")), nullptr);
   EXPECT_EQ(findByName<QWidget>(&app, QStringLiteral("season-ranking-title"))->findChild<QLabel*>()->text(),
             QStringLiteral("الترتيب (0 لاعباً)"));
-  EXPECT_FALSE(controller->visited().contains(QStringLiteral("season")));
+  EXPECT_FALSE(controller->guide().visited().contains(QStringLiteral("season")));
 }
 
 TEST_F(SeasonSheetTest, OnlineEachReadHappensOncePerOpening) {

@@ -171,7 +171,7 @@ TEST_F(TeamSheetTest, WithoutASessionOnlyTheToast) {
   EXPECT_EQ(sheet(), nullptr);
   EXPECT_EQ(toast(), qtext(kTeamOfflineText));
   EXPECT_TRUE(currentToast()->error());
-  EXPECT_FALSE(controller->visited().contains(QStringLiteral("team")));
+  EXPECT_FALSE(controller->guide().visited().contains(QStringLiteral("team")));
   EXPECT_EQ(server.count(), 0u);
 }
 
@@ -182,7 +182,7 @@ TEST_F(TeamSheetTest, ActionsSendTheirBodiesAndBusyDisablesAllButCopying) {
   showTeamSheet(page, *controller, {}, server.api(), picker());
   runFrame();
   ASSERT_TRUE(sheet());
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("team")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("team")));
   EXPECT_TRUE(findByName<QWidget>(&app, QStringLiteral("team-spinner")));
   ASSERT_TRUE(waitUntil([&] { return sheet()->view().kind == TeamSheetView::Kind::owner; }));
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("team-request-name-r0"))->textFormat(), Qt::PlainText);

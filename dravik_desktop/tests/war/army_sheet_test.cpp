@@ -337,7 +337,7 @@ TEST_F(ArmySheetTest, ButtonsSendTheirCommands) {
   EXPECT_EQ(deploy.army, id);
   EXPECT_EQ(deploy.dest, std::nullopt);
   EXPECT_EQ(navigator.last<ShowArmyOnMap>().army, id);
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("army")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("army")));
 }
 
 TEST_F(ArmySheetTest, StopAndStanceAnswers) {

@@ -73,7 +73,7 @@ TEST_F(MilitarySheetTest, FiveTabsInOrderStartingOnTheGivenOne) {
     EXPECT_TRUE(findByName<QWidget>(sheet, QString::fromUtf8(k.page))->isVisible()) << k.page;
     for (int i = 0; i < kMilitaryTabCount; ++i)
       EXPECT_EQ(button(militaryTabs()[static_cast<std::size_t>(i)].key)->isChecked(), i == k.tab);
-    EXPECT_TRUE(controller->visited().contains(QStringLiteral("military")));
+    EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("military")));
     for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
     runFrame();
     test::runDeferredDeletes();
@@ -89,7 +89,7 @@ TEST_F(MilitarySheetTest, TheHeaderOpensTheWarRoomOverTheSheetAndHelpOnTheArmy) 
   runFrame();
   EXPECT_TRUE(findByName<WarRoom>(&app, QStringLiteral("war-room")));
   EXPECT_EQ(app.findChildren<SheetRoute*>().size(), 2u) << "the war room stands over the armed forces sheet";
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("war")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("war")));
 }
 
 TEST_F(MilitarySheetTest, AChangeRebuildsOnlyTheTabOnScreenAndKeepsTheChosenBranchAndCounts) {

@@ -106,7 +106,7 @@ TEST_F(WarSheetTest, TheFrameItsKeysAndTheReadyOperations) {
   open(fixtureState());
   WarRoom* room = openRoom();
   ASSERT_TRUE(room);
-  EXPECT_TRUE(controller->visited().contains(QStringLiteral("war")));
+  EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("war")));
   EXPECT_EQ(findByName<HelpButton>(&app, QStringLiteral("war-room-help"))->topic(), QStringLiteral("warroom"));
   for (const char* key : {"tab-air", "tab-sea", "tab-live", "tab-strikes", "tab-ops"})
     EXPECT_TRUE(findByName<QAbstractButton>(&app, QString::fromUtf8(key))) << key;

@@ -79,7 +79,7 @@ std::vector<SideButton> sideButtons(const GameController& controller, std::funct
                  .label = QStringLiteral("التقارير"),
                  .icon = iconNamed("summarize"),
                  .color = Kit::amber,
-                 .badge = controller.unreadReports(),
+                 .badge = controller.alerts().unread(),
                  .action = [](QWidget* context, GameController& c) { navigate(context, &c, ShowReports{}); }});
   out.push_back({.key = QStringLiteral("map-layers"),
                  .label = QStringLiteral("طبقات الخريطة"),
@@ -98,7 +98,7 @@ std::vector<SideButton> sideButtons(const GameController& controller, std::funct
                    const GameState& s = c.state();
                    const auto& countries = s.atlasRef().countries;
                    if (s.player < 0 || static_cast<std::size_t>(s.player) >= countries.size()) return;
-                   c.flyToProvince(countries[static_cast<std::size_t>(s.player)].capitalProvince, 3.0);
+                   c.selection().flyToProvince(countries[static_cast<std::size_t>(s.player)].capitalProvince, 3.0);
                  }});
   return out;
 }
@@ -215,7 +215,7 @@ SheetRoute* pickMapMode(QWidget* context, GameController& controller) {
         auto* grid = new QGridLayout(body);
         grid->setContentsMargins(12, 4, 12, 12);
         grid->setSpacing(8);
-        const std::vector<LayerTile> tiles = layerTiles(target ? target->mode() : MapMode::political);
+        const std::vector<LayerTile> tiles = layerTiles(target ? target->selection().mode() : MapMode::political);
         for (std::size_t i = 0; i < tiles.size(); ++i) {
           auto* tile = new LayerTileView(tiles[i], body);
           tile->setObjectName(QStringLiteral("layer-") + QString::number(static_cast<int>(tiles[i].mode)));
@@ -227,7 +227,7 @@ SheetRoute* pickMapMode(QWidget* context, GameController& controller) {
             // The frame without the sheet shows first; the world drawn again in the new layer follows a
             // frame later (drawn before it, it held the first frame back past 150 ms).
             if (target) runLater(target.data(), kLayerAfterCloseMs, [target, mode] {
-              if (target) target->setMode(mode);
+              if (target) target->selection().setMode(mode);
             });
           });
           grid->addWidget(tile, static_cast<int>(i) / 4, static_cast<int>(i) % 4);
@@ -256,7 +256,7 @@ std::vector<ToastTile*> GameToasts::tiles() const {
 }
 
 void GameToasts::rebuild() {
-  const std::vector<NoticePtr> shown = controller_ ? toastColumn(controller_->toasts()) : std::vector<NoticePtr>{};
+  const std::vector<NoticePtr> shown = controller_ ? toastColumn(controller_->alerts().toasts()) : std::vector<NoticePtr>{};
   while (QLayoutItem* item = column_->takeAt(0)) delete item;
   // A tile whose notice left goes later: it may be the one whose tap or expiry runs now.
   for (auto it = tiles_.begin(); it != tiles_.end();) {
@@ -282,7 +282,7 @@ void GameToasts::rebuild() {
             if (self) self->tapped_(notice);
           },
           [self, notice] {
-            if (self && self->controller_) self->controller_->dismissToast(notice);
+            if (self && self->controller_) self->controller_->alerts().dismissToast(notice);
           },
           this);
     }
@@ -296,10 +296,10 @@ void GameToasts::tapped_(const NoticePtr& notice) {
   if (!controller_) return;
   const QPointer<GameController> controller = controller_;
   const std::optional<int> province = notice->province;
-  controller->dismissToast(notice);
+  controller->alerts().dismissToast(notice);
   if (!province || !controller) return;
   if (onMap_)
-    controller->flyToProvince(*province);
+    controller->selection().flyToProvince(*province);
   else
     navigate(this, controller.data(), OpenMap{.province = *province});
 }

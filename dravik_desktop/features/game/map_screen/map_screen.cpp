@@ -77,12 +77,12 @@ std::shared_ptr<BaseLayerCache> _mapCache(GameController& controller) {
 // ---- the entries -------------------------------------------------------------------------------
 
 void openMap(QWidget* caller, GameController& controller, const OpenMap& options, MapDone done) {
-  controller.visit(QStringLiteral("map"));
+  controller.guide().visit(QStringLiteral("map"));
   std::optional<int> start;
   if (options.province && validProvince(controller.state(), *options.province)) {
     start = static_cast<int>(*options.province);
-    controller.flyToProvince(*start, options.zoom);
-    if (!options.pick) controller.selectProvince(*start);
+    controller.selection().flyToProvince(*start, options.zoom);
+    if (!options.pick) controller.selection().selectProvince(*start);
   }
   PageStack* stack = PageStack::of(caller);
   if (!stack && caller) stack = caller->window()->findChild<PageStack*>();
@@ -147,7 +147,7 @@ bool mapAnimating(const GameController& controller, std::optional<int> picked) {
   // With the clock stopped nothing on the map changes: the glow and the markers hold still, and the
   // map draws nothing until the player acts.
   if (controller.speed() == 0) return false;
-  return mapAnimatingBeyondSelection(controller) || controller.selectedProvince() || controller.selectedArmy();
+  return mapAnimatingBeyondSelection(controller) || controller.selection().selectedProvince() || controller.selection().selectedArmyId();
 }
 
 bool mapAnimatingBeyondSelection(const GameController& controller) {
@@ -301,7 +301,7 @@ void MapScreen::rebuild_() {
   map_->setRevision(c.revision());
   animating_ = mapAnimating(c, pick_ ? picked_ : std::nullopt);
   // A selected army's marker moves with the clock; a selected province only glows in its box.
-  map_->setAnimate(animating_, !mapAnimatingBeyondSelection(c) && !c.selectedArmy());
+  map_->setAnimate(animating_, !mapAnimatingBeyondSelection(c) && !c.selection().selectedArmyId());
 
   if (pick_) {
     if (pickBar_) {
@@ -373,18 +373,18 @@ void MapScreen::tapMap(int province) {
 void MapScreen::onTapProvince(int province) {
   if (!controller_) return;
   GameController& c = *controller_;
-  const Army* army = c.selectedArmyObj();
+  const Army* army = c.selection().selectedArmy();
   if (army && army->owner == c.state().player && army->province != province) {
     // The army stays selected; the tapped province is where the card offers to send it.
-    c.selectProvince(province);
+    c.selection().selectProvince(province);
     return;
   }
-  c.selectArmy(std::nullopt);
+  c.selection().selectArmy(std::nullopt);
   if (!controller_) return;
-  if (c.selectedProvince() == province)
-    c.selectProvince(std::nullopt);
+  if (c.selection().selectedProvince() == province)
+    c.selection().selectProvince(std::nullopt);
   else
-    c.selectProvince(province);
+    c.selection().selectProvince(province);
 }
 
 void MapScreen::leave(std::optional<std::int64_t> result) {

@@ -42,7 +42,7 @@ QColor neutralDot() { return argb(isMedieval() ? 0xFFB8A57E : 0xFF5B6472); }
 }  // namespace
 
 std::optional<SelectionCardModel> selectionCardModel(const GameController& controller) {
-  const std::optional<int> selected = controller.selectedProvince();
+  const std::optional<int> selected = controller.selection().selectedProvince();
   const GameState& state = controller.state();
   if (!selected || *selected < 0 || static_cast<std::size_t>(*selected) >= state.provinces.size()) return std::nullopt;
   const int p = *selected;
@@ -66,7 +66,7 @@ std::optional<SelectionCardModel> selectionCardModel(const GameController& contr
               QStringLiteral(" كم مربع · ") + counted(static_cast<long long>(province.buildings.size()), nouns::facility);
   m.memorial = scarred;
 
-  const Army* army = controller.selectedArmyObj();
+  const Army* army = controller.selection().selectedArmy();
   if (army && army->owner == player && army->province != p && !scarred)
     m.actions.push_back({.kind = CardAction::Kind::send,
                          .label = QStringLiteral("إرسال ") + QString::fromStdString(army->name) +
@@ -248,8 +248,8 @@ QHBoxLayout* SelectionCard::heading_(const SelectionCardModel& m, QWidget* conte
   const QPointer<GameController> target = controller_;
   connect(close, &QAbstractButton::clicked, close, [target] {
     if (!target) return;
-    target->selectArmy(std::nullopt);
-    if (target) target->selectProvince(std::nullopt);
+    target->selection().selectArmy(std::nullopt);
+    if (target) target->selection().selectProvince(std::nullopt);
   });
   head->addWidget(close);
   return head;
@@ -294,12 +294,12 @@ void SelectionCard::run_(const CardAction& action) {
       navigate(this, c, ShowProvinceSheet{.province = province, .openBuild = true});
       break;
     case CardAction::Kind::army:
-      if (c->selectedArmy() == action.army) {
+      if (c->selection().selectedArmyId() == action.army) {
         navigate(this, c, ShowArmySheet{.army = action.army});
       } else {
         // The toast first: selecting rebuilds the card, and the toast finds its window through this view.
         showToast(this, QStringLiteral("اختر إقليماً على الخريطة لتحريك ") + action.label);
-        c->selectArmy(action.army);
+        c->selection().selectArmy(action.army);
       }
       break;
     case CardAction::Kind::dossier:
