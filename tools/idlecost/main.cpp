@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
   d.park();
   measure("paused game screen", 5);
   // The walkthrough replayed over the paused game, on a card whose ring and arrow point at a control.
-  d.controller()->replayWalkthrough();
+  d.controller()->guide().replayWalkthrough();
   if (!dravik::ProgramDriver::waitFor([&] { return d.find(QStringLiteral("tutorial-next")); }) ||
       !d.clickNamed(QStringLiteral("tutorial-next")) ||
       !dravik::ProgramDriver::waitFor([&] {
@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   dravik::GameController* c = d.controller();
-  if (!c || !c->selectedProvince()) {
+  if (!c || !c->selection().selectedProvince()) {
     std::fprintf(stderr, "idlecost: the map opened without the capital selected\n");
     return 1;
   }

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   window.show();
   settle();
 
-  controller.guideNotice(QStringLiteral("اكتمل بناء محطة كهرباء في القاهرة"));
+  controller.alerts().guideNotice(QStringLiteral("اكتمل بناء محطة كهرباء في القاهرة"));
   dravik::openMap(page, controller, dravik::OpenMap{.province = capital, .zoom = 3});
   if (!shoot(window, out + QStringLiteral("/map-looking.png"))) return 1;
 
@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
     if (army.owner != state.player) continue;
     const auto& neighbours = atlas.provinces[static_cast<std::size_t>(army.province)].neighbors;
     if (neighbours.empty()) continue;
-    controller.selectArmy(army.id);
-    controller.selectProvince(neighbours.front());
+    controller.selection().selectArmy(army.id);
+    controller.selection().selectProvince(neighbours.front());
     break;
   }
   if (!shoot(window, out + QStringLiteral("/map-looking-send.png"))) return 1;
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
       }
   }
   if (foreign >= 0) {
-    controller.flyToProvince(foreign, 3);
+    controller.selection().flyToProvince(foreign, 3);
     if (dravik::MapScreen* screen = topScreen(window)) screen->tapMap(foreign);
   }
   if (!shoot(window, out + QStringLiteral("/map-picking-refused.png"))) return 1;

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     return dravik::shots::saveImage(image, out + QLatin1Char('/') + file, "mapshots");
   };
   for (int m = 0; m < 8; ++m) {
-    controller.setMode(static_cast<dravik::MapMode>(m));
+    controller.selection().setMode(static_cast<dravik::MapMode>(m));
     for (double zoom : {1.0, 3.0}) {
       if (!shoot(QPointF(1080, 290), zoom, QStringLiteral("%1-z%2.png").arg(QLatin1String(names[m])).arg(zoom))) {
         return 1;
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     const char* name;
     QPointF centre;
   } places[] = {{"canada", QPointF(472, 155)}, {"russia", QPointF(1555, 133)}, {"gulf", QPointF(1283, 356)}};
-  controller.setMode(dravik::MapMode::political);
+  controller.selection().setMode(dravik::MapMode::political);
   for (const auto& place : places) {
     for (double zoom : {3.0, 4.0}) {
       if (!shoot(place.centre, zoom, QStringLiteral("political-%1-z%2.png").arg(QLatin1String(place.name)).arg(zoom))) {
