@@ -235,9 +235,8 @@ double EconomySystem::_effectAt(int country, std::optional<std::size_t> row) con
   const GameState& state = sim_.state;
   // A name no building carries sums to 0 everywhere.
   if (!row || country < 0 || country >= state.n()) return 0;
-  const std::size_t n = state.countries.size();
   if (_effectsStale()) _sumEffects();
-  return effectSums_[*row * n + static_cast<std::size_t>(country)];
+  return _freshEffect(country, row);
 }
 
 double EconomySystem::_freshEffect(int country, std::optional<std::size_t> row) const {

@@ -32,26 +32,19 @@ std::vector<int> MilitarySystem::armsDealers(int country, bool computersOnly) co
   const auto allied = [&](int other) {  // GameState::allied, with the bloc part from above
     return s.hasTreaty(country, other, TreatyType::defensePact) || blocMate[static_cast<std::size_t>(other)];
   };
-  // The other sides of its wars out of a ceasefire, read once (GameState::atWar for each
-  // country walked every war's sides for every country of the world).
-  std::vector<char> enemy(s.countries.size(), 0);
-  const auto markAll = [&](const std::vector<std::int64_t>& side) {
-    for (const std::int64_t m : side)
-      if (m >= 0 && static_cast<std::size_t>(m) < enemy.size()) enemy[static_cast<std::size_t>(m)] = 1;
+  // Its own wars out of a ceasefire, picked once: GameState::atWar for each country
+  // walked every war of the world for every country.
+  std::vector<const War*> fighting;
+  for (const War& w : s.wars)
+    if (w.active && w.ceasefireUntil < s.day && w.involves(country)) fighting.push_back(&w);
+  const auto atWar = [&](int other) {
+    return std::any_of(fighting.begin(), fighting.end(), [&](const War* w) { return w->areEnemies(country, other); });
   };
-  for (const War& w : s.wars) {
-    if (!w.active || w.ceasefireUntil >= s.day) continue;
-    const auto self = static_cast<std::int64_t>(country);
-    if (std::find(w.attackers.begin(), w.attackers.end(), self) != w.attackers.end()) markAll(w.defenders);
-    if (std::find(w.defenders.begin(), w.defenders.end(), self) != w.defenders.end()) markAll(w.attackers);
-  }
   std::vector<int> dealers;
   for (const CountryState& c : s.countries) {
     if (!c.alive || c.index == country || (computersOnly && s.isPlayer(c.index))) continue;
     if (s.relation(country, c.index) < kLowestDealRelation && !allied(c.index)) continue;
-    if (c.index >= 0 && static_cast<std::size_t>(c.index) < enemy.size() ? enemy[static_cast<std::size_t>(c.index)]
-                                                                          : s.atWar(country, c.index))
-      continue;
+    if (atWar(c.index)) continue;
     dealers.push_back(c.index);
   }
   sortDealers(country, dealers);
