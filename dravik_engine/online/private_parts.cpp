@@ -572,11 +572,13 @@ void PrivateParts::_writeLetters(const RunJobs& run) const {
   for (std::size_t i = 0; i < letters.size(); ++i)
     if (isPrivate[i]) privateAt.push_back(i);
   // Their whole-number ids, read on the jobs too: the letters lie all over
-  // the tree, and reading each one's "id" is a wait for memory.
+  // the tree, and reading each one's "id" is a wait for memory. A letter's
+  // record holds "id" first, where it is looked at before it is searched for.
   std::vector<std::optional<std::int64_t>> ids(privateAt.size());
   if (memo_)
     inRuns(privateAt.size(), [&](std::size_t k) {
-      const json::value* id = letters[privateAt[k]].get_object().if_contains("id");
+      PpKey idKey{"id"};
+      const json::value* id = idKey.in(letters[privateAt[k]].get_object());
       if (id && id->is_int64()) ids[k] = id->get_int64();
     });
 
