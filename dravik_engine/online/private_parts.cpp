@@ -75,17 +75,6 @@ void ppList(JsonText& t, std::string_view key, const std::vector<const json::val
   t.put(']');
 }
 
-// Keys and short texts, compared in place: a history entry or a letter is
-// mostly keys of a few letters, for which a call to memcmp costs more than the
-// comparison.
-inline bool ppSameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 // A key looked for in record after record of one list: such records hold
 // their keys in one order, so it is tried first where it was last found,
 // which spares a lookup by hash.
@@ -93,7 +82,7 @@ struct PpKey {
   std::string_view key;
   std::size_t at = 0;
   const json::value* in(const json::object& record) {
-    if (at < record.size() && ppSameBytes(record.begin()[at].key(), key)) return &record.begin()[at].value();
+    if (at < record.size() && pwSameBytes(record.begin()[at].key(), key)) return &record.begin()[at].value();
     const auto it = record.find(key);
     if (it == record.end()) return nullptr;
     at = static_cast<std::size_t>(it - record.begin());
@@ -174,7 +163,7 @@ bool ppSameText(const char*& p, std::string_view s) {
   if (size != s.size()) return false;
   const std::string_view printed(p, size);
   p += size;
-  return ppSameBytes(printed, s);
+  return pwSameBytes(printed, s);
 }
 
 // Whether v writes the text the print at p was taken with: the same kinds
@@ -743,7 +732,7 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
   const auto take = [&](std::size_t k) {
     const std::string_view key = kLedgerKeys[k];
     const std::size_t slot = ledgerSlots_[k];
-    const json::value* v = slot < c.size() && ppSameBytes(c.begin()[slot].key(), key) ? &c.begin()[slot].value()
+    const json::value* v = slot < c.size() && pwSameBytes(c.begin()[slot].key(), key) ? &c.begin()[slot].value()
                                                                                      : c.if_contains(key);
     if (!v || v->is_null()) return;
     if (!first) t.put(',');

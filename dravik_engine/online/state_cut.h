@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,17 @@ inline json::value pwNeutral(std::string_view key) {
   if (key == "depot" || key == "suppliers") return json::object(sp);
   if (key == "production" || key == "training" || key == "deliveries") return json::array(sp);
   return json::value(std::int64_t{0}, sp);
+}
+
+// Keys and short texts, compared in place: a history entry or a letter is
+// mostly keys of a few letters, for which a call to memcmp costs more than the
+// comparison.
+inline bool pwSameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 // A number equal to n, whatever kind of number it was written as.
