@@ -9,6 +9,7 @@
 #include "model/json_util.h"
 #include "online/delta.h"
 #include "online/public_world.h"
+#include "online/state_cut.h"
 
 namespace dravik {
 
@@ -54,10 +55,12 @@ json::value _whole(json::value now) {
   return d;
 }
 
+// A country's record holds about a hundred keys of a few letters each,
+// compared for every country every broadcast: in place, not a memcmp call each.
 bool _sameKeys(const json::object& last, const json::object& full) {
   if (last.size() != full.size()) return false;
   for (std::size_t i = 0; i < full.size(); ++i)
-    if (last.begin()[i].key() != full.begin()[i].key()) return false;
+    if (!state_cut::pwSameBytes(last.begin()[i].key(), full.begin()[i].key())) return false;
   return true;
 }
 
