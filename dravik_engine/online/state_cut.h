@@ -89,7 +89,14 @@ inline const json::array& pwNeedList(const json::object& o, std::string_view key
 
 inline bool pwSecretTreaty(const json::value& treaty) {
   if (!treaty.is_object()) return false;
-  const json::value* terms = treaty.get_object().if_contains("x");
+  // A treaty's record holds its terms "x" seventh (id, t, a, b, s, e, x, act):
+  // looked at there first, since every broadcast sorts the thousands of
+  // treaties of two states, and the mines a third time.
+  const json::object& record = treaty.get_object();
+  constexpr std::size_t kTermsAt = 6;
+  const json::value* terms = record.size() > kTermsAt && pwSameBytes(record.begin()[kTermsAt].key(), "x")
+                                 ? &record.begin()[kTermsAt].value()
+                                 : record.if_contains("x");
   if (!terms || !terms->is_object()) return false;
   const json::value* secret = terms->get_object().if_contains("secret");
   return secret && secret->is_bool() && secret->get_bool();
@@ -104,7 +111,8 @@ inline bool pwPublicLetter(const json::value& letter) {
   // first, since every broadcast sorts the thousands of letters of two states.
   const json::object& record = letter.get_object();
   constexpr std::size_t kToAt = 3;
-  if (record.size() > kToAt && record.begin()[kToAt].key() == "to") return pwPublicTo(&record.begin()[kToAt].value());
+  if (record.size() > kToAt && pwSameBytes(record.begin()[kToAt].key(), "to"))
+    return pwPublicTo(&record.begin()[kToAt].value());
   return pwPublicTo(record.if_contains("to"));
 }
 

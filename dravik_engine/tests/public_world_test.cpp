@@ -132,6 +132,35 @@ TEST(PublicWorld, SecretTreatiesReachTheirTwoPartiesOnly) {
   EXPECT_EQ(publicWorld(fullWith(1)).at("treaties"), json::array());
 }
 
+// A treaty's terms are looked for seventh, where its own record holds them; a
+// record holding them elsewhere, or another key there, is told by its terms
+// all the same.
+TEST(PublicWorld, ASecretTreatyIsToldByItsTermsWhereverItsRecordHoldsThem) {
+  struct Case {
+    const char* treaty;
+    bool secret;
+  };
+  const Case cases[] = {
+      {R"({"id":1,"t":"a","a":0,"b":1,"s":0,"e":null,"x":{"secret":true},"act":true})", true},  // the record's own order
+      {R"({"id":2,"t":"a","a":0,"b":1,"s":0,"e":null,"x":{},"act":true})", false},
+      {R"({"id":3,"t":"a","a":0,"b":1,"s":0,"e":null,"x":{"secret":false}})", false},
+      {R"({"x":{"secret":true},"id":4,"t":"a","a":0,"b":1,"s":0,"e":null})", true},  // terms first
+      {R"({"id":5,"t":"a","a":0,"b":1,"s":0,"e":null,"act":true,"x":{"secret":true}})", true},  // another key seventh
+      {R"({"id":6,"t":"a","a":0,"b":1,"s":0,"e":null,"xx":{"secret":true},"act":true})", false},  // a longer key seventh
+      {R"({"id":7,"t":"a","a":0,"b":1,"s":0,"e":null})", false},  // no seventh key
+      {R"({"id":8,"a":0,"b":1,"x":{"secret":true}})", true},
+  };
+  std::string treaties;
+  std::vector<std::int64_t> open, secret;
+  for (const Case& c : cases) {
+    treaties += (treaties.empty() ? "" : ",") + std::string(c.treaty);
+    (c.secret ? secret : open).push_back(jsonInt(parseJson(c.treaty).at("id")));
+  }
+  const json::object full = fullWith(2, "\"treaties\":[" + treaties + "]");
+  EXPECT_EQ(ids(publicWorld(full).at("treaties")), open);
+  EXPECT_EQ(ids(privatePart(full, 0).at("streaty")), secret);
+}
+
 TEST(PublicWorld, PlayerCountersReachTheirOwnPlayerOnly) {
   const json::object full = fullWith(23, R"("stats":{"t:won:12":3,"t:won:2":1,"t:won:22":5,"t:lost:12":1.5,
       "gold":7,"t:":1,"xt:won:12":2})");
