@@ -160,9 +160,11 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
   try {
     full = memory.build([&] {
       const bool apart = memo->histories.has_value();
-      json::object o = state.toJson(run, false, false, !apart);
+      json::object o = state.toJson(run, false, false, !apart, false);
       if (apart) _putCountries(o["countries"], state.countries, run);
       const json::object* before = memo->tree.get();
+      const json::value* letters = before ? before->if_contains("messages") : nullptr;
+      lettersToJson(o["messages"], state.messages, letters ? letters->if_array() : nullptr, run);
       _putProvinces(o["provinces"], state.provinces, memo->provinces, before, copied, run);
       _putTable(o["relations"], state.relations, &memo->relations, before, "relations", false, run);
       _putTable(o["knowledge"], state.knowledge, &memo->knowledge, before, "knowledge", true, run);
