@@ -72,7 +72,7 @@
 #include "features/online/online_prefs.h"
 #include "game/online/online_session.h"
 #include "features/online/local_host.h"
-#include "features/country/more_menu.h"
+#include "game/setting_switches.h"
 #include "features/navy_air/air_command.h"
 #include "features/war/battle_report_sheet.h"
 #include "features/diplomacy/bloc_manager.h"
