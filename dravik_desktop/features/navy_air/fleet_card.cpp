@@ -18,6 +18,7 @@
 #include "features/navy_air/strait_rules_sheet.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
+#include "ui/counted_units.h"
 #include "ui/forces_card.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"

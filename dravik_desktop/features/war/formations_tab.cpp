@@ -78,13 +78,6 @@ const std::vector<UnitType>& formationLandTypes(bool medieval) {
   return medieval ? old : modern;
 }
 
-QString unitEntriesLine(const UnitMap& units) {
-  QStringList parts;
-  for (const auto& [type, count] : units)
-    parts << countedUnits(count, type);
-  return parts.join(QStringLiteral("، "));
-}
-
 // ---- The view model -----------------------------------------------------------------------------
 
 FormationsView formationsView(const GameController& controller) {

@@ -51,9 +51,6 @@ struct FormationsView {
 };
 FormationsView formationsView(const GameController& controller);
 
-/// "N plural، N plural": each entry's count and plural name.
-QString unitEntriesLine(const UnitMap& units);
-
 /// The province a new army forms in: the capital while the player controls it, else the first
 /// province the player controls; none when the player controls nothing.
 std::optional<int> formingProvince(const GameController& controller);
