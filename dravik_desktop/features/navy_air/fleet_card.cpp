@@ -14,7 +14,7 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/formations_tab.h"
+#include "features/navy_air/formation_card_top.h"
 #include "features/navy_air/strait_rules_sheet.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"

@@ -15,7 +15,7 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/navy_air/air_command.h"
-#include "features/war/formations_tab.h"
+#include "features/navy_air/formation_card_top.h"
 #include "features/war/war_army_rows.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
