@@ -16,7 +16,6 @@
 #include "game/game_controller.h"
 #include "features/navy_air/air_command.h"
 #include "features/navy_air/formation_card_top.h"
-#include "features/war/war_army_rows.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_service.h"
