@@ -26,7 +26,7 @@
 #include "features/game/missions.h"
 #include "features/game/news_ticker.h"
 #include "features/game/pointer_hold.h"
-#include "features/game/screen_keeper.h"
+#include "game/services/screen_keeper.h"
 #include "features/game/side_menu.h"
 #include "features/online/local_host.h"
 #include "features/tutorial/tutorial_overlay.h"

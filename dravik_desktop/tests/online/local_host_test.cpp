@@ -10,7 +10,7 @@
 #include "app/kelvora_app.h"
 #include "game/game_controller.h"
 #include "features/game/game_screen.h"
-#include "features/game/screen_keeper.h"
+#include "game/services/screen_keeper.h"
 #include "features/online/enter_online_game.h"
 #include "features/online/friends_match.h"
 #include "features/online/local_host.h"
