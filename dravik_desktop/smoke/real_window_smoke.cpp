@@ -71,7 +71,7 @@
 #include "features/online/online_modes_screen.h"
 #include "features/online/online_prefs.h"
 #include "game/online/online_session.h"
-#include "features/online/local_host.h"
+#include "game/online/local_host.h"
 #include "game/setting_switches.h"
 #include "features/navy_air/air_command.h"
 #include "features/war/battle_report_sheet.h"

@@ -28,7 +28,7 @@
 #include "features/game/pointer_hold.h"
 #include "game/services/screen_keeper.h"
 #include "features/game/side_menu.h"
-#include "features/online/local_host.h"
+#include "game/online/local_host.h"
 #include "features/tutorial/tutorial_overlay.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "game/services/profile_service.h"

@@ -13,7 +13,7 @@
 #include "game/services/screen_keeper.h"
 #include "features/online/enter_online_game.h"
 #include "features/online/friends_match.h"
-#include "features/online/local_host.h"
+#include "game/online/local_host.h"
 #include "features/online/online_api.h"
 #include "features/online/server_cards.h"
 #include "online/online_test_support.h"

@@ -1,4 +1,4 @@
-#include "features/online/local_host.h"
+#include "game/online/local_host.h"
 
 #include <QCoreApplication>
 #include <QFile>
