@@ -23,7 +23,7 @@
 #include "features/economy/building_info.h"
 #include "features/economy/buildings_sheet.h"
 #include "features/economy/finance_sheet.h"
-#include "features/war/harm_card.h"
+#include "game/harm_card.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "features/diplomacy/treaty_builder.h"
 #include "features/war/unit_count_picker.h"

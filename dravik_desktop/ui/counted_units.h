@@ -3,10 +3,12 @@
 // unit's name in the number Arabic gives it ("1,200 جندي مشاة", "مدمرتان", "5 فرقاطات").
 
 #include <QString>
+#include <QStringList>
 
 #include "core/qt_text.h"
 #include "engine/agreement.h"
 #include "engine/unit_counts.h"
+#include "model/map_types.h"
 #include "ui/format.h"
 
 namespace dravik {
@@ -25,6 +27,14 @@ inline QString countedUnits(long long n, UnitType type, CountCase where = CountC
 /// Soldiers counted the same way ("73,406 جنود", "1,200 جندي", "جنديان").
 inline QString countedSoldiers(long long n, CountCase where = CountCase::alone) {
   return countedGrouped(n, nouns::soldier, where);
+}
+
+/// "N plural، N plural": each entry's count and plural name.
+inline QString unitEntriesLine(const UnitMap& units) {
+  QStringList parts;
+  for (const auto& [type, count] : units)
+    parts << countedUnits(count, type);
+  return parts.join(QStringLiteral("، "));
 }
 
 }  // namespace dravik

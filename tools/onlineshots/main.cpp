@@ -35,7 +35,7 @@
 #include "features/game/game_screen.h"
 #include "features/online/missions_sheet.h"
 #include "features/online/friends_match_screen.h"
-#include "features/online/local_host.h"
+#include "game/online/local_host.h"
 #include "features/online/online_api.h"
 #include "features/online/online_config.h"
 #include "features/online/online_mode.h"

@@ -10,7 +10,7 @@
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
 #include "features/war/deploy_sheet.h"
-#include "features/diplomacy/treaty_end.h"
+#include "game/treaty_end.h"
 #include "game/letters_markers.h"
 #include "ui/counted.h"
 #include "ui/format.h"

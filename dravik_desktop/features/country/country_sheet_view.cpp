@@ -18,7 +18,7 @@
 #include "features/navy_air/bases_sheet.h"
 #include "features/country/country_sheet.h"
 #include "features/war/deploy_sheet.h"
-#include "features/diplomacy/treaty_end.h"
+#include "game/treaty_end.h"
 #include "game/game_sheet_panel.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_actions.h"

@@ -39,18 +39,6 @@ std::vector<MoreTile> moreMenuTiles(GameController& controller);
 void showMoreMenu(QWidget* context, GameController& controller, const std::optional<QString>& open = std::nullopt,
                   std::function<void()> done = {});
 
-struct SettingSwitch {
-  QString key;  // "w", "e", "p", "d" of the world's settings, or "haptics" of the profile
-  QString title;
-  QString subtitle;  // empty: none
-  bool on = false;
-};
-
-/// The five switches in their order, with the values in force.
-std::vector<SettingSwitch> settingSwitches(const GameController& controller);
-/// Sends the world's switch as a command, or stores the profile's; the sheet redraws from what holds after.
-void changeSetting(GameController& controller, const QString& key, bool on);
-
 /// The settings sheet's body: one switch row per setting ("setting-" + key), redrawn after each change.
 class SettingsBody : public QWidget {
   Q_OBJECT

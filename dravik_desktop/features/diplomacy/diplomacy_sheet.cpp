@@ -9,7 +9,7 @@
 #include "game/game_controller.h"
 #include "features/diplomacy/bloc_manager.h"
 #include "features/diplomacy/council_sheet.h"
-#include "features/diplomacy/treaty_end.h"
+#include "game/treaty_end.h"
 #include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/palette.h"

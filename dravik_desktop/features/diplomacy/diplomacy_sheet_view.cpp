@@ -25,7 +25,7 @@
 #include "game/game_controller.h"
 #include "features/diplomacy/diplomacy_sheet.h"
 #include "features/diplomacy/proposal_card.h"
-#include "features/diplomacy/treaty_end.h"
+#include "game/treaty_end.h"
 #include "game/game_sheet_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/dialog_route.h"

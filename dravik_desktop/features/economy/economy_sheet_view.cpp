@@ -21,7 +21,7 @@
 #include "game/game_controller.h"
 #include "features/economy/economy_sheet.h"
 #include "features/economy/economy_sheet_parts.h"
-#include "features/war/harm_card.h"
+#include "game/harm_card.h"
 #include "game/game_sheet_panel.h"
 #include "game/rush.h"
 #include "game/services/audio_service.h"

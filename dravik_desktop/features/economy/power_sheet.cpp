@@ -10,7 +10,6 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/game_controller.h"
-#include "features/country/province_sheet.h"
 #include "game/game_sheet_panel.h"
 #include "ui/counted.h"
 #include "ui/era_card.h"

@@ -16,7 +16,7 @@
 #include "features/game/goals.h"
 #include "game/game_controller.h"
 #include "features/game/news_ticker.h"
-#include "features/war/harm_card.h"
+#include "game/harm_card.h"
 #include "features/economy/world_economy_sheet.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "game/game_sheet_panel.h"

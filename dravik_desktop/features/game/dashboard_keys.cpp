@@ -9,7 +9,7 @@
 #include "features/game/advisor.h"
 #include "features/game/dashboard_cards.h"
 #include "game/game_controller.h"
-#include "features/war/harm_card.h"
+#include "game/harm_card.h"
 #include "features/war/operation_sheet.h"
 #include "features/economy/world_economy_sheet.h"
 #include "game/letters_markers.h"

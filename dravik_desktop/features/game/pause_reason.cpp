@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/game_controller.h"
-#include "features/country/more_menu.h"
+#include "game/setting_switches.h"
 #include "ui/icons.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"

@@ -17,7 +17,7 @@
 #include "features/menu/when_done.h"
 #include "features/online/enter_online_game.h"
 #include "features/online/friends_match_screen_parts.h"
-#include "features/online/local_host.h"
+#include "game/online/local_host.h"
 #include "features/online/online_mode.h"
 #include "features/online/online_prefs.h"
 #include "features/online/server_cards.h"

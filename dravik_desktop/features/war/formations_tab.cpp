@@ -78,13 +78,6 @@ const std::vector<UnitType>& formationLandTypes(bool medieval) {
   return medieval ? old : modern;
 }
 
-QString unitEntriesLine(const UnitMap& units) {
-  QStringList parts;
-  for (const auto& [type, count] : units)
-    parts << countedUnits(count, type);
-  return parts.join(QStringLiteral("، "));
-}
-
 // ---- The view model -----------------------------------------------------------------------------
 
 FormationsView formationsView(const GameController& controller) {
@@ -472,25 +465,6 @@ QWidget* Formations::armyCard_(const FormationArmyView& army, QWidget* page) {
   map->setAccessibleName(map->toolTip());
   line->addWidget(map, 0, Qt::AlignVCenter);
   return card;
-}
-
-QVBoxLayout* formationCardTop(QWidget* card, const FormationCardTop& top) {
-  card->setObjectName(top.key);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(12, 10, 12, 12);
-  column->setSpacing(8);
-
-  auto* head = new QHBoxLayout;
-  head->setSpacing(10);
-  head->addWidget(new IconView(iconNamed(top.icon), 22, argb(top.color), card));
-  head->addWidget(wrappedLabel(top.title, 14.5, 800, 0xFFFFFFFF, top.key + QStringLiteral("-title"), card), 1);
-  QLabel* figure = plainLabel(top.figure, 13, 800, argb(top.color), card);
-  figure->setObjectName(top.key + top.figureSuffix);
-  head->addWidget(figure);
-  column->addLayout(head);
-  if (!top.detail.isEmpty())
-    column->addWidget(wrappedLabel(top.detail, 12, 500, Kit::grey, top.key + top.detailSuffix, card));
-  return column;
 }
 
 }  // namespace dravik

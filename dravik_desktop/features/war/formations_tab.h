@@ -51,9 +51,6 @@ struct FormationsView {
 };
 FormationsView formationsView(const GameController& controller);
 
-/// "N plural، N plural": each entry's count and plural name.
-QString unitEntriesLine(const UnitMap& units);
-
 /// The province a new army forms in: the capital while the player controls it, else the first
 /// province the player controls; none when the player controls nothing.
 std::optional<int> formingProvince(const GameController& controller);
@@ -99,21 +96,6 @@ void showFormArmyDialog(QWidget* context, const UnitMap& reserves, std::function
 
 /// Forms an army of `units` where `formingProvince` says, or toasts why it cannot.
 void formArmy(QWidget* context, GameController& controller, const UnitMap& units);
-
-/// The top of a fleet or wing card, all names under `key`.
-struct FormationCardTop {
-  QString key;
-  const char* icon = "";
-  unsigned int color = 0;  // the icon's and the figure's
-  QString title;           // named key + "-title"
-  QString figure;          // beside the title, named key + figureSuffix
-  QString figureSuffix;
-  QString detail;  // a grey line under the head when not empty, named key + detailSuffix
-  QString detailSuffix;
-};
-/// Names `card` after the top's key and lays out its head and detail line; gives the card's column
-/// for the rest.
-QVBoxLayout* formationCardTop(QWidget* card, const FormationCardTop& top);
 
 /// The third tab of the armed forces sheet. One widget for the tab's life; `rebuild` reads the
 /// world again into a new page at the same scroll position.

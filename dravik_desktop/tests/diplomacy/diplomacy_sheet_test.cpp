@@ -19,7 +19,7 @@
 #include "core/theme/accent_colors.h"
 #include "features/diplomacy/diplomacy_sheet.h"
 #include "features/diplomacy/proposal_card.h"
-#include "features/diplomacy/treaty_end.h"
+#include "game/treaty_end.h"
 #include "game/guidance_fixture.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"

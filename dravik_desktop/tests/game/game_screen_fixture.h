@@ -9,7 +9,7 @@
 
 #include "app/kelvora_app.h"
 #include "features/game/game_screen.h"
-#include "features/game/screen_keeper.h"
+#include "game/services/screen_keeper.h"
 #include "game/controller_fixture.h"
 #include "support/fake_online_session.h"
 #include "support/recording_navigator.h"

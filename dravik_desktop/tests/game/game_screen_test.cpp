@@ -12,7 +12,7 @@
 #include "features/game/game_hud_top.h"
 #include "features/game/news_ticker.h"
 #include "features/game/side_menu.h"
-#include "features/online/local_host.h"
+#include "game/online/local_host.h"
 #include "game/game_screen_fixture.h"
 #include "online/online_test_support.h"
 #include "support/scripted_host.h"

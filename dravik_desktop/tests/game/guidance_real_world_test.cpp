@@ -7,7 +7,7 @@
 #include "features/game/dashboard.h"
 #include "features/game/game_screen.h"
 #include "features/game/missions.h"
-#include "features/war/harm_card.h"
+#include "game/harm_card.h"
 #include "game/game_screen_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"

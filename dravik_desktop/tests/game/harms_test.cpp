@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "features/war/harm_card.h"
+#include "game/harm_card.h"
 #include "game/guidance_fixture.h"
 #include "ui/game_sheet.h"
 

@@ -4,7 +4,7 @@
 
 #include "features/game/game_hud_top.h"
 #include "features/game/pause_reason.h"
-#include "features/country/more_menu.h"
+#include "game/setting_switches.h"
 #include "game/guidance_fixture.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"

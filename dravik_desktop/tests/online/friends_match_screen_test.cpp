@@ -15,7 +15,7 @@
 #include "app/kelvora_app.h"
 #include "core/qt_text.h"
 #include "features/online/friends_match_screen.h"
-#include "features/online/local_host.h"
+#include "game/online/local_host.h"
 #include "features/online/online_config.h"
 #include "features/online/online_prefs.h"
 #include "features/online/server_cards.h"

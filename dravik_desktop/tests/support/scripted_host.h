@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/online/local_host.h"
+#include "game/online/local_host.h"
 
 namespace dravik::test {
 

@@ -1,4 +1,4 @@
-#include "features/game/screen_keeper.h"
+#include "game/services/screen_keeper.h"
 
 namespace dravik {
 namespace {

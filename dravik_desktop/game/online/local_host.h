@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/online/host_channel.h"
+#include "game/online/host_channel.h"
 
 namespace dravik {
 

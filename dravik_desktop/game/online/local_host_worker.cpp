@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "data/world_atlas.h"
-#include "features/online/host_channel.h"
+#include "game/online/host_channel.h"
 #include "rules/events.h"
 #include "server.h"
 

@@ -1,4 +1,4 @@
-#include "features/war/harm_card.h"
+#include "game/harm_card.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>

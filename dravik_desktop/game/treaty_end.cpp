@@ -1,4 +1,4 @@
-#include "features/diplomacy/treaty_end.h"
+#include "game/treaty_end.h"
 
 #include <QPointer>
 #include <QWidget>

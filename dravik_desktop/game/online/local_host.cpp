@@ -1,4 +1,4 @@
-#include "features/online/local_host.h"
+#include "game/online/local_host.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 #include "game/services/asset_folder.h"
 #include "core/qt_text.h"
-#include "features/game/screen_keeper.h"
+#include "game/services/screen_keeper.h"
 #include "game/online/online_exception.h"
 #include "ui/ui_clock.h"
 
