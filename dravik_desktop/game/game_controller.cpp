@@ -11,7 +11,6 @@
 #include "ui/haptics.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
-#include "ui/ui_clock.h"
 
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
@@ -26,17 +25,14 @@ GameController::GameController(GameAssetsPtr assets, ProfileService& profile, st
       profile_(profile),
       sim_(std::move(sim)),
       saves_(std::move(saves)),
-      clock_(UiClock::current()),
       camera_(std::make_unique<MapCamera>(assets_->atlas->width, assets_->atlas->height)),
       geometry_(MapGeometry::of(assets_->atlas, assets_->geometry)),
       celebration_(std::make_unique<CelebrationNotifier>()),
-      timer_(clock_.createTimer()),
       guide_(*this),
       selection_(*this),
       ownStats_(*this),
-      lastControlHash_(controlHash(sim_->state)),
-      lastTickMs_(clock_.nowMs()) {
-  timer_->onTimeout = [this] { _onTimer(); };
+      clock_(*this),
+      lastControlHash_(controlHash(sim_->state)) {
   connect(&alerts_, &AlertLog::changed, this, &GameController::changed);
   // The game's profile is the one whose switch its pulses follow.
   HapticSink::follow(&profile_);
@@ -96,12 +92,33 @@ void GameController::celebrate(const Celebration& celebration) {
 void GameController::dispose() {
   if (disposed_) return;
   disposed_ = true;
-  timer_->stop();
+  clock_.stop();
   celebration_->disconnect();
   guide_.walkthroughReplays().disconnect();
   if (session_) session_->close();
   camera_->disconnect();
   disconnect();
+}
+
+std::int64_t GameController::controlHash(const GameState& state) {
+  std::int64_t h = 17;
+  for (const ProvinceState& p : state.provinces) {
+    h = (h * 31 + p.controller() + 7 * p.owner + (p.nuclearScar ? 13 : 0)) & ((std::int64_t{1} << 30) - 1);
+  }
+  return h;
+}
+
+bool GameController::modeIsDynamic(MapMode mode, std::int64_t day) {
+  switch (mode) {
+    case MapMode::diplomacy:
+    case MapMode::alliances:
+      return day % 7 == 0;
+    case MapMode::economy:
+    case MapMode::unrest:
+      return day % 15 == 0;
+    default:
+      return false;
+  }
 }
 
 const CountryState* playerOf(const GameController& controller) {

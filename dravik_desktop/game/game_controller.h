@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <array>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,9 +21,9 @@
 #include "engine/sim_notice.h"
 #include "game/alert_log.h"
 #include "game/beginner_guide.h"
+#include "game/day_clock.h"
 #include "game/map_selection.h"
 #include "game/own_stats.h"
-#include "game/pause_cause.h"
 #include "game/online/online_session.h"
 #include "game/services/game_assets.h"
 #include "game/services/save_service.h"
@@ -36,8 +34,6 @@ namespace dravik {
 class MapCamera;
 class MapGeometry;
 class ProfileService;
-class UiClock;
-class UiTimer;
 class GameState;
 class Sim;
 struct PendingEvent;
@@ -45,21 +41,11 @@ struct CountryState;
 struct GameCommand;
 struct NewsItem;
 
-/// The player's figures at a change of month.
-struct CountrySnapshotLite {
-  double treasury = 0;
-  double approval = 0;
-  std::int64_t rank = 0;  // 0: unranked
-};
-
 class GameController : public QObject {
   Q_OBJECT
 
  public:
-  /// Real milliseconds per game day by speed; speed 0 is paused.
-  static constexpr std::array<int, 5> kDayMs = {0, 3000, 1400, 650, 280};
-
-  /// Starts paused; no timer runs until `setSpeed`. `saves` is the service of this game's saves.
+  /// Starts paused; no timer runs until `clock().setSpeed`. `saves` is the service of this game's saves.
   GameController(GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
                  SaveService saves = SaveService());
   ~GameController() override;
@@ -80,9 +66,9 @@ class GameController : public QObject {
   ProfileService& profile() const { return profile_; }
   MapCamera& camera() const { return *camera_; }
   const MapGeometry& geometry() const { return *geometry_; }
-  int speed() const { return speed_; }
-  /// Why the clock stopped by itself; none while it runs or after the player paused it.
-  const std::optional<PauseCause>& pauseCause() const { return pauseCause_; }
+  /// The day clock: speed, pause and the background rule.
+  DayClock& clock() { return clock_; }
+  const DayClock& clock() const { return clock_; }
   /// The map's layer and what the player has picked on it.
   MapSelection& selection() { return selection_; }
   const MapSelection& selection() const { return selection_; }
@@ -112,13 +98,6 @@ class GameController : public QObject {
   QFuture<void> autosave();
   void celebrate(const Celebration& celebration);
 
-  // ---- the day clock --------------------------------------------------------------------------
-  void setSpeed(int speed);
-  void pause() { setSpeed(0); }
-  void setBackground(bool background);
-  /// How far the present game day has run, 0 … 1.
-  double dayFraction() const;
-
   // ---- online ---------------------------------------------------------------------------------
   /// Set once, right after construction, in an online game; the controller closes it on dispose.
   void setSession(OnlineSession* session);
@@ -140,6 +119,8 @@ class GameController : public QObject {
  private:
   // The guide keeps its steps in the client's own statistics keys of the world.
   friend class BeginnerGuide;
+  // Each day moves the world, its news and the map's colouring.
+  friend class DayClock;
   // A new layer recolours the map.
   friend class MapSelection;
   // The client's own keys are written into the world's statistics.
@@ -147,40 +128,26 @@ class GameController : public QObject {
   // Online, an answered card leaves the local mirror at once (pending_mirror.h).
   friend void dropAnsweredEvent(GameController& controller, const PendingEvent& pending);
 
-  void _onTimer();
-  void _advance();
-  void _monthly();
-  void _monthReport();
-  bool _playing() const;
-
   GameAssetsPtr assets_;
   ProfileService& profile_;
   std::unique_ptr<Sim> sim_;
   SaveService saves_;
-  UiClock& clock_;
   std::unique_ptr<MapCamera> camera_;
   std::shared_ptr<const MapGeometry> geometry_;
   std::unique_ptr<CelebrationNotifier> celebration_;
-  std::unique_ptr<UiTimer> timer_;
   QPointer<OnlineSession> session_;
   AlertLog alerts_;
   BeginnerGuide guide_;
   MapSelection selection_;
   OwnStats ownStats_;
+  DayClock clock_;
 
-  int speed_ = 0;
-  std::optional<PauseCause> pauseCause_;
   int mapVersion_ = 0;
   std::int64_t lastControlHash_ = 0;
   int revision_ = 0;
-  std::int64_t lastRank_ = 0;
   std::shared_ptr<const NewsItem> breaking_;
   int breakingAt_ = 0;
   bool disposed_ = false;
-  bool background_ = false;
-  qint64 elapsedMs_ = 0;
-  qint64 lastTickMs_ = 0;
-  std::optional<CountrySnapshotLite> lastMonth_;
 };
 
 /// The player's country; null while there is none.

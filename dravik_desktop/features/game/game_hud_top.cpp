@@ -345,10 +345,10 @@ SpeedControl::SpeedControl(GameController& controller, QWidget* parent)
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
-  for (int speed = 0; speed < static_cast<int>(GameController::kDayMs.size()); ++speed) {
+  for (int speed = 0; speed < static_cast<int>(DayClock::kDayMs.size()); ++speed) {
     auto* button = new SpeedButton(speed, this);
     connect(button, &QAbstractButton::clicked, this, [this, speed] {
-      if (controller_) controller_->setSpeed(speed);
+      if (controller_) controller_->clock().setSpeed(speed);
     });
     row->addWidget(button);
   }
@@ -357,9 +357,9 @@ SpeedControl::SpeedControl(GameController& controller, QWidget* parent)
 
 void SpeedControl::rebuild() {
   if (!controller_) return;
-  for (int speed = 0; speed < static_cast<int>(GameController::kDayMs.size()); ++speed) {
+  for (int speed = 0; speed < static_cast<int>(DayClock::kDayMs.size()); ++speed) {
     auto* button = static_cast<SpeedButton*>(findChild<QAbstractButton*>(QStringLiteral("speed-") + QString::number(speed)));
-    button->current = speed == controller_->speed();
+    button->current = speed == controller_->clock().speed();
     button->setProperty("current", button->current);
     button->update();
   }

@@ -304,7 +304,7 @@ void toggleSound(QWidget* context, GameController& controller) {
 void leaveGame(QWidget* context, GameController& controller, std::function<void(bool left)> done) {
   // The steps after the save belong to the application: the menu may be gone by then.
   const QPointer<QWidget> window = context ? context->window() : nullptr;
-  controller.pause();
+  controller.clock().pause();
   if (controller.session()) {
     returnToMainMenu(window);
     if (done) done(true);

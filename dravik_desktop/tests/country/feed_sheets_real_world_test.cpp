@@ -51,10 +51,10 @@ class FeedSheetsRealWorldTest : public test::ControllerTest {
     // Days pass on the controller's own clock, so alerts and news are recorded as in play.
     const std::int64_t until = controller->state().day + days;
     while (controller->state().day < until) {
-      controller->setSpeed(4);
-      clock.advance(GameController::kDayMs[4]);
+      controller->clock().setSpeed(4);
+      clock.advance(DayClock::kDayMs[4]);
     }
-    controller->pause();
+    controller->clock().pause();
     runFrame();
     return *controller;
   }
@@ -134,9 +134,9 @@ TEST_F(FeedSheetsRealWorldTest, EgyptAfterTwoMonths) {
         {.province = s.atlasRef().countries[static_cast<std::size_t>(s.player)].capitalProvince});
     notice.country = s.player;
     c.simForTests().notices.push_back(std::move(notice));
-    c.setSpeed(4);
-    clock.advance(GameController::kDayMs[4]);
-    c.pause();
+    c.clock().setSpeed(4);
+    clock.advance(DayClock::kDayMs[4]);
+    c.clock().pause();
   }
   const int row = placed();
   ASSERT_GE(row, 0);

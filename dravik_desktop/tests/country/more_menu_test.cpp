@@ -238,21 +238,21 @@ TEST_F(MoreMenuTest, WithTheMilitarySwitchOffAWarNoticeNoLongerStopsTheClock) {
     GameState s = fixtureState();
     s.settings.pauseMilitary = c.military;
     GameController& g = open(std::move(s));
-    g.setSpeed(1);
+    g.clock().setSpeed(1);
     queue(g, c.kind, "هجوم", {.pause = true});
-    clock.advance(GameController::kDayMs[1] + 1);
-    EXPECT_EQ(g.speed() == 0, c.paused);
-    g.pause();
+    clock.advance(DayClock::kDayMs[1] + 1);
+    EXPECT_EQ(g.clock().speed() == 0, c.paused);
+    g.clock().pause();
     controller.reset();
   }
 }
 
 TEST_F(MoreMenuTest, OpeningTheSaveSheetPausesEvenWhenClosedUnsaved) {
   GameController& g = open(fixtureState());
-  g.setSpeed(2);
+  g.clock().setSpeed(2);
   showSaveSheet(page, g);
   runFrame();
-  EXPECT_EQ(g.speed(), 0);
+  EXPECT_EQ(g.clock().speed(), 0);
   ASSERT_NE(sheet(), nullptr);
   EXPECT_DOUBLE_EQ(sheet()->heightFraction(), 0.6);
   std::vector<QString> labels;
@@ -261,7 +261,7 @@ TEST_F(MoreMenuTest, OpeningTheSaveSheetPausesEvenWhenClosedUnsaved) {
   EXPECT_EQ(labels, (std::vector<QString>{"الخانة 1", "الخانة 2", "الخانة 3"}));
   sheet()->close();
   runFrame();
-  EXPECT_EQ(g.speed(), 0);
+  EXPECT_EQ(g.clock().speed(), 0);
 }
 
 TEST_F(MoreMenuTest, ASlotIsOverwrittenWithoutAskingAndTheGameStaysPaused) {
@@ -275,7 +275,7 @@ TEST_F(MoreMenuTest, ASlotIsOverwrittenWithoutAskingAndTheGameStaysPaused) {
     click(QStringLiteral("save-slot2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() == nullptr; }, 20000));
     EXPECT_EQ(toast(), QStringLiteral("تم الحفظ"));
-    EXPECT_EQ(g.speed(), 0);
+    EXPECT_EQ(g.clock().speed(), 0);
     EXPECT_TRUE(QFile::exists(file));
     const std::vector<SaveInfo> saved = SaveService(dir.path() + QStringLiteral("/saves")).list();
     ASSERT_EQ(saved.size(), 1u);

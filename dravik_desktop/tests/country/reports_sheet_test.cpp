@@ -277,9 +277,9 @@ class ReportsSheetTest : public test::GuidanceTest {
   /// One game day on the controller's clock, bringing these notices.
   void day(GameController& c, std::vector<std::pair<NoticeKind, std::string>> notices) {
     for (auto& [kind, text] : notices) queue(c, kind, text);
-    c.setSpeed(1);
-    clock.advance(GameController::kDayMs[1]);
-    c.pause();
+    c.clock().setSpeed(1);
+    clock.advance(DayClock::kDayMs[1]);
+    c.clock().pause();
     runFrame();
   }
 };

@@ -174,7 +174,7 @@ TEST_F(GameControllerTest, DisposeStopsTheClockClosesTheSessionAndDropsListeners
   QObject::connect(c.get(), &GameController::changed, [&heard] { ++heard; });
   QObject::connect(&c->celebration(), &CelebrationNotifier::changed, [&heard] { ++heard; });
   QObject::connect(&c->camera(), &MapCamera::changed, [&heard] { ++heard; });
-  c->setSpeed(1);
+  c->clock().setSpeed(1);
   heard = 0;
   c->setSession(&session);
   c->dispose();
@@ -182,7 +182,7 @@ TEST_F(GameControllerTest, DisposeStopsTheClockClosesTheSessionAndDropsListeners
   EXPECT_EQ(session.closes, 1);
   c->celebrate({.title = QStringLiteral("x")});
   c->camera().setViewport(QSizeF(800, 600));
-  c->setBackground(true);
+  c->clock().setBackground(true);
   EXPECT_TRUE(session.backgrounds.empty());
   clock.advance(10000);
   EXPECT_EQ(c->state().day, 0);

@@ -49,9 +49,9 @@ class MapChromeTest : public test::GuidanceTest {
   /// Toasts as the day clock brings them: each text with its province, oldest first.
   void bringToasts(const std::vector<std::pair<std::string, std::optional<int>>>& notices) {
     for (const auto& [text, at] : notices) queue(*controller, NoticeKind::info, text, {.province = at});
-    controller->setSpeed(4);
-    clock.advance(GameController::kDayMs[4]);
-    controller->setSpeed(0);
+    controller->clock().setSpeed(4);
+    clock.advance(DayClock::kDayMs[4]);
+    controller->clock().setSpeed(0);
   }
   NoticePtr toastNamed(const std::string& text) {
     for (const NoticePtr& n : controller->alerts().toasts())

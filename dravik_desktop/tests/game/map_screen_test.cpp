@@ -345,10 +345,10 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
     GameState s = fixtureState();
     c.setup(s);
     open(std::move(s));
-    controller->setSpeed(c.speed);
+    controller->clock().setSpeed(c.speed);
     if (c.selected) controller->selection().selectProvince(province::kesMarsh);
     EXPECT_EQ(mapAnimating(*controller, std::nullopt), c.animating);
-    controller->setSpeed(0);
+    controller->clock().setSpeed(0);
   }
   EXPECT_TRUE(mapAnimating(*controller, province::arvWest));  // a pick animates the glow
 
@@ -365,11 +365,11 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
   screen->tapMap(province::arvWest);
   EXPECT_FALSE(screen->animatedLastBuild());
   EXPECT_FALSE(screen->map()->isTicking());
-  controller->setSpeed(1);
+  controller->clock().setSpeed(1);
   runFrame();
   EXPECT_TRUE(screen->animatedLastBuild());
   EXPECT_TRUE(screen->map()->isTicking());
-  controller->setSpeed(0);
+  controller->clock().setSpeed(0);
   runFrame();
   screen->tapMap(province::arvWest);
   clock.advance(100);

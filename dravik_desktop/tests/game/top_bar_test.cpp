@@ -291,7 +291,7 @@ TEST_F(TopBarTest, TheSpeedsReadLeftToRightAndATapOnTheCurrentOneDoesNothing) {
   pause->click();
   EXPECT_EQ(changes.count(), 0);
   findByName<QAbstractButton>(speeds, QStringLiteral("speed-2"))->click();
-  EXPECT_EQ(controller->speed(), 2);
+  EXPECT_EQ(controller->clock().speed(), 2);
   hud->rebuild();
   EXPECT_TRUE(findByName<QAbstractButton>(speeds, QStringLiteral("speed-2"))->property("current").toBool());
   EXPECT_FALSE(pause->property("current").toBool());
