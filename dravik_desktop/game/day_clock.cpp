@@ -38,7 +38,7 @@ void DayClock::stop() { timer_->stop(); }
 bool DayClock::_playing() const { return !game_.state().outcome.over(); }
 
 void DayClock::setSpeed(int speed) {
-  if (speed == speed_ || game_.session()) return;
+  if (speed == speed_ || game_.online().session()) return;
   haptic(Haptic::selection);
   speed_ = speed;
   pauseCause_.reset();
@@ -68,8 +68,8 @@ void DayClock::_onTimer() {
 void DayClock::setBackground(bool background) {
   if (background == background_ || game_.disposed()) return;
   background_ = background;
-  if (game_.session()) {
-    game_.session()->setBackground(background);
+  if (OnlineSession* session = game_.online().session()) {
+    session->setBackground(background);
     return;
   }
   const qint64 now = clock_.nowMs();
@@ -89,11 +89,11 @@ void DayClock::setBackground(bool background) {
 }
 
 double DayClock::dayFraction() const {
-  if (game_.session()) {
-    const std::optional<RoundInfo> round = game_.session()->round();
+  if (const OnlineSession* session = game_.online().session()) {
+    const std::optional<RoundInfo> round = session->round();
     if (!round || round->mpd <= 0) return 0;
     const double dayMs = round->mpd * 60000;
-    return std::clamp(1 - static_cast<double>(game_.session()->nextDay().count()) / dayMs, 0.0, 1.0);
+    return std::clamp(1 - static_cast<double>(session->nextDay().count()) / dayMs, 0.0, 1.0);
   }
   if (speed_ == 0) return 0;
   const double run = static_cast<double>(clock_.nowMs() - lastTickMs_);

@@ -46,10 +46,8 @@ GameController::~GameController() {
 const GameState& GameController::state() const { return sim_->state; }
 GameState& GameController::stateForTests() { return sim_->state; }
 
-void GameController::setSession(OnlineSession* session) { session_ = session; }
-
 QFuture<CommandResult> GameController::act(const GameCommand& command) {
-  if (!session_) {
+  if (!online_.session()) {
     const CommandResult result = sim_->commands().apply(sim_->state.player, command);
     refresh(true);
     // Handed back through the event loop, like an answer from the server.
@@ -66,7 +64,7 @@ QFuture<CommandResult> GameController::act(const GameCommand& command) {
     return answer;
   }
   QPointer<GameController> self(this);
-  return session_->send(command).then(QCoreApplication::instance(), [self](CommandResult result) {
+  return online_.session()->send(command).then(QCoreApplication::instance(), [self](CommandResult result) {
     if (self) self->refresh(true);
     return result;
   });
@@ -95,7 +93,7 @@ void GameController::dispose() {
   clock_.stop();
   celebration_->disconnect();
   guide_.walkthroughReplays().disconnect();
-  if (session_) session_->close();
+  online_.close();
   camera_->disconnect();
   disconnect();
 }

@@ -6,7 +6,6 @@
 
 #include <QFuture>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -23,8 +22,8 @@
 #include "game/beginner_guide.h"
 #include "game/day_clock.h"
 #include "game/map_selection.h"
+#include "game/online_link.h"
 #include "game/own_stats.h"
-#include "game/online/online_session.h"
 #include "game/services/game_assets.h"
 #include "game/services/save_service.h"
 #include "ui/celebration.h"
@@ -85,8 +84,9 @@ class GameController : public QObject {
   const NewsItem* breaking() const { return breaking_.get(); }
   int breakingAt() const { return breakingAt_; }
   bool disposed() const { return disposed_; }
-  /// None in single player.
-  OnlineSession* session() const { return session_.data(); }
+  /// The round server's session of an online game.
+  OnlineLink& online() { return online_; }
+  const OnlineLink& online() const { return online_; }
 
   // ---- commands and changes -------------------------------------------------------------------
   /// Runs the command for the player. Single player applies it before returning; the answer
@@ -99,8 +99,6 @@ class GameController : public QObject {
   void celebrate(const Celebration& celebration);
 
   // ---- online ---------------------------------------------------------------------------------
-  /// Set once, right after construction, in an online game; the controller closes it on dispose.
-  void setSession(OnlineSession* session);
   /// Adopts the server's next world, keeping the client's own statistics.
   void replaceState(GameState state, std::vector<SimNotice> notices);
   /// The statistics keys that belong to the client, the one way a view writes to the world's stats.
@@ -135,10 +133,10 @@ class GameController : public QObject {
   std::unique_ptr<MapCamera> camera_;
   std::shared_ptr<const MapGeometry> geometry_;
   std::unique_ptr<CelebrationNotifier> celebration_;
-  QPointer<OnlineSession> session_;
   AlertLog alerts_;
   BeginnerGuide guide_;
   MapSelection selection_;
+  OnlineLink online_;
   OwnStats ownStats_;
   DayClock clock_;
 

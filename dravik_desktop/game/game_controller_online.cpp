@@ -43,7 +43,7 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
 }
 
 void dropAnsweredEvent(GameController& controller, const PendingEvent& pending) {
-  if (!controller.session() || controller.disposed()) return;
+  if (!controller.online().session() || controller.disposed()) return;
   if (std::erase(controller.sim_->state.pendingEvents, pending) == 0) return;
   controller.refresh();
 }

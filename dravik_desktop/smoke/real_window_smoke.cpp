@@ -1008,7 +1008,7 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
     ASSERT_TRUE(ProgramDriver::waitFor([this] { return !d().find(QStringLiteral("tutorial-skip")); }));
   }
   GameController* game = d().controller();
-  ASSERT_TRUE(game && game->session());
+  ASSERT_TRUE(game && game->online().session());
   d().park();
   ProgramDriver::run(500);
   shoot(QStringLiteral("owner-server-game"));
@@ -1095,7 +1095,7 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
 
   // A treaty with the friend, ended by the host: the card asks first, and the friend hears of it.
   ASSERT_TRUE(closeSheets());
-  QFuture<CommandResult> proposed = game->session()->send(
+  QFuture<CommandResult> proposed = game->online().session()->send(
       GameCommand::treaty(saudi, TreatyDraft{.type = TreatyType::freeTrade, .years = 5, .terms = {}}));
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return proposed.isFinished(); }, 30000));
   ASSERT_TRUE(proposed.result().ok) << proposed.result().msg.value_or("");

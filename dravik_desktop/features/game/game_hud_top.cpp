@@ -434,7 +434,7 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
                        QWidget* parent)
     : QWidget(parent), controller_(&controller), onGameScreen_(onGameScreen) {
   setObjectName(QStringLiteral("game-top-hud"));
-  const bool online = controller.session() != nullptr;
+  const bool online = controller.online().session() != nullptr;
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);

@@ -273,7 +273,7 @@ void GameScreen::checkDialogs() {
   if (!controller_ || controller_->disposed() || busy_ || tutorial_) return;
   GameController& c = *controller_;
   const GameState& state = c.state();
-  OnlineSession* session = c.session();
+  OnlineSession* session = c.online().session();
   QPointer<GameScreen> self(this);
 
   // 1. The server refused the link for good.

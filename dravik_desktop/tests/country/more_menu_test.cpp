@@ -73,7 +73,7 @@ TEST_F(MoreMenuTest, TheTilesFollowTheKindOfGame) {
     s.settings.online = c.onlineWorld;
     if (c.medieval) s.era = Era::medieval;
     GameController& g = open(std::move(s));
-    if (c.online) g.setSession(&session);
+    if (c.online) g.online().setSession(&session);
     std::vector<int> expected = common;
     expected.insert(expected.end(), c.middle.begin(), c.middle.end());
     for (int n = 15; n <= 23; ++n) expected.push_back(n);
@@ -82,7 +82,7 @@ TEST_F(MoreMenuTest, TheTilesFollowTheKindOfGame) {
     EXPECT_EQ(numbers(tiles), expected);
     EXPECT_EQ(tile(tiles, 14)->label, QString::fromUtf8(c.fourteen));
     EXPECT_EQ(tiles.back().label, QString::fromUtf8(c.last));
-    g.setSession(nullptr);
+    g.online().setSession(nullptr);
     controller.reset();
   }
 }
@@ -100,9 +100,9 @@ TEST_F(MoreMenuTest, TheStoreNeedsASessionAndARoundWithGold) {
       session.info = RoundInfo{};
       session.info->ng = *c.noGold;
     }
-    if (c.session) g.setSession(&session);
+    if (c.session) g.online().setSession(&session);
     EXPECT_EQ(tile(moreMenuTiles(g), 24) != nullptr, c.store) << c.session << " " << c.noGold.value_or(-1);
-    g.setSession(nullptr);
+    g.online().setSession(nullptr);
     controller.reset();
   }
 }

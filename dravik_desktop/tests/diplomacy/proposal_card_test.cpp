@@ -67,7 +67,7 @@ class ProposalCardTest : public test::GuidanceTest {
     test::GuidanceTest::SetUp();
     GameState world = fixtureState();
     for (const auto& [good, def] : goodDefs()) world.market.prices[enumIndex(good)] = def.price;
-    open(std::move(world)).setSession(&link);
+    open(std::move(world)).online().setSession(&link);
   }
   void TearDown() override {
     for (DialogRoute* d : app.findChildren<DialogRoute*>()) d->close();

@@ -518,7 +518,7 @@ TEST_F(DayClockTest, DayFractionFollowsTheLastDayOrTheRound) {
 
   test::FakeOnlineSession session;
   auto online = make();
-  online->setSession(&session);
+  online->online().setSession(&session);
   EXPECT_EQ(online->clock().dayFraction(), 0);  // no round yet
   session.info = RoundInfo{.id = 12, .mpd = 0};
   session.untilNextDay = std::chrono::milliseconds(30000);
@@ -532,7 +532,7 @@ TEST_F(DayClockTest, DayFractionFollowsTheLastDayOrTheRound) {
 TEST_F(DayClockTest, OnlineTheClockNeverRunsAndTheBackgroundGoesToTheSession) {
   test::FakeOnlineSession session;
   auto c = make();
-  c->setSession(&session);
+  c->online().setSession(&session);
   QSignalSpy spy(c.get(), &GameController::changed);
   c->clock().setSpeed(4);
   EXPECT_EQ(c->clock().speed(), 0);

@@ -132,7 +132,7 @@ TEST_F(GameControllerTest, SinglePlayerCommandsApplyAtOnceAndAnswerInOrderThroug
 TEST_F(GameControllerTest, OnlineCommandsRefreshWhenTheServerAnswers) {
   auto c = make();
   test::FakeOnlineSession session;
-  c->setSession(&session);
+  c->online().setSession(&session);
   QSignalSpy spy(c.get(), &GameController::changed);
 
   QFuture<CommandResult> answer = c->act(GameCommand::train(5));
@@ -158,7 +158,7 @@ TEST_F(GameControllerTest, OnlineCommandsRefreshWhenTheServerAnswers) {
 TEST_F(GameControllerTest, AnAnswerAfterDisposeCompletesWithoutRefreshing) {
   auto c = make();
   test::FakeOnlineSession session;
-  c->setSession(&session);
+  c->online().setSession(&session);
   QFuture<CommandResult> answer = c->act(GameCommand::train(5));
   c->dispose();
   session.answer(CommandResult::fail("لا"));
@@ -176,7 +176,7 @@ TEST_F(GameControllerTest, DisposeStopsTheClockClosesTheSessionAndDropsListeners
   QObject::connect(&c->camera(), &MapCamera::changed, [&heard] { ++heard; });
   c->clock().setSpeed(1);
   heard = 0;
-  c->setSession(&session);
+  c->online().setSession(&session);
   c->dispose();
   EXPECT_EQ(clock.pendingTimers(), 0);
   EXPECT_EQ(session.closes, 1);

@@ -18,7 +18,7 @@ class OnlineStateTest : public test::ControllerTest {
     GameState state = fixtureState();
     state.player = player;
     auto c = make(std::move(state));
-    c->setSession(&session);
+    c->online().setSession(&session);
     return c;
   }
   GameState serverState(int player = country::arvand) {

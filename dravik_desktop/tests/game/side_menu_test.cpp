@@ -179,7 +179,7 @@ class SideMenuRowsTest : public test::GuidanceTest {
     GameController& c = open(std::move(s));
     if (kind == kRound) {
       session.info = std::move(round);
-      c.setSession(&session);
+      c.online().setSession(&session);
     }
     return c;
   }
@@ -381,7 +381,7 @@ TEST_F(SideMenuRowsTest, TheHeaderNamesTheCountryAndTheKindOfGame) {
     GameState s = fixtureState(k.scenario);
     if (k.neutral) s.player = -1;
     GameController& c = open(std::move(s));
-    if (k.online) c.setSession(&session);
+    if (k.online) c.online().setSession(&session);
     const SideMenuHeader h = sideMenuHeader(c);
     EXPECT_EQ(h.country, QString::fromUtf8(k.country));
     EXPECT_EQ(h.subtitle, QString::fromUtf8(k.subtitle));
