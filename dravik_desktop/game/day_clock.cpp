@@ -128,15 +128,7 @@ void DayClock::_advance() {
     sfx(Sfx::success);
   game_.sim_->notices.clear();
 
-  for (const NewsItem& item : state.news) {
-    if (item.day != state.day) break;
-    if (item.importance >= 3) {
-      game_.breaking_ = std::make_shared<const NewsItem>(item);
-      game_.breakingAt_ = game_.revision_;
-      haptic(Haptic::heavy);
-      break;
-    }
-  }
+  if (game_.breaking_.takeToday(state, game_.revision_)) haptic(Haptic::heavy);
 
   game_.alerts().trimToasts();
   if (!cause && !state.pendingEvents.empty() && state.settings.pauseEvents)

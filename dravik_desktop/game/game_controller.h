@@ -20,6 +20,7 @@
 #include "engine/sim_notice.h"
 #include "game/alert_log.h"
 #include "game/beginner_guide.h"
+#include "game/breaking_news.h"
 #include "game/day_clock.h"
 #include "game/map_selection.h"
 #include "game/online_link.h"
@@ -38,7 +39,6 @@ class Sim;
 struct PendingEvent;
 struct CountryState;
 struct GameCommand;
-struct NewsItem;
 
 class GameController : public QObject {
   Q_OBJECT
@@ -80,9 +80,7 @@ class GameController : public QObject {
   /// The beginner guide's progress and the screens opened so far.
   BeginnerGuide& guide() { return guide_; }
   const BeginnerGuide& guide() const { return guide_; }
-  /// The current breaking news item, or nullptr.
-  const NewsItem* breaking() const { return breaking_.get(); }
-  int breakingAt() const { return breakingAt_; }
+  const BreakingNews& breaking() const { return breaking_; }
   bool disposed() const { return disposed_; }
   /// The round server's session of an online game.
   OnlineLink& online() { return online_; }
@@ -138,13 +136,12 @@ class GameController : public QObject {
   MapSelection selection_;
   OnlineLink online_;
   OwnStats ownStats_;
+  BreakingNews breaking_;
   DayClock clock_;
 
   int mapVersion_ = 0;
   std::int64_t lastControlHash_ = 0;
   int revision_ = 0;
-  std::shared_ptr<const NewsItem> breaking_;
-  int breakingAt_ = 0;
   bool disposed_ = false;
 };
 

@@ -390,8 +390,8 @@ BreakingBanner::BreakingBanner(QWidget* parent) : QWidget(parent), entrance_(new
 }
 
 const NewsItem* BreakingBanner::shownItem(const GameController& controller) {
-  const NewsItem* breaking = controller.breaking();
-  return breaking && controller.revision() - controller.breakingAt() < kShownRevisions ? breaking : nullptr;
+  const NewsItem* breaking = controller.breaking().item();
+  return breaking && controller.revision() - controller.breaking().at() < kShownRevisions ? breaking : nullptr;
 }
 
 void BreakingBanner::setItem(const NewsItem& item) {

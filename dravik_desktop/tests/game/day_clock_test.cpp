@@ -250,15 +250,15 @@ TEST_F(DayClockTest, BreakingNewsComesOnlyFromTodaysImportantItems) {
   s.addNews(NewsItem(1, NewsKind::economy, "اليوم العادي", {.importance = 2}));
   haptics.take();
   runDays(*c, 1);
-  ASSERT_NE(c->breaking(), nullptr);
-  EXPECT_EQ(c->breaking()->titleAr, "اليوم المهم");
-  EXPECT_EQ(c->breakingAt(), 1);
+  ASSERT_NE(c->breaking().item(), nullptr);
+  EXPECT_EQ(c->breaking().item()->titleAr, "اليوم المهم");
+  EXPECT_EQ(c->breaking().at(), 1);
   EXPECT_EQ(std::count(haptics.impulses.begin(), haptics.impulses.end(), Haptic::heavy), 1);
 
   // A day whose news is all older keeps the item on show.
   runDays(*c, 1);
-  EXPECT_EQ(c->breaking()->titleAr, "اليوم المهم");
-  EXPECT_EQ(c->breakingAt(), 1);
+  EXPECT_EQ(c->breaking().item()->titleAr, "اليوم المهم");
+  EXPECT_EQ(c->breaking().at(), 1);
 }
 
 TEST_F(DayClockTest, OnlyARiseInRankCelebrates) {

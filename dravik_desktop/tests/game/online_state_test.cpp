@@ -146,9 +146,9 @@ TEST_F(OnlineStateTest, BreakingNewsSkipsTheItemOnShow) {
   std::vector<std::string> shown;
   for (int i = 0; i < 3; ++i) {
     c->replaceState(withNews(), {});
-    ASSERT_NE(c->breaking(), nullptr);
-    shown.push_back(c->breaking()->titleAr);
-    EXPECT_EQ(c->breakingAt(), c->revision());
+    ASSERT_NE(c->breaking().item(), nullptr);
+    shown.push_back(c->breaking().item()->titleAr);
+    EXPECT_EQ(c->breaking().at(), c->revision());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"A", "B", "A"}));
   EXPECT_TRUE(haptics.take().empty());
@@ -157,10 +157,10 @@ TEST_F(OnlineStateTest, BreakingNewsSkipsTheItemOnShow) {
   GameState quiet = serverState();
   quiet.day = 30;
   quiet.addNews(NewsItem(12, NewsKind::war, "C", {.importance = 3}));
-  const int at = c->breakingAt();
+  const int at = c->breaking().at();
   c->replaceState(std::move(quiet), {});
-  EXPECT_EQ(c->breaking()->titleAr, "A");
-  EXPECT_EQ(c->breakingAt(), at);
+  EXPECT_EQ(c->breaking().item()->titleAr, "A");
+  EXPECT_EQ(c->breaking().at(), at);
 }
 
 TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {
