@@ -111,7 +111,7 @@ struct Game {
       QObject::connect(controller.get(), &GameController::changed, [c = controller.get(), this] {
         const GameState& s = c->state();
         seen += s.countries[static_cast<std::size_t>(s.player)].treasury + static_cast<double>(c->alerts().toasts().size()) +
-                c->mapVersion();
+                c->map().version();
       });
     }
     controller->clock().setSpeed(kSpeed);

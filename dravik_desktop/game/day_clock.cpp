@@ -134,11 +134,7 @@ void DayClock::_advance() {
   if (!cause && !state.pendingEvents.empty() && state.settings.pauseEvents)
     cause = waitingCardsCause(*game_.sim_);
 
-  const std::int64_t hash = GameController::controlHash(state);
-  if (hash != game_.lastControlHash_ || GameController::modeIsDynamic(game_.selection().mode(), state.day)) {
-    game_.lastControlHash_ = hash;
-    ++game_.mapVersion_;
-  }
+  game_.map().afterDay(state, game_.selection().mode());
 
   if (state.date().month() != monthBefore) {
     _monthly();

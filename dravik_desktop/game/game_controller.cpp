@@ -10,9 +10,7 @@
 #include "game/services/profile_service.h"
 #include "ui/haptics.h"
 #include "ui/map/map_camera.h"
-#include "ui/map/map_geometry.h"
 
-#include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
@@ -25,14 +23,12 @@ GameController::GameController(GameAssetsPtr assets, ProfileService& profile, st
       profile_(profile),
       sim_(std::move(sim)),
       saves_(std::move(saves)),
-      camera_(std::make_unique<MapCamera>(assets_->atlas->width, assets_->atlas->height)),
-      geometry_(MapGeometry::of(assets_->atlas, assets_->geometry)),
+      map_(*assets_, sim_->state),
       celebration_(std::make_unique<CelebrationNotifier>()),
       guide_(*this),
       selection_(*this),
       ownStats_(*this),
-      clock_(*this),
-      lastControlHash_(controlHash(sim_->state)) {
+      clock_(*this) {
   connect(&alerts_, &AlertLog::changed, this, &GameController::changed);
   // The game's profile is the one whose switch its pulses follow.
   HapticSink::follow(&profile_);
@@ -72,7 +68,7 @@ QFuture<CommandResult> GameController::act(const GameCommand& command) {
 
 void GameController::refresh(bool map) {
   if (disposed_) return;
-  if (map) ++mapVersion_;
+  if (map) map_.recolour();
   ++revision_;
   sim_->index.rebuild();
   guide_.check();
@@ -94,29 +90,8 @@ void GameController::dispose() {
   celebration_->disconnect();
   guide_.walkthroughReplays().disconnect();
   online_.close();
-  camera_->disconnect();
+  map_.camera().disconnect();
   disconnect();
-}
-
-std::int64_t GameController::controlHash(const GameState& state) {
-  std::int64_t h = 17;
-  for (const ProvinceState& p : state.provinces) {
-    h = (h * 31 + p.controller() + 7 * p.owner + (p.nuclearScar ? 13 : 0)) & ((std::int64_t{1} << 30) - 1);
-  }
-  return h;
-}
-
-bool GameController::modeIsDynamic(MapMode mode, std::int64_t day) {
-  switch (mode) {
-    case MapMode::diplomacy:
-    case MapMode::alliances:
-      return day % 7 == 0;
-    case MapMode::economy:
-    case MapMode::unrest:
-      return day % 15 == 0;
-    default:
-      return false;
-  }
 }
 
 const CountryState* playerOf(const GameController& controller) {

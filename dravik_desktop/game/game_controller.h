@@ -22,6 +22,7 @@
 #include "game/beginner_guide.h"
 #include "game/breaking_news.h"
 #include "game/day_clock.h"
+#include "game/map_canvas.h"
 #include "game/map_selection.h"
 #include "game/online_link.h"
 #include "game/own_stats.h"
@@ -31,8 +32,6 @@
 
 namespace dravik {
 
-class MapCamera;
-class MapGeometry;
 class ProfileService;
 class GameState;
 class Sim;
@@ -63,15 +62,15 @@ class GameController : public QObject {
   const GameAssets& assets() const { return *assets_; }
   GameAssetsPtr sharedAssets() const { return assets_; }
   ProfileService& profile() const { return profile_; }
-  MapCamera& camera() const { return *camera_; }
-  const MapGeometry& geometry() const { return *geometry_; }
+  /// The map view's camera, the provinces' shapes and the version of the map's colouring.
+  MapCanvas& map() { return map_; }
+  const MapCanvas& map() const { return map_; }
   /// The day clock: speed, pause and the background rule.
   DayClock& clock() { return clock_; }
   const DayClock& clock() const { return clock_; }
   /// The map's layer and what the player has picked on it.
   MapSelection& selection() { return selection_; }
   const MapSelection& selection() const { return selection_; }
-  int mapVersion() const { return mapVersion_; }
   int revision() const { return revision_; }
   /// What the game has told the player and what the player has seen of it.
   AlertLog& alerts() { return alerts_; }
@@ -105,17 +104,13 @@ class GameController : public QObject {
   /// Stops the clock, closes the session and drops every listener; the controller stays readable.
   void dispose();
 
-  /// One pass over the provinces: controller, owner and nuclear scars, kept to 30 bits.
-  static std::int64_t controlHash(const GameState& state);
-  static bool modeIsDynamic(MapMode mode, std::int64_t day);
-
  Q_SIGNALS:
   void changed();
 
  private:
   // The guide keeps its steps in the client's own statistics keys of the world.
   friend class BeginnerGuide;
-  // Each day moves the world, its news and the map's colouring.
+  // Each day moves the world and its news.
   friend class DayClock;
   // A new layer recolours the map.
   friend class MapSelection;
@@ -128,8 +123,7 @@ class GameController : public QObject {
   ProfileService& profile_;
   std::unique_ptr<Sim> sim_;
   SaveService saves_;
-  std::unique_ptr<MapCamera> camera_;
-  std::shared_ptr<const MapGeometry> geometry_;
+  MapCanvas map_;
   std::unique_ptr<CelebrationNotifier> celebration_;
   AlertLog alerts_;
   BeginnerGuide guide_;
@@ -139,8 +133,6 @@ class GameController : public QObject {
   BreakingNews breaking_;
   DayClock clock_;
 
-  int mapVersion_ = 0;
-  std::int64_t lastControlHash_ = 0;
   int revision_ = 0;
   bool disposed_ = false;
 };

@@ -28,8 +28,7 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
   const GameState& world = sim_->state;
   breaking_.takeResent(world, revision_);
 
-  lastControlHash_ = controlHash(world);
-  ++mapVersion_;
+  map_.adopt(world);
   guide_.check();
   ownStats_.save();
   Q_EMIT changed();

@@ -12,7 +12,7 @@ namespace dravik {
 void MapSelection::setMode(MapMode mode) {
   if (mode == mode_) return;
   mode_ = mode;
-  ++game_.mapVersion_;
+  game_.map().recolour();
   game_.guide_.check();
   Q_EMIT game_.changed();
 }
@@ -37,7 +37,7 @@ void MapSelection::selectArmy(std::optional<std::int64_t> army) {
 
 void MapSelection::flyToProvince(int province, double zoom) {
   const ProvinceDef& def = game_.sim().atlas().provinces.at(static_cast<std::size_t>(province));
-  game_.camera().focus(QPointF(def.mapX, def.mapY), zoom);
+  game_.map().camera().focus(QPointF(def.mapX, def.mapY), zoom);
 }
 
 }  // namespace dravik

@@ -47,7 +47,7 @@ class FeedSheetsRealWorldTest : public test::ControllerTest {
     controller = std::make_unique<GameController>(assets, profile,
                                                   builder.build(Difficulty::normal, player, scenario, 7),
                                                   SaveService(dir.path() + QStringLiteral("/saves")));
-    controller->camera().setViewport(QSizeF(600, 1000));
+    controller->map().camera().setViewport(QSizeF(600, 1000));
     // Days pass on the controller's own clock, so alerts and news are recorded as in play.
     const std::int64_t until = controller->state().day + days;
     while (controller->state().day < until) {
@@ -152,7 +152,7 @@ TEST_F(FeedSheetsRealWorldTest, EgyptAfterTwoMonths) {
   click(QStringLiteral("report-row-") + QString::number(row));
   EXPECT_EQ(sheet(), nullptr);
   EXPECT_EQ(c.selection().selectedProvince(), province);
-  EXPECT_NEAR(c.camera().zoom(), 3.0, 1e-6);
+  EXPECT_NEAR(c.map().camera().zoom(), 3.0, 1e-6);
 
   // The headlines: the atlas's nuclear states and the wars in progress.
   navigate(page, &c, ShowReports{});

@@ -312,21 +312,21 @@ TEST_F(DayClockTest, DynamicModesRecolourOnTheirDays) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.mode) * 1000 + k.day);
-    EXPECT_EQ(GameController::modeIsDynamic(k.mode, k.day), k.recolours);
+    EXPECT_EQ(MapCanvas::modeIsDynamic(k.mode, k.day), k.recolours);
   }
   auto c = make();
   c->selection().setMode(MapMode::economy);
   runDays(*c, 29);
-  const int before = c->mapVersion();
+  const int before = c->map().version();
   runDays(*c, 1);
-  EXPECT_EQ(c->mapVersion(), before + 1);  // day 30, nothing changed hands
+  EXPECT_EQ(c->map().version(), before + 1);  // day 30, nothing changed hands
   runDays(*c, 1);
-  EXPECT_EQ(c->mapVersion(), before + 1);
+  EXPECT_EQ(c->map().version(), before + 1);
 }
 
 TEST_F(DayClockTest, TheControlHashMovesWithOwnersOccupiersAndScars) {
   const GameState base = fixtureState();
-  const std::int64_t h = GameController::controlHash(base);
+  const std::int64_t h = MapCanvas::controlHash(base);
   EXPECT_GE(h, 0);
   EXPECT_LT(h, std::int64_t{1} << 30);
   struct Case {
@@ -343,7 +343,7 @@ TEST_F(DayClockTest, TheControlHashMovesWithOwnersOccupiersAndScars) {
     SCOPED_TRACE(k.name);
     GameState changed = base;
     k.change(changed);
-    const std::int64_t moved = GameController::controlHash(changed);
+    const std::int64_t moved = MapCanvas::controlHash(changed);
     EXPECT_NE(moved, h);
     EXPECT_LT(moved, std::int64_t{1} << 30);
     EXPECT_GE(moved, 0);
@@ -352,12 +352,12 @@ TEST_F(DayClockTest, TheControlHashMovesWithOwnersOccupiersAndScars) {
   // A day on which a province changed hands recolours any mode.
   auto c = make();
   runDays(*c, 1);
-  const int before = c->mapVersion();
+  const int before = c->map().version();
   c->stateForTests().provinces[province::balEast].occupier = country::arvand;
   runDays(*c, 1);
-  EXPECT_EQ(c->mapVersion(), before + 1);
+  EXPECT_EQ(c->map().version(), before + 1);
   runDays(*c, 1);
-  EXPECT_EQ(c->mapVersion(), before + 1);
+  EXPECT_EQ(c->map().version(), before + 1);
 }
 
 TEST_F(DayClockTest, AFinishedWorldStopsAndNoSpeedRestartsIt) {

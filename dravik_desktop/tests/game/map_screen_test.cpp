@@ -204,7 +204,7 @@ TEST_F(MapScreenTest, AnArmyIsShownOnItsDestinationOrItsProvince) {
     showArmyOnMap(page, *controller, 501, recorder());
     MapScreen* screen = shown();
     ASSERT_NE(screen, nullptr);
-    const MapCamera& camera = controller->camera();
+    const MapCamera& camera = controller->map().camera();
     EXPECT_NEAR(camera.zoom(), 4.5, 1e-6);
     const QPointF centre = camera.toScreen(centreOf(controller->state(), c.expected));
     EXPECT_NEAR(centre.x(), camera.viewport().width() / 2, 1);
@@ -221,7 +221,7 @@ TEST_F(MapScreenTest, AnArmyIsShownOnItsDestinationOrItsProvince) {
 TEST_F(MapScreenTest, OpeningWithoutArgumentsLeavesTheCameraAndSelection) {
   open(fixtureState());
   controller->selection().selectProvince(province::sunSouth);
-  MapCamera& camera = controller->camera();
+  MapCamera& camera = controller->map().camera();
   camera.setViewport(QSizeF(app.pages().size()));
   camera.setTo(centreOf(controller->state(), province::balEast), camera.fitScale() * 2);
   const double scale = camera.scale();

@@ -72,7 +72,7 @@ TEST_F(OnlineStateTest, ANewStateClearsAVanishedArmyKeepsTheProvinceAndRecolours
   c->selection().selectProvince(province::arvWest);
   QSignalSpy spy(c.get(), &GameController::changed);
   const int revision = c->revision();
-  const int mapVersion = c->mapVersion();
+  const int mapVersion = c->map().version();
 
   for (std::int64_t army : {5, 6}) {
     SCOPED_TRACE(army);
@@ -84,7 +84,7 @@ TEST_F(OnlineStateTest, ANewStateClearsAVanishedArmyKeepsTheProvinceAndRecolours
     EXPECT_EQ(c->selection().selectedProvince(), province::arvWest);
   }
   EXPECT_EQ(c->revision(), revision + 2);
-  EXPECT_EQ(c->mapVersion(), mapVersion + 2);  // even when nothing changed hands
+  EXPECT_EQ(c->map().version(), mapVersion + 2);  // even when nothing changed hands
   EXPECT_EQ(spy.count(), 4);                  // two selections, two states
 }
 

@@ -227,7 +227,7 @@ MapScreen::MapScreen(GameController& controller, std::optional<MapPick> pick, st
   // A pick without a validator accepts every province, as the pick bar does.
   if (pick_ && start_ && (!pick_->validator || !pick_->validator(*start_))) picked_ = start_;
 
-  map_ = new WorldMapView(controller.geometry(), controller.camera(), MapLayerData{}, this);
+  map_ = new WorldMapView(controller.map().geometry(), controller.map().camera(), MapLayerData{}, this);
   map_->setObjectName(QStringLiteral("map-view"));
   map_->setCache(_mapCache(controller));
   map_->setOnTap([this](int province) { tapMap(province); });
