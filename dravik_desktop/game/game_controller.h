@@ -1,19 +1,13 @@
 #pragma once
-// The hub of one running game. It owns the simulation and the day clock, is
-// the only door through which panels change the world, and notifies its views
-// (`changed`) whenever what they show may have moved. Online it never ticks:
-// it mirrors the states the round server sends.
+// The hub of one running game: it owns the simulation, is the only door through
+// which panels change the world, and notifies its views (`changed`) whenever what
+// they show may have moved. The rest of the game lives in the objects it owns.
 
 #include <QFuture>
 #include <QObject>
 #include <QString>
 
-#include <cstdint>
 #include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/commands.h"
@@ -47,10 +41,7 @@ class GameController : public QObject {
   GameController(GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
                  SaveService saves = SaveService());
   ~GameController() override;
-  GameController(const GameController&) = delete;
-  GameController& operator=(const GameController&) = delete;
 
-  // ---- what views read ------------------------------------------------------------------------
   /// The engine's systems, for the queries views ask of them; a view changes the world only by `act`.
   const Sim& sim() const { return *sim_; }
   /// For tests, tools and benches that drive the systems themselves; views use `sim()`.
@@ -62,62 +53,46 @@ class GameController : public QObject {
   const GameAssets& assets() const { return *assets_; }
   GameAssetsPtr sharedAssets() const { return assets_; }
   ProfileService& profile() const { return profile_; }
-  /// The map view's camera, the provinces' shapes and the version of the map's colouring.
-  MapCanvas& map() { return map_; }
-  const MapCanvas& map() const { return map_; }
-  /// The day clock: speed, pause and the background rule.
-  DayClock& clock() { return clock_; }
-  const DayClock& clock() const { return clock_; }
-  /// The map's layer and what the player has picked on it.
-  MapSelection& selection() { return selection_; }
-  const MapSelection& selection() const { return selection_; }
   int revision() const { return revision_; }
-  /// What the game has told the player and what the player has seen of it.
-  AlertLog& alerts() { return alerts_; }
-  const AlertLog& alerts() const { return alerts_; }
-  CelebrationNotifier& celebration() const { return *celebration_; }
-  /// The beginner guide's progress and the screens opened so far.
-  BeginnerGuide& guide() { return guide_; }
-  const BeginnerGuide& guide() const { return guide_; }
-  const BreakingNews& breaking() const { return breaking_; }
   bool disposed() const { return disposed_; }
-  /// The round server's session of an online game.
-  OnlineLink& online() { return online_; }
-  const OnlineLink& online() const { return online_; }
 
-  // ---- commands and changes -------------------------------------------------------------------
   /// Runs the command for the player. Single player applies it before returning; the answer
   /// comes through the event loop either way, so answers arrive in command order.
   QFuture<CommandResult> act(const GameCommand& command);
   /// Tells the views the world moved; `map` also rebuilds the map's colouring.
   void refresh(bool map = false);
+  /// Adopts the round server's next world, keeping the client's own statistics.
+  void replaceState(GameState state, std::vector<SimNotice> notices);
   QFuture<void> saveTo(const QString& slot);
   QFuture<void> autosave();
+  CelebrationNotifier& celebration() const { return *celebration_; }
   void celebrate(const Celebration& celebration);
-
-  // ---- online ---------------------------------------------------------------------------------
-  /// Adopts the server's next world, keeping the client's own statistics.
-  void replaceState(GameState state, std::vector<SimNotice> notices);
-  /// The statistics keys that belong to the client, the one way a view writes to the world's stats.
-  OwnStats& ownStats() { return ownStats_; }
-
   /// Stops the clock, closes the session and drops every listener; the controller stays readable.
   void dispose();
+
+  DayClock& clock() { return clock_; }
+  const DayClock& clock() const { return clock_; }
+  OnlineLink& online() { return online_; }
+  const OnlineLink& online() const { return online_; }
+  MapCanvas& map() { return map_; }
+  const MapCanvas& map() const { return map_; }
+  MapSelection& selection() { return selection_; }
+  const MapSelection& selection() const { return selection_; }
+  AlertLog& alerts() { return alerts_; }
+  const AlertLog& alerts() const { return alerts_; }
+  BeginnerGuide& guide() { return guide_; }
+  const BeginnerGuide& guide() const { return guide_; }
+  const BreakingNews& breaking() const { return breaking_; }
+  OwnStats& ownStats() { return ownStats_; }
 
  Q_SIGNALS:
   void changed();
 
  private:
-  // The guide keeps its steps in the client's own statistics keys of the world.
-  friend class BeginnerGuide;
-  // Each day moves the world and its news.
-  friend class DayClock;
-  // A new layer recolours the map.
-  friend class MapSelection;
-  // The client's own keys are written into the world's statistics.
-  friend class OwnStats;
-  // Online, an answered card leaves the local mirror at once (pending_mirror.h).
-  friend void dropAnsweredEvent(GameController& controller, const PendingEvent& pending);
+  friend class BeginnerGuide;  // keeps its steps in the client's own statistics keys of the world
+  friend class DayClock;       // each day moves the world and its news
+  friend class OwnStats;       // writes the client's own keys into the world's statistics
+  friend void dropAnsweredEvent(GameController&, const PendingEvent&);  // an answered card leaves the mirror
 
   GameAssetsPtr assets_;
   ProfileService& profile_;
@@ -132,7 +107,6 @@ class GameController : public QObject {
   OwnStats ownStats_;
   BreakingNews breaking_;
   DayClock clock_;
-
   int revision_ = 0;
   bool disposed_ = false;
 };

@@ -13,7 +13,7 @@ void MapSelection::setMode(MapMode mode) {
   if (mode == mode_) return;
   mode_ = mode;
   game_.map().recolour();
-  game_.guide_.check();
+  game_.guide().check();
   Q_EMIT game_.changed();
 }
 
@@ -25,13 +25,13 @@ void MapSelection::selectProvince(std::optional<int> province) {
     country_ = game_.state().provinces.at(static_cast<std::size_t>(*province)).controller();
   else
     country_.reset();
-  game_.guide_.check();
+  game_.guide().check();
   Q_EMIT game_.changed();
 }
 
 void MapSelection::selectArmy(std::optional<std::int64_t> army) {
   army_ = army;
-  game_.guide_.check();
+  game_.guide().check();
   Q_EMIT game_.changed();
 }
 

@@ -1,5 +1,7 @@
 // The controller's selection, map mode, visits, refresh, command entry, saving
 // and disposal, watched through its change signal.
+#include <set>
+
 #include "game/controller_fixture.h"
 #include "support/await_future.h"
 #include "support/fake_online_session.h"

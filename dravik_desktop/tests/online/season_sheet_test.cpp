@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <set>
+
 #include "features/online/season_sheet.h"
 #include "core/qt_text.h"
 #include "game/guidance_fixture.h"
