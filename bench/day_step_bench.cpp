@@ -111,13 +111,13 @@ struct Game {
       QObject::connect(controller.get(), &GameController::changed, [c = controller.get(), this] {
         const GameState& s = c->state();
         seen += s.countries[static_cast<std::size_t>(s.player)].treasury + static_cast<double>(c->alerts().toasts().size()) +
-                c->mapVersion();
+                c->map().version();
       });
     }
-    controller->setSpeed(kSpeed);
+    controller->clock().setSpeed(kSpeed);
     // Day 30, untimed: the systems made on first use settle.
-    clock.advance(GameController::kDayMs[kSpeed]);
-    if (controller->speed() == 0) controller->setSpeed(kSpeed);
+    clock.advance(DayClock::kDayMs[kSpeed]);
+    if (controller->clock().speed() == 0) controller->clock().setSpeed(kSpeed);
   }
 
   StepClock& clock;
@@ -138,13 +138,13 @@ void BM_DayStepSpeed4(benchmark::State& st) {
       game = std::make_unique<Game>(profile, saves, clock);
       st.ResumeTiming();
     }
-    clock.advance(GameController::kDayMs[kSpeed]);
+    clock.advance(DayClock::kDayMs[kSpeed]);
     // What the day left for the event loop: the month's save continuing, achievements arriving.
     QCoreApplication::processEvents();
-    if (game->controller->speed() == 0) {
+    if (game->controller->clock().speed() == 0) {
       // A notice paused the game; the player would press the speed again.
       st.PauseTiming();
-      game->controller->setSpeed(kSpeed);
+      game->controller->clock().setSpeed(kSpeed);
       st.ResumeTiming();
     }
     benchmark::DoNotOptimize(game->seen);

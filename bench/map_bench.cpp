@@ -132,7 +132,7 @@ constexpr int kViewHeight = 1080;
 struct Frame {
   explicit Frame(double ratio, double zoom)
       : game(realGame()),
-        camera(game.controller->geometry().atlas().width, game.controller->geometry().atlas().height),
+        camera(game.controller->map().geometry().atlas().width, game.controller->map().geometry().atlas().height),
         layer(dravik::buildLayer(*game.controller)),
         image(static_cast<int>(kViewWidth * ratio), static_cast<int>(kViewHeight * ratio),
               QImage::Format_ARGB32_Premultiplied),
@@ -142,7 +142,7 @@ struct Frame {
     camera.setTo(QPointF(1060, 300), camera.fitScale() * zoom);  // Europe and the Middle East
   }
   dravik::MapPainter painter(bool moving = false) {
-    return dravik::MapPainter(game.controller->geometry(), camera, layer, cache, [this, moving] { return moving; },
+    return dravik::MapPainter(game.controller->map().geometry(), camera, layer, cache, [this, moving] { return moving; },
                                ratio);
   }
   void paint(bool moving) {
@@ -163,7 +163,7 @@ double ratioOf(const benchmark::State& state) { return static_cast<double>(state
 void BM_MapBaseRecord(benchmark::State& state) {
   Frame frame(ratioOf(state), 2.2);
   const auto painter = frame.painter();
-  const int fine = frame.game.controller->geometry().lodCount() - 1;
+  const int fine = frame.game.controller->map().geometry().lodCount() - 1;
   for (auto _ : state) {
     auto picture = painter.buildBase(fine, dravik::MapPainter::bucketFor(2.2), -1);
     benchmark::DoNotOptimize(picture->items.data());
@@ -174,7 +174,7 @@ BENCHMARK(BM_MapBaseRecord)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // The picture replayed for the whole view, without a snapshot.
 void BM_MapFullRepaint(benchmark::State& state) {
   Frame frame(ratioOf(state), 2.2);
-  const int fine = frame.game.controller->geometry().lodCount() - 1;
+  const int fine = frame.game.controller->map().geometry().lodCount() - 1;
   const auto picture = frame.painter().buildBase(fine, dravik::MapPainter::bucketFor(2.2), -1);
   for (auto _ : state) {
     QPainter p(&frame.image);

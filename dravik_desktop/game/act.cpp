@@ -43,7 +43,7 @@ QFuture<bool> runAct(QWidget* context, GameController& controller, const GameCom
                      ActOptions options) {
   const QPointer<QWidget> caller(context);
   std::optional<std::string> warning;
-  if (controller.session())
+  if (controller.online().session())
     warning = controller.sim().commands().dealWarning(controller.state().player, command);
   if (!warning) return sendAndShow(caller, controller, command, std::move(options));
 

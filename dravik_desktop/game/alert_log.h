@@ -1,9 +1,9 @@
 #pragma once
 // What the game has told the player and what the player has seen of it: the
 // toasts on the map, the log of every notice with its date, the important ones
-// kept apart, how far the player has read, the newest administration letter
-// seen, and what waits for a dialog of its own (the paid announcements, the
-// achievements of the month, the world's outcome).
+// kept apart, how far the player has read, and what waits for a dialog of its
+// own (the paid announcements, the achievements of the month, the world's
+// outcome).
 
 #include <QObject>
 #include <QString>
@@ -76,9 +76,6 @@ class AlertLog : public QObject {
   /// Whether the dialog of the world's outcome has been shown; a later outcome clears it to show again.
   bool outcomeShown() const { return outcomeShown_; }
   void setOutcomeShown(bool shown) { outcomeShown_ = shown; }
-  /// The id of the newest administration letter the player has seen; 0 before any.
-  std::int64_t adminSeen() const { return adminSeen_; }
-  void setAdminSeen(std::int64_t id) { adminSeen_ = id; }
 
   /// Logs a notice of the world dated `date`; alerts are kept among the important ones too.
   void record(std::chrono::year_month_day date, const NoticePtr& notice);
@@ -103,7 +100,6 @@ class AlertLog : public QObject {
   int read_ = 0;
   std::vector<const AchievementDef*> achievements_;
   bool outcomeShown_ = false;
-  std::int64_t adminSeen_ = 0;
 };
 
 }  // namespace dravik

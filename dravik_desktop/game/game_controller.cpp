@@ -10,10 +10,7 @@
 #include "game/services/profile_service.h"
 #include "ui/haptics.h"
 #include "ui/map/map_camera.h"
-#include "ui/map/map_geometry.h"
-#include "ui/ui_clock.h"
 
-#include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
@@ -26,17 +23,12 @@ GameController::GameController(GameAssetsPtr assets, ProfileService& profile, st
       profile_(profile),
       sim_(std::move(sim)),
       saves_(std::move(saves)),
-      clock_(UiClock::current()),
-      camera_(std::make_unique<MapCamera>(assets_->atlas->width, assets_->atlas->height)),
-      geometry_(MapGeometry::of(assets_->atlas, assets_->geometry)),
+      map_(*assets_, sim_->state),
       celebration_(std::make_unique<CelebrationNotifier>()),
-      timer_(clock_.createTimer()),
       guide_(*this),
       selection_(*this),
       ownStats_(*this),
-      lastControlHash_(controlHash(sim_->state)),
-      lastTickMs_(clock_.nowMs()) {
-  timer_->onTimeout = [this] { _onTimer(); };
+      clock_(*this) {
   connect(&alerts_, &AlertLog::changed, this, &GameController::changed);
   // The game's profile is the one whose switch its pulses follow.
   HapticSink::follow(&profile_);
@@ -50,10 +42,8 @@ GameController::~GameController() {
 const GameState& GameController::state() const { return sim_->state; }
 GameState& GameController::stateForTests() { return sim_->state; }
 
-void GameController::setSession(OnlineSession* session) { session_ = session; }
-
 QFuture<CommandResult> GameController::act(const GameCommand& command) {
-  if (!session_) {
+  if (!online_.session()) {
     const CommandResult result = sim_->commands().apply(sim_->state.player, command);
     refresh(true);
     // Handed back through the event loop, like an answer from the server.
@@ -70,7 +60,7 @@ QFuture<CommandResult> GameController::act(const GameCommand& command) {
     return answer;
   }
   QPointer<GameController> self(this);
-  return session_->send(command).then(QCoreApplication::instance(), [self](CommandResult result) {
+  return online_.session()->send(command).then(QCoreApplication::instance(), [self](CommandResult result) {
     if (self) self->refresh(true);
     return result;
   });
@@ -78,7 +68,7 @@ QFuture<CommandResult> GameController::act(const GameCommand& command) {
 
 void GameController::refresh(bool map) {
   if (disposed_) return;
-  if (map) ++mapVersion_;
+  if (map) map_.recolour();
   ++revision_;
   sim_->index.rebuild();
   guide_.check();
@@ -96,11 +86,11 @@ void GameController::celebrate(const Celebration& celebration) {
 void GameController::dispose() {
   if (disposed_) return;
   disposed_ = true;
-  timer_->stop();
+  clock_.stop();
   celebration_->disconnect();
   guide_.walkthroughReplays().disconnect();
-  if (session_) session_->close();
-  camera_->disconnect();
+  online_.close();
+  map_.camera().disconnect();
   disconnect();
 }
 

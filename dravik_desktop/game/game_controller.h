@@ -1,72 +1,47 @@
 #pragma once
-// The hub of one running game. It owns the simulation and the day clock, is
-// the only door through which panels change the world, and notifies its views
-// (`changed`) whenever what they show may have moved. Online it never ticks:
-// it mirrors the states the round server sends.
+// The hub of one running game: it owns the simulation, is the only door through
+// which panels change the world, and notifies its views (`changed`) whenever what
+// they show may have moved. The rest of the game lives in the objects it owns.
 
 #include <QFuture>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-#include <array>
-#include <chrono>
-#include <cstdint>
 #include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/commands.h"
 #include "engine/sim_notice.h"
 #include "game/alert_log.h"
 #include "game/beginner_guide.h"
+#include "game/breaking_news.h"
+#include "game/day_clock.h"
+#include "game/map_canvas.h"
 #include "game/map_selection.h"
+#include "game/online_link.h"
 #include "game/own_stats.h"
-#include "game/pause_cause.h"
-#include "game/online/online_session.h"
 #include "game/services/game_assets.h"
 #include "game/services/save_service.h"
 #include "ui/celebration.h"
 
 namespace dravik {
 
-class MapCamera;
-class MapGeometry;
 class ProfileService;
-class UiClock;
-class UiTimer;
 class GameState;
 class Sim;
 struct PendingEvent;
 struct CountryState;
 struct GameCommand;
-struct NewsItem;
-
-/// The player's figures at a change of month.
-struct CountrySnapshotLite {
-  double treasury = 0;
-  double approval = 0;
-  std::int64_t rank = 0;  // 0: unranked
-};
 
 class GameController : public QObject {
   Q_OBJECT
 
  public:
-  /// Real milliseconds per game day by speed; speed 0 is paused.
-  static constexpr std::array<int, 5> kDayMs = {0, 3000, 1400, 650, 280};
-
-  /// Starts paused; no timer runs until `setSpeed`. `saves` is the service of this game's saves.
+  /// Starts paused; no timer runs until `clock().setSpeed`. `saves` is the service of this game's saves.
   GameController(GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
                  SaveService saves = SaveService());
   ~GameController() override;
-  GameController(const GameController&) = delete;
-  GameController& operator=(const GameController&) = delete;
 
-  // ---- what views read ------------------------------------------------------------------------
   /// The engine's systems, for the queries views ask of them; a view changes the world only by `act`.
   const Sim& sim() const { return *sim_; }
   /// For tests, tools and benches that drive the systems themselves; views use `sim()`.
@@ -78,109 +53,62 @@ class GameController : public QObject {
   const GameAssets& assets() const { return *assets_; }
   GameAssetsPtr sharedAssets() const { return assets_; }
   ProfileService& profile() const { return profile_; }
-  MapCamera& camera() const { return *camera_; }
-  const MapGeometry& geometry() const { return *geometry_; }
-  int speed() const { return speed_; }
-  /// Why the clock stopped by itself; none while it runs or after the player paused it.
-  const std::optional<PauseCause>& pauseCause() const { return pauseCause_; }
-  /// The map's layer and what the player has picked on it.
-  MapSelection& selection() { return selection_; }
-  const MapSelection& selection() const { return selection_; }
-  int mapVersion() const { return mapVersion_; }
   int revision() const { return revision_; }
-  /// What the game has told the player and what the player has seen of it.
-  AlertLog& alerts() { return alerts_; }
-  const AlertLog& alerts() const { return alerts_; }
-  CelebrationNotifier& celebration() const { return *celebration_; }
-  /// The beginner guide's progress and the screens opened so far.
-  BeginnerGuide& guide() { return guide_; }
-  const BeginnerGuide& guide() const { return guide_; }
-  /// The current breaking news item, or nullptr.
-  const NewsItem* breaking() const { return breaking_.get(); }
-  int breakingAt() const { return breakingAt_; }
   bool disposed() const { return disposed_; }
-  /// None in single player.
-  OnlineSession* session() const { return session_.data(); }
 
-  // ---- commands and changes -------------------------------------------------------------------
   /// Runs the command for the player. Single player applies it before returning; the answer
   /// comes through the event loop either way, so answers arrive in command order.
   QFuture<CommandResult> act(const GameCommand& command);
   /// Tells the views the world moved; `map` also rebuilds the map's colouring.
   void refresh(bool map = false);
+  /// Adopts the round server's next world, keeping the client's own statistics.
+  void replaceState(GameState state, std::vector<SimNotice> notices);
   QFuture<void> saveTo(const QString& slot);
   QFuture<void> autosave();
+  CelebrationNotifier& celebration() const { return *celebration_; }
   void celebrate(const Celebration& celebration);
-
-  // ---- the day clock --------------------------------------------------------------------------
-  void setSpeed(int speed);
-  void pause() { setSpeed(0); }
-  void setBackground(bool background);
-  /// How far the present game day has run, 0 … 1.
-  double dayFraction() const;
-
-  // ---- online ---------------------------------------------------------------------------------
-  /// Set once, right after construction, in an online game; the controller closes it on dispose.
-  void setSession(OnlineSession* session);
-  /// Adopts the server's next world, keeping the client's own statistics.
-  void replaceState(GameState state, std::vector<SimNotice> notices);
-  /// The statistics keys that belong to the client, the one way a view writes to the world's stats.
-  OwnStats& ownStats() { return ownStats_; }
-
   /// Stops the clock, closes the session and drops every listener; the controller stays readable.
   void dispose();
 
-  /// One pass over the provinces: controller, owner and nuclear scars, kept to 30 bits.
-  static std::int64_t controlHash(const GameState& state);
-  static bool modeIsDynamic(MapMode mode, std::int64_t day);
+  DayClock& clock() { return clock_; }
+  const DayClock& clock() const { return clock_; }
+  OnlineLink& online() { return online_; }
+  const OnlineLink& online() const { return online_; }
+  MapCanvas& map() { return map_; }
+  const MapCanvas& map() const { return map_; }
+  MapSelection& selection() { return selection_; }
+  const MapSelection& selection() const { return selection_; }
+  AlertLog& alerts() { return alerts_; }
+  const AlertLog& alerts() const { return alerts_; }
+  BeginnerGuide& guide() { return guide_; }
+  const BeginnerGuide& guide() const { return guide_; }
+  const BreakingNews& breaking() const { return breaking_; }
+  OwnStats& ownStats() { return ownStats_; }
 
  Q_SIGNALS:
   void changed();
 
  private:
-  // The guide keeps its steps in the client's own statistics keys of the world.
-  friend class BeginnerGuide;
-  // A new layer recolours the map.
-  friend class MapSelection;
-  // The client's own keys are written into the world's statistics.
-  friend class OwnStats;
-  // Online, an answered card leaves the local mirror at once (pending_mirror.h).
-  friend void dropAnsweredEvent(GameController& controller, const PendingEvent& pending);
-
-  void _onTimer();
-  void _advance();
-  void _monthly();
-  void _monthReport();
-  bool _playing() const;
+  friend class BeginnerGuide;  // keeps its steps in the client's own statistics keys of the world
+  friend class DayClock;       // each day moves the world and its news
+  friend class OwnStats;       // writes the client's own keys into the world's statistics
+  friend void dropAnsweredEvent(GameController&, const PendingEvent&);  // an answered card leaves the mirror
 
   GameAssetsPtr assets_;
   ProfileService& profile_;
   std::unique_ptr<Sim> sim_;
   SaveService saves_;
-  UiClock& clock_;
-  std::unique_ptr<MapCamera> camera_;
-  std::shared_ptr<const MapGeometry> geometry_;
+  MapCanvas map_;
   std::unique_ptr<CelebrationNotifier> celebration_;
-  std::unique_ptr<UiTimer> timer_;
-  QPointer<OnlineSession> session_;
   AlertLog alerts_;
   BeginnerGuide guide_;
   MapSelection selection_;
+  OnlineLink online_;
   OwnStats ownStats_;
-
-  int speed_ = 0;
-  std::optional<PauseCause> pauseCause_;
-  int mapVersion_ = 0;
-  std::int64_t lastControlHash_ = 0;
+  BreakingNews breaking_;
+  DayClock clock_;
   int revision_ = 0;
-  std::int64_t lastRank_ = 0;
-  std::shared_ptr<const NewsItem> breaking_;
-  int breakingAt_ = 0;
   bool disposed_ = false;
-  bool background_ = false;
-  qint64 elapsedMs_ = 0;
-  qint64 lastTickMs_ = 0;
-  std::optional<CountrySnapshotLite> lastMonth_;
 };
 
 /// The player's country; null while there is none.

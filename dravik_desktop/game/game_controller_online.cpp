@@ -25,25 +25,17 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
   for (SimNotice& n : notices) alerts_.receive(sim_->state.date(), std::make_shared<const SimNotice>(std::move(n)));
   alerts_.trimToasts();
 
-  // The server resends today's and yesterday's news with every state; the item on show is skipped.
   const GameState& world = sim_->state;
-  for (const NewsItem& item : world.news) {
-    if (item.importance < 3 || item.day < world.day - 1) continue;
-    if (breaking_ && item.titleAr == breaking_->titleAr) continue;
-    breaking_ = std::make_shared<const NewsItem>(item);
-    breakingAt_ = revision_;
-    break;
-  }
+  breaking_.takeResent(world, revision_);
 
-  lastControlHash_ = controlHash(world);
-  ++mapVersion_;
+  map_.adopt(world);
   guide_.check();
   ownStats_.save();
   Q_EMIT changed();
 }
 
 void dropAnsweredEvent(GameController& controller, const PendingEvent& pending) {
-  if (!controller.session() || controller.disposed()) return;
+  if (!controller.online().session() || controller.disposed()) return;
   if (std::erase(controller.sim_->state.pendingEvents, pending) == 0) return;
   controller.refresh();
 }

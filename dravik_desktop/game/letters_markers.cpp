@@ -24,7 +24,7 @@ int unreadLetters(const GameController& controller) {
     if (id > s.stat(seenKey(m.from)) && id > s.stat(clearedKey(m.from))) ++n;
   }
   for (const AdminLetter& a : s.adminLetters)
-    if (a.to == s.player && !a.fromPlayer && a.id > controller.alerts().adminSeen()) ++n;
+    if (a.to == s.player && !a.fromPlayer && a.id > controller.online().adminSeen()) ++n;
   return n;
 }
 

@@ -29,7 +29,7 @@ std::string clearedKey(std::int64_t country);
 std::string muteKey(std::int64_t country);
 
 /// Letters from other countries above both of their sender's markers, and the administration's
-/// letters above the newest one seen (`AlertLog::adminSeen`).
+/// letters above the newest one seen (`OnlineLink::adminSeen`).
 int unreadLetters(const GameController& controller);
 /// Forum posts by others above "ms_-1", muted senders left out; the owner's count.
 int unreadWorld(const GameController& controller);

@@ -169,7 +169,7 @@ MapLayerData buildLayer(GameController& controller) {
   }
 
   MapLayerData layer;
-  layer.version = controller.mapVersion();
+  layer.version = controller.map().version();
   layer.fill = [shared](int province) { return shared->fill(province); };
   layer.controller = [shared](int province) {
     const GameState* st = shared->state();

@@ -168,7 +168,7 @@ class Frame {
         offset_(camera.offset()),
         z_(camera.zoom()),
         t_(t),
-        f_(controller.dayFraction()) {
+        f_(controller.clock().dayFraction()) {
     const QRectF v = camera.visibleWorld();
     const double g = 60 / scale_;
     v_ = v.adjusted(-g, -g, g, g);

@@ -12,8 +12,8 @@ namespace dravik {
 void MapSelection::setMode(MapMode mode) {
   if (mode == mode_) return;
   mode_ = mode;
-  ++game_.mapVersion_;
-  game_.guide_.check();
+  game_.map().recolour();
+  game_.guide().check();
   Q_EMIT game_.changed();
 }
 
@@ -25,19 +25,19 @@ void MapSelection::selectProvince(std::optional<int> province) {
     country_ = game_.state().provinces.at(static_cast<std::size_t>(*province)).controller();
   else
     country_.reset();
-  game_.guide_.check();
+  game_.guide().check();
   Q_EMIT game_.changed();
 }
 
 void MapSelection::selectArmy(std::optional<std::int64_t> army) {
   army_ = army;
-  game_.guide_.check();
+  game_.guide().check();
   Q_EMIT game_.changed();
 }
 
 void MapSelection::flyToProvince(int province, double zoom) {
   const ProvinceDef& def = game_.sim().atlas().provinces.at(static_cast<std::size_t>(province));
-  game_.camera().focus(QPointF(def.mapX, def.mapY), zoom);
+  game_.map().camera().focus(QPointF(def.mapX, def.mapY), zoom);
 }
 
 }  // namespace dravik

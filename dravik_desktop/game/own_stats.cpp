@@ -24,8 +24,8 @@ bool OwnStats::isOwn(std::string_view key) {
 }
 
 std::optional<QString> OwnStats::key() const {
-  if (!game_.session()) return std::nullopt;
-  const std::optional<RoundInfo> round = game_.session()->round();
+  if (!game_.online().session()) return std::nullopt;
+  const std::optional<RoundInfo> round = game_.online().session()->round();
   if (!round) return std::nullopt;
   return QString::number(round->id) + u'.' + QString::number(game_.sim_->state.player);
 }

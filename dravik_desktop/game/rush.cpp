@@ -31,7 +31,7 @@ std::pair<double, std::optional<std::string>> daysLeft(GameController& controlle
 }  // namespace
 
 std::optional<QString> rushLabel(GameController& controller, const QString& key) {
-  OnlineSession* session = controller.session();
+  OnlineSession* session = controller.online().session();
   if (!session) return std::nullopt;
   if (const std::optional<RoundInfo> round = session->round(); round && round->ng) return std::nullopt;
   const auto [days, refusal] = daysLeft(controller, key);
@@ -59,18 +59,18 @@ void rushNow(QWidget* context, GameController& controller, const QString& key, s
   auto end = [finish] {
     if (*finish) std::exchange(*finish, {})();
   };
-  if (!controller.session()) return end();
+  if (!controller.online().session()) return end();
   const auto [days, refusal] = daysLeft(controller, key);
   if (refusal) {
     showToast(context, QString::fromStdString(*refusal), true);
     return end();
   }
-  const ConfirmAsk ask = rushAsk(days, controller.session()->gold());
+  const ConfirmAsk ask = rushAsk(days, controller.online().session()->gold());
   const QPointer<QWidget> caller(context);
   const QPointer<GameController> target(&controller);
   DialogService::current().confirm(context, ask, [caller, target, key, end](bool yes) {
-    if (!yes || !stillShown(caller) || !target || !target->session()) return end();
-    target->session()->useItem(key).then(QCoreApplication::instance(), [caller, end](CommandResult result) {
+    if (!yes || !stillShown(caller) || !target || !target->online().session()) return end();
+    target->online().session()->useItem(key).then(QCoreApplication::instance(), [caller, end](CommandResult result) {
       if (stillShown(caller)) {
         if (result.ok) haptic(Haptic::heavy);
         QString message = QString::fromStdString(result.msg.value_or(std::string()));

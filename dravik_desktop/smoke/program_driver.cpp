@@ -458,7 +458,7 @@ bool ProgramDriver::startFromSelection_(CountrySelectScreen& select, const std::
 
 bool ProgramDriver::pause() {
   if (!clickNamed(QStringLiteral("speed-0"))) return false;
-  if (!waitFor([this] { return controller() && controller()->speed() == 0; }))
+  if (!waitFor([this] { return controller() && controller()->clock().speed() == 0; }))
     return fail_(QStringLiteral("the pause button did not pause"));
   return true;
 }

@@ -208,9 +208,10 @@ bool _tapAwayCelebrations(KelvoraApp& root) {
 // A notice no switch governs (an election won, a research done) stops the clock all the same; the
 // player starts it again at 4x. What stopped it goes into stops, where given.
 void keepPlaying(GameController& c, std::vector<std::string>* stops = nullptr) {
-  if (c.speed() != 0) return;
-  if (stops) stops->push_back(c.pauseCause() ? c.pauseCause()->text.toStdString() : "no cause");
-  c.setSpeed(4);
+  if (c.clock().speed() != 0) return;
+  if (stops)
+    stops->push_back(c.clock().pauseCause() ? c.clock().pauseCause()->text.toStdString() : "no cause");
+  c.clock().setSpeed(4);
 }
 
 // Days at 4x for a step about something else. What such days bring differs from run to run, so
@@ -1007,7 +1008,7 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
     ASSERT_TRUE(ProgramDriver::waitFor([this] { return !d().find(QStringLiteral("tutorial-skip")); }));
   }
   GameController* game = d().controller();
-  ASSERT_TRUE(game && game->session());
+  ASSERT_TRUE(game && game->online().session());
   d().park();
   ProgramDriver::run(500);
   shoot(QStringLiteral("owner-server-game"));
@@ -1094,7 +1095,7 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
 
   // A treaty with the friend, ended by the host: the card asks first, and the friend hears of it.
   ASSERT_TRUE(closeSheets());
-  QFuture<CommandResult> proposed = game->session()->send(
+  QFuture<CommandResult> proposed = game->online().session()->send(
       GameCommand::treaty(saudi, TreatyDraft{.type = TreatyType::freeTrade, .years = 5, .terms = {}}));
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return proposed.isFinished(); }, 30000));
   ASSERT_TRUE(proposed.result().ok) << proposed.result().msg.value_or("");
@@ -1640,10 +1641,10 @@ TEST_F(RealWindowSmoke, AProposalsCounterPriceOutlivesAGameDayInTheInbox) {
   const std::int64_t day = c->state().day;
   // A card or a celebration of that day would come up over the sheet and take the send's click.
   const QuietDays quiet(*c, root());
-  c->setSpeed(4);
+  c->clock().setSpeed(4);
   EXPECT_TRUE(ProgramDriver::waitFor([c, day] { return c->state().day > day; }, 30000))
       << "waited 30 s for a day at 4x";
-  c->pause();
+  c->clock().pause();
   ProgramDriver::run(300);
   shoot(QStringLiteral("proposal-counter-after-a-day-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("counter-send"))) << d().failure().toStdString();
@@ -2128,12 +2129,12 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   cards->setValue(at);
   d().park();
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
-  if (!ProgramDriver::waitFor([c] { return c->speed() == 4; }, 1500)) {
+  if (!ProgramDriver::waitFor([c] { return c->clock().speed() == 4; }, 1500)) {
     // Something of the days before may have stood over the top bar: the clock is what this is about.
     std::printf("note: speed-4: the click did not reach the clock\n");
-    c->setSpeed(4);
+    c->clock().setSpeed(4);
   }
-  ASSERT_EQ(c->speed(), 4);
+  ASSERT_EQ(c->clock().speed(), 4);
   auto play = [c](int ms) {
     for (int left = ms; left > 0; left -= 50) {
       keepPlaying(*c);
@@ -2211,10 +2212,10 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   EXPECT_EQ(cards->value(), at) << "a second later";
   EXPECT_TRUE(finder && finder == d().gameScreen()->findChild<QWidget*>(QStringLiteral("dashboard-finder")))
       << "an unchanged card keeps its widget";
-  c->setSpeed(2);
+  c->clock().setSpeed(2);
   ProgramDriver::run(300);
   EXPECT_EQ(cards->value(), at) << "a change of speed";
-  c->pause();
+  c->clock().pause();
   ASSERT_TRUE(clearTheScreen());
 
   ASSERT_TRUE(openTheDrawer()) << d().failure().toStdString();
@@ -2227,7 +2228,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   rows->setValue(rowsAt);
   auto* politics = d().gameScreen()->findChild<QAbstractButton*>(QStringLiteral("side-politics"));
   const std::int64_t menuDay = c->state().day;
-  c->setSpeed(4);
+  c->clock().setSpeed(4);
   play(1200);
   shoot(QStringLiteral("side-menu-4x"));
   EXPECT_TRUE(ProgramDriver::waitFor(
@@ -2240,7 +2241,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   EXPECT_EQ(rows->value(), rowsAt);
   EXPECT_EQ(d().gameScreen()->findChild<QAbstractButton*>(QStringLiteral("side-politics")), politics)
       << "an unchanged row keeps its widget";
-  c->pause();
+  c->clock().pause();
   clearTheScreen();
   d().gameScreen()->closeDrawer();
   ProgramDriver::run(700);  // the drawer slides out, or it would take the next walk's first click
@@ -2302,7 +2303,7 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
                 static_cast<long long>(c->state().day - day));
   };
 
-  c->pause();
+  c->clock().pause();
   d().park();
   c->guide().walkthroughReplays().setValue(c->guide().walkthroughReplays().value() + 1);
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("tutorial-skip")) != nullptr; }));
@@ -2359,7 +2360,7 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
     std::printf("cpu: window %d: %zu stops of the clock\n", i, stops.size());
   }
   shoot(QStringLiteral("cpu-4x-card"));
-  c->pause();
+  c->clock().pause();
   for (const QString& key : switchedOff) changeSetting(*c, key, true);
   if (d().find(QStringLiteral("event-choice-0"))) {
     ASSERT_TRUE(d().clickNamed(QStringLiteral("event-choice-0")));
@@ -2393,7 +2394,7 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   notice.country = c->state().player;
   c->simForTests().notices.push_back(std::move(notice));
   const std::int64_t dayBefore = c->state().day;
-  c->setSpeed(4);
+  c->clock().setSpeed(4);
   std::vector<std::string> stops;
   auto playing = [&](const std::function<bool()>& done) {
     return ProgramDriver::waitFor(
@@ -2412,11 +2413,11 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   // pushes this one, the day's first, out of the column before the walk sees it.
   ASSERT_TRUE(playing([&] {
     return std::any_of(c->alerts().log().begin(), c->alerts().log().end(), [&](const AlertEntry& e) { return e.notice->text == text; });
-  })) << "speed " << c->speed() << ", stopped by " << stoppedBy() << ", days passed " << c->state().day - dayBefore;
+  })) << "speed " << c->clock().speed() << ", stopped by " << stoppedBy() << ", days passed " << c->state().day - dayBefore;
   // A day more at 4x, with the notice on screen.
   const std::int64_t noticeDay = c->state().day;
   EXPECT_TRUE(playing([&] { return c->state().day > noticeDay; }))
-      << "speed " << c->speed() << ", stopped by " << stoppedBy();
+      << "speed " << c->clock().speed() << ", stopped by " << stoppedBy();
   shoot(QStringLiteral("notice-above-the-card-under-the-pointer"));
   // The finder of this day's column is what stands under the pointer, where it stood.
   QWidget* under = QApplication::widgetAt(screen->mapToGlobal(at));
@@ -2428,7 +2429,7 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
       << dashboard->verticalScrollBar()->value() << " of " << dashboard->verticalScrollBar()->maximum()
       << ", stopped by " << stoppedBy();
   ASSERT_TRUE(d().click(screen, at)) << d().failure().toStdString();
-  c->pause();
+  c->clock().pause();
   auto opened = [this] {
     return ProgramDriver::waitFor([this] { return d().find(QStringLiteral("finder-search")) != nullptr; },
                                   10000);
@@ -3052,14 +3053,14 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   ASSERT_TRUE(shown("more-tile-25"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("more-tile-25"))) << d().failure().toStdString();
   ASSERT_TRUE(shown("save-slot2"));
-  EXPECT_EQ(c->speed(), 0);
+  EXPECT_EQ(c->clock().speed(), 0);
   ProgramDriver::run(500);
   shoot(QStringLiteral("save-sheet"));
   const std::string atSaving = writeJson(c->state().toJson());
   ASSERT_TRUE(d().clickNamed(QStringLiteral("save-slot2"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return currentToast() && currentToast()->text() == QStringLiteral("تم الحفظ"); }, 20000));
   EXPECT_TRUE(RealWindowSmokeOpen::of(root()).sheets.empty());
-  EXPECT_EQ(c->speed(), 0);
+  EXPECT_EQ(c->clock().speed(), 0);
   currentToast()->remove();
 
   // The menu's last tile saves to "auto" and returns to the main menu.
@@ -3109,7 +3110,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   ASSERT_TRUE(over) << "status " << c->state().outcome.status;
   // Any other ending leaves for the main menu, and the steps below would read a game that is gone.
   ASSERT_EQ(c->state().outcome.status, "electionLost") << c->state().outcome.body.value_or("");
-  EXPECT_EQ(c->speed(), 0);
+  EXPECT_EQ(c->clock().speed(), 0);
   ProgramDriver::run(500);
   shoot(QStringLiteral("outcome-election-lost"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("outcome-action-0"))) << d().failure().toStdString();
@@ -3126,7 +3127,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
         return c->state().day > day;
       },
       20000))
-      << "speed " << c->speed() << ", outcome " << c->state().outcome.status;
+      << "speed " << c->clock().speed() << ", outcome " << c->state().outcome.status;
   ASSERT_TRUE(d().pause()) << d().failure().toStdString();
   // The new government's first days may have left a card or a sheet open over the game; the
   // walks after this one start on a clear screen.
@@ -3155,15 +3156,15 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   ASSERT_TRUE(shown("event-choice-0"));
   ProgramDriver::run(400);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-2"))) << d().failure().toStdString();
-  EXPECT_EQ(c->speed(), 2);
+  EXPECT_EQ(c->clock().speed(), 2);
   ProgramDriver::run(300);
   shoot(QStringLiteral("event-dialog-clock"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
-  EXPECT_EQ(c->speed(), 4);
+  EXPECT_EQ(c->clock().speed(), 4);
   ProgramDriver::run(120);  // within the day: the card's own pause comes at its end
   shoot(QStringLiteral("event-dialog-clock-4x"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-0"))) << d().failure().toStdString();
-  EXPECT_EQ(c->speed(), 0);
+  EXPECT_EQ(c->clock().speed(), 0);
   ProgramDriver::run(300);
   shoot(QStringLiteral("event-dialog-clock-paused"));
   ASSERT_TRUE(d().find(QStringLiteral("event-dialog")));
@@ -3180,11 +3181,11 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   c->simForTests().notices.clear();  // the card's own notice waits for the next day too
   c->simForTests().notices.push_back(std::move(offer));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return c->speed() == 0; }));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return c->clock().speed() == 0; }));
   ASSERT_TRUE(shown("hud-pause-switch"));
   ProgramDriver::run(300);
   shoot(QStringLiteral("top-bar-pause-reason"));
-  EXPECT_EQ(c->pauseCause() ? c->pauseCause()->key.toStdString() : "", "p");
+  EXPECT_EQ(c->clock().pauseCause() ? c->clock().pauseCause()->key.toStdString() : "", "p");
   ASSERT_TRUE(d().clickNamed(QStringLiteral("hud-pause-switch"))) << d().failure().toStdString();
   EXPECT_FALSE(c->state().settings.pauseOffers);
   changeSetting(*c, QStringLiteral("p"), true);

@@ -44,7 +44,7 @@ class StillShownTest : public test::ControllerTest {
 
 TEST_F(StillShownTest, ASheetClosedWhileItsCommandWaitsGetsNoStepAndNoToast) {
   auto c = make();
-  c->setSession(&session);
+  c->online().setSession(&session);
   for (bool close : {false, true}) {
     SCOPED_TRACE(close);
     SheetRoute* sheet = nullptr;

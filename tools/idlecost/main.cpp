@@ -105,7 +105,7 @@ class DayGaps {
  private:
   void seen_() {
     const std::int64_t day = c_.state().day;
-    if (c_.speed() != 4) {
+    if (c_.clock().speed() != 4) {
       lastAt_ = -1;
     } else if (day != day_) {
       const qint64 now = wall_.elapsed();
@@ -139,7 +139,7 @@ void _clearTheScreen(dravik::ProgramDriver& d, dravik::GameController& c) {
 // Runs the open screen at the top speed for `seconds`, counting only the days and time run at that speed.
 TopSpeed _topSpeed(dravik::ProgramDriver& d, dravik::GameController& c, int seconds) {
   if (!d.clickNamed(QStringLiteral("speed-4")) ||
-      !dravik::ProgramDriver::waitFor([&] { return c.speed() == 4; })) {
+      !dravik::ProgramDriver::waitFor([&] { return c.clock().speed() == 4; })) {
     std::fprintf(stderr, "idlecost: the speed button did not set the top speed\n");
     std::exit(1);
   }
@@ -151,7 +151,7 @@ TopSpeed _topSpeed(dravik::ProgramDriver& d, dravik::GameController& c, int seco
   const double cpu = _cpuSeconds();
   const DayGaps gaps(c);
   while (wall.elapsed() < seconds * 1000) {
-    if (c.speed() != 4) {
+    if (c.clock().speed() != 4) {
       _clearTheScreen(d, c);
       d.clickNamed(QStringLiteral("speed-4"));
       d.park();

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     dravik::BaseLayerCache cache;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    dravik::MapPainter(controller.geometry(), camera, dravik::buildLayer(controller), cache, {}, 1)
+    dravik::MapPainter(controller.map().geometry(), camera, dravik::buildLayer(controller), cache, {}, 1)
         .paint(painter, QSizeF(size));
     painter.end();
     return dravik::shots::saveImage(image, out + QLatin1Char('/') + file, "mapshots");

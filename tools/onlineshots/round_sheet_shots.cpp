@@ -154,7 +154,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
   profile.setTutorialDone();
   auto controller = std::make_unique<GameController>(assets, profile, std::move(sim));
   ShotSession session(info, QStringLiteral("shot-token"));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   auto* game = new GameScreen(*controller);
   window.pages().push(game);
   pause(400);

@@ -604,7 +604,7 @@ bool councilShot(Scene& s, bool online) {
     state.settings.minutesPerDay = 10;
     state.humans = {state.player, *state.atlasRef().indexOf(std::string_view("CHN")),
                     *state.atlasRef().indexOf(std::string_view("FRA"))};
-    s.controller.setSession(&session);
+    s.controller.online().setSession(&session);
   }
   fillCouncil(s, online);
   const QString prefix = online ? QStringLiteral("council-online-") : QStringLiteral("council-");
@@ -629,7 +629,7 @@ bool councilShot(Scene& s, bool online) {
     ok = s.shoot(QStringLiteral("council-targets")) && ok;
   }
   s.closeAll();
-  s.controller.setSession(nullptr);
+  s.controller.online().setSession(nullptr);
   state.settings = settingsBefore;
   state.humans = humansBefore;
   s.controller.refresh();
@@ -1892,7 +1892,7 @@ bool worldInstitutionsShot(Scene& s) {
   state.settings.minutesPerDay = 10;
   state.humans = {player, gbr, fra};
   state.players = state.humans;
-  s.controller.setSession(&session);
+  s.controller.online().setSession(&session);
   const int today = static_cast<int>(state.day);
   state.pressPosts.push_back({.id = state.newId(), .d = today - 400, .c = fra, .x = "فرنسا تدعو إلى هدنة شاملة في كل الحروب القائمة."});
   state.pressPosts.push_back({.id = state.newId(), .d = today - 30, .c = gbr, .x = "المملكة المتحدة ترحب بكل اللاعبين في سوق السندات."});
@@ -1929,7 +1929,7 @@ bool worldInstitutionsShot(Scene& s) {
   ok = s.shoot(QStringLiteral("world-unions")) && ok;
   s.closeAll();
 
-  s.controller.setSession(nullptr);
+  s.controller.online().setSession(nullptr);
   state.settings = settingsBefore;
   state.humans = humansBefore;
   state.players = playersBefore;

@@ -102,7 +102,7 @@ CountryActionsView countryActionsView(const GameController& controller, int coun
   const double relation = s.relation(player, country);
   const std::vector<int> partners = sim.command().aidPartners(player);
   const bool ally = std::find(partners.begin(), partners.end(), country) != partners.end();
-  const bool real = controller.session() && s.isPlayer(country);
+  const bool real = controller.online().session() && s.isPlayer(country);
 
   CountryActionsView v;
   v.title = qtext(def.nameAr);

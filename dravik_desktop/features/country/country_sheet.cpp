@@ -332,7 +332,7 @@ CountrySheetView countrySheetView(const GameController& controller, int country)
   const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   const CountryDef& def = s.atlasRef().countries.at(static_cast<std::size_t>(country));
   const IntelSystem& intel = sim.intel();
-  const bool online = controller.session() != nullptr;
+  const bool online = controller.online().session() != nullptr;
 
   CountrySheetView v;
   v.country = country;

@@ -38,8 +38,8 @@ bool _mailSeen(GameController& controller) {
   for (const AdminLetter& a : s.adminLetters)
     if (a.to == s.player) last = a.id;
   if (!last) return false;
-  const bool rose = *last > controller.alerts().adminSeen();
-  controller.alerts().setAdminSeen(*last);
+  const bool rose = *last > controller.online().adminSeen();
+  controller.online().setAdminSeen(*last);
   return rose;
 }
 
@@ -47,7 +47,7 @@ bool _mailSeen(GameController& controller) {
 
 AdminThreadView adminThreadView(const GameController& controller) {
   const GameState& s = controller.state();
-  AdminThreadView view{.input = controller.session() != nullptr};
+  AdminThreadView view{.input = controller.online().session() != nullptr};
   for (const AdminLetter& a : s.adminLetters) {
     if (a.to != s.player) continue;
     view.letters.push_back({.mine = a.fromPlayer,
@@ -108,7 +108,7 @@ AdminThread::AdminThread(GameController& controller, QWidget* parent)
   makeClearScroll(scroll_);
   column->addWidget(scroll_, 1);
 
-  if (!controller.session()) {
+  if (!controller.online().session()) {
     QLabel* offline = plainLabel(qtext(kAdminOffline), 13, 600, QColor::fromRgba(Kit::grey), this);
     offline->setObjectName(QStringLiteral("admin-offline"));
     offline->setAlignment(Qt::AlignCenter);

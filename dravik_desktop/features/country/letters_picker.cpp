@@ -30,7 +30,7 @@ std::vector<PickerRowView> pickerRows(const GameController& controller, const QS
   const GameState& s = controller.state();
   const WorldAtlas& atlas = s.atlasRef();
   const QString q = query.trimmed();
-  const bool online = controller.session() != nullptr;
+  const bool online = controller.online().session() != nullptr;
   std::vector<int> picked;
   for (const CountryState& c : s.countries) {
     if (!c.alive || c.index == s.player) continue;

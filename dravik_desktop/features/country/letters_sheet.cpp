@@ -59,7 +59,7 @@ AdminRowView adminRowView(const GameController& controller) {
     if (a.to != s.player) continue;
     view.subtitle = qtext(a.text);
     view.lastId = a.id;
-    if (!a.fromPlayer && a.id > controller.alerts().adminSeen()) ++view.badge;
+    if (!a.fromPlayer && a.id > controller.online().adminSeen()) ++view.badge;
   }
   return view;
 }
@@ -67,7 +67,7 @@ AdminRowView adminRowView(const GameController& controller) {
 InboxView inboxView(const GameController& controller) {
   const GameState& s = controller.state();
   const MessageSystem& messages = controller.sim().messages();
-  const bool online = controller.session() != nullptr;
+  const bool online = controller.online().session() != nullptr;
   InboxView view{.intro = qtext(online ? kLettersIntroOnline : kLettersIntroOffline)};
 
   view.forumPreview = qtext(kForumPreviewEmpty);
@@ -95,7 +95,7 @@ InboxView inboxView(const GameController& controller) {
                           .badge = unreadBloc(controller, bloc->id)});
 
   if (online) {
-    const std::optional<RoundInfo> round = controller.session()->round();
+    const std::optional<RoundInfo> round = controller.online().session()->round();
     view.announce = !(round && round->ng);
   }
 

@@ -144,7 +144,7 @@ ThreadView threadView(const GameController& controller, std::int64_t conversatio
     v.emptyHint = QStringLiteral("ابدأ المحادثة: اكتب رسالتك بنفسك في الأسفل.");
     v.clear = !v.messages.empty();
     const bool war = s.atWar(s.player, c);
-    const bool real = controller.session() != nullptr && s.isPlayer(c);
+    const bool real = controller.online().session() != nullptr && s.isPlayer(c);
     LeaderLineView line{.text = _leaderText(s, c, real)};
     if (real) line.title = topTitleOf(controller.sim(), c);
     if (war) {

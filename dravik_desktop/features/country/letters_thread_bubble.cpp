@@ -196,7 +196,7 @@ void _askMute(QWidget* context, QWidget* place, GameController& controller, std:
 // ---- Sender labels -------------------------------------------------------------------------------
 
 std::optional<QString> playerAlias(const GameController& controller, std::int64_t country) {
-  const OnlineSession* session = controller.session();
+  const OnlineSession* session = controller.online().session();
   if (!session) return std::nullopt;
   const std::optional<RoundInfo> round = session->round();
   const CountryDef* def = _countryDef(controller.state(), country);
@@ -209,7 +209,7 @@ std::optional<QString> playerAlias(const GameController& controller, std::int64_
 }
 
 bool letterSupporter(const GameController& controller, std::int64_t country) {
-  const OnlineSession* session = controller.session();
+  const OnlineSession* session = controller.online().session();
   if (!session || !session->round()) return false;
   const std::string id = _atlasId(controller.state(), country).toStdString();
   if (id.empty()) return false;
@@ -224,7 +224,7 @@ QString forumSender(const GameController& controller, std::int64_t country) {
       s.countries[static_cast<std::size_t>(country)].refugee)
     label = QStringLiteral("لاجئ سياسي - ");
   label += qtext(s.nameOf(static_cast<int>(country)));
-  if (controller.session() && country >= 0 && s.isPlayer(static_cast<int>(country))) {
+  if (controller.online().session() && country >= 0 && s.isPlayer(static_cast<int>(country))) {
     const std::optional<QString> alias = playerAlias(controller, country);
     label += alias ? QStringLiteral(" · ") + *alias : QStringLiteral(" · لاعب");
   }

@@ -94,7 +94,7 @@ MinistersView ministersView(const GameController& controller) {
   view.intro = QStringLiteral(
       "فوّض ما لا تحب إدارته وركّز على ما يمتعك: الحرب أو الدبلوماسية أو البناء. الوزراء يعملون كل ثلاثة أيام في "
       "اللعبة، حتى وأنت غائب، ويكتبون لك ما فعلوه في التقرير أسفل هذه الشاشة. ويمكنك استعادة أي ملف متى شئت.");
-  if (OnlineSession* session = controller.session()) {
+  if (OnlineSession* session = controller.online().session()) {
     const std::optional<RoundInfo> round = session->round();
     if (!round || !round->ng) {
       VicePresidentView vp{.serving = c.vicePresident};
@@ -184,13 +184,13 @@ VicePresident::VicePresident(GameController& controller, const VicePresidentView
 }
 
 void VicePresident::buyVicePresident() {
-  if (!controller_ || !controller_->session()) return;
+  if (!controller_ || !controller_->online().session()) return;
   const QPointer<GameController> target = controller_;
   const QPointer<QWidget> answers = answers_;
   DialogService::current().confirm(
-      this, vicePresidentAsk(controller_->session()->gold()), [target, answers](bool yes) {
-        if (!yes || !stillShown(answers) || !target || !target->session()) return;
-        QFuture<CommandResult> use = target->session()->useItem(QStringLiteral("vp"));
+      this, vicePresidentAsk(controller_->online().session()->gold()), [target, answers](bool yes) {
+        if (!yes || !stillShown(answers) || !target || !target->online().session()) return;
+        QFuture<CommandResult> use = target->online().session()->useItem(QStringLiteral("vp"));
         auto* watcher = new QFutureWatcher<CommandResult>(answers.data());
         QObject::connect(watcher, &QFutureWatcher<CommandResult>::finished, answers.data(), [watcher, answers] {
           watcher->deleteLater();

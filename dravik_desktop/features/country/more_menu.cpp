@@ -131,7 +131,7 @@ QWidget* moreGrid(GameController& controller, const QPointer<QWidget>& opener, S
 std::vector<MoreTile> moreMenuTiles(GameController& controller) {
   const GameState& s = controller.state();
   const bool medieval = s.era == Era::medieval;
-  OnlineSession* session = controller.session();
+  OnlineSession* session = controller.online().session();
   const bool online = session != nullptr;
   const bool institutions = s.settings.online && !medieval;
   const std::optional<RoundInfo> round = session ? session->round() : std::nullopt;

@@ -129,7 +129,7 @@ QWidget* saveSlots(GameController& controller, SheetRoute& sheet, const QPointer
 }  // namespace
 
 void showSaveSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  controller.pause();
+  controller.clock().pause();
   const QPointer<QWidget> window = context ? context->window() : nullptr;
   showPanelSheet(
       context, controller, 0.6,

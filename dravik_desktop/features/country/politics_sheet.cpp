@@ -135,7 +135,7 @@ PoliticsView politicsView(const GameController& controller) {
       {QStringLiteral("السمعة الدولية"), c.reputation / 100, _polWhole(c.reputation)},
   };
 
-  if (!controller.session() && form && form->electionYears > 0 && c.election > 0)
+  if (!controller.online().session() && form && form->electionYears > 0 && c.election > 0)
     view.election = QStringLiteral("الانتخابات القادمة: ") + Fmt::date(dateOfDay(state.era, c.election)) +
                     QStringLiteral("\nفرصة الفوز الآن: ") +
                     _polWhole(100 * PoliticsSystem::electionChance(c)) + u'%';

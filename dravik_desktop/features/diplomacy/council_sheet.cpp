@@ -60,7 +60,7 @@ QString _councilNote(const Resolution& r) {
 
 }  // namespace
 
-bool councilPlaysOnline(const GameController& controller) { return controller.session() != nullptr; }
+bool councilPlaysOnline(const GameController& controller) { return controller.online().session() != nullptr; }
 
 QString councilMemberName(const GameState& state, std::int64_t country) {
   return qtext(state.nameOf(static_cast<int>(country)));

@@ -230,7 +230,7 @@ BlocsTabView blocsTabView(const GameController& controller) {
   const GameState& s = controller.state();
   const int player = s.player;
   BlocsTabView v;
-  v.season = controller.session() != nullptr;
+  v.season = controller.online().session() != nullptr;
 
   std::vector<const Bloc*> blocs;
   for (const Bloc& b : s.blocs) blocs.push_back(&b);

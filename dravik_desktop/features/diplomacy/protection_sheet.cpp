@@ -44,7 +44,7 @@ QString _protHours() { return QString::number(kProtHours); }
 /// The real time the round has left: to the start of its next game day, then on to its end. None offline
 /// or before the round has said when it ends.
 std::optional<std::chrono::microseconds> _roundLeft(const GameController& controller) {
-  const OnlineSession* session = controller.session();
+  const OnlineSession* session = controller.online().session();
   if (!session) return std::nullopt;
   const std::optional<RoundInfo> round = session->round();
   if (!round || round->end == UtcTime{} || round->next == UtcTime{}) return std::nullopt;
@@ -88,7 +88,7 @@ ProtectionView protectionView(const GameController& controller) {
   view.covered = shielded || start;
   view.buyLabel = QStringLiteral("اشترِ حماية ") + _protHours() + QStringLiteral(" ساعات (") + Fmt::money(kProtPrice) +
                   QStringLiteral(")");
-  if (!controller.session())
+  if (!controller.online().session())
     view.blocked = QStringLiteral("شراء الحماية في جولات الأونلاين فقط");
   else if (start)
     view.blocked = QStringLiteral("أنت تحت حماية البداية الآن");

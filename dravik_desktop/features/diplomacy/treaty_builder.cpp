@@ -124,7 +124,7 @@ TreatyDraft treatyDraftOf(const GameController& controller, int partner, const T
   }
   if (_treatyWithFee(state.type))
     draft.terms["feePerDay"] = std::clamp(state.feePerDay, kTreatyMinFee, treatyFeeCeiling(controller));
-  if (state.secret && controller.session() && _treatyPact(state.type)) draft.terms["secret"] = true;
+  if (state.secret && controller.online().session() && _treatyPact(state.type)) draft.terms["secret"] = true;
   return draft;
 }
 
@@ -168,7 +168,7 @@ TreatyBuilderView treatyBuilderView(const GameController& controller, int partne
 
   if (state.type == TreatyType::supplyContract) view.supply = _treatySupply(controller, partner, state);
 
-  view.secretSwitch = controller.session() && _treatyPact(state.type);
+  view.secretSwitch = controller.online().session() && _treatyPact(state.type);
   view.secretOn = state.secret;
 
   if (_treatyWithFee(state.type)) {

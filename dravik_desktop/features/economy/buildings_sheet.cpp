@@ -154,7 +154,7 @@ QString _bldProvinceName(const GameController& controller, int province) {
 std::vector<ProjectRowView> _bldProjectRows(const GameController& controller, const CountryState& country,
                                             std::optional<BuildingCategory> filter) {
   const GameState& state = controller.state();
-  const bool online = controller.session() != nullptr;
+  const bool online = controller.online().session() != nullptr;
   std::vector<ProjectRowView> rows;
   std::vector<const ConstructionProject*> projects;
   for (const ConstructionProject& p : country.construction)

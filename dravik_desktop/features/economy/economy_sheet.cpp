@@ -261,7 +261,7 @@ ProjectsView economyProjects(const GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& c = _ecPlayer(controller);
   const Sim& sim = controller.sim();
-  const bool online = controller.session() != nullptr;
+  const bool online = controller.online().session() != nullptr;
   ProjectsView view;
   // Every running project counts, also those outside the capacity, so the count may pass it.
   view.header = QStringLiteral("المشاريع الجارية ") + _ecNum(static_cast<std::int64_t>(c.construction.size())) +

@@ -375,7 +375,7 @@ std::optional<TransferAsk> TransferAsk::start(const GameController& controller, 
   TransferAsk ask{.recipient = recipient,
                   .name = _finCountry(controller, recipient),
                   .treasury = _finPlayer(controller).treasury,
-                  .online = controller.session() != nullptr};
+                  .online = controller.online().session() != nullptr};
   ask.remaining = std::max(kTransferCap - controller.sim().diplomacy().transferred(state.player), 0.0);
   ask.available = std::min(std::max(ask.treasury, 0.0), ask.remaining);
   if (ask.available < 1) {

@@ -170,7 +170,7 @@ void Ranking::_addRows(GameController& controller, QWidget* body, std::size_t fr
 }
 
 void showRankingSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  if (controller.session()) {
+  if (controller.online().session()) {
     navigate(context, &controller, ShowSeason{}, std::move(done));
     return;
   }

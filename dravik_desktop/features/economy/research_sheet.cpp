@@ -131,7 +131,7 @@ ResearchBranchView researchBranchView(const GameController& controller, TechBran
   view.progress = slot->points;
   view.line = QString::number(std::llround(view.progress)) + QStringLiteral(" / ") + cost +
               QStringLiteral(" · يكتمل خلال ") + time;
-  if (controller.session()) view.rushKey = QStringLiteral("rush:research:") + view.key;
+  if (controller.online().session()) view.rushKey = QStringLiteral("rush:research:") + view.key;
   return view;
 }
 

@@ -144,7 +144,7 @@ WondersSheetView wondersSheetView(const GameController& controller) {
     view.chips.push_back({QStringLiteral("نبني الآن: ") + qtext(wonderDef(mine->w).name), false});
   const std::vector<WonderType> owned = race.ownedBy(s.player);
   for (WonderType wonder : owned) view.chips.push_back({QStringLiteral("نملك: ") + qtext(wonderDef(wonder).name), true});
-  if (controller.session() && !owned.empty())
+  if (controller.online().session() && !owned.empty())
     view.chips.push_back(
         {QStringLiteral("+") + Fmt::points(race.wonderPoints(s.player)) + QStringLiteral(" نقطة في ترتيب الجولة"),
          true});

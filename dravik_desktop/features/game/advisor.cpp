@@ -243,7 +243,7 @@ struct Adviser {
                              "سرّح بعض القوات."),
           "افتح الميزانية", MissionFocus::economy, "speed");
     // 16. A hard election ahead; online rounds hold none of the player's.
-    if (!controller.session() && c.election > 0) {
+    if (!controller.online().session() && c.election > 0) {
       const std::int64_t d = c.election - state.day;
       const double chance =
           1 / (1 + std::exp(-((c.approval - 45) / 7 + (c.legitimacy - 50) / 40)));

@@ -56,7 +56,7 @@ void BeginnerGuide::check() {
   for (std::size_t pass = 0; pass < total; ++pass) {
     const GuideMission* step = current();
     if (!step) break;
-    const GuideMission::Check& test = game_.session() && step->onlineCheck ? step->onlineCheck : step->check;
+    const GuideMission::Check& test = game_.online().session() && step->onlineCheck ? step->onlineCheck : step->check;
     if (!test(game_)) break;
     state.stats.insertOrAssign("mission", static_cast<double>(index() + 1));
     haptic(Haptic::selection);

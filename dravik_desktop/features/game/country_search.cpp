@@ -180,8 +180,8 @@ double countryZoom(const QRectF& rect, const QSizeF& viewport, double fitScale) 
 
 void focusCountry(GameController& controller, int country) {
   const GameState& state = controller.state();
-  const QRectF frame = countryViewRect(state, controller.geometry(), country);
-  MapCamera& camera = controller.camera();
+  const QRectF frame = countryViewRect(state, controller.map().geometry(), country);
+  MapCamera& camera = controller.map().camera();
   camera.focus(frame.center(), countryZoom(frame, camera.viewport(), camera.fitScale()));
   const int anchor = countryAnchor(state, country);
   const Army* army = controller.selection().selectedArmy();

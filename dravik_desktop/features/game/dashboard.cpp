@@ -211,7 +211,7 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
   GameController& c = *controller_;
   const GameState& state = c.state();
   const CountryState& country = state.countries[static_cast<std::size_t>(state.player)];
-  OnlineSession* session = c.session();
+  OnlineSession* session = c.online().session();
   std::vector<Place> plan;
   auto gap = [&plan](int h) { plan.push_back({.gap = h}); };
   auto card = [&plan](const char* name, std::optional<QByteArray> key, std::function<QWidget*(QWidget*)> build) {

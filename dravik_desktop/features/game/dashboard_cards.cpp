@@ -107,7 +107,7 @@ NationView nationView(GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& c = ownCountry(controller);
   const GovernmentDef* gov = governmentDef(c.government);
-  return {.online = controller.session() != nullptr,
+  return {.online = controller.online().session() != nullptr,
           .id = QString::fromStdString(state.atlasRef().countries[static_cast<std::size_t>(state.player)].id),
           .name = QString::fromStdString(state.nameOf(state.player)),
           .rank = c.rank,
@@ -297,7 +297,7 @@ MonthReport monthReport(const CountrySnapshot& prev, const CountrySnapshot& last
 QWidget* monthCard(GameController& controller, QWidget* parent) {
   const std::vector<CountrySnapshot>& history = ownCountry(controller).history;
   const QPointer<GameController> target(&controller);
-  const MonthReport report = monthReport(history[history.size() - 2], history.back(), controller.session() != nullptr);
+  const MonthReport report = monthReport(history[history.size() - 2], history.back(), controller.online().session() != nullptr);
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
@@ -333,13 +333,13 @@ QWidget* monthCard(GameController& controller, QWidget* parent) {
 // ---- Online round card ----------------------------------------------------------------------
 
 QString roundName(GameController& controller, const std::optional<QString>& roundId) {
-  if (OnlineSession* s = controller.session())
+  if (OnlineSession* s = controller.online().session())
     if (const std::optional<QString> label = s->label(); label && !label->isEmpty()) return *label;
   return QStringLiteral("الجولة ") + roundId.value_or(QString());
 }
 
 RoundView roundView(GameController& controller) {
-  OnlineSession* session = controller.session();
+  OnlineSession* session = controller.online().session();
   const GameState& state = controller.state();
   const std::optional<RoundInfo> info = session->round();
   const std::vector<LeaderEntry> board = session->board();

@@ -182,7 +182,7 @@ QByteArray projectsKey(GameController& controller) {
 QByteArray monthKey(const GameController& controller) {
   const std::vector<CountrySnapshot>& history = ownCountry(controller).history;
   Key k;
-  k << (controller.session() != nullptr) << history.size();
+  k << (controller.online().session() != nullptr) << history.size();
   for (std::size_t i = history.size() > 24 ? history.size() - 24 : 0; i < history.size(); ++i) {
     const CountrySnapshot& h = history[i];
     k << h.gdp << h.treasury << h.approval << h.militaryPower << h.score << h.rank;

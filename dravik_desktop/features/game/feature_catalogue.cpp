@@ -96,7 +96,7 @@ FeatureOpen searchThenMap() {
 
 FeatureOpen seasonOrRanking() {
   return [](QWidget* context, GameController& controller, std::function<void()> done) {
-    if (controller.session())
+    if (controller.online().session())
       navigate(context, &controller, ShowSeason{}, std::move(done));
     else
       navigate(context, &controller, ShowRankingSheet{}, std::move(done));

@@ -187,7 +187,7 @@ void addFinderRows(QWidget* list, const std::vector<const Feature*>& results, st
 QWidget* resultsView(const QString& query, SheetRoute& sheet, const QPointer<QWidget>& opener,
                      const QPointer<GameController>& target) {
   std::vector<const Feature*> results = searchFeatures(query);
-  const bool online = target && target->session();
+  const bool online = target && target->online().session();
   std::erase_if(results, [online](const Feature* f) { return !featureOffered(*f, online); });
   if (results.empty()) {
     auto* hint = new EmptyHint(QStringLiteral("ما لقيت شي بهالاسم. جرّب كلمة ثانية."), iconNamed("search_off"));

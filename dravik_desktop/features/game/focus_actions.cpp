@@ -66,7 +66,7 @@ void openFocus(QWidget* context, GameController& controller, MissionFocus focus,
       showToast(context, QStringLiteral("هذه طبقة الموارد: الأيقونات تظهر ثروات كل إقليم"));
       return;
     case MissionFocus::speed:
-      showToast(context, controller.session()
+      showToast(context, controller.online().session()
                              ? QStringLiteral("في الأونلاين الزمن يمشي وحده لكل اللاعبين: لا حاجة لأي زر")
                              : QStringLiteral("استخدم أزرار السرعة 1× … 4× في أعلى الشاشة"));
       return;

@@ -78,14 +78,14 @@ QString OnlineClock::label(milliseconds remaining) {
 }
 
 QString OnlineClock::tipText() const {
-  OnlineSession* session = controller_ ? controller_->session() : nullptr;
+  OnlineSession* session = controller_ ? controller_->online().session() : nullptr;
   if (!session || !session->linkOnline()) return QStringLiteral("انقطع الاتصال — نحاول إعادة الاتصال");
   return QStringLiteral("تنتهي الجولة بعد ") + remainingText(session->remaining()) +
          QStringLiteral(" · اليوم التالي بعد ") + remainingText(session->nextDay());
 }
 
 void OnlineClock::rebuild() {
-  OnlineSession* session = controller_ ? controller_->session() : nullptr;
+  OnlineSession* session = controller_ ? controller_->online().session() : nullptr;
   label_ = label(session ? session->remaining() : milliseconds(0));
   online_ = session && session->linkOnline();
   QLayout* row = layout();
@@ -116,7 +116,7 @@ void OnlineClock::paintEvent(QPaintEvent*) {
 // ---- the time strip -------------------------------------------------------------------------------
 
 TimeStrip::TimeStrip(GameController& controller, QWidget* parent)
-    : LiveView(controller.session() ? kPeriodMs : 0, parent), controller_(&controller) {
+    : LiveView(controller.online().session() ? kPeriodMs : 0, parent), controller_(&controller) {
   setObjectName(QStringLiteral("hud-time"));
   setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);
@@ -132,7 +132,7 @@ QString TimeStrip::countdown(milliseconds left) {
 
 double TimeStrip::minutesPerDay() const {
   if (!controller_) return 0;
-  if (OnlineSession* session = controller_->session())
+  if (OnlineSession* session = controller_->online().session())
     if (const std::optional<RoundInfo> round = session->round()) return round->mpd;
   return controller_->state().settings.realMinutesPerDay();
 }
@@ -144,7 +144,7 @@ void TimeStrip::onTick() {
 void TimeStrip::rebuild() {
   if (!controller_) return;
   tickersAtBuild_ = tickersEnabledFor(this) || !isVisible();
-  OnlineSession* session = controller_->session();
+  OnlineSession* session = controller_->online().session();
   const double minutes = minutesPerDay();
   const bool online = session && minutes > 0;
   const QString date = Fmt::fullDate(controller_->state().date());
@@ -188,7 +188,7 @@ void TimeStrip::mouseReleaseEvent(QMouseEvent* event) {
 
 QString pauseExplanation(const GameController& controller, double minutesPerDay) {
   const QString date = Fmt::fullDate(controller.state().date());
-  OnlineSession* session = controller.session();
+  OnlineSession* session = controller.online().session();
   if (!session)
     return QStringLiteral("تاريخ العالم الآن: ") + date + QStringLiteral(".\n") +
            QStringLiteral("في الحملة تتحكم أنت بسرعة الوقت من أزرار الإيقاف والتسريع.");

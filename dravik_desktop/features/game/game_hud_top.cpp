@@ -345,10 +345,10 @@ SpeedControl::SpeedControl(GameController& controller, QWidget* parent)
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
-  for (int speed = 0; speed < static_cast<int>(GameController::kDayMs.size()); ++speed) {
+  for (int speed = 0; speed < static_cast<int>(DayClock::kDayMs.size()); ++speed) {
     auto* button = new SpeedButton(speed, this);
     connect(button, &QAbstractButton::clicked, this, [this, speed] {
-      if (controller_) controller_->setSpeed(speed);
+      if (controller_) controller_->clock().setSpeed(speed);
     });
     row->addWidget(button);
   }
@@ -357,9 +357,9 @@ SpeedControl::SpeedControl(GameController& controller, QWidget* parent)
 
 void SpeedControl::rebuild() {
   if (!controller_) return;
-  for (int speed = 0; speed < static_cast<int>(GameController::kDayMs.size()); ++speed) {
+  for (int speed = 0; speed < static_cast<int>(DayClock::kDayMs.size()); ++speed) {
     auto* button = static_cast<SpeedButton*>(findChild<QAbstractButton*>(QStringLiteral("speed-") + QString::number(speed)));
-    button->current = speed == controller_->speed();
+    button->current = speed == controller_->clock().speed();
     button->setProperty("current", button->current);
     button->update();
   }
@@ -390,8 +390,8 @@ BreakingBanner::BreakingBanner(QWidget* parent) : QWidget(parent), entrance_(new
 }
 
 const NewsItem* BreakingBanner::shownItem(const GameController& controller) {
-  const NewsItem* breaking = controller.breaking();
-  return breaking && controller.revision() - controller.breakingAt() < kShownRevisions ? breaking : nullptr;
+  const NewsItem* breaking = controller.breaking().item();
+  return breaking && controller.revision() - controller.breaking().at() < kShownRevisions ? breaking : nullptr;
 }
 
 void BreakingBanner::setItem(const NewsItem& item) {
@@ -434,7 +434,7 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
                        QWidget* parent)
     : QWidget(parent), controller_(&controller), onGameScreen_(onGameScreen) {
   setObjectName(QStringLiteral("game-top-hud"));
-  const bool online = controller.session() != nullptr;
+  const bool online = controller.online().session() != nullptr;
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);

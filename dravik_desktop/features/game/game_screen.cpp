@@ -138,7 +138,7 @@ GameScreen::~GameScreen() {
   delete hold_;  // before the column it watches starts to go
   disconnect(qApp, nullptr, this, nullptr);
   if (controller_) {
-    controller_->setBackground(false);
+    controller_->clock().setBackground(false);
     controller_->disconnect(this);
     controller_->guide().walkthroughReplays().disconnect(this);
   }
@@ -173,7 +173,7 @@ void GameScreen::closeDrawer() {
 
 void GameScreen::applicationState_(Qt::ApplicationState state) {
   if (!controller_) return;
-  controller_->setBackground(state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended);
+  controller_->clock().setBackground(state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended);
 }
 
 void GameScreen::onChange_() {
@@ -273,7 +273,7 @@ void GameScreen::checkDialogs() {
   if (!controller_ || controller_->disposed() || busy_ || tutorial_) return;
   GameController& c = *controller_;
   const GameState& state = c.state();
-  OnlineSession* session = c.session();
+  OnlineSession* session = c.online().session();
   QPointer<GameScreen> self(this);
 
   // 1. The server refused the link for good.

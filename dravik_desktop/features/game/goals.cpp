@@ -195,7 +195,7 @@ void Goals::claim(const ActiveGoal& goal, ClaimDone done) {
         }
         // Single player the command itself raised the count, so the chest goes by one count;
         // online the client keeps its own forecast of the round's.
-        if (target->session()) target->ownStats().set("goalsDone", before + 1);
+        if (target->online().session()) target->ownStats().set("goalsDone", before + 1);
         Goals(*target).assign(slot);
         target->profile().addXp(reward.experience);
         target->refresh();

@@ -134,11 +134,11 @@ std::vector<GuideMission> makeDefs() {
 }  // namespace
 
 QString GuideMission::how(const GameController& controller) const {
-  return controller.session() && onlineHowText ? *onlineHowText : howText;
+  return controller.online().session() && onlineHowText ? *onlineHowText : howText;
 }
 
 QString GuideMission::why(const GameController& controller) const {
-  return controller.session() && onlineWhyText ? *onlineWhyText : whyText;
+  return controller.online().session() && onlineWhyText ? *onlineWhyText : whyText;
 }
 
 const std::vector<GuideMission>& missionDefs() {

@@ -114,7 +114,7 @@ std::vector<OpsTip> opsTips(const GameController& controller) {
   if (own.lastDayBalance < 0 && own.treasury > 0) {
     const double days = own.treasury / -own.lastDayBalance;
     const double m = state.settings.realMinutesPerDay();
-    const QString span = controller.session() && m > 0
+    const QString span = controller.online().session() && m > 0
                              ? counted(std::max(1LL, std::llround(days * m / 60)), kOpsRealHours)
                              : counted(std::llround(days), nouns::day);
     tips.push_back({iconNamed("account_balance_wallet"), Kit::amber,
@@ -226,7 +226,7 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
     for (const AlertEntry& a : controller.alerts().log())
       if (std::chrono::sys_days(a.date) > since) recent.push_back(&a);
     report.header = QStringLiteral("منذ زيارتك السابقة (") +
-                    agoText(static_cast<double>(span), controller.session() != nullptr,
+                    agoText(static_cast<double>(span), controller.online().session() != nullptr,
                          state.settings.realMinutesPerDay()) +
                     QStringLiteral("):");
   } else {

@@ -17,8 +17,8 @@ namespace dravik {
 
 PauseReasonView pauseReasonView(const GameController& controller) {
   PauseReasonView view;
-  const std::optional<PauseCause>& cause = controller.pauseCause();
-  if (!cause || controller.speed() != 0) return view;
+  const std::optional<PauseCause>& cause = controller.clock().pauseCause();
+  if (!cause || controller.clock().speed() != 0) return view;
   view.shown = true;
   view.text = cause->text;
   for (const SettingSwitch& s : settingSwitches(controller)) {
@@ -73,7 +73,7 @@ void PauseReason::refresh() {
   }
   if (view_.switchTitle.isEmpty()) return;
   const QPointer<GameController> target = controller_;
-  const QString key = controller_->pauseCause()->key;
+  const QString key = controller_->clock().pauseCause()->key;
   switch_ = new SwitchRow({.title = view_.switchTitle,
                            .on = view_.switchOn,
                            .onChanged =

@@ -137,7 +137,7 @@ SideMenuHeader sideMenuHeader(const GameController& controller) {
                   ? QString::fromStdString(countries[static_cast<std::size_t>(s.player)].nameAr)
                   : QStringLiteral("أرض محايدة");
   const bool medieval = s.era == Era::medieval;
-  if (controller.session())
+  if (controller.online().session())
     h.subtitle = medieval ? QStringLiteral("جولة العصور الوسطى") : QStringLiteral("جولة أونلاين");
   else
     h.subtitle = medieval ? QStringLiteral("حملة العصور الوسطى · ") + QString::number(static_cast<int>(s.date().year()))
@@ -149,7 +149,7 @@ std::vector<SideMenuRow> sideMenuRows(GameController& controller, SideMenuInputs
   const GameState& s = controller.state();
   const bool medieval = s.era == Era::medieval;
   const bool modern = !medieval;
-  OnlineSession* session = controller.session();
+  OnlineSession* session = controller.online().session();
   const bool online = session != nullptr;
   const bool onlineWorld = s.settings.online;
   const std::optional<RoundInfo> round = session ? session->round() : std::nullopt;
@@ -304,8 +304,8 @@ void toggleSound(QWidget* context, GameController& controller) {
 void leaveGame(QWidget* context, GameController& controller, std::function<void(bool left)> done) {
   // The steps after the save belong to the application: the menu may be gone by then.
   const QPointer<QWidget> window = context ? context->window() : nullptr;
-  controller.pause();
-  if (controller.session()) {
+  controller.clock().pause();
+  if (controller.online().session()) {
     returnToMainMenu(window);
     if (done) done(true);
     return;

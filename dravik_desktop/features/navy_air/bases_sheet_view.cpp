@@ -216,7 +216,7 @@ HostedBaseView _basesHostedCard(const GameState& s, const ForeignBase& b, BasesP
 BasesView basesView(const GameController& controller) {
   const GameState& s = controller.state();
   const int player = s.player;
-  const bool online = controller.session() != nullptr;
+  const bool online = controller.online().session() != nullptr;
   BasesPlaces place(controller);
   BasesView view;
 
@@ -373,7 +373,7 @@ std::vector<BaseTreatyOption> baseTreatyOptions(const GameController& controller
 namespace {
 
 bool _basesChanceHidden(const GameController& controller, int host) {
-  return controller.session() != nullptr && controller.state().isPlayer(host);
+  return controller.online().session() != nullptr && controller.state().isPlayer(host);
 }
 
 }  // namespace

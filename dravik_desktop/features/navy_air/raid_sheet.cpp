@@ -83,7 +83,7 @@ RaidArmyRow raidArmyRow(const GameController& controller, const Army& army, cons
     row.line += QStringLiteral(" · ") + Fmt::count(state.atlasRef().distanceKm(army.province, target)) +
                 QStringLiteral(" كم · ");
     // Online the target's guard belongs to another player's hidden state.
-    row.line += controller.session()
+    row.line += controller.online().session()
                     ? QStringLiteral("حراسة الهدف سرية")
                     : QStringLiteral("فرصة النجاح ") +
                           QString::number(std::lround(controller.sim().raids().chance(army, target) * 100)) +

@@ -117,7 +117,7 @@ std::vector<int> strikeTargetEnemies(const GameController& controller) {
 
 std::vector<StrikeCountryRow> strikeCountryRows(const GameController& controller) {
   const GameState& state = controller.state();
-  const bool offline = controller.session() == nullptr;
+  const bool offline = controller.online().session() == nullptr;
   std::vector<StrikeCountryRow> rows;
   for (int country : strikeTargetEnemies(controller)) {
     const CountryDef& def = state.atlasRef().countries[static_cast<std::size_t>(country)];

@@ -152,7 +152,7 @@ AimCard _aimCardOf(const GameController& controller, const StrikeAim& place) {
   const auto [word, share] = strikes.defenseLevel(province);
   info += qtext(word) + QStringLiteral(" (يعترض نحو ") + QString::number(std::lround(share * 100)) + QStringLiteral("%)");
   // Online the holder's stock is hidden from us.
-  if (!controller.session() && holder >= 0 && static_cast<std::size_t>(holder) < state.countries.size()) {
+  if (!controller.online().session() && holder >= 0 && static_cast<std::size_t>(holder) < state.countries.size()) {
     const long long interceptors =
         static_cast<long long>(state.countries[static_cast<std::size_t>(holder)].depotCount(UnitType::interceptor));
     info += interceptors > 0 ? QStringLiteral(" · لديهم ") + countedUnits(interceptors, UnitType::interceptor)

@@ -171,7 +171,7 @@ MissionsSheet::MissionsSheet(GameController& controller, std::optional<OnlineApi
 }
 
 void MissionsSheet::loadMissions(std::optional<QString> claim, bool daily) {
-  OnlineSession* session = controller_ ? controller_->session() : nullptr;
+  OnlineSession* session = controller_ ? controller_->online().session() : nullptr;
   if (!session || !api_) {
     state_.error = qtext(kMissionsOfflineText);
     return rebuild_();
@@ -286,7 +286,7 @@ void showWeeklyMissions(QWidget* context, GameController& controller, std::funct
   auto over = [done = std::move(done)] {
     if (done) done();
   };
-  OnlineSession* session = controller.session();
+  OnlineSession* session = controller.online().session();
   if (session && roundWithoutGold(*session)) {
     showToast(context, qtext(kNoGoldText), true);
     return over();

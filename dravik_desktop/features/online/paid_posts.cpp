@@ -110,7 +110,7 @@ void sendPaidPost(QWidget* context, GameController& controller, const PaidPost& 
   auto end = [finish] {
     if (*finish) std::exchange(*finish, {})();
   };
-  OnlineSession* session = controller.session();
+  OnlineSession* session = controller.online().session();
   if (!session) return end();
   if (post.price > 0 && roundWithoutGold(*session)) {
     showToast(context, qtext(kNoGoldText), true);

@@ -145,7 +145,7 @@ InviteCard::InviteCard(GameController& controller, std::optional<OnlineApi> api,
   setObjectName(QStringLiteral("season-invite"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  OnlineSession* session = controller.session();
+  OnlineSession* session = controller.online().session();
   if (!session || !api) {
     answered_ = true;
     hide();
@@ -206,7 +206,7 @@ SeasonSheet::SeasonSheet(GameController& controller, std::optional<OnlineApi> ap
   setObjectName(QStringLiteral("season"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  invite_ = new InviteCard(controller, controller.session() ? api_ : std::nullopt, this);
+  invite_ = new InviteCard(controller, controller.online().session() ? api_ : std::nullopt, this);
   list_ = new LivePage(this);
   list_->setObjectName(QStringLiteral("season-list"));
   frame->addWidget(list_);
@@ -216,7 +216,7 @@ SeasonSheet::SeasonSheet(GameController& controller, std::optional<OnlineApi> ap
 }
 
 void SeasonSheet::_loadAll() {
-  OnlineSession* session = controller_ ? controller_->session() : nullptr;
+  OnlineSession* session = controller_ ? controller_->online().session() : nullptr;
   if (!session || !api_) {
     state_.announce = json::object{};
     return;
@@ -321,7 +321,7 @@ QWidget* SeasonSheet::blocRow_(const SeasonBlocRow& row, QWidget* parent) {
 
 void SeasonSheet::rebuild_() {
   if (!controller_ || controller_->disposed()) return;
-  shown_ = seasonView(controller_->sim(), controller_->session(), state_.board);
+  shown_ = seasonView(controller_->sim(), controller_->online().session(), state_.board);
   // The invitation card lives on; it leaves the old column before that goes.
   invite_->setParent(this);
   QVBoxLayout* column = nullptr;
@@ -481,7 +481,7 @@ QWidget* SeasonSheet::blocTable_(QWidget* body, QVBoxLayout* column) {
 }
 
 void showSeason(QWidget* context, GameController& controller, std::function<void()> done, std::optional<OnlineApi> api) {
-  if (OnlineSession* session = controller.session(); session && !api) api = sessionApi(*session);
+  if (OnlineSession* session = controller.online().session(); session && !api) api = sessionApi(*session);
   showPanelSheet(
       context, controller, kSeasonHeight,
       [api](GameController& game) {

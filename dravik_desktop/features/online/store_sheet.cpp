@@ -409,7 +409,7 @@ void showStore(QWidget* context, GameController& controller, std::function<void(
   auto over = [done = std::move(done)] {
     if (done) done();
   };
-  OnlineSession* session = controller.session();
+  OnlineSession* session = controller.online().session();
   if (!session) {
     showToast(context, qtext(kStoreOfflineText), true);
     return over();

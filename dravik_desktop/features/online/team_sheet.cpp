@@ -478,7 +478,7 @@ void TeamSheet::rebuild_() {
 
 void showTeamSheet(QWidget* context, GameController& controller, std::function<void()> done,
                    std::optional<OnlineApi> api, RolePicker picker) {
-  OnlineSession* session = controller.session();
+  OnlineSession* session = controller.online().session();
   if (!session) {
     showToast(context, qtext(kTeamOfflineText), true);
     if (done) done();

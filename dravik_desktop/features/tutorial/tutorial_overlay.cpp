@@ -165,7 +165,7 @@ std::vector<TutorialOverlayStep> TutorialOverlay::stepsFor(const GameController&
                                     [](const CountryState& c) { return c.alive; });
   std::vector<TutorialOverlayStep> steps;
   // A member of a ruler's team helps the leader: the country is not his to head.
-  const OnlineSession* session = controller.session();
+  const OnlineSession* session = controller.online().session();
   const bool helper = session && session->teamRoles();
   steps.push_back({iconNamed("flag"),
                    helper ? QStringLiteral("مرحباً بك في فريق الحكم") : QStringLiteral("مرحباً بك، أيها القائد"),
@@ -177,7 +177,7 @@ std::vector<TutorialOverlayStep> TutorialOverlay::stepsFor(const GameController&
                    QStringLiteral("الخزينة والنمو والرضا والاستقرار والنفوذ والبحث. اضغط على أي مؤشر لتفتح "
                                   "تفاصيله، أو اضغط مطولاً لتعرف معناه."),
                    &TutorialTargets::stats()});
-  if (controller.session()) {
+  if (controller.online().session()) {
     steps.push_back(
         {iconNamed("schedule"), QStringLiteral("الزمن"),
          QStringLiteral("في الأونلاين الزمن يمشي على الخادم لكل اللاعبين بنفس السرعة، حتى وأنت خارج "

@@ -28,7 +28,7 @@ TreatyDraft _accessDraft() { return TreatyDraft{.type = TreatyType::militaryAcce
 
 /// A person answers for the country, later: there is no chance to show, only a request to send.
 bool _accessByPerson(const GameController& controller, int country) {
-  return controller.session() != nullptr && controller.state().isPlayer(country);
+  return controller.online().session() != nullptr && controller.state().isPlayer(country);
 }
 
 }  // namespace

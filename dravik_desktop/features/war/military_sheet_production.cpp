@@ -185,7 +185,7 @@ std::vector<QueueRowView> _productionQueue(const GameController& controller) {
   const Sim& sim = controller.sim();
   const int player = state.player;
   const CountryState& own = _own(controller);
-  const bool online = controller.session() != nullptr;
+  const bool online = controller.online().session() != nullptr;
   std::vector<QueueRowView> rows;
   // A batch is measured against the length it was given, so a shortened one starts empty too.
   const double batchDays = sim.military().trainingDays(player);

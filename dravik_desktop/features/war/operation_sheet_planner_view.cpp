@@ -354,7 +354,7 @@ EstimateBarView _estimateBar(const GameController& controller, const op_planner:
   const OpEstimate estimate = sim.ops().estimate(player, target, plan.chosenDoctrine, plan.pickedArmies,
                                                  plan.pickedFleets, plan.pickedMissiles, plan.pickedWings);
   EstimateBarView bar;
-  bar.secret = controller.session() != nullptr;
+  bar.secret = controller.online().session() != nullptr;
   bar.firstLabel = chosen.hasGround() ? QStringLiteral("فرصة السيطرة") : QStringLiteral("فرصة الإضرار");
   if (!bar.secret) bar.odds = estimate.odds;
   bar.oddsColor = plannerOddsColor(estimate.odds, bar.secret);

@@ -167,7 +167,7 @@ BorderRowView borderRowView(const GameController& controller, int province, doub
 TargetPickerView targetPickerView(const GameController& controller, const Army& army) {
   const GameState& state = controller.state();
   const WorldAtlas& atlas = state.atlasRef();
-  const bool offline = controller.session() == nullptr;
+  const bool offline = controller.online().session() == nullptr;
   const std::int64_t soldiers = army.soldiers();
   TargetPickerView view;
   view.title = QStringLiteral("هدف ") + qtext(army.name);

@@ -300,7 +300,7 @@ std::vector<LiveRowView> _liveShipmentRows(const GameController& controller) {
   std::stable_sort(order.begin(), order.end(), [&own](std::size_t a, std::size_t b) {
     return own.deliveries[a].arrivalDay < own.deliveries[b].arrivalDay;
   });
-  const bool online = controller.session() != nullptr;
+  const bool online = controller.online().session() != nullptr;
   for (std::size_t i : order) {
     const ArmsDelivery& d = own.deliveries[i];
     LiveRowView row;

@@ -449,7 +449,7 @@ std::unique_ptr<GameController> OnlineSession::makeController(GameState state, P
   const GameAssetsPtr assets = assetsFor(state.scenario);
   auto sim = std::make_unique<Sim>(std::move(state), assets->catalog);
   auto controller = std::make_unique<GameController>(assets, profile, std::move(sim));
-  controller->setSession(this);
+  controller->online().setSession(this);
   controller->ownStats().restore();
   controller_ = controller.get();
   GameController* c = controller.get();

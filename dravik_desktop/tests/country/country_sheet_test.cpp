@@ -84,7 +84,7 @@ class CountrySheetTest : public test::GuidanceTest {
   GameController& openOnline(GameState s, std::vector<int> humans) {
     goOnline(s, std::move(humans));
     open(std::move(s));
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     return *controller;
   }
   CountrySheetView view(int c = kThem) { return countrySheetView(*controller, c); }
@@ -486,7 +486,7 @@ TEST_F(CountrySheetTest, IntelligenceChipsByRoundAndEra) {
   EXPECT_EQ(ops.size(), 11u);
   EXPECT_TRUE(std::none_of(ops.begin(), ops.end(), [](const auto& op) { return op.op == IntelOpType::recon; }));
 
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
   open(knowing(100));
   const ScopedEra era(Era::medieval);
   ops = dossierIntelOps(*controller, kThem);

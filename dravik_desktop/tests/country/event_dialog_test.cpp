@@ -214,7 +214,7 @@ TEST_F(EventDialogTest, AnEventTheCatalogueLacksShowsNothingAndLeavesTheList) {
 TEST_F(EventDialogTest, OnlineTheAnswerGoesToTheServerAndTheCardLeavesTheLocalListAtOnce) {
   GameController& c = openCards();
   test::FakeOnlineSession session;
-  c.setSession(&session);
+  c.online().setSession(&session);
   const PendingEvent pending = wait("quake", 9);
   const PendingEvent other = wait("odd", 9);
   showEventDialog(page, c, pending, onClose);
@@ -229,7 +229,7 @@ TEST_F(EventDialogTest, OnlineTheAnswerGoesToTheServerAndTheCardLeavesTheLocalLi
   EXPECT_EQ(closed, 1);
   session.answer(CommandResult::done());
   runFrame();
-  c.setSession(nullptr);
+  c.online().setSession(nullptr);
 }
 
 TEST_F(EventDialogTest, With1200ChoiceButtonsWearTheBrownOfTheMedievalLook) {

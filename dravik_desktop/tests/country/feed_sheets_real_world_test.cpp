@@ -47,14 +47,14 @@ class FeedSheetsRealWorldTest : public test::ControllerTest {
     controller = std::make_unique<GameController>(assets, profile,
                                                   builder.build(Difficulty::normal, player, scenario, 7),
                                                   SaveService(dir.path() + QStringLiteral("/saves")));
-    controller->camera().setViewport(QSizeF(600, 1000));
+    controller->map().camera().setViewport(QSizeF(600, 1000));
     // Days pass on the controller's own clock, so alerts and news are recorded as in play.
     const std::int64_t until = controller->state().day + days;
     while (controller->state().day < until) {
-      controller->setSpeed(4);
-      clock.advance(GameController::kDayMs[4]);
+      controller->clock().setSpeed(4);
+      clock.advance(DayClock::kDayMs[4]);
     }
-    controller->pause();
+    controller->clock().pause();
     runFrame();
     return *controller;
   }
@@ -134,9 +134,9 @@ TEST_F(FeedSheetsRealWorldTest, EgyptAfterTwoMonths) {
         {.province = s.atlasRef().countries[static_cast<std::size_t>(s.player)].capitalProvince});
     notice.country = s.player;
     c.simForTests().notices.push_back(std::move(notice));
-    c.setSpeed(4);
-    clock.advance(GameController::kDayMs[4]);
-    c.pause();
+    c.clock().setSpeed(4);
+    clock.advance(DayClock::kDayMs[4]);
+    c.clock().pause();
   }
   const int row = placed();
   ASSERT_GE(row, 0);
@@ -152,7 +152,7 @@ TEST_F(FeedSheetsRealWorldTest, EgyptAfterTwoMonths) {
   click(QStringLiteral("report-row-") + QString::number(row));
   EXPECT_EQ(sheet(), nullptr);
   EXPECT_EQ(c.selection().selectedProvince(), province);
-  EXPECT_NEAR(c.camera().zoom(), 3.0, 1e-6);
+  EXPECT_NEAR(c.map().camera().zoom(), 3.0, 1e-6);
 
   // The headlines: the atlas's nuclear states and the wars in progress.
   navigate(page, &c, ShowReports{});

@@ -103,7 +103,7 @@ class LettersRealWorldTest : public test::ControllerTest {
                                               SaveService(dir.path() + QStringLiteral("/saves-online")));
     test::FakeOnlineSession session;
     session.info = RoundInfo{.id = 9};
-    c->setSession(&session);
+    c->online().setSession(&session);
     const int player = copy.player;
 
     navigate(page, c.get(), ShowLetters{});

@@ -63,7 +63,7 @@ class LettersSheetTest : public test::GuidanceTest {
   GameController& online(GameState state, test::FakeOnlineSession& session) {
     state.settings.online = true;
     GameController& c = open(std::move(state));
-    c.setSession(&session);
+    c.online().setSession(&session);
     return c;
   }
   SheetRoute* topSheet() {
@@ -417,7 +417,7 @@ TEST_F(LettersSheetTest, TheAdministrationRowShowsTheLastLetterEitherWayAndATapM
     EXPECT_EQ(text->text(), k.subtitle);
     QTest::mouseClick(findByName(inbox, QStringLiteral("admin-row")), Qt::LeftButton, {}, QPoint(10, 10));
     settle();
-    EXPECT_EQ(c.alerts().adminSeen(), k.mail.empty() ? 0 : 5);
+    EXPECT_EQ(c.online().adminSeen(), k.mail.empty() ? 0 : 5);
     EXPECT_EQ(unreadLetters(c), 0);
     EXPECT_NE(topSheet(), inbox);  // the mail, over the inbox
     EXPECT_NE(findByName(topSheet(), QStringLiteral("admin-thread")), nullptr);
@@ -435,11 +435,11 @@ TEST_F(LettersSheetTest, TheOpenMailSeesAnArrivingAnswerAtOnce) {
   GameController& c = online(s, session);
   showAdminMail(page, c);
   settle();
-  EXPECT_EQ(c.alerts().adminSeen(), 2);
+  EXPECT_EQ(c.online().adminSeen(), 2);
   GameState next = c.state();
   next.adminLetters.push_back({.id = 7, .to = 0, .text = "وصلنا بلاغك: https://dravik.example/help"});
   c.replaceState(std::move(next), {});
-  EXPECT_EQ(c.alerts().adminSeen(), 7);
+  EXPECT_EQ(c.online().adminSeen(), 7);
   EXPECT_EQ(unreadLetters(c), 0);
   settle();
   SheetRoute* mail = topSheet();

@@ -73,7 +73,7 @@ class LettersThreadTest : public test::GuidanceTest {
   GameController& online(GameState state, test::FakeOnlineSession& session) {
     state.settings.online = true;
     GameController& c = open(std::move(state));
-    c.setSession(&session);
+    c.online().setSession(&session);
     return c;
   }
   SheetRoute* topSheet() {

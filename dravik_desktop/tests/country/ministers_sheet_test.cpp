@@ -62,7 +62,7 @@ TEST_F(MinistersSheetTest, TheVicePresidentCardShowsOnlineInRoundsWithGold) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     open(fixtureState());
-    if (k.online) controller->setSession(&session);
+    if (k.online) controller->online().setSession(&session);
     session.info.reset();
     if (k.noGold) {
       RoundInfo info;
@@ -142,7 +142,7 @@ TEST_F(MinistersSheetTest, TheSwitchesShowTheStoredSetAndAFailedCommandLeavesThe
   EXPECT_FALSE(findByName<SwitchRow>(b, QStringLiteral("delegate-research"))->on());
 
   // Online without a link the command fails at once: the toast says so and the switch stays off.
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   session.linked = false;
   controller->refresh();
   runFrame();
@@ -171,7 +171,7 @@ TEST_F(MinistersSheetTest, ThePurchaseUsesTheItemAndShowsTheAnswerOnlyWhileShown
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     open(fixtureState());
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     session.used.clear();
     session.goldHeld = 6000;
     test::ScriptedDialogs dialogs;
@@ -194,7 +194,7 @@ TEST_F(MinistersSheetTest, ThePurchaseUsesTheItemAndShowsTheAnswerOnlyWhileShown
 
   // Declined, or without a link at all, nothing is used.
   open(fixtureState());
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   session.used.clear();
   test::ScriptedDialogs dialogs;
   dialogs.answers = {false};

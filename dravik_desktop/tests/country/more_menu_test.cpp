@@ -73,7 +73,7 @@ TEST_F(MoreMenuTest, TheTilesFollowTheKindOfGame) {
     s.settings.online = c.onlineWorld;
     if (c.medieval) s.era = Era::medieval;
     GameController& g = open(std::move(s));
-    if (c.online) g.setSession(&session);
+    if (c.online) g.online().setSession(&session);
     std::vector<int> expected = common;
     expected.insert(expected.end(), c.middle.begin(), c.middle.end());
     for (int n = 15; n <= 23; ++n) expected.push_back(n);
@@ -82,7 +82,7 @@ TEST_F(MoreMenuTest, TheTilesFollowTheKindOfGame) {
     EXPECT_EQ(numbers(tiles), expected);
     EXPECT_EQ(tile(tiles, 14)->label, QString::fromUtf8(c.fourteen));
     EXPECT_EQ(tiles.back().label, QString::fromUtf8(c.last));
-    g.setSession(nullptr);
+    g.online().setSession(nullptr);
     controller.reset();
   }
 }
@@ -100,9 +100,9 @@ TEST_F(MoreMenuTest, TheStoreNeedsASessionAndARoundWithGold) {
       session.info = RoundInfo{};
       session.info->ng = *c.noGold;
     }
-    if (c.session) g.setSession(&session);
+    if (c.session) g.online().setSession(&session);
     EXPECT_EQ(tile(moreMenuTiles(g), 24) != nullptr, c.store) << c.session << " " << c.noGold.value_or(-1);
-    g.setSession(nullptr);
+    g.online().setSession(nullptr);
     controller.reset();
   }
 }
@@ -238,21 +238,21 @@ TEST_F(MoreMenuTest, WithTheMilitarySwitchOffAWarNoticeNoLongerStopsTheClock) {
     GameState s = fixtureState();
     s.settings.pauseMilitary = c.military;
     GameController& g = open(std::move(s));
-    g.setSpeed(1);
+    g.clock().setSpeed(1);
     queue(g, c.kind, "هجوم", {.pause = true});
-    clock.advance(GameController::kDayMs[1] + 1);
-    EXPECT_EQ(g.speed() == 0, c.paused);
-    g.pause();
+    clock.advance(DayClock::kDayMs[1] + 1);
+    EXPECT_EQ(g.clock().speed() == 0, c.paused);
+    g.clock().pause();
     controller.reset();
   }
 }
 
 TEST_F(MoreMenuTest, OpeningTheSaveSheetPausesEvenWhenClosedUnsaved) {
   GameController& g = open(fixtureState());
-  g.setSpeed(2);
+  g.clock().setSpeed(2);
   showSaveSheet(page, g);
   runFrame();
-  EXPECT_EQ(g.speed(), 0);
+  EXPECT_EQ(g.clock().speed(), 0);
   ASSERT_NE(sheet(), nullptr);
   EXPECT_DOUBLE_EQ(sheet()->heightFraction(), 0.6);
   std::vector<QString> labels;
@@ -261,7 +261,7 @@ TEST_F(MoreMenuTest, OpeningTheSaveSheetPausesEvenWhenClosedUnsaved) {
   EXPECT_EQ(labels, (std::vector<QString>{"الخانة 1", "الخانة 2", "الخانة 3"}));
   sheet()->close();
   runFrame();
-  EXPECT_EQ(g.speed(), 0);
+  EXPECT_EQ(g.clock().speed(), 0);
 }
 
 TEST_F(MoreMenuTest, ASlotIsOverwrittenWithoutAskingAndTheGameStaysPaused) {
@@ -275,7 +275,7 @@ TEST_F(MoreMenuTest, ASlotIsOverwrittenWithoutAskingAndTheGameStaysPaused) {
     click(QStringLiteral("save-slot2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() == nullptr; }, 20000));
     EXPECT_EQ(toast(), QStringLiteral("تم الحفظ"));
-    EXPECT_EQ(g.speed(), 0);
+    EXPECT_EQ(g.clock().speed(), 0);
     EXPECT_TRUE(QFile::exists(file));
     const std::vector<SaveInfo> saved = SaveService(dir.path() + QStringLiteral("/saves")).list();
     ASSERT_EQ(saved.size(), 1u);

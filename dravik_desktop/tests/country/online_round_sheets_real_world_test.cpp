@@ -83,7 +83,7 @@ TEST_F(OnlineRoundSheetsRealWorldTest, EgyptFundsSaudiArabiaBuysProtectionAndSee
   auto c = std::make_unique<GameController>(offline.sharedAssets(), profile, std::make_unique<Sim>(copy, server.catalog),
                                             SaveService(dir.path() + QStringLiteral("/saves-online")));
   session.info = RoundInfo{.id = 9};
-  c->setSession(&session);
+  c->online().setSession(&session);
 
   // The war fund: 2 billion and 10 tanks to Saudi Arabia.
   navigate(page, c.get(), ShowWarFundSheet{});

@@ -192,10 +192,10 @@ TEST_F(OutcomeDialogTest, ANewGovernmentTakesOverAfterALostElectionAndTheClockRu
   EXPECT_EQ(own().approval, 55);
   EXPECT_EQ(own().legitimacy, 70);
   const std::int64_t day = c.state().day;
-  c.setSpeed(1);
-  clock.advance(GameController::kDayMs[1] + 1);
+  c.clock().setSpeed(1);
+  clock.advance(DayClock::kDayMs[1] + 1);
   EXPECT_EQ(c.state().day, day + 1);
-  c.pause();
+  c.clock().pause();
 }
 
 TEST_F(OutcomeDialogTest, TheMainMenuLeavesWithoutSaving) {

@@ -65,7 +65,7 @@ TEST_F(PoliticsSheetTest, TheElectionBoxShowsOnlyOfflineUnderAnElectedFormWithAD
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     open(fixtureState());
-    if (k.online) controller->setSession(&session);
+    if (k.online) controller->online().setSession(&session);
     own().government = k.government;
     own().election = k.election;
     own().approval = 45;

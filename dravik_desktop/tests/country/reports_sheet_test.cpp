@@ -277,9 +277,9 @@ class ReportsSheetTest : public test::GuidanceTest {
   /// One game day on the controller's clock, bringing these notices.
   void day(GameController& c, std::vector<std::pair<NoticeKind, std::string>> notices) {
     for (auto& [kind, text] : notices) queue(c, kind, text);
-    c.setSpeed(1);
-    clock.advance(GameController::kDayMs[1]);
-    c.pause();
+    c.clock().setSpeed(1);
+    clock.advance(DayClock::kDayMs[1]);
+    c.clock().pause();
     runFrame();
   }
 };
@@ -356,7 +356,7 @@ TEST_F(ReportsSheetTest, AGroupWithoutAlertsSaysSoWhileTheLogHasOthers) {
 
 TEST_F(ReportsSheetTest, ARowWithAProvinceClosesTheSheetAndGoesThere) {
   GameController& c = open(fixtureState());
-  c.camera().setViewport(QSizeF(800, 600));
+  c.map().camera().setViewport(QSizeF(800, 600));
   queue(c, NoticeKind::war, "سقوط المدينة", {.province = province::balCapital});
   day(c, {});
   showReports(page, c);
@@ -370,9 +370,9 @@ TEST_F(ReportsSheetTest, ARowWithAProvinceClosesTheSheetAndGoesThere) {
   EXPECT_TRUE(app.findChildren<SheetRoute*>().isEmpty() ||
               app.findChildren<SheetRoute*>().front()->isHidden() || !sheet());
   EXPECT_EQ(c.selection().selectedProvince(), province::balCapital);
-  EXPECT_NEAR(c.camera().zoom(), 3.0, 1e-6);
+  EXPECT_NEAR(c.map().camera().zoom(), 3.0, 1e-6);
   const ProvinceDef& def = c.state().atlasRef().provinces[province::balCapital];
-  const QPointF middle = c.camera().toWorld(QPointF(400, 300));
+  const QPointF middle = c.map().camera().toWorld(QPointF(400, 300));
   EXPECT_NEAR(middle.x(), def.mapX, 1e-3);
   EXPECT_NEAR(middle.y(), def.mapY, 1e-3);
 }

@@ -138,7 +138,7 @@ TEST_F(AllyAidTest, ValueCapAndShipmentsLeft) {
 
 TEST_F(AllyAidTest, SlidersAndTheShipmentSent) {
   open(aidWorld({{UnitType::infantry, 5000}, {UnitType::tankGen4, 1}, {UnitType::apc, 2}}));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showAllyAid(page, *controller, country::sundar);
   runFrame();
   auto* many = findByName<QSlider>(&app, QStringLiteral("aid-slider-infantry"));
@@ -163,7 +163,7 @@ TEST_F(AllyAidTest, SlidersAndTheShipmentSent) {
 
 TEST_F(AllyAidTest, CancelSendsNothing) {
   open(aidWorld({{UnitType::infantry, 10}}));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showAllyAid(page, *controller, std::nullopt);
   runFrame();
   findByName<QSlider>(&app, QStringLiteral("aid-slider-infantry"))->setValue(4);

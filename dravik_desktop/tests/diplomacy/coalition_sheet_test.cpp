@@ -58,7 +58,7 @@ class CoalitionSheetTest : public test::GuidanceTest {
     return plan ? static_cast<int>(std::ceil(plan->days)) : 0;
   }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
-  void goOnline() { controller->setSession(&session); }
+  void goOnline() { controller->online().setSession(&session); }
 
   test::FakeOnlineSession session;
 };

@@ -129,7 +129,7 @@ TEST_F(CouncilSheetRealWorldTest, OnlineSanctionsAreJudgedAtOnceAndALiftGoesToTh
   s.humans = {usa, rus, chn, fra};
   s.players = s.humans;
   startWar(s, rus, ukr).justified = false;  // an aggression the council punishes
-  c.setSession(&link);
+  c.online().setSession(&link);
 
   openSheet();
   press(QStringLiteral("council-propose-sanctions"));

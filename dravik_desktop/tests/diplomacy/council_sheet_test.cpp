@@ -75,7 +75,7 @@ class CouncilSheetTest : public test::GuidanceTest {
     s.settings.minutesPerDay = 10;
     s.humans = {country::arvand, country::baltora, country::kestria, country::sundar, country::mirel};
     GameController& c = open(std::move(s));
-    c.setSession(&link);
+    c.online().setSession(&link);
     return c;
   }
   CouncilView view() { return councilView(*controller); }

@@ -715,14 +715,14 @@ TEST_F(DiplomacySheetTest, BlocCardsPutThePlayersFirstThenTheLargestAndNameFourt
   test::FakeOnlineSession link;
   controller->stateForTests().settings.online = true;
   controller->stateForTests().players = {arvand, kestria};
-  controller->setSession(&link);
+  controller->online().setSession(&link);
   view = blocsTabView(*controller);
   EXPECT_TRUE(view.season);
   for (const BlocCardView& c : view.cards)
     if (c.id == "tie") {
       EXPECT_EQ(c.joinLabel, QStringLiteral("طلب الانضمام (يقرر القائد)"));
     }
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 }
 
 TEST_F(DiplomacySheetTest, BlocButtonsOpenTheManagerLeaveAtOnceAndAskToJoin) {

@@ -67,7 +67,7 @@ class ProposalCardTest : public test::GuidanceTest {
     test::GuidanceTest::SetUp();
     GameState world = fixtureState();
     for (const auto& [good, def] : goodDefs()) world.market.prices[enumIndex(good)] = def.price;
-    open(std::move(world)).setSession(&link);
+    open(std::move(world)).online().setSession(&link);
   }
   void TearDown() override {
     for (DialogRoute* d : app.findChildren<DialogRoute*>()) d->close();
@@ -461,9 +461,9 @@ TEST_F(ProposalCardTest, OfflineAnAnswerAndItsToastOutliveTheInboxsRedraws) {
   press(card, QStringLiteral("proposal-counter"));
   ASSERT_NE(dialog(), nullptr);
   const std::int64_t day = c.state().day;
-  c.setSpeed(4);
-  clock.advance(GameController::kDayMs[4]);
-  c.pause();
+  c.clock().setSpeed(4);
+  clock.advance(DayClock::kDayMs[4]);
+  c.clock().pause();
   runFrame();
   runDeferredDeletes();
   ASSERT_EQ(c.state().day, day + 1);

@@ -42,7 +42,7 @@ class ProtectionSheetTest : public test::GuidanceTest {
   }
   void openRound(GameState s, bool online = true) {
     open(std::move(s));
-    if (online) controller->setSession(&session);
+    if (online) controller->online().setSession(&session);
   }
   static void bought(GameState& s, int n) { s.stats["pbuy_" + std::to_string(country::arvand)] = n; }
 

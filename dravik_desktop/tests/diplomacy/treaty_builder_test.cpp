@@ -343,7 +343,7 @@ TEST_F(TreatyBuilderTest, SecretReachesTheDraftOnlyOnlineForTheTwoPacts) {
   for (const bool online : {false, true}) {
     SCOPED_TRACE(online);
     GameController& c = open(fixtureState());
-    if (online) c.setSession(&link);
+    if (online) c.online().setSession(&link);
     using T = TreatyType;
     for (const T type : {T::defensePact, T::nonAggression, T::freeTrade, T::baseRights}) {
       SCOPED_TRACE(toName(type));
@@ -365,7 +365,7 @@ TEST_F(TreatyBuilderTest, SecretReachesTheDraftOnlyOnlineForTheTwoPacts) {
 TEST_F(TreatyBuilderTest, TheSheetsControlsChangeTheDraftAndKeepEveryChoice) {
   test::FakeOnlineSession link;
   GameController& c = open(pricedWorld());
-  c.setSession(&link);
+  c.online().setSession(&link);
   showTreatyBuilder(page, c, kPartner);
   runFrame();
   ASSERT_NE(builder(), nullptr);
@@ -444,7 +444,7 @@ TEST_F(TreatyBuilderTest, AnExistingTreatysButtonSendsNothing) {
   signTreaty(s, TreatyType::freeTrade, s.player, kPartner);
   test::FakeOnlineSession link;
   GameController& c = open(std::move(s));
-  c.setSession(&link);
+  c.online().setSession(&link);
   showTreatyBuilder(page, c, kPartner);
   runFrame();
   auto* send = findByName<PrimaryButton>(sheet(), QStringLiteral("treaty-send"));

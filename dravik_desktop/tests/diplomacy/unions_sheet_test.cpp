@@ -53,7 +53,7 @@ class UnionsSheetTest : public test::GuidanceTest {
     const bool online = s.settings.online;
     open(std::move(s));
     controller->simForTests().unions().daily();
-    if (online) controller->setSession(&session);
+    if (online) controller->online().setSession(&session);
     controller->refresh();
     return *controller;
   }

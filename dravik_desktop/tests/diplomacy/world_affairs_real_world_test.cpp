@@ -53,7 +53,7 @@ class WorldAffairsRealWorldTest : public test::RealWorldPanelTest {
     s.settings.minutesPerDay = 10;
     s.humans = {usa, gbr, fra};
     s.players = s.humans;
-    c.setSession(&link);
+    c.online().setSession(&link);
     c.refresh();
   }
   int idx(const char* id) { return *controller->state().atlasRef().indexOf(std::string_view(id)); }

@@ -53,7 +53,7 @@ class WorldAffairsTest : public test::GuidanceTest {
  protected:
   GameController& start(GameState s) {
     open(std::move(s));
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     controller->refresh();
     return *controller;
   }

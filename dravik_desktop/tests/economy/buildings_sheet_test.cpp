@@ -293,9 +293,9 @@ TEST_F(BuildingsTest, TheQueueShowsTheNationalFiguresAndProjectsByDaysLeft) {
   // The rush key only online.
   EXPECT_FALSE(fresh.rushKey);
   test::FakeOnlineSession session;
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   EXPECT_EQ(state().oursTab().projects[2].rushKey, QStringLiteral("rush:build:1/steelMill"));
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 }
 
 TEST_F(BuildingsTest, GroupsOrderTheirTypesAndShowEachBuildingsState) {
@@ -725,11 +725,11 @@ TEST_F(BuildingsTest, TheSheetNamesItsControls) {
 TEST_F(BuildingsTest, TheRushButtonStandsUnderAProjectOnline) {
   plan(province::arvCapital, B::steelMill, 1, 4);
   test::FakeOnlineSession session;
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   BuildingsSheet* view = sheet();
   EXPECT_NE(findByName<QWidget>(view, QStringLiteral("project-rush-1-steelMill")), nullptr);
   delete view;
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 }
 
 TEST_F(BuildingsTest, BuildingStartsAtTheBestProvinceOrTheOneChosenFromTheList) {

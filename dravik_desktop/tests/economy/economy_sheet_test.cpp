@@ -522,10 +522,10 @@ TEST_F(EconomyTest, ProjectCardsNameTheLevelFillTheBarAndCountEveryProjectInTheH
   for (const EconomyProjectView& p : view.projects) EXPECT_FALSE(p.rushKey);
 
   test::FakeOnlineSession session;
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   view = economyProjects(*controller);
   EXPECT_EQ(view.projects[0].rushKey, QStringLiteral("rush:build:1/steelMill"));
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 
   c.construction.clear();
   EXPECT_EQ(economyProjects(*controller).empty,
@@ -643,7 +643,7 @@ TEST_F(EconomyTest, TheSheetOpensAtItsFullHeightOnEveryTabInBothEras) {
 
 TEST_F(EconomyTest, ADragMovesOnlyTheFiguresAndTheReleaseSendsOneBudgetWithoutAToast) {
   test::FakeOnlineSession session;
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   own().budget.insertOrAssign(BudgetLine::defense, 0.02);
   EconomySheet* view = sheet(kEconomyTabOverview);
   auto* slider = findByName<QSlider>(view, QStringLiteral("budget-defense"));
@@ -677,7 +677,7 @@ TEST_F(EconomyTest, ADragMovesOnlyTheFiguresAndTheReleaseSendsOneBudgetWithoutAT
   plus->click();
   ASSERT_EQ(session.sent.size(), 2u);
   EXPECT_EQ(session.sent[1].t, "budget");
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 }
 
 TEST_F(EconomyTest, TapsOpenTheInflationPowerAndFinanceSheets) {
@@ -704,7 +704,7 @@ TEST_F(EconomyTest, TapsOpenTheInflationPowerAndFinanceSheets) {
 
 TEST_F(EconomyTest, TheExportSwitchSendsWithoutAToastAndShowsTheWorldsFlagAfterTheAnswer) {
   test::FakeOnlineSession session;
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   const std::size_t oil = enumIndex(Good::oil);
   own().produced[oil] = 4;
   own().exportAllowed[oil] = true;
@@ -722,7 +722,7 @@ TEST_F(EconomyTest, TheExportSwitchSendsWithoutAToastAndShowsTheWorldsFlagAfterT
   EXPECT_EQ(currentToast(), nullptr);
   // The round has not changed the flag: the switch shows it as the world holds it.
   EXPECT_TRUE(findByName<SwitchRow>(view, QStringLiteral("export-oil"))->on());
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 }
 
 TEST_F(EconomyTest, CancellingAProjectAsksFirstAndOnlyAnAcceptSends) {

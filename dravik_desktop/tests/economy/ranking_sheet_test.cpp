@@ -36,7 +36,7 @@ class RankingSheetTest : public test::GuidanceTest {
 
 TEST_F(RankingSheetTest, OnlineTheSeasonSheetOpensAndNoVisitIsRecorded) {
   open(fixtureState());
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showRankingSheet(page, *controller);
   runFrame();
   ASSERT_EQ(navigator.requests.size(), 1u);

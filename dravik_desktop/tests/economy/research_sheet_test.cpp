@@ -289,7 +289,7 @@ TEST_F(ResearchSheetTest, TheRushButtonStandsOnlineWhileSomethingIsLeftToFinish)
   test::FakeOnlineSession session;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    controller->setSession(k.online ? &session : nullptr);
+    controller->online().setSession(k.online ? &session : nullptr);
     own().research.clear();
     if (k.points) own().research.push_back({.branch = B::cyber, .points = *k.points});
     ResearchBranchCard* c = card(B::cyber);
@@ -300,7 +300,7 @@ TEST_F(ResearchSheetTest, TheRushButtonStandsOnlineWhileSomethingIsLeftToFinish)
     EXPECT_EQ(c->findChild<QAbstractButton*>(QStringLiteral("rush-button")) != nullptr, k.rush);
     delete c;
   }
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 }
 
 TEST_F(ResearchSheetTest, TheOpenSheetFollowsTheGameOnlyWhileShown) {

@@ -161,7 +161,7 @@ TEST_F(WarFundSheetTest, ACountIsWholeAtLeastOneAndAtMostTheDepot) {
 
 TEST_F(WarFundSheetTest, OneSendFromTheConfirmationToTheAnswer) {
   open(bloc({country::arvand, country::baltora}));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showWarFundSheet(page, *controller);
   runFrame();
   choose(country::baltora);

@@ -83,7 +83,7 @@ TEST_F(WondersSheetTest, TheChipRowTellsWhatWeBuildAndOwnAndOnlineTheRoundPoints
   EXPECT_EQ(wondersSheetView(*controller).chips, solo);
 
   test::FakeOnlineSession session;
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   std::vector<WonderChipView> online = solo;
   online.push_back({QStringLiteral("+") + Fmt::points(controller->sim().wonders().wonderPoints(kUs)) +
                         QStringLiteral(" نقطة في ترتيب الجولة"),
@@ -99,13 +99,13 @@ TEST_F(WondersSheetTest, TheChipRowTellsWhatWeBuildAndOwnAndOnlineTheRoundPoints
   ASSERT_EQ(chips.size(), 4);
   EXPECT_EQ(chips[0]->color(), EffectChip(QString(), false, true).color());
   for (int i = 1; i < 4; ++i) EXPECT_EQ(chips[i]->color(), EffectChip(QString(), true).color());
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 
   // Online but owning nothing: no points chip; neither building nor owning: no row at all.
   race().owners.clear();
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   EXPECT_EQ(wondersSheetView(*controller).chips.size(), 1u);
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
   race().projects.clear();
   EXPECT_TRUE(wondersSheetView(*controller).chips.empty());
   controller->refresh();

@@ -41,7 +41,7 @@ class ActTest : public test::ControllerTest {
     r.until = 100;
     state.council.resolutions.push_back(r);
     auto c = make(std::move(state));
-    if (online) c->setSession(&session);
+    if (online) c->online().setSession(&session);
     return c;
   }
   static GameCommand armsDeal() { return GameCommand::buyArms(country::baltora, UnitType::infantry, 2); }
@@ -80,7 +80,7 @@ TEST_F(ActTest, TheAnswerBecomesAToastByItsOutcomeAndTheOptions) {
        std::nullopt, false},
   };
   auto c = make();
-  c->setSession(&session);
+  c->online().setSession(&session);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     QFuture<bool> answer = runAct(page, *c, GameCommand::train(5), k.options);
@@ -170,7 +170,7 @@ TEST_F(ActTest, SinglePlayerNeverWarns) {
 
 TEST_F(ActTest, AViewClosedMeanwhileGetsNoToastButTheAnswer) {
   auto c = make();
-  c->setSession(&session);
+  c->online().setSession(&session);
   for (bool ok : {true, false}) {
     SCOPED_TRACE(ok);
     auto* panel = new QWidget(page);

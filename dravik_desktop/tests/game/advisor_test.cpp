@@ -279,7 +279,7 @@ TEST_F(AdvisorTest, EachRuleAtItsEdges) {
     GameState s = calm();
     k.set(s, own(s));
     GameController& c = open(std::move(s));
-    if (k.online) c.setSession(&session);
+    if (k.online) c.online().setSession(&session);
     const std::vector<Advice> advice = adviseFor(c);
     std::vector<std::string> ids;
     for (const Advice& a : advice) ids.push_back(a.id.toStdString());
@@ -409,7 +409,7 @@ TEST_F(AdvisorTest, TheLayersSpeedAndEventsFocusesSpeakInAToast) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.toast);
     GameController& c = open(calm());
-    if (k.online) c.setSession(&session);
+    if (k.online) c.online().setSession(&session);
     navigator.requests.clear();
     openFocus(page, c, k.focus);
     ASSERT_NE(currentToast(), nullptr);

@@ -60,10 +60,10 @@ TEST_F(ClockOverOverlays, TheSpeedsAnswerOverADialogAndACelebration) {
     EXPECT_FALSE(layer->mask().contains(speeds->mapTo(page, speeds->rect().center()) - layer->pos()));
 
     clickAt(findByName<QAbstractButton>(speeds, QStringLiteral("speed-2")));
-    EXPECT_EQ(controller->speed(), 2);
+    EXPECT_EQ(controller->clock().speed(), 2);
     hud->rebuild();
     clickAt(findByName<QAbstractButton>(speeds, QStringLiteral("speed-0")));
-    EXPECT_EQ(controller->speed(), 0);
+    EXPECT_EQ(controller->clock().speed(), 0);
     EXPECT_TRUE(layer->isVisible());  // the cover stays over the rest
 
     // Anywhere else the cover takes the click: the country area under it opens nothing.

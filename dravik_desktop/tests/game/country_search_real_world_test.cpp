@@ -35,7 +35,7 @@ TEST_F(CountrySearchRealWorldTest, EgyptByNameAndIdThenFocused) {
   ScenarioBuilder builder(assets->atlas, assets->catalog);
   controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "FRA", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
-  const QRectF frame = countryViewRect(controller->state(), controller->geometry(), egypt);
+  const QRectF frame = countryViewRect(controller->state(), controller->map().geometry(), egypt);
   const ProvinceDef& capital = atlas.provinces.at(static_cast<std::size_t>(atlas.countries[static_cast<std::size_t>(egypt)].capitalProvince));
   EXPECT_TRUE(frame.contains(QPointF(capital.mapX, capital.mapY)));
   focusCountry(*controller, egypt);

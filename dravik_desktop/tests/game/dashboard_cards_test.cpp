@@ -185,7 +185,7 @@ TEST_F(DashboardCardsTest, TheRoundCardPlacesThePlayerByCountryAndOpensSeasonAnd
     test::FakeOnlineSession link;
     link.info = RoundInfo{.id = 7, .board = k.rows, .ng = k.noGold};
     link.up = false;
-    c.setSession(&link);
+    c.online().setSession(&link);
     QWidget* card = show(roundCard(c, page));
     const QString line1 = findByName<LineText>(card, QStringLiteral("round-line1"))->text();
     EXPECT_EQ(line1, QStringLiteral("الجولة 7") + k.line1End);
@@ -513,7 +513,7 @@ TEST_F(DashboardCardsTest, UnreadCountsHonourTheMarksMutesAndTheAdministration) 
     s.messages.push_back(letter(8, s.player, country::baltora, "مني إليه"));
     if (k.set) k.set(s);
     GameController& c = open(std::move(s));
-    c.alerts().setAdminSeen(k.adminSeen);
+    c.online().setAdminSeen(k.adminSeen);
     EXPECT_EQ(unreadLetters(c), k.letters);
     EXPECT_EQ(unreadWorld(c), k.world);
     EXPECT_EQ(quickActions(c)[4].badge, k.letters + k.world);

@@ -53,7 +53,7 @@ class DashboardTest : public test::GuidanceTest {
     if (online) {
       link = new test::FakeOnlineSession;
       online(*link);
-      c.setSession(link);
+      c.online().setSession(link);
     }
     auto* dashboard = new Dashboard(c, page);
     const QStringList names = dashboard->cardNames();
@@ -195,7 +195,7 @@ TEST_F(DashboardTest, TheExileAndAssistantCardsNameTheirCountriesAndOpenTheirPan
   test::FakeOnlineSession link;
   link.roles = std::vector<QString>{QStringLiteral("war"), QStringLiteral("nonsense"), QStringLiteral("economy"),
                                     QStringLiteral("war")};
-  c.setSession(&link);
+  c.online().setSession(&link);
   auto* dashboard = new Dashboard(c, page);
   dashboard->resize(480, 2000);
   dashboard->show();
@@ -225,7 +225,7 @@ TEST_F(DashboardTest, TheMissionsCardNamesTodaysAndThisWeeksMissions) {
   s.day = 9;
   GameController& c = open(std::move(s));
   test::FakeOnlineSession link;
-  c.setSession(&link);
+  c.online().setSession(&link);
   auto* dashboard = new Dashboard(c, page);
   const QString text = findByName<QLabel>(dashboard, QStringLiteral("missions-text"))->text();
   const std::vector<MissionDef> today = c.sim().missions().currentDaily();
@@ -368,7 +368,7 @@ TEST_F(DashboardTest, TheStandingOperationsAndRoundCardsStayUntilWhatTheyShowCha
     GameController& c = open(std::move(start));
     test::FakeOnlineSession link;
     link.roles = std::vector<QString>{QStringLiteral("economy")};
-    c.setSession(&link);
+    c.online().setSession(&link);
     auto* dashboard = new Dashboard(c, page);
     rebuildAfter(*dashboard, watched, k.rebuilt, [&] {
       if (k.change) k.change(c.stateForTests(), own(c.stateForTests()), link);
@@ -383,7 +383,7 @@ TEST_F(DashboardTest, TheStandingOperationsAndRoundCardsStayUntilWhatTheyShowCha
       EXPECT_TRUE(text.contains(wanted)) << text.toStdString();
     }
     delete dashboard;
-    c.setSession(nullptr);
+    c.online().setSession(nullptr);
     controller.reset();
   }
 }

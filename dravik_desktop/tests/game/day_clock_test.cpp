@@ -23,9 +23,9 @@ class DayClockTest : public test::ControllerTest {
  protected:
   /// Runs `days` game days at speed 4 and leaves the clock paused.
   void runDays(GameController& c, int days) {
-    c.setSpeed(4);
+    c.clock().setSpeed(4);
     clock.advance(std::int64_t{280} * days);
-    c.pause();
+    c.clock().pause();
   }
 
   /// The slots in the saves folder once the autosaves have landed: each packs its world on the pool,
@@ -51,14 +51,14 @@ TEST_F(DayClockTest, EachSpeedRunsADayPerItsInterval) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.speed);
     const std::int64_t day = c->state().day;
-    c->setSpeed(k.speed);
+    c->clock().setSpeed(k.speed);
     clock.advance(k.ms - 1);
     EXPECT_EQ(c->state().day, day);
     clock.advance(1);
     EXPECT_EQ(c->state().day, day + 1);
     clock.advance(k.ms);
     EXPECT_EQ(c->state().day, day + 2);
-    c->pause();
+    c->clock().pause();
   }
   clock.advance(10000);
   EXPECT_EQ(c->state().day, 8);
@@ -83,7 +83,7 @@ TEST_F(DayClockTest, ADayTakenUpLateKeepsTheNextOnItsTime) {
     SCOPED_TRACE(k.name);
     test::LimitClock late;  // fires a timer only when moved past it, as the event loop gets to it
     auto c = make();
-    c->setSpeed(4);
+    c->clock().setSpeed(4);
     std::int64_t wait = 280;
     for (std::size_t i = 0; i < k.lateBy.size(); ++i) {
       SCOPED_TRACE(i);
@@ -92,22 +92,22 @@ TEST_F(DayClockTest, ADayTakenUpLateKeepsTheNextOnItsTime) {
       EXPECT_EQ(late.nextDueIn(), k.nextIn[i]);
       wait = late.nextDueIn();
     }
-    c->pause();
+    c->clock().pause();
   }
 }
 
 TEST_F(DayClockTest, ANewSpeedClicksAndNotifiesTheSameSpeedDoesNothing) {
   auto c = make();
   QSignalSpy spy(c.get(), &GameController::changed);
-  c->setSpeed(2);
+  c->clock().setSpeed(2);
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(haptics.take(), std::vector<Haptic>{Haptic::selection});
-  c->setSpeed(2);
+  c->clock().setSpeed(2);
   EXPECT_EQ(spy.count(), 1);
   EXPECT_TRUE(haptics.take().empty());
   // A new speed does not move the day's start: its first day is one full interval away.
   clock.advance(1000);
-  c->setSpeed(3);
+  c->clock().setSpeed(3);
   clock.advance(649);
   EXPECT_EQ(c->state().day, 0);
   clock.advance(1);
@@ -117,18 +117,18 @@ TEST_F(DayClockTest, ANewSpeedClicksAndNotifiesTheSameSpeedDoesNothing) {
 TEST_F(DayClockTest, TheBackgroundKeepsThePartOfTheDayAlreadyRun) {
   auto c = make();
   QSignalSpy spy(c.get(), &GameController::changed);
-  c->setSpeed(1);
+  c->clock().setSpeed(1);
   clock.advance(1200);
-  c->setBackground(true);
+  c->clock().setBackground(true);
   clock.advance(60000);
   EXPECT_EQ(c->state().day, 0);
-  c->setBackground(false);
+  c->clock().setBackground(false);
   clock.advance(1799);
   EXPECT_EQ(c->state().day, 0);
-  EXPECT_NEAR(c->dayFraction(), 2999.0 / 3000, 1e-9);
+  EXPECT_NEAR(c->clock().dayFraction(), 2999.0 / 3000, 1e-9);
   clock.advance(1);
   EXPECT_EQ(c->state().day, 1);
-  EXPECT_EQ(c->dayFraction(), 0);
+  EXPECT_EQ(c->clock().dayFraction(), 0);
   clock.advance(2999);
   EXPECT_EQ(c->state().day, 1);
   clock.advance(1);
@@ -138,17 +138,17 @@ TEST_F(DayClockTest, TheBackgroundKeepsThePartOfTheDayAlreadyRun) {
 
 TEST_F(DayClockTest, PausedInTheBackgroundNothingStartsUntilTheReturn) {
   auto c = make();
-  c->setBackground(true);
-  c->setBackground(false);
+  c->clock().setBackground(true);
+  c->clock().setBackground(false);
   clock.advance(10000);
   EXPECT_EQ(clock.pendingTimers(), 0);
 
-  c->setBackground(true);
-  c->setSpeed(1);
+  c->clock().setBackground(true);
+  c->clock().setSpeed(1);
   EXPECT_EQ(clock.pendingTimers(), 0);
   clock.advance(10000);
   EXPECT_EQ(c->state().day, 0);
-  c->setBackground(false);
+  c->clock().setBackground(false);
   clock.advance(2999);
   EXPECT_EQ(c->state().day, 0);
   clock.advance(1);
@@ -157,11 +157,11 @@ TEST_F(DayClockTest, PausedInTheBackgroundNothingStartsUntilTheReturn) {
 
 TEST_F(DayClockTest, SpeedAndPauseCancelAPendingResume) {
   auto c = make();
-  c->setSpeed(1);
+  c->clock().setSpeed(1);
   clock.advance(1000);
-  c->setBackground(true);
-  c->setBackground(false);
-  c->pause();
+  c->clock().setBackground(true);
+  c->clock().setBackground(false);
+  c->clock().pause();
   clock.advance(10000);
   EXPECT_EQ(c->state().day, 0);
   EXPECT_EQ(clock.pendingTimers(), 0);
@@ -169,7 +169,7 @@ TEST_F(DayClockTest, SpeedAndPauseCancelAPendingResume) {
 
 TEST_F(DayClockTest, AWarNoticeWithPauseAlarmsRecordsAndPauses) {
   auto c = make();
-  c->setSpeed(4);
+  c->clock().setSpeed(4);
   queue(*c, NoticeKind::war, "أعلنت كستريا الحرب علينا", {.pause = true, .alert = true});
   haptics.take();
   clock.advance(280);
@@ -182,7 +182,7 @@ TEST_F(DayClockTest, AWarNoticeWithPauseAlarmsRecordsAndPauses) {
   EXPECT_EQ(c->alerts().log()[0].notice, c->alerts().toasts()[0]);  // one notice, shared
   EXPECT_EQ(c->alerts().log()[0].date, c->state().date());
   ASSERT_EQ(c->alerts().important().size(), 1u);
-  EXPECT_EQ(c->speed(), 0);
+  EXPECT_EQ(c->clock().speed(), 0);
   EXPECT_TRUE(c->sim().notices.empty());
   clock.advance(10000);
   EXPECT_EQ(c->state().day, 1);
@@ -250,15 +250,15 @@ TEST_F(DayClockTest, BreakingNewsComesOnlyFromTodaysImportantItems) {
   s.addNews(NewsItem(1, NewsKind::economy, "اليوم العادي", {.importance = 2}));
   haptics.take();
   runDays(*c, 1);
-  ASSERT_NE(c->breaking(), nullptr);
-  EXPECT_EQ(c->breaking()->titleAr, "اليوم المهم");
-  EXPECT_EQ(c->breakingAt(), 1);
+  ASSERT_NE(c->breaking().item(), nullptr);
+  EXPECT_EQ(c->breaking().item()->titleAr, "اليوم المهم");
+  EXPECT_EQ(c->breaking().at(), 1);
   EXPECT_EQ(std::count(haptics.impulses.begin(), haptics.impulses.end(), Haptic::heavy), 1);
 
   // A day whose news is all older keeps the item on show.
   runDays(*c, 1);
-  EXPECT_EQ(c->breaking()->titleAr, "اليوم المهم");
-  EXPECT_EQ(c->breakingAt(), 1);
+  EXPECT_EQ(c->breaking().item()->titleAr, "اليوم المهم");
+  EXPECT_EQ(c->breaking().at(), 1);
 }
 
 TEST_F(DayClockTest, OnlyARiseInRankCelebrates) {
@@ -312,21 +312,21 @@ TEST_F(DayClockTest, DynamicModesRecolourOnTheirDays) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.mode) * 1000 + k.day);
-    EXPECT_EQ(GameController::modeIsDynamic(k.mode, k.day), k.recolours);
+    EXPECT_EQ(MapCanvas::modeIsDynamic(k.mode, k.day), k.recolours);
   }
   auto c = make();
   c->selection().setMode(MapMode::economy);
   runDays(*c, 29);
-  const int before = c->mapVersion();
+  const int before = c->map().version();
   runDays(*c, 1);
-  EXPECT_EQ(c->mapVersion(), before + 1);  // day 30, nothing changed hands
+  EXPECT_EQ(c->map().version(), before + 1);  // day 30, nothing changed hands
   runDays(*c, 1);
-  EXPECT_EQ(c->mapVersion(), before + 1);
+  EXPECT_EQ(c->map().version(), before + 1);
 }
 
 TEST_F(DayClockTest, TheControlHashMovesWithOwnersOccupiersAndScars) {
   const GameState base = fixtureState();
-  const std::int64_t h = GameController::controlHash(base);
+  const std::int64_t h = MapCanvas::controlHash(base);
   EXPECT_GE(h, 0);
   EXPECT_LT(h, std::int64_t{1} << 30);
   struct Case {
@@ -343,7 +343,7 @@ TEST_F(DayClockTest, TheControlHashMovesWithOwnersOccupiersAndScars) {
     SCOPED_TRACE(k.name);
     GameState changed = base;
     k.change(changed);
-    const std::int64_t moved = GameController::controlHash(changed);
+    const std::int64_t moved = MapCanvas::controlHash(changed);
     EXPECT_NE(moved, h);
     EXPECT_LT(moved, std::int64_t{1} << 30);
     EXPECT_GE(moved, 0);
@@ -352,24 +352,24 @@ TEST_F(DayClockTest, TheControlHashMovesWithOwnersOccupiersAndScars) {
   // A day on which a province changed hands recolours any mode.
   auto c = make();
   runDays(*c, 1);
-  const int before = c->mapVersion();
+  const int before = c->map().version();
   c->stateForTests().provinces[province::balEast].occupier = country::arvand;
   runDays(*c, 1);
-  EXPECT_EQ(c->mapVersion(), before + 1);
+  EXPECT_EQ(c->map().version(), before + 1);
   runDays(*c, 1);
-  EXPECT_EQ(c->mapVersion(), before + 1);
+  EXPECT_EQ(c->map().version(), before + 1);
 }
 
 TEST_F(DayClockTest, AFinishedWorldStopsAndNoSpeedRestartsIt) {
   auto c = make();
-  c->setSpeed(2);
+  c->clock().setSpeed(2);
   c->stateForTests().outcome.status = "defeat";
   clock.advance(1400);
   EXPECT_EQ(c->state().day, 0);  // the engine runs no day of a finished world
-  EXPECT_EQ(c->speed(), 0);
+  EXPECT_EQ(c->clock().speed(), 0);
   QSignalSpy spy(c.get(), &GameController::changed);
-  c->setSpeed(3);
-  EXPECT_EQ(c->speed(), 3);
+  c->clock().setSpeed(3);
+  EXPECT_EQ(c->clock().speed(), 3);
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(clock.pendingTimers(), 0);
   clock.advance(10000);
@@ -382,17 +382,17 @@ TEST_F(DayClockTest, APendingEventPausesWhenTheWorldSaysSo) {
     GameState state = fixtureState();
     state.settings.pauseEvents = pauseOnEvents;
     auto c = make(std::move(state));
-    c->setSpeed(4);
+    c->clock().setSpeed(4);
     PendingEvent event;
     event.eventId = "flood";
     c->stateForTests().pendingEvents.push_back(event);
     clock.advance(280);
-    EXPECT_EQ(c->speed(), pauseOnEvents ? 0 : 4);
-    EXPECT_EQ(c->pauseCause().has_value(), pauseOnEvents);
+    EXPECT_EQ(c->clock().speed(), pauseOnEvents ? 0 : 4);
+    EXPECT_EQ(c->clock().pauseCause().has_value(), pauseOnEvents);
     if (pauseOnEvents) {
-      EXPECT_EQ(c->pauseCause()->key, QStringLiteral("e"));
+      EXPECT_EQ(c->clock().pauseCause()->key, QStringLiteral("e"));
     }
-    c->pause();
+    c->clock().pause();
   }
 }
 
@@ -423,23 +423,23 @@ TEST_F(DayClockTest, EachAutomaticPauseFollowsItsSwitchAndNamesItsCause) {
       GameState state = fixtureState();
       state.settings.pauseMilitary = state.settings.pauseEvents = state.settings.pauseOffers = on;
       auto c = make(std::move(state));
-      c->setSpeed(4);
+      c->clock().setSpeed(4);
       queue(*c, k.kind, k.text, k.options);
       clock.advance(280);
       const bool stops = on || std::string(k.key).empty();
-      EXPECT_EQ(c->speed(), stops ? 0 : 4);
+      EXPECT_EQ(c->clock().speed(), stops ? 0 : 4);
       if (stops) {
-        ASSERT_TRUE(c->pauseCause());
-        EXPECT_EQ(c->pauseCause()->text, QString::fromStdString(k.text));
-        EXPECT_EQ(c->pauseCause()->key, QString::fromUtf8(k.key));
+        ASSERT_TRUE(c->clock().pauseCause());
+        EXPECT_EQ(c->clock().pauseCause()->text, QString::fromStdString(k.text));
+        EXPECT_EQ(c->clock().pauseCause()->key, QString::fromUtf8(k.key));
       } else {
-        EXPECT_FALSE(c->pauseCause());
+        EXPECT_FALSE(c->clock().pauseCause());
       }
       // Starting the clock again, or the player's own pause, leaves no cause behind.
-      c->setSpeed(2);
-      EXPECT_FALSE(c->pauseCause());
-      c->pause();
-      EXPECT_FALSE(c->pauseCause());
+      c->clock().setSpeed(2);
+      EXPECT_FALSE(c->clock().pauseCause());
+      c->clock().pause();
+      EXPECT_FALSE(c->clock().pauseCause());
     }
   }
 }
@@ -494,7 +494,7 @@ TEST_F(DayClockTest, AchievementsOfTheMonthArriveOnTheirOwnAfterTheDay) {
   runDays(*c, 30);  // no change of month, no evaluation
   test::runFrame();
   EXPECT_TRUE(c->alerts().newAchievements().empty());
-  c->setSpeed(4);
+  c->clock().setSpeed(4);
   QSignalSpy spy(c.get(), &GameController::changed);
   clock.advance(280);  // 1 February
   EXPECT_EQ(spy.count(), 1);
@@ -504,42 +504,42 @@ TEST_F(DayClockTest, AchievementsOfTheMonthArriveOnTheirOwnAfterTheDay) {
   const std::vector<const AchievementDef*>& unlocked = c->alerts().newAchievements();
   EXPECT_TRUE(std::any_of(unlocked.begin(), unlocked.end(),
                           [](const AchievementDef* a) { return a->id == "first_build"; }));
-  c->pause();
+  c->clock().pause();
 }
 
 TEST_F(DayClockTest, DayFractionFollowsTheLastDayOrTheRound) {
   auto c = make();
-  EXPECT_EQ(c->dayFraction(), 0);
-  c->setSpeed(1);
+  EXPECT_EQ(c->clock().dayFraction(), 0);
+  c->clock().setSpeed(1);
   clock.advance(1500);
-  EXPECT_DOUBLE_EQ(c->dayFraction(), 0.5);
-  c->pause();
-  EXPECT_EQ(c->dayFraction(), 0);
+  EXPECT_DOUBLE_EQ(c->clock().dayFraction(), 0.5);
+  c->clock().pause();
+  EXPECT_EQ(c->clock().dayFraction(), 0);
 
   test::FakeOnlineSession session;
   auto online = make();
-  online->setSession(&session);
-  EXPECT_EQ(online->dayFraction(), 0);  // no round yet
+  online->online().setSession(&session);
+  EXPECT_EQ(online->clock().dayFraction(), 0);  // no round yet
   session.info = RoundInfo{.id = 12, .mpd = 0};
   session.untilNextDay = std::chrono::milliseconds(30000);
-  EXPECT_EQ(online->dayFraction(), 0);
+  EXPECT_EQ(online->clock().dayFraction(), 0);
   session.info->mpd = 2;
-  EXPECT_DOUBLE_EQ(online->dayFraction(), 0.75);
+  EXPECT_DOUBLE_EQ(online->clock().dayFraction(), 0.75);
   session.untilNextDay = std::chrono::milliseconds(500000);
-  EXPECT_EQ(online->dayFraction(), 0);
+  EXPECT_EQ(online->clock().dayFraction(), 0);
 }
 
 TEST_F(DayClockTest, OnlineTheClockNeverRunsAndTheBackgroundGoesToTheSession) {
   test::FakeOnlineSession session;
   auto c = make();
-  c->setSession(&session);
+  c->online().setSession(&session);
   QSignalSpy spy(c.get(), &GameController::changed);
-  c->setSpeed(4);
-  EXPECT_EQ(c->speed(), 0);
+  c->clock().setSpeed(4);
+  EXPECT_EQ(c->clock().speed(), 0);
   EXPECT_EQ(spy.count(), 0);
-  c->setBackground(true);
-  c->setBackground(true);
-  c->setBackground(false);
+  c->clock().setBackground(true);
+  c->clock().setBackground(true);
+  c->clock().setBackground(false);
   EXPECT_EQ(session.backgrounds, (std::vector<bool>{true, false}));
   EXPECT_EQ(clock.pendingTimers(), 0);
 }

@@ -275,7 +275,7 @@ TEST_F(FeatureFinderTest, EraAndModeChooseTheTargetNotTheCatalogue) {
   EXPECT_EQ(features().data(), before);
 
   auto* link = new test::FakeOnlineSession;
-  c.setSession(link);
+  c.online().setSession(link);
   titled("ترتيب الموسم ونقاطي").open(page, c, {});
   EXPECT_EQ(lastOpened(), QStringLiteral("showSeason"));
   controller.reset();

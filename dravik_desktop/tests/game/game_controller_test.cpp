@@ -1,5 +1,7 @@
 // The controller's selection, map mode, visits, refresh, command entry, saving
 // and disposal, watched through its change signal.
+#include <set>
+
 #include "game/controller_fixture.h"
 #include "support/await_future.h"
 #include "support/fake_online_session.h"
@@ -21,13 +23,13 @@ TEST_F(GameControllerTest, OnlyANewMapModeRecoloursAndNotifies) {
   QSignalSpy spy(c.get(), &GameController::changed);
   c->selection().setMode(MapMode::political);
   EXPECT_EQ(spy.count(), 0);
-  EXPECT_EQ(c->mapVersion(), 0);
+  EXPECT_EQ(c->map().version(), 0);
   c->selection().setMode(MapMode::economy);
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_EQ(c->mapVersion(), 1);
+  EXPECT_EQ(c->map().version(), 1);
   c->selection().setMode(MapMode::economy);
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_EQ(c->mapVersion(), 1);
+  EXPECT_EQ(c->map().version(), 1);
 }
 
 TEST_F(GameControllerTest, OnlyTheFirstVisitOfAKeyNotifies) {
@@ -92,16 +94,16 @@ TEST_F(GameControllerTest, RefreshRaisesTheRevisionAndWithTheMapFlagTheMapVersio
   QSignalSpy spy(c.get(), &GameController::changed);
   c->refresh();
   EXPECT_EQ(c->revision(), 1);
-  EXPECT_EQ(c->mapVersion(), 0);
+  EXPECT_EQ(c->map().version(), 0);
   c->refresh(true);
   EXPECT_EQ(c->revision(), 2);
-  EXPECT_EQ(c->mapVersion(), 1);
+  EXPECT_EQ(c->map().version(), 1);
   EXPECT_EQ(spy.count(), 2);
 
   c->dispose();
   c->refresh(true);
   EXPECT_EQ(c->revision(), 2);
-  EXPECT_EQ(c->mapVersion(), 1);
+  EXPECT_EQ(c->map().version(), 1);
   EXPECT_EQ(spy.count(), 2);
 }
 
@@ -113,7 +115,7 @@ TEST_F(GameControllerTest, SinglePlayerCommandsApplyAtOnceAndAnswerInOrderThroug
   QFuture<CommandResult> first = c->act(GameCommand{"guide", {{"s", "capital"}}});
   EXPECT_GT(c->state().countries[0].influence, influence);  // applied before act returned
   EXPECT_EQ(c->revision(), 1);
-  EXPECT_EQ(c->mapVersion(), 1);
+  EXPECT_EQ(c->map().version(), 1);
   EXPECT_EQ(spy.count(), 1);
   QFuture<CommandResult> second = c->act(GameCommand{"guide", {{"s", "capital"}}});
   for (QFuture<CommandResult>* f : {&first, &second})
@@ -132,7 +134,7 @@ TEST_F(GameControllerTest, SinglePlayerCommandsApplyAtOnceAndAnswerInOrderThroug
 TEST_F(GameControllerTest, OnlineCommandsRefreshWhenTheServerAnswers) {
   auto c = make();
   test::FakeOnlineSession session;
-  c->setSession(&session);
+  c->online().setSession(&session);
   QSignalSpy spy(c.get(), &GameController::changed);
 
   QFuture<CommandResult> answer = c->act(GameCommand::train(5));
@@ -143,7 +145,7 @@ TEST_F(GameControllerTest, OnlineCommandsRefreshWhenTheServerAnswers) {
   ASSERT_TRUE(test::await(answer));
   EXPECT_EQ(answer.result(), CommandResult::done("تم"));
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_EQ(c->mapVersion(), 1);
+  EXPECT_EQ(c->map().version(), 1);
 
   // Without a link the session's own failure comes back, and the views refresh all the same.
   session.linked = false;
@@ -151,14 +153,14 @@ TEST_F(GameControllerTest, OnlineCommandsRefreshWhenTheServerAnswers) {
   ASSERT_TRUE(test::await(answer));
   EXPECT_EQ(answer.result(), CommandResult::fail("لا يوجد اتصال بالخادم الآن"));
   EXPECT_EQ(spy.count(), 2);
-  EXPECT_EQ(c->mapVersion(), 2);
+  EXPECT_EQ(c->map().version(), 2);
   EXPECT_EQ(session.sent.size(), 1u);
 }
 
 TEST_F(GameControllerTest, AnAnswerAfterDisposeCompletesWithoutRefreshing) {
   auto c = make();
   test::FakeOnlineSession session;
-  c->setSession(&session);
+  c->online().setSession(&session);
   QFuture<CommandResult> answer = c->act(GameCommand::train(5));
   c->dispose();
   session.answer(CommandResult::fail("لا"));
@@ -173,16 +175,16 @@ TEST_F(GameControllerTest, DisposeStopsTheClockClosesTheSessionAndDropsListeners
   int heard = 0;
   QObject::connect(c.get(), &GameController::changed, [&heard] { ++heard; });
   QObject::connect(&c->celebration(), &CelebrationNotifier::changed, [&heard] { ++heard; });
-  QObject::connect(&c->camera(), &MapCamera::changed, [&heard] { ++heard; });
-  c->setSpeed(1);
+  QObject::connect(&c->map().camera(), &MapCamera::changed, [&heard] { ++heard; });
+  c->clock().setSpeed(1);
   heard = 0;
-  c->setSession(&session);
+  c->online().setSession(&session);
   c->dispose();
   EXPECT_EQ(clock.pendingTimers(), 0);
   EXPECT_EQ(session.closes, 1);
   c->celebrate({.title = QStringLiteral("x")});
-  c->camera().setViewport(QSizeF(800, 600));
-  c->setBackground(true);
+  c->map().camera().setViewport(QSizeF(800, 600));
+  c->clock().setBackground(true);
   EXPECT_TRUE(session.backgrounds.empty());
   clock.advance(10000);
   EXPECT_EQ(c->state().day, 0);
@@ -195,12 +197,12 @@ TEST_F(GameControllerTest, FlyingToAProvinceMovesOnlyTheCamera) {
   auto c = make();
   QSignalSpy spy(c.get(), &GameController::changed);
   c->selection().flyToProvince(province::kesCapital, 3);
-  c->camera().setViewport(QSizeF(800, 600));
+  c->map().camera().setViewport(QSizeF(800, 600));
   const ProvinceDef& def = c->sim().atlas().provinces[province::kesCapital];
-  const QPointF middle = c->camera().toScreen(QPointF(def.mapX, def.mapY));
+  const QPointF middle = c->map().camera().toScreen(QPointF(def.mapX, def.mapY));
   EXPECT_NEAR(middle.x(), 400, 1);
   EXPECT_NEAR(middle.y(), 300, 1);
-  EXPECT_NEAR(c->camera().zoom(), 3, 1e-9);
+  EXPECT_NEAR(c->map().camera().zoom(), 3, 1e-9);
   EXPECT_EQ(spy.count(), 0);
   EXPECT_EQ(c->selection().selectedProvince(), std::nullopt);
 }

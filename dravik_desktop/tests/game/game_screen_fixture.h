@@ -42,7 +42,7 @@ class GameScreenTest : public ControllerTest {
   GameScreen* open(GameState state = fixtureState(), bool online = false, bool firstRun = false) {
     if (!firstRun) profile.setTutorialDone();
     controller = make(std::move(state));
-    if (online) controller->setSession(&session);
+    if (online) controller->online().setSession(&session);
     screen = new GameScreen(*controller, [this] { return now; });
     app.pages().push(screen);
     app.show();

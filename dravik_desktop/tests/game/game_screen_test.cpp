@@ -412,9 +412,9 @@ TEST_F(GameScreenPage, TheBreakingBannerStaysForSixRevisions) {
   open();
   controller->stateForTests().addNews(
       NewsItem(controller->state().day + 1, NewsKind::war, "<b>عاجل جداً</b>", {.importance = 3}));
-  controller->setSpeed(4);
+  controller->clock().setSpeed(4);
   clock.advance(280);
-  controller->pause();
+  controller->clock().pause();
   runFrame();
   auto* banner = findByName(screen, QStringLiteral("breaking-banner"));
   auto* title = findByName<QLabel>(screen, QStringLiteral("breaking-title"));
@@ -436,9 +436,9 @@ TEST_F(GameScreenPage, TheBannersHeadlineIsNotRepeatedByTheTicker) {
     const int today = controller->state().day;
     if (older) controller->stateForTests().addNews(NewsItem(today - 3, NewsKind::war, "قديم", {.importance = 3}));
     controller->stateForTests().addNews(NewsItem(today + 1, NewsKind::war, "جديد", {.importance = 3}));
-    controller->setSpeed(4);
+    controller->clock().setSpeed(4);
     clock.advance(280);
-    controller->pause();
+    controller->clock().pause();
     runFrame();
     clock.advance(NewsTicker::kPeriodMs);  // the ticker's own turn comes while the banner stays
     runFrame();
@@ -596,7 +596,7 @@ TEST_F(GameScreenPage, TheDashboardAndTheMenuKeepTheirPlaceAcrossDaysAndSpeedCha
   const int at = cards->maximum() / 2;
   cards->setValue(at);
   const std::int64_t day = controller->state().day;
-  controller->setSpeed(4);
+  controller->clock().setSpeed(4);
   runFrame();
   EXPECT_EQ(cards->value(), at) << "a change of speed";
   for (int i = 1; i <= 3; ++i) {
@@ -605,7 +605,7 @@ TEST_F(GameScreenPage, TheDashboardAndTheMenuKeepTheirPlaceAcrossDaysAndSpeedCha
     EXPECT_EQ(controller->state().day, day + i);
     EXPECT_EQ(cards->value(), at) << "day " << i;
   }
-  controller->setSpeed(1);
+  controller->clock().setSpeed(1);
   runFrame();
   EXPECT_EQ(cards->value(), at);
 
@@ -619,13 +619,13 @@ TEST_F(GameScreenPage, TheDashboardAndTheMenuKeepTheirPlaceAcrossDaysAndSpeedCha
   auto row = [&](const char* key) { return findByName<QAbstractButton>(screen, QStringLiteral("side-") + QLatin1String(key)); };
   QAbstractButton* politics = row("politics");
   QAbstractButton* buildings = row("buildings");
-  controller->setSpeed(4);
+  controller->clock().setSpeed(4);
   clock.advance(2 * 280);
   runFrame();
   EXPECT_EQ(list->value(), listAt);
   EXPECT_EQ(row("politics"), politics);
   EXPECT_EQ(row("buildings"), buildings);
-  controller->pause();
+  controller->clock().pause();
 
   // A row whose badge changed is made anew; its neighbours stay.
   controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)].construction.assign(

@@ -328,7 +328,7 @@ TEST_F(GoalsTest, AnUnfinishedGoalCannotBeClaimed) {
 TEST_F(GoalsTest, AnOnlineClaimMovesTheCountOnlyOnceTheServerAccepts) {
   GameController& c = open(world());
   test::FakeOnlineSession link;
-  c.setSession(&link);
+  c.online().setSession(&link);
   influenceGoal(c);
   own().influence = 150;
   const std::int64_t xp = profile.xp();

@@ -14,12 +14,12 @@ TEST_F(HapticsSwitchTest, PulsesStopWhileTheGamesProfileHasThemOff) {
   EXPECT_EQ(haptics.take(), (std::vector<Haptic>{Haptic::selection, Haptic::medium, Haptic::heavy}));
   profile.setHaptics(false);
   for (Haptic kind : kinds) haptic(kind);
-  c->setSpeed(1);  // the clock's own click
+  c->clock().setSpeed(1);  // the clock's own click
   EXPECT_TRUE(haptics.take().empty());
   profile.setHaptics(true);
   haptic(Haptic::medium);
   EXPECT_EQ(haptics.take(), std::vector<Haptic>{Haptic::medium});
-  c->pause();
+  c->clock().pause();
 }
 
 TEST_F(HapticsSwitchTest, AGameGoneLeavesTheSwitchToTheRunsProfile) {

@@ -106,12 +106,12 @@ TEST_F(LettersMarkersTest, AdministrationLettersCountUntilSeenAndAgainForANewCon
   const GameState saved = s;
   auto c = make(std::move(s));
   EXPECT_EQ(unreadLetters(*c), 2);
-  c->alerts().setAdminSeen(3);
+  c->online().setAdminSeen(3);
   EXPECT_EQ(unreadLetters(*c), 1);
-  c->alerts().setAdminSeen(6);
+  c->online().setAdminSeen(6);
   EXPECT_EQ(unreadLetters(*c), 0);
   auto again = make(saved);
-  EXPECT_EQ(again->alerts().adminSeen(), 0);
+  EXPECT_EQ(again->online().adminSeen(), 0);
   EXPECT_EQ(unreadLetters(*again), 2);
 }
 

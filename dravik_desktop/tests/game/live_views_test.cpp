@@ -26,7 +26,7 @@ class LiveViewsTest : public test::GuidanceTest {
   /// A shown time strip over a new game, online over `link` when `online`.
   TimeStrip* showStrip(test::FakeOnlineSession& link, bool online) {
     GameController& c = open(fixtureState());
-    if (online) c.setSession(&link);
+    if (online) c.online().setSession(&link);
     auto* strip = new TimeStrip(c, page);
     strip->show();
     runFrame();
@@ -59,7 +59,7 @@ TEST(LiveViewLabels, TheClockAndTheCountdown) {
 
 TEST_F(LiveViewsTest, TheOnlineClockFollowsTheRoundEveryTwentySecondsAndTellsTheLink) {
   GameController& c = open(fixtureState());
-  c.setSession(&session);
+  c.online().setSession(&session);
   session.left = 90min;
   session.untilNextDay = 75s;
   auto* view = new OnlineClock(c, page);
@@ -169,7 +169,7 @@ TEST_F(LiveViewsTest, TheExplanationLeavesOutTheOnlineFiguresWithoutALengthOfDay
   const QString date = findByName<LineText>(new TimeStrip(c, page), QStringLiteral("time-date"))->text();
   EXPECT_EQ(pauseExplanation(c, 0), QStringLiteral("تاريخ العالم الآن: ") + date +
                                     QStringLiteral(".\nفي الحملة تتحكم أنت بسرعة الوقت من أزرار الإيقاف والتسريع."));
-  c.setSession(&session);
+  c.online().setSession(&session);
   session.left = 3h;
   const QString tail = QStringLiteral(
       "العداد يبين متى يبدأ اليوم التالي، وفيه يُحسب الدخل والبناء والتدريب والمعارك.\n"

@@ -49,9 +49,9 @@ class MapChromeTest : public test::GuidanceTest {
   /// Toasts as the day clock brings them: each text with its province, oldest first.
   void bringToasts(const std::vector<std::pair<std::string, std::optional<int>>>& notices) {
     for (const auto& [text, at] : notices) queue(*controller, NoticeKind::info, text, {.province = at});
-    controller->setSpeed(4);
-    clock.advance(GameController::kDayMs[4]);
-    controller->setSpeed(0);
+    controller->clock().setSpeed(4);
+    clock.advance(DayClock::kDayMs[4]);
+    controller->clock().setSpeed(0);
   }
   NoticePtr toastNamed(const std::string& text) {
     for (const NoticePtr& n : controller->alerts().toasts())
@@ -281,7 +281,7 @@ TEST_F(MapChromeTest, TheSideButtonsOpenSearchWarRoomAndCapital) {
   findByName<QAbstractButton>(&side, QStringLiteral("map-war"))->click();
   EXPECT_FALSE(navigator.last<ShowWarRoom>().section);
   EXPECT_FALSE(navigator.last<ShowWarRoom>().tab);
-  MapCamera& camera = controller->camera();
+  MapCamera& camera = controller->map().camera();
   camera.setViewport(QSizeF(480, 900));
   findByName<QAbstractButton>(&side, QStringLiteral("map-capital"))->click();
   EXPECT_NEAR(camera.zoom(), 3.0, 1e-6);
@@ -301,7 +301,7 @@ TEST_F(MapChromeTest, TheLayerPickerMarksTheModeAndSetsTheTapped) {
                                  "العسكرية"}));
 
   start(fixtureState());
-  const int version = controller->mapVersion();
+  const int version = controller->map().version();
   QPointer<SheetRoute> sheet = pickMapMode(page, *controller);
   ASSERT_TRUE(sheet);
   runFrame();
@@ -311,11 +311,11 @@ TEST_F(MapChromeTest, TheLayerPickerMarksTheModeAndSetsTheTapped) {
   runFrame();
   EXPECT_TRUE(!sheet || !sheet->isVisible());
   EXPECT_EQ(controller->selection().mode(), MapMode::political);
-  EXPECT_EQ(controller->mapVersion(), version);
+  EXPECT_EQ(controller->map().version(), version);
   clock.advance(kLayerAfterCloseMs);
   runFrame();
   EXPECT_EQ(controller->selection().mode(), MapMode::terrain);
-  EXPECT_GT(controller->mapVersion(), version);
+  EXPECT_GT(controller->map().version(), version);
   EXPECT_TRUE(!sheet || !sheet->isVisible());
 }
 
@@ -344,7 +344,7 @@ TEST_F(MapChromeTest, ATapDismissesAndLeadsToTheProvince) {
     start(fixtureState());
     navigator.requests.clear();
     bringToasts({{"خبر الإقليم", c.province}});
-    MapCamera& camera = controller->camera();
+    MapCamera& camera = controller->map().camera();
     camera.setViewport(QSizeF(480, 900));
     const double scale = camera.scale();
     GameToasts toasts(*controller, c.onMap, page);

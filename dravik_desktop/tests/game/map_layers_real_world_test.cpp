@@ -58,7 +58,7 @@ TEST_F(RealMapLayersTest, TheBaseStepPaintsEachModesFill) {
   const QSize size(1600, 800);
   MapCamera camera(assets->atlas->width, assets->atlas->height);
   camera.setViewport(QSizeF(size));
-  const MapGeometry& geometry = controller.geometry();
+  const MapGeometry& geometry = controller.map().geometry();
   const WorldAtlas& atlas = *assets->atlas;
   for (MapMode mode : {MapMode::political, MapMode::diplomacy, MapMode::alliances, MapMode::terrain,
                        MapMode::resources, MapMode::economy, MapMode::unrest, MapMode::military}) {

@@ -263,13 +263,13 @@ TEST_F(MapLayersTest, ALayerOutlivingItsControllerAnswersNeutralAndNobody) {
 // The painter records the base layer again whenever the mode switch raises the version.
 TEST_F(MapLayersTest, PoliticalToEconomyAndBackRecordsTwice) {
   controller = make();
-  MapCamera& camera = controller->camera();
+  MapCamera& camera = controller->map().camera();
   camera.setViewport(QSizeF(400, 200));
   BaseLayerCache cache;
   QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
   auto frame = [&] {
     QPainter painter(&image);
-    MapPainter(controller->geometry(), camera, buildLayer(*controller), cache).paint(painter, QSizeF(400, 200));
+    MapPainter(controller->map().geometry(), camera, buildLayer(*controller), cache).paint(painter, QSizeF(400, 200));
     return cache.picture;
   };
   const auto first = frame();
@@ -281,7 +281,7 @@ TEST_F(MapLayersTest, PoliticalToEconomyAndBackRecordsTwice) {
   EXPECT_NE(second, first);
   EXPECT_NE(third, second);
   EXPECT_NE(third, first);
-  EXPECT_EQ(cache.version, controller->mapVersion());
+  EXPECT_EQ(cache.version, controller->map().version());
 }
 
 }  // namespace

@@ -440,10 +440,10 @@ TEST_F(MapOverlayTest, AMarchingArmyMovesWithTheDayAndPointsAhead) {
     a.legDays = c.legDays;
     a.moveProgress = c.marched;
     const QImage moving = draw(std::move(s), c.zoom, 0, [&](GameController& g) {
-      g.setSpeed(1);
+      g.clock().setSpeed(1);
       clock.advance(c.dayMs);
     });
-    controller->pause();
+    controller->clock().pause();
     const QPointF m = at(c.from) + (at(c.next) - at(c.from)) * c.along + QPointF(-6, 10);
     const QColor pill = moving.pixelColor((m + kInPill).toPoint());
     EXPECT_TRUE(near(pill, argb(kRed))) << text(pill);

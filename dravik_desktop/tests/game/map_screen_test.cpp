@@ -204,7 +204,7 @@ TEST_F(MapScreenTest, AnArmyIsShownOnItsDestinationOrItsProvince) {
     showArmyOnMap(page, *controller, 501, recorder());
     MapScreen* screen = shown();
     ASSERT_NE(screen, nullptr);
-    const MapCamera& camera = controller->camera();
+    const MapCamera& camera = controller->map().camera();
     EXPECT_NEAR(camera.zoom(), 4.5, 1e-6);
     const QPointF centre = camera.toScreen(centreOf(controller->state(), c.expected));
     EXPECT_NEAR(centre.x(), camera.viewport().width() / 2, 1);
@@ -221,7 +221,7 @@ TEST_F(MapScreenTest, AnArmyIsShownOnItsDestinationOrItsProvince) {
 TEST_F(MapScreenTest, OpeningWithoutArgumentsLeavesTheCameraAndSelection) {
   open(fixtureState());
   controller->selection().selectProvince(province::sunSouth);
-  MapCamera& camera = controller->camera();
+  MapCamera& camera = controller->map().camera();
   camera.setViewport(QSizeF(app.pages().size()));
   camera.setTo(centreOf(controller->state(), province::balEast), camera.fitScale() * 2);
   const double scale = camera.scale();
@@ -345,10 +345,10 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
     GameState s = fixtureState();
     c.setup(s);
     open(std::move(s));
-    controller->setSpeed(c.speed);
+    controller->clock().setSpeed(c.speed);
     if (c.selected) controller->selection().selectProvince(province::kesMarsh);
     EXPECT_EQ(mapAnimating(*controller, std::nullopt), c.animating);
-    controller->setSpeed(0);
+    controller->clock().setSpeed(0);
   }
   EXPECT_TRUE(mapAnimating(*controller, province::arvWest));  // a pick animates the glow
 
@@ -365,11 +365,11 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
   screen->tapMap(province::arvWest);
   EXPECT_FALSE(screen->animatedLastBuild());
   EXPECT_FALSE(screen->map()->isTicking());
-  controller->setSpeed(1);
+  controller->clock().setSpeed(1);
   runFrame();
   EXPECT_TRUE(screen->animatedLastBuild());
   EXPECT_TRUE(screen->map()->isTicking());
-  controller->setSpeed(0);
+  controller->clock().setSpeed(0);
   runFrame();
   screen->tapMap(province::arvWest);
   clock.advance(100);

@@ -139,7 +139,7 @@ TEST_F(GuideTest, OnlineTheTimeStepPassesAtOnceAndAClaimedStepSendsNothing) {
     GameState s = fixtureState();
     own(s).guideDone = k.claimed;
     GameController& c = open(std::move(s));
-    c.setSession(&link);
+    c.online().setSession(&link);
     c.guide().visit(QStringLiteral("map"));
     runFrame();
     std::vector<std::string> sent;
@@ -172,7 +172,7 @@ TEST_F(GuideTest, TheFinaleComesOnlyWithASuccessfulAnswerAndThirteenIds) {
     GameState s = fixtureState();
     own(s).guideDone = firstIds(12);
     GameController& c = open(std::move(s));
-    if (k.online) c.setSession(&link);
+    if (k.online) c.online().setSession(&link);
     c.guide().visit(k.online ? QStringLiteral("season") : QStringLiteral("ranking"));
     if (k.online) {
       ASSERT_EQ(link.sent.size(), 1u);

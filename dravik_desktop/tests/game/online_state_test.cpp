@@ -18,7 +18,7 @@ class OnlineStateTest : public test::ControllerTest {
     GameState state = fixtureState();
     state.player = player;
     auto c = make(std::move(state));
-    c->setSession(&session);
+    c->online().setSession(&session);
     return c;
   }
   GameState serverState(int player = country::arvand) {
@@ -72,7 +72,7 @@ TEST_F(OnlineStateTest, ANewStateClearsAVanishedArmyKeepsTheProvinceAndRecolours
   c->selection().selectProvince(province::arvWest);
   QSignalSpy spy(c.get(), &GameController::changed);
   const int revision = c->revision();
-  const int mapVersion = c->mapVersion();
+  const int mapVersion = c->map().version();
 
   for (std::int64_t army : {5, 6}) {
     SCOPED_TRACE(army);
@@ -84,7 +84,7 @@ TEST_F(OnlineStateTest, ANewStateClearsAVanishedArmyKeepsTheProvinceAndRecolours
     EXPECT_EQ(c->selection().selectedProvince(), province::arvWest);
   }
   EXPECT_EQ(c->revision(), revision + 2);
-  EXPECT_EQ(c->mapVersion(), mapVersion + 2);  // even when nothing changed hands
+  EXPECT_EQ(c->map().version(), mapVersion + 2);  // even when nothing changed hands
   EXPECT_EQ(spy.count(), 4);                  // two selections, two states
 }
 
@@ -146,9 +146,9 @@ TEST_F(OnlineStateTest, BreakingNewsSkipsTheItemOnShow) {
   std::vector<std::string> shown;
   for (int i = 0; i < 3; ++i) {
     c->replaceState(withNews(), {});
-    ASSERT_NE(c->breaking(), nullptr);
-    shown.push_back(c->breaking()->titleAr);
-    EXPECT_EQ(c->breakingAt(), c->revision());
+    ASSERT_NE(c->breaking().item(), nullptr);
+    shown.push_back(c->breaking().item()->titleAr);
+    EXPECT_EQ(c->breaking().at(), c->revision());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"A", "B", "A"}));
   EXPECT_TRUE(haptics.take().empty());
@@ -157,10 +157,10 @@ TEST_F(OnlineStateTest, BreakingNewsSkipsTheItemOnShow) {
   GameState quiet = serverState();
   quiet.day = 30;
   quiet.addNews(NewsItem(12, NewsKind::war, "C", {.importance = 3}));
-  const int at = c->breakingAt();
+  const int at = c->breaking().at();
   c->replaceState(std::move(quiet), {});
-  EXPECT_EQ(c->breaking()->titleAr, "A");
-  EXPECT_EQ(c->breakingAt(), at);
+  EXPECT_EQ(c->breaking().item()->titleAr, "A");
+  EXPECT_EQ(c->breaking().at(), at);
 }
 
 TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {

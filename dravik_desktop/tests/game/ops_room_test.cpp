@@ -43,7 +43,7 @@ class OpsRoomTest : public test::GuidanceTest {
     state.settings.minutesPerDay = minutesPerDay;
     state.settings.pace = 1;
     GameController& c = open(std::move(state));
-    c.setSession(&link);
+    c.online().setSession(&link);
     return c;
   }
   /// Moves the online world on by `days`, bringing these notices with it.

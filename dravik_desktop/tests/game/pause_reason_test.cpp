@@ -19,7 +19,7 @@ class PauseReasonTest : public test::GuidanceTest {
  protected:
   /// One day at speed 4 with the notice queued for it.
   void stopOn(NoticeKind kind, const std::string& text, NoticeOptions options) {
-    controller->setSpeed(4);
+    controller->clock().setSpeed(4);
     queue(*controller, kind, text, std::move(options));
     clock.advance(280);
   }
@@ -48,7 +48,7 @@ TEST_F(PauseReasonTest, TheNoteNamesTheStopAndItsSwitchOnlyWhileTheClockStands) 
     EXPECT_EQ(view.text, QStringLiteral("سبب التوقف"));
     EXPECT_EQ(view.switchTitle, k.switchTitle);
     EXPECT_EQ(view.switchOn, !k.switchTitle.isEmpty());
-    controller->setSpeed(1);
+    controller->clock().setSpeed(1);
     EXPECT_FALSE(pauseReasonView(*controller).shown);
     controller.reset();
   }
@@ -86,7 +86,7 @@ TEST_F(PauseReasonTest, TheSwitchInTheBarTurnsOffTheSameSettingAsTheSettingsShee
     }
   }
   // The next offer no longer stops the clock, and the running clock hides the note.
-  controller->setSpeed(4);
+  controller->clock().setSpeed(4);
   hud->rebuild();
   EXPECT_FALSE(hud->pauseReason()->isVisible());
   delete hud;

@@ -32,7 +32,7 @@ class RushTest : public test::GuidanceTest {
     p.days = p.totalDays = days;
     own(s).construction = {p};
     GameController& c = open(std::move(s));
-    if (online) c.setSession(&session);
+    if (online) c.online().setSession(&session);
     return c;
   }
   QAbstractButton* tap(RushButton& rush) { return rush.findChild<QAbstractButton*>(QStringLiteral("rush-button")); }

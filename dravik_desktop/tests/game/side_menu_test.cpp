@@ -179,7 +179,7 @@ class SideMenuRowsTest : public test::GuidanceTest {
     GameController& c = open(std::move(s));
     if (kind == kRound) {
       session.info = std::move(round);
-      c.setSession(&session);
+      c.online().setSession(&session);
     }
     return c;
   }
@@ -352,9 +352,9 @@ TEST_F(SideMenuRowsTest, TheReportsBadgeCountsAlertsNotYetRead) {
   EXPECT_EQ(rowNamed(sideMenuRows(c), "reports")->badge, QString());
   queue(c, NoticeKind::info, "أولى");
   queue(c, NoticeKind::info, "ثانية", {.alert = true});
-  c.setSpeed(1);
-  clock.advance(GameController::kDayMs[1]);
-  c.pause();
+  c.clock().setSpeed(1);
+  clock.advance(DayClock::kDayMs[1]);
+  c.clock().pause();
   ASSERT_GE(c.alerts().unread(), 2);
   EXPECT_EQ(rowNamed(sideMenuRows(c), "reports")->badge, QString::number(c.alerts().unread()));
   c.alerts().markRead();  // as the reports sheet marks them
@@ -381,7 +381,7 @@ TEST_F(SideMenuRowsTest, TheHeaderNamesTheCountryAndTheKindOfGame) {
     GameState s = fixtureState(k.scenario);
     if (k.neutral) s.player = -1;
     GameController& c = open(std::move(s));
-    if (k.online) c.setSession(&session);
+    if (k.online) c.online().setSession(&session);
     const SideMenuHeader h = sideMenuHeader(c);
     EXPECT_EQ(h.country, QString::fromUtf8(k.country));
     EXPECT_EQ(h.subtitle, QString::fromUtf8(k.subtitle));
@@ -586,14 +586,14 @@ TEST_F(SideMenuScreenTest, TheSwitchesFlipTheirPreferenceAndSayItOnTheWindow) {
 
 TEST_F(SideMenuScreenTest, LeavingSinglePlayerPausesSavesAndReturnsToTheMainMenu) {
   open();
-  controller->setSpeed(2);
+  controller->clock().setSpeed(2);
   QWidget* root = app.pages().root();
   ASSERT_NE(root, screen);
   showMenu();
   EXPECT_EQ(entry("leave")->text(), QStringLiteral("القائمة الرئيسية"));
   QSignalSpy top(&app.pages(), &PageStack::topChanged);
   tapEntry("leave");
-  EXPECT_EQ(controller->speed(), 0);
+  EXPECT_EQ(controller->clock().speed(), 0);
   // The save finishes on a worker; the page goes once it is written.
   if (top.isEmpty()) {
     EXPECT_TRUE(top.wait(60000));

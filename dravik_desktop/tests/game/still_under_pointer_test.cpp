@@ -32,9 +32,9 @@ class StillUnderPointer : public test::GameScreenTest {
  public:  // the cases below name these steps
   /// One game day, as the clock runs it.
   void day() {
-    controller->setSpeed(4);
+    controller->clock().setSpeed(4);
     clock.advance(280);
-    controller->pause();
+    controller->clock().pause();
     runFrame();
   }
   void notice() {

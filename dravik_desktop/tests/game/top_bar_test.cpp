@@ -66,7 +66,7 @@ class TopBarTest : public test::GuidanceTest {
     open(std::move(state));
     if (online) {
       session.info = RoundInfo{.id = 7, .mpd = 10};
-      controller->setSession(&session);
+      controller->online().setSession(&session);
     }
     auto* hud = new GameTopHud(*controller, onGameScreen, [this] { ++menuOpened; }, page);
     hud->setGeometry(0, 0, page->width(), 200);
@@ -291,7 +291,7 @@ TEST_F(TopBarTest, TheSpeedsReadLeftToRightAndATapOnTheCurrentOneDoesNothing) {
   pause->click();
   EXPECT_EQ(changes.count(), 0);
   findByName<QAbstractButton>(speeds, QStringLiteral("speed-2"))->click();
-  EXPECT_EQ(controller->speed(), 2);
+  EXPECT_EQ(controller->clock().speed(), 2);
   hud->rebuild();
   EXPECT_TRUE(findByName<QAbstractButton>(speeds, QStringLiteral("speed-2"))->property("current").toBool());
   EXPECT_FALSE(pause->property("current").toBool());
@@ -488,7 +488,7 @@ TEST_F(TopBarTest, ASwapIsDrawnInItsStepsOnly) {
 TEST_F(TopBarTest, UnreadReportsAndWarAlerts) {
   session.info = RoundInfo{.id = 7};
   GameController& c = open(calm());
-  c.setSession(&session);
+  c.online().setSession(&session);
   std::vector<SimNotice> notices;
   for (int i = 0; i < 150; ++i) notices.emplace_back(NoticeKind::info, "n" + std::to_string(i));
   notices.emplace_back(NoticeKind::war, "war", NoticeOptions{.alert = true, .topic = "war"});

@@ -65,7 +65,7 @@ TEST_F(TutorialOverlayTest, TheCardsFollowTheGameOnlineAndItsCountry) {
     GameState state = fixtureState();
     state.countries[country::mirel].alive = false;
     auto c = make(std::move(state));
-    if (k.online) c->setSession(&session);
+    if (k.online) c->online().setSession(&session);
     const std::vector<TutorialOverlayStep> steps = TutorialOverlay::stepsFor(*c);
     ASSERT_EQ(steps.size(), 12u);
     EXPECT_EQ(steps[2].title, QStringLiteral("الزمن"));
@@ -83,7 +83,7 @@ TEST_F(TutorialOverlayTest, TheCardsFollowTheGameOnlineAndItsCountry) {
   {
     session.roles = std::vector<QString>{QStringLiteral("economy")};
     auto c = make(fixtureState());
-    c->setSession(&session);
+    c->online().setSession(&session);
     const std::vector<TutorialOverlayStep> steps = TutorialOverlay::stepsFor(*c);
     const QString name = QString::fromStdString(c->sim().atlas().countries[c->state().player].nameAr);
     EXPECT_EQ(steps[0].title, QStringLiteral("مرحباً بك في فريق الحكم"));

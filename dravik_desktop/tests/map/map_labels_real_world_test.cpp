@@ -36,11 +36,11 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
 
   // The labels of one frame whose texts meet, one line per pair.
   std::vector<std::string> overlaps(const MapLayerData& layer, QPointF at, double zoom) {
-    MapCamera camera(controller->geometry().atlas().width, controller->geometry().atlas().height);
+    MapCamera camera(controller->map().geometry().atlas().width, controller->map().geometry().atlas().height);
     camera.setViewport(QSizeF(1280, 800));
     camera.setTo(at, camera.fitScale() * zoom);
     BaseLayerCache cache;
-    return labelsMeeting(MapPainter(controller->geometry(), camera, layer, cache).placedLabels());
+    return labelsMeeting(MapPainter(controller->map().geometry(), camera, layer, cache).placedLabels());
   }
 
   // The overlay's icons and badges of one frame of the game's map that stand on another, one line per pair.
@@ -78,11 +78,11 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
   };
   Frame frameAt(QPointF at, double zoom) {
     const QSize size(1280, 800);
-    MapCamera camera(controller->geometry().atlas().width, controller->geometry().atlas().height);
+    MapCamera camera(controller->map().geometry().atlas().width, controller->map().geometry().atlas().height);
     camera.setViewport(QSizeF(size));
     camera.setTo(at, camera.fitScale() * zoom);
     BaseLayerCache cache;
-    const MapPainter painter(controller->geometry(), camera, buildLayer(*controller), cache);
+    const MapPainter painter(controller->map().geometry(), camera, buildLayer(*controller), cache);
     Frame frame{.labels = painter.placedLabels()};
     BadgeRecorder recorder(size);
     {

@@ -68,7 +68,7 @@ class AirCommandTest : public test::GuidanceTest {
   /// The air tab inside the war room, shown on the page.
   AirCommand* openTab(GameState s) {
     open(std::move(s));
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     showWarRoom(page, *controller, std::nullopt, std::nullopt);
     runFrame();
     switchWarRoomTab(findByName<QWidget>(&app, QStringLiteral("war-room")), 1);

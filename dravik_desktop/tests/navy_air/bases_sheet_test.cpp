@@ -75,7 +75,7 @@ class BasesSheetTest : public test::GuidanceTest {
  protected:
   BasesSheet* openSheet(GameState s, bool online = false) {
     open(std::move(s));
-    if (online) controller->setSession(&session);
+    if (online) controller->online().setSession(&session);
     showBasesSheet(page, *controller);
     runFrame();
     return sheet();
@@ -664,7 +664,7 @@ TEST_F(BasesSheetTest, FeePresetsTheirShareOfIncomeAndTheChance) {
       if (c.humanHost) w.players.push_back(country::baltora);
     }
     open(std::move(w));
-    if (c.online) controller->setSession(&session);
+    if (c.online) controller->online().setSession(&session);
     const BaseFeeAsk ask = baseFeeAsk(*controller, country::baltora, TreatyType::baseRights);
     EXPECT_EQ(ask.title, QStringLiteral("قاعدة في بالتورا"));
     EXPECT_EQ(ask.text, QStringLiteral("لبناء قاعدة تحتاج معاهدة \"قاعدة عسكرية\" 30 سنة، تدفع فيها رسوماً يومية لـبالتورا. كلما "

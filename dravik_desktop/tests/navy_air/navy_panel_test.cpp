@@ -70,7 +70,7 @@ class NavyPanelTest : public test::GuidanceTest {
   /// The navy tab inside the war room, shown on the page, sending through the fake session.
   NavyCommand* openTab(GameState s) {
     open(std::move(s));
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     showWarRoom(page, *controller, std::nullopt, std::nullopt);
     runFrame();
     switchWarRoomTab(findByName<QWidget>(&app, QStringLiteral("war-room")), 2);

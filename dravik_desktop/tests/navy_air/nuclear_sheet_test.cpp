@@ -56,7 +56,7 @@ class NuclearSheetTest : public test::GuidanceTest {
   NuclearSheet* openSheet(GameState s, bool online = false) {
     s.settings.online = online;
     open(std::move(s));
-    if (online) controller->setSession(&session);
+    if (online) controller->online().setSession(&session);
     showNuclearSheet(page, *controller);
     runFrame();
     return findByName<NuclearSheet>(&app, QStringLiteral("nuclear"));

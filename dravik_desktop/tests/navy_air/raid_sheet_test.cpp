@@ -51,7 +51,7 @@ class RaidSheetTest : public test::GuidanceTest {
  protected:
   Raid* openSheet(GameState s, bool online = false) {
     open(std::move(s));
-    if (online) controller->setSession(&session);
+    if (online) controller->online().setSession(&session);
     showRaidSheet(page, *controller);
     runFrame();
     raid = findByName<Raid>(&app, QStringLiteral("raid"));

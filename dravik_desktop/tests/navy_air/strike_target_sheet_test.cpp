@@ -196,7 +196,7 @@ TEST_F(StrikeTargetTest, CountryStepRowsAndTheWayBack) {
     s.countries[country::kestria].addDepot(UnitType::interceptor, 1234);
     open(std::move(s));
     test::FakeOnlineSession session;
-    if (online) controller->setSession(&session);
+    if (online) controller->online().setSession(&session);
 
     const std::vector<StrikeCountryRow> rows = strikeCountryRows(*controller);
     ASSERT_EQ(rows.size(), 2u);

@@ -254,7 +254,7 @@ TEST_F(StrikesPanelTest, TheAimCardLine) {
   EXPECT_EQ(offline.aim->info, distance + defence + QStringLiteral(" · لديهم 2,500 صاروخ اعتراضي · 3 منشآت"));
 
   test::FakeOnlineSession session;
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   EXPECT_EQ(strikesView(*controller, state).aim->info, distance + defence + QStringLiteral(" · 3 منشآت"))
       << "online the enemy's interceptors are hidden";
   controller.reset();
@@ -392,7 +392,7 @@ TEST_F(StrikesPanelTest, NothingFollowsOnceTheConsoleIsGone) {
   test::FakeOnlineSession session;
   for (const bool duringPoll : {false, true}) {
     openPanel(warWorld());
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     panel->choosePlace(kestriaCapital());
     panel->setCount(UnitType::cruiseMissile, 5);
     button(QStringLiteral("strikes-launch"))->click();

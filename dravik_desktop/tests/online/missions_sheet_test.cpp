@@ -141,7 +141,7 @@ class MissionsSheetTest : public test::GuidanceTest {
 
 TEST_F(MissionsSheetTest, ARoundWithoutGoldOpensNothingAndRecordsNoVisit) {
   session.info = RoundInfo{.id = 3, .ng = true};
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   int closed = 0;
   showWeeklyMissions(page, *controller, [&] { ++closed; }, server.api());
   runFrame();
@@ -164,7 +164,7 @@ TEST_F(MissionsSheetTest, WithoutASessionTheSheetOpensWithItsHintAndAsksNothing)
 
 TEST_F(MissionsSheetTest, TheSheetReadsOnceAndAClaimPaysOrKeepsTheView) {
   session.info = RoundInfo{.id = 3};  // a round with gold
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showWeeklyMissions(page, *controller, {}, server.api());
   runFrame();
   ASSERT_TRUE(sheet());
@@ -209,7 +209,7 @@ TEST_F(MissionsSheetTest, ADailyClaimSaysSoAndAFailedFirstReadIsTheHint) {
   json::array daily;
   daily.push_back(mission("build", 2, 2, true, false, 10));
   server.set("/api/missions", missionsOf({}, std::move(daily)));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showWeeklyMissions(page, *controller, {}, server.api());
   runFrame();
   ASSERT_TRUE(waitUntil([&] { return sheet() && !sheet()->view().waiting; }));

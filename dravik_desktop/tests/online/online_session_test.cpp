@@ -180,7 +180,7 @@ TEST_F(OnlineSessionTest, StatesReachTheControllerOnlyOnceItIsMade) {
   ASSERT_TRUE(waitUntil([&] { return session->round()->id == 13; }));
   controller = session->makeController(first.takeResult(), profile);
   EXPECT_EQ(controller->state().day, 1);
-  EXPECT_EQ(controller->session(), session.get());
+  EXPECT_EQ(controller->online().session(), session.get());
   // A delta on the held world, with a notice in the private part.
   server.sendBinary(deltaFrame(2, 2, 3, 3));
   json::array notices;

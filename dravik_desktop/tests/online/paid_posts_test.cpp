@@ -85,7 +85,7 @@ TEST_F(PaidPostsTest, WithoutASessionNothingOpens) {
 
 TEST_F(PaidPostsTest, InARoundWithoutGoldOnlyTheComplaintOpens) {
   session.info = RoundInfo{.id = 3, .ng = true};
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showAnnounceDialog(page, *controller, [&] { ++done; });
   runFrame();
   EXPECT_EQ(form(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(PaidPostsTest, InARoundWithoutGoldOnlyTheComplaintOpens) {
 }
 
 TEST_F(PaidPostsTest, TheAnnouncementFormShowsTheGoldAndStopsAt200) {
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   session.held = 99;
   showAnnounceDialog(page, *controller);
   runFrame();
@@ -139,7 +139,7 @@ TEST_F(PaidPostsTest, TheAnnouncementFormShowsTheGoldAndStopsAt200) {
 
 // Gold told while the form is open changes its line and its button at once, both ways.
 TEST_F(PaidPostsTest, TheAnnouncementFormFollowsTheGoldWhileOpen) {
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   session.held = 10;
   showAnnounceDialog(page, *controller);
   runFrame();
@@ -166,7 +166,7 @@ TEST_F(PaidPostsTest, TheAnnouncementFormFollowsTheGoldWhileOpen) {
 }
 
 TEST_F(PaidPostsTest, TheComplaintStopsAt1000AndItsTextGoesWithTheUse) {
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showCouncilComplaint(page, *controller, [&] { ++done; });
   runFrame();
   ASSERT_TRUE(form());
@@ -199,7 +199,7 @@ TEST_F(PaidPostsTest, AnEmptyTextIsSentAndAnswersWithoutMessagesGetTheirOwn) {
       {"refused without a text", CommandResult::fail(""), "تعذر الإرسال", true},
       {"done without a text", CommandResult::done(""), "تم", false},
   };
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   session.held = 500;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <set>
+
 #include "features/online/season_sheet.h"
 #include "core/qt_text.h"
 #include "game/guidance_fixture.h"
@@ -80,7 +82,7 @@ class SeasonSheetTest : public test::GuidanceTest {
     return out;
   }
   SeasonView view(const std::optional<std::vector<LeaderEntry>>& full = std::nullopt) {
-    return seasonView(controller->simForTests(), controller->session(), full);
+    return seasonView(controller->simForTests(), controller->online().session(), full);
   }
   SeasonSheet* sheet() { return app.findChild<SeasonSheet*>(QStringLiteral("season")); }
 
@@ -107,7 +109,7 @@ TEST_F(SeasonSheetTest, ThePlayerCountAndTheRankHeadline) {
   std::vector<LeaderEntry> top = boardOf(atlas(), 20, me);
   top[4].country = myId();
   session.info = RoundInfo{.id = 4, .players = 57, .board = top};
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   struct Case {
     const char* what;
     std::optional<std::vector<LeaderEntry>> full;
@@ -146,7 +148,7 @@ TEST_F(SeasonSheetTest, OfflineTheRankingIsEmptyAndTheBlocsNoteIsOnlyForABlocsRo
   EXPECT_EQ(offline.shareHeadline, QStringLiteral("أنافس على صدارة الجولة"));
   for (const char* mode : {"sim", "blocs", "rapid"}) {
     session.info = RoundInfo{.id = 4, .mode = mode};
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     EXPECT_EQ(view().blocsMode, std::string_view(mode) == "blocs") << mode;
   }
 }
@@ -327,7 +329,7 @@ TEST_F(SeasonSheetTest, OnlineEachReadHappensOncePerOpening) {
   server.set("/api/announce", json::object{{"title", "جوائز الجولة"}, {"prizes", json::array{json::object{{"place", 1}, {"prize", "100$"}}}}});
   server.set("/api/me", json::object{{"invite", json::object{{"code", "K7QX"}, {"gold", 25}}}});
   session.info = RoundInfo{.id = 4, .players = 30, .board = boardOf(atlas(), 3)};
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showSeason(page, *controller, {}, server.api());
   runFrame();
   ASSERT_TRUE(sheet());
@@ -353,7 +355,7 @@ TEST_F(SeasonSheetTest, OnlineEachReadHappensOncePerOpening) {
 // A game day rebuilds the sheet from the world: a player scrolled down to the ranking stays there.
 TEST_F(SeasonSheetTest, AGameDayKeepsTheReadersPlace) {
   session.info = RoundInfo{.id = 4, .players = 30, .board = boardOf(atlas(), 30)};
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showSeason(page, *controller);
   runFrame();
   ASSERT_TRUE(sheet());
@@ -377,7 +379,7 @@ TEST_F(SeasonSheetTest, AGameDayKeepsTheReadersPlace) {
 TEST_F(SeasonSheetTest, FailedReadsLeaveTheSessionBoardAndNoCards) {
   test::RouteServer server;  // every route answers 404
   session.info = RoundInfo{.id = 4, .players = 8, .board = boardOf(atlas(), 3)};
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showSeason(page, *controller, {}, server.api());
   runFrame();
   ASSERT_TRUE(sheet());
@@ -392,7 +394,7 @@ TEST_F(SeasonSheetTest, FailedReadsLeaveTheSessionBoardAndNoCards) {
 
 TEST_F(SeasonSheetTest, GivingUpProtectionSendsOnlyWhenConfirmed) {
   state().settings.protectDays = 5;
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   test::RouteServer server;
   showSeason(page, *controller, {}, server.api());
   runFrame();

@@ -133,7 +133,7 @@ class StoreSheetTest : public test::GuidanceTest {
 
   /// Opens the store with the session and waits for its first load.
   StoreSheet* openStore() {
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     showStore(page, *controller, [this] { ++closed; }, server.api());
     runFrame();
     StoreSheet* store = app.findChild<StoreSheet*>(QStringLiteral("store"));
@@ -170,7 +170,7 @@ TEST_F(StoreSheetTest, WithoutASessionOrInARoundWithoutGoldOnlyAToastShows) {
   currentToast()->remove();
 
   session.info = RoundInfo{.id = 3, .ng = true};
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showStore(page, *controller, [this] { ++closed; }, server.api());
   runFrame();
   EXPECT_EQ(toast(), qtext(kNoGoldText));
@@ -342,7 +342,7 @@ TEST_F(StoreSheetTest, TheStoreReadsAgainOnTheWayBackToTheForeground) {
 
 TEST_F(StoreSheetTest, AFailedFirstLoadShowsItsTextAndALaterOneKeepsTheList) {
   server.set("/api/store", json::object{{"error", "انضم إلى جولة أولاً"}}, 403);
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showStore(page, *controller, {}, server.api());
   runFrame();
   StoreSheet* store = app.findChild<StoreSheet*>(QStringLiteral("store"));

@@ -176,7 +176,7 @@ TEST_F(TeamSheetTest, WithoutASessionOnlyTheToast) {
 }
 
 TEST_F(TeamSheetTest, ActionsSendTheirBodiesAndBusyDisablesAllButCopying) {
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   server.set("/api/team", ownerView(3, 1));
   server.set("/api/team/act", ownerView(4, 0));
   showTeamSheet(page, *controller, {}, server.api(), picker());
@@ -229,7 +229,7 @@ TEST_F(TeamSheetTest, ActionsSendTheirBodiesAndBusyDisablesAllButCopying) {
 }
 
 TEST_F(TeamSheetTest, AFailedFirstReadShowsItsTextUntilRefreshed) {
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   server.set("/api/team", json::object{{"error", "لست في فريق حكم في هذه الجولة"}}, 404);
   showTeamSheet(page, *controller, {}, server.api());
   runFrame();

@@ -183,7 +183,7 @@ TEST_F(ArmyBoxesTest, SendAndTheQuietAutomaticSwitch) {
   a.provisions = 5;
   const std::int64_t id = a.id;
   open(std::move(s));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   auto* box = new ProvisionsBox(*controller, army(id), page);
   box->show();
   findByName<QAbstractButton>(box, QStringLiteral("provisions-send"))->click();
@@ -244,7 +244,7 @@ TEST_F(ArmyBoxesTest, AllyGuardSwitchAndHelp) {
     a.allyGuard = on;
     const std::int64_t id = a.id;
     open(std::move(s));
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     session.sent.clear();
     navigator.requests.clear();
     auto* box = new AllyGuardBox(*controller, army(id), page);

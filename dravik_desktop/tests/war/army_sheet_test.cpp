@@ -318,7 +318,7 @@ TEST_F(ArmySheetTest, ButtonsSendTheirCommands) {
   const std::int64_t id = a.id;
   const std::int64_t other = sheetArmy(s, province::arvWest, {{UnitType::infantry, 5}}, country::arvand, "الثاني").id;
   open(std::move(s));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   openSheet(id);
   const QString merge = QStringLiteral("army-sheet-merge-") + QString::number(other);
   for (const QString& name : {kStop, kHome, kSplit, merge, QStringLiteral("army-sheet-stance-attack"),
@@ -363,7 +363,7 @@ TEST_F(ArmySheetTest, ReinforcementRefusedAwayFromOurLand) {
     if (atSea) a.seaTarget = province::balNorth;
     const std::int64_t id = a.id;
     open(std::move(s));
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     openSheet(id);
     click(kReinforce);
     EXPECT_EQ(toast(), std::make_pair(QStringLiteral("التعزيز ممكن فقط والجيش داخل أراضينا. أعده إلى محافظة نسيطر عليها أولاً"),
@@ -419,7 +419,7 @@ TEST_F(ArmySheetTest, ReinforcementDialogStartsWithEverythingChosen) {
   GuidanceTest::own(s).depot = {{UnitType::tankGen4, 250}, {UnitType::infantry, 1}, {UnitType::engineers, 7}};
   const std::int64_t id = sheetArmy(s, province::arvWest).id;
   open(std::move(s));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   openSheet(id);
   click(kReinforce);
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("reinforce-title"))->text(), QStringLiteral("تعزيز الفيلق"));
@@ -456,7 +456,7 @@ TEST_F(ArmySheetTest, ReinforcementWithNothingChosenSendsNothing) {
     GuidanceTest::own(s).depot = {{UnitType::infantry, 30}};
     const std::int64_t id = sheetArmy(s, province::arvWest).id;
     open(std::move(s));
-    controller->setSession(&session);
+    controller->online().setSession(&session);
     openSheet(id);
     click(kReinforce);
     if (std::string_view(k.button) == "reinforce-confirm" && !k.closedFirst)
@@ -476,7 +476,7 @@ TEST_F(ArmySheetTest, RenameSendsTheFieldAsTyped) {
   GameState s = fixtureState();
   const std::int64_t id = sheetArmy(s, province::arvWest).id;
   open(std::move(s));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   openSheet(id);
   click(QStringLiteral("army-sheet-rename"));
   auto* field = findByName<QLineEdit>(&app, QStringLiteral("army-rename-field"));

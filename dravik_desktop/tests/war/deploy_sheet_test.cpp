@@ -603,7 +603,7 @@ TEST_F(DeploySheetTest, OnlineAPlayersCountryGetsTheRequest) {
     s.players = {country::arvand, country::baltora};
   });
   test::FakeOnlineSession session;
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   EXPECT_EQ(accessChance(*controller, country::baltora), QStringLiteral("لاعب حقيقي"));
   EXPECT_NE(accessChance(*controller, country::kestria), QStringLiteral("لاعب حقيقي"));
 
@@ -619,7 +619,7 @@ TEST_F(DeploySheetTest, OnlineAPlayersCountryGetsTheRequest) {
   settle();
   EXPECT_EQ(toastText(), QStringLiteral("أُرسل الطلب إلى بالتورا، انتظر ردهم"));
   EXPECT_FALSE(currentToast()->error());
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 }
 
 TEST_F(DeploySheetTest, NoRequestAfterADeclinedWarningNoToastOnceClosed) {
@@ -636,7 +636,7 @@ TEST_F(DeploySheetTest, NoRequestAfterADeclinedWarningNoToastOnceClosed) {
     s.council.resolutions.push_back(r);
   });
   test::FakeOnlineSession session;
-  controller->setSession(&session);
+  controller->online().setSession(&session);
 
   QFuture<bool> declined = requestAccess(page, *controller, country::kestria);
   settle();
@@ -658,7 +658,7 @@ TEST_F(DeploySheetTest, NoRequestAfterADeclinedWarningNoToastOnceClosed) {
   ASSERT_TRUE(test::await(late));
   settle();
   EXPECT_EQ(toastText(), QString());
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 }
 
 TEST_F(DeploySheetTest, TheOpenWayButtonRedrawsThePlans) {

@@ -21,7 +21,7 @@ class ForcesCardTest : public GuidanceTest {
     GameState& state = controller->stateForTests();
     state.settings.online = true;
     state.players = {state.player};
-    controller->setSession(&session);
+    controller->online().setSession(&session);
   }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   /// The toast shown after a frame, or empty when none stands.

@@ -282,7 +282,7 @@ TEST_F(ForcesTabsTest, EachDevelopmentBranchShowsItsLevelAndItsButtonsSendTheirC
   }
   open(std::move(s));
   test::FakeOnlineSession link;
-  controller->setSession(&link);  // it records what the buttons send
+  controller->online().setSession(&link);  // it records what the buttons send
   const DevelopmentView v = developmentView(*controller);
   ASSERT_EQ(v.branches.size(), std::size(cases));
   auto* tab = new Development(*controller, page);
@@ -336,7 +336,7 @@ TEST_F(ForcesTabsTest, EachDevelopmentBranchShowsItsLevelAndItsButtonsSendTheirC
     EXPECT_EQ(sent, k.sent ? std::vector<GameCommand>{*k.sent} : std::vector<GameCommand>{});
   }
   if (currentToast()) currentToast()->remove();
-  controller->setSession(nullptr);
+  controller->online().setSession(nullptr);
 }
 
 // 1200 shows only the branches it researches: air, drones and missiles read "—" there and offered a start.

@@ -64,7 +64,7 @@ class FormationsTabTest : public test::GuidanceTest {
     GameState& state = controller->stateForTests();
     state.settings.online = true;
     state.players = {state.player};
-    controller->setSession(&session);
+    controller->online().setSession(&session);
   }
   QString toast() {
     runFrame();

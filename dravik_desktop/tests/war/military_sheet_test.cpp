@@ -49,7 +49,7 @@ class MilitarySheetTest : public test::GuidanceTest {
     GameState& state = controller->stateForTests();
     state.settings.online = true;
     state.players = {state.player};
-    controller->setSession(&session);
+    controller->online().setSession(&session);
   }
   ProductionView view(ArmyBranch branch = ArmyBranch::infantry) { return productionView(*controller, branch); }
 

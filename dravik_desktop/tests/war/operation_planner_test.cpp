@@ -453,7 +453,7 @@ TEST_F(OperationPlannerTest, OnlineTheOddsAndTheDefendersAreSecret) {
                           [](const std::string& w) { return w.find("المدافعين") != std::string::npos; }));
   s.settings.online = true;
   open(std::move(s));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   const OpPlannerView v = view(plan);
   EXPECT_TRUE(v.targetLine.contains(QStringLiteral(" · حجم المدافعين سري")));
   ASSERT_TRUE(v.estimate);
@@ -480,7 +480,7 @@ TEST_F(OperationPlannerTest, TheLaunchSendsThePlanAndClosesOnlyOnSuccess) {
   own(s).addDepot(UnitType::cruiseMissile, 8);
   own(s).addDepot(UnitType::shortRangeBallistic, 2);
   open(std::move(s));
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   showOperationPlanner(page, *controller);
   runFrame();
   Planner* planner = findByName<Planner>(&app, QStringLiteral("operation-planner"));

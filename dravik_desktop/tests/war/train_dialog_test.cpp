@@ -177,7 +177,7 @@ TEST_F(TrainDialogTest, TheCustomFlowSendsTrainOnlyForACount) {
   open(std::move(s));
   auto* panel = new QWidget(page);
   panel->show();
-  controller->setSession(&session);
+  controller->online().setSession(&session);
 
   trainCustom(panel, *controller);
   runFrame();

@@ -222,7 +222,7 @@ TEST_F(UnitOrderCardTest, CountButtonsTypedCountAndMaking) {
   ASSERT_EQ(own().production.size(), 1u);
   EXPECT_EQ(own().production[0].remaining, 1500);
 
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   card->setCount(40);
   button(QStringLiteral("order-card-tankGen3-make"))->click();
   ASSERT_EQ(session.sent.size(), 1u);

@@ -69,7 +69,7 @@ class WarAirDefenseTabTest : public test::GuidanceTest {
     runFrame();
     return findByName<AirDefense>(&app, QStringLiteral("war-airdefense"));
   }
-  void goOnline() { controller->setSession(&session); }
+  void goOnline() { controller->online().setSession(&session); }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   AirDefenseView view() { return airDefenseView(*controller); }
   QString place(int p) { return QString::fromStdString(controller->state().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr); }

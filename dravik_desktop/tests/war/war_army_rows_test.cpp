@@ -167,7 +167,7 @@ TEST_F(WarArmyRowsTest, WhatTheChipsSend) {
   EXPECT_FALSE(chipOf(view, "army-map")->command);
 
   // Pressed in the widget: the commands go out, and the panels open through the Navigator.
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   ArmyRow row(*controller, *controller->sim().index.armyById(id), province::arvCapital, page);
   row.show();
   const QString suffix = QStringLiteral("-") + QString::number(id);
@@ -261,7 +261,7 @@ TEST_F(WarArmyRowsTest, TargetsOfTheAttackOrder) {
   }
 
   // Online every garrison is secret and every mark amber.
-  controller->setSession(&session);
+  controller->online().setSession(&session);
   for (const TargetRow& r : targetsOf(id).rows) {
     EXPECT_EQ(r.color, Kit::amber);
     EXPECT_TRUE(r.subtitle.endsWith(QStringLiteral(" كم · حاميتها سرية")));

@@ -55,7 +55,7 @@ class WarLandTabTest : public test::GuidanceTest {
     runFrame();
     return findByName<WarLandTabCommand>(&app, QStringLiteral("war-land"));
   }
-  void goOnline() { controller->setSession(&session); }
+  void goOnline() { controller->online().setSession(&session); }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
 
   test::FakeOnlineSession session;

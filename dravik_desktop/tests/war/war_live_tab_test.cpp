@@ -84,7 +84,7 @@ class WarLiveTabTest : public test::GuidanceTest {
     runFrame();
     return findByName<Live>(&app, QStringLiteral("war-live"));
   }
-  void goOnline() { controller->setSession(&session); }
+  void goOnline() { controller->online().setSession(&session); }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   LiveTabView view() { return liveTabView(*controller); }
 

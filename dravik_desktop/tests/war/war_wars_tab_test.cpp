@@ -48,7 +48,7 @@ class WarsTabTest : public test::GuidanceTest {
     throw std::out_of_range("no war");
   }
   QAbstractButton* button(QWidget* root, const QString& name) { return findByName<QAbstractButton>(root, name); }
-  void goOnline() { controller->setSession(&session); }
+  void goOnline() { controller->online().setSession(&session); }
 
   test::FakeOnlineSession session;
 };

@@ -146,7 +146,7 @@ bool mapAnimating(const GameController& controller, std::optional<int> picked) {
   if (picked) return true;
   // With the clock stopped nothing on the map changes: the glow and the markers hold still, and the
   // map draws nothing until the player acts.
-  if (controller.speed() == 0) return false;
+  if (controller.clock().speed() == 0) return false;
   return mapAnimatingBeyondSelection(controller) || controller.selection().selectedProvince() || controller.selection().selectedArmyId();
 }
 
@@ -157,7 +157,7 @@ bool mapAnimatingBeyondSelection(const GameController& controller) {
     if (b.attacker == player || b.defender == player) return true;
   for (const MilitaryOperation& op : state.militaryOps)
     if (op.status == OpStatus::active && (op.owner == player || op.defender == player)) return true;
-  if (controller.speed() != 0)
+  if (controller.clock().speed() != 0)
     for (const Army& a : state.armies)
       if (a.owner == player && (!a.path.empty() || a.seaTarget >= 0)) return true;
   for (const StrikeReport& r : state.strikeReports) {
@@ -227,7 +227,7 @@ MapScreen::MapScreen(GameController& controller, std::optional<MapPick> pick, st
   // A pick without a validator accepts every province, as the pick bar does.
   if (pick_ && start_ && (!pick_->validator || !pick_->validator(*start_))) picked_ = start_;
 
-  map_ = new WorldMapView(controller.geometry(), controller.camera(), MapLayerData{}, this);
+  map_ = new WorldMapView(controller.map().geometry(), controller.map().camera(), MapLayerData{}, this);
   map_->setObjectName(QStringLiteral("map-view"));
   map_->setCache(_mapCache(controller));
   map_->setOnTap([this](int province) { tapMap(province); });

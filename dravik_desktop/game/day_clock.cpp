@@ -1,6 +1,8 @@
 // The single-player day clock and what follows each game day: toasts and
 // alerts, sound, breaking news, map recolouring, the month's report and save,
 // the rank celebration and the automatic pause.
+#include "game/day_clock.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -24,10 +26,19 @@
 
 namespace dravik {
 
-bool GameController::_playing() const { return !sim_->state.outcome.over(); }
+DayClock::DayClock(GameController& game)
+    : game_(game), clock_(UiClock::current()), timer_(clock_.createTimer()), lastTickMs_(clock_.nowMs()) {
+  timer_->onTimeout = [this] { _onTimer(); };
+}
 
-void GameController::setSpeed(int speed) {
-  if (speed == speed_ || session_) return;
+DayClock::~DayClock() = default;
+
+void DayClock::stop() { timer_->stop(); }
+
+bool DayClock::_playing() const { return !game_.state().outcome.over(); }
+
+void DayClock::setSpeed(int speed) {
+  if (speed == speed_ || game_.online().session()) return;
   haptic(Haptic::selection);
   speed_ = speed;
   pauseCause_.reset();
@@ -36,13 +47,13 @@ void GameController::setSpeed(int speed) {
     lastTickMs_ = clock_.nowMs();
     timer_->start(kDayMs.at(static_cast<std::size_t>(speed_)));
   }
-  Q_EMIT changed();
+  Q_EMIT game_.changed();
 }
 
 // Both the periodic day and the resume one-shot land here. The days keep their schedule: the
 // timer fires late behind the interface's work of a day, and the next day is one interval after
 // this one's time, not after the moment it ran.
-void GameController::_onTimer() {
+void DayClock::_onTimer() {
   const qint64 interval = kDayMs.at(static_cast<std::size_t>(speed_));
   const qint64 now = clock_.nowMs();
   qint64 due = lastTickMs_ + interval;
@@ -54,11 +65,11 @@ void GameController::_onTimer() {
   _advance();
 }
 
-void GameController::setBackground(bool background) {
-  if (background == background_ || disposed_) return;
+void DayClock::setBackground(bool background) {
+  if (background == background_ || game_.disposed()) return;
   background_ = background;
-  if (session_) {
-    session_->setBackground(background);
+  if (OnlineSession* session = game_.online().session()) {
+    session->setBackground(background);
     return;
   }
   const qint64 now = clock_.nowMs();
@@ -77,55 +88,34 @@ void GameController::setBackground(bool background) {
   timer_->start(static_cast<int>(std::max<qint64>(0, interval - elapsedMs_)));
 }
 
-double GameController::dayFraction() const {
-  if (session_) {
-    const std::optional<RoundInfo> round = session_->round();
+double DayClock::dayFraction() const {
+  if (const OnlineSession* session = game_.online().session()) {
+    const std::optional<RoundInfo> round = session->round();
     if (!round || round->mpd <= 0) return 0;
     const double dayMs = round->mpd * 60000;
-    return std::clamp(1 - static_cast<double>(session_->nextDay().count()) / dayMs, 0.0, 1.0);
+    return std::clamp(1 - static_cast<double>(session->nextDay().count()) / dayMs, 0.0, 1.0);
   }
   if (speed_ == 0) return 0;
   const double run = static_cast<double>(clock_.nowMs() - lastTickMs_);
   return std::clamp(run / kDayMs.at(static_cast<std::size_t>(speed_)), 0.0, 1.0);
 }
 
-std::int64_t GameController::controlHash(const GameState& state) {
-  std::int64_t h = 17;
-  for (const ProvinceState& p : state.provinces) {
-    h = (h * 31 + p.controller() + 7 * p.owner + (p.nuclearScar ? 13 : 0)) & ((std::int64_t{1} << 30) - 1);
-  }
-  return h;
-}
-
-bool GameController::modeIsDynamic(MapMode mode, std::int64_t day) {
-  switch (mode) {
-    case MapMode::diplomacy:
-    case MapMode::alliances:
-      return day % 7 == 0;
-    case MapMode::economy:
-    case MapMode::unrest:
-      return day % 15 == 0;
-    default:
-      return false;
-  }
-}
-
-void GameController::_advance() {
-  if (disposed_) return;
-  GameState& state = sim_->state;
+void DayClock::_advance() {
+  if (game_.disposed()) return;
+  GameState& state = game_.sim_->state;
   const auto monthBefore = state.date().month();
   const bool overBefore = state.outcome.over();
 
-  sim_->tick();
-  ++revision_;
+  game_.sim_->tick();
+  ++game_.revision_;
 
   std::optional<PauseCause> cause;
   bool alarm = false;
   bool good = false;
-  for (SimNotice& queued : sim_->notices) {
+  for (SimNotice& queued : game_.sim_->notices) {
     auto notice = std::make_shared<const SimNotice>(std::move(queued));
-    alerts_.record(state.date(), notice);
-    alerts_.pushToast(notice);
+    game_.alerts().record(state.date(), notice);
+    game_.alerts().pushToast(notice);
     // A notice whose switch is off still shows but no longer stops the clock.
     if (!cause) cause = pauseCauseOf(*notice, state.settings);
     if (notice->kind == NoticeKind::war && notice->pause) haptic(Haptic::heavy);
@@ -136,71 +126,60 @@ void GameController::_advance() {
     sfx(Sfx::alert);
   else if (good)
     sfx(Sfx::success);
-  sim_->notices.clear();
+  game_.sim_->notices.clear();
 
-  for (const NewsItem& item : state.news) {
-    if (item.day != state.day) break;
-    if (item.importance >= 3) {
-      breaking_ = std::make_shared<const NewsItem>(item);
-      breakingAt_ = revision_;
-      haptic(Haptic::heavy);
-      break;
-    }
-  }
+  if (game_.breaking_.takeToday(state, game_.revision_)) haptic(Haptic::heavy);
 
-  alerts_.trimToasts();
-  if (!cause && !state.pendingEvents.empty() && state.settings.pauseEvents) cause = waitingCardsCause(*sim_);
+  game_.alerts().trimToasts();
+  if (!cause && !state.pendingEvents.empty() && state.settings.pauseEvents)
+    cause = waitingCardsCause(*game_.sim_);
 
-  const std::int64_t hash = controlHash(state);
-  if (hash != lastControlHash_ || modeIsDynamic(selection_.mode(), state.day)) {
-    lastControlHash_ = hash;
-    ++mapVersion_;
-  }
+  game_.map().afterDay(state, game_.selection().mode());
 
   if (state.date().month() != monthBefore) {
     _monthly();
     _monthReport();
   } else if (!overBefore && state.outcome.over()) {
     // The ended world replaces the month's save, so the menu does not offer to continue a game already over.
-    autosave();
+    game_.autosave();
   }
 
-  guide_.check();
+  game_.guide().check();
 
   const CountryState& me = state.countries.at(static_cast<std::size_t>(state.player));
   // The day the world ends shows its outcome alone: a rise in rank drew its card under the dialog.
   if (!state.outcome.over() && lastRank_ > 0 && me.rank > 0 && me.rank < lastRank_) {
-    celebrate({.title = QStringLiteral("تقدّم في الترتيب العالمي!"),
-               .text = QString::fromStdString(state.nameOf(state.player)) + QStringLiteral(" الآن في المركز #") +
-                       QString::number(me.rank),
-               .icon = iconNamed("trending_up"),
-               .color = QColor::fromRgba(0xFFF59E0B)});
+    game_.celebrate({.title = QStringLiteral("تقدّم في الترتيب العالمي!"),
+                     .text = QString::fromStdString(state.nameOf(state.player)) +
+                             QStringLiteral(" الآن في المركز #") + QString::number(me.rank),
+                     .icon = iconNamed("trending_up"),
+                     .color = QColor::fromRgba(0xFFF59E0B)});
   }
   if (me.rank > 0) lastRank_ = me.rank;
 
   if (!_playing() || cause) setSpeed(0);
   if (_playing() && cause) pauseCause_ = std::move(cause);
-  Q_EMIT changed();
+  Q_EMIT game_.changed();
 }
 
-void GameController::_monthly() {
-  autosave();
+void DayClock::_monthly() {
+  game_.autosave();
   // Evaluated on this month's world; the news of new achievements comes on its own, after the day.
-  std::vector<const AchievementDef*> unlocked = profile_.evaluate(sim_->state);
+  std::vector<const AchievementDef*> unlocked = game_.profile().evaluate(game_.sim_->state);
   if (unlocked.empty()) return;
-  QPointer<GameController> self(this);
+  QPointer<GameController> self(&game_);
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [self, unlocked = std::move(unlocked)] {
-        if (!self || self->disposed_) return;
-        self->alerts_.addAchievements(unlocked);
+        if (!self || self->disposed()) return;
+        self->alerts().addAchievements(unlocked);
         Q_EMIT self->changed();
       },
       Qt::QueuedConnection);
 }
 
-void GameController::_monthReport() {
-  const GameState& state = sim_->state;
+void DayClock::_monthReport() {
+  const GameState& state = game_.sim_->state;
   const CountryState& me = state.countries.at(static_cast<std::size_t>(state.player));
   const CountrySnapshotLite now{.treasury = me.treasury, .approval = me.approval, .rank = me.rank};
   const std::optional<CountrySnapshotLite> before = std::exchange(lastMonth_, now);
@@ -219,7 +198,7 @@ void GameController::_monthReport() {
   const auto monthEnded = std::chrono::year_month_day(std::chrono::sys_days(state.date()) - std::chrono::days(1));
   const QString text = QStringLiteral("تقرير ") + Fmt::monthYear(monthEnded) + QStringLiteral(": ") +
                        parts.join(QStringLiteral(" · "));
-  alerts_.pushToast(std::make_shared<const SimNotice>(NoticeKind::info, text.toStdString()));
+  game_.alerts().pushToast(std::make_shared<const SimNotice>(NoticeKind::info, text.toStdString()));
 }
 
 }  // namespace dravik
