@@ -71,8 +71,9 @@ class RoundAdminRoutes {
     AdminPlayers& adminPlayers;
 
     StrandWork& strand;
-    /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+    /// The caller's address, the guard and the answers that wait for the writes.
     RouteAnswers& answers;
+    RoundKeeping& keeping;
     RoundBroadcast& broadcast;
     RoundSteps& steps;
     const RoundMembers& members;

@@ -65,10 +65,10 @@ std::string _campaignCode(const Sim& sim, int country) {
 OwnerCampaigns::OwnerCampaigns(Wiring wiring) : w_(std::move(wiring)) {}
 
 std::uint64_t OwnerCampaigns::_keepWorld() {
-  w_.answers.markChanged();
+  w_.keeping.markChanged();
   w_.broadcast.request();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   return since;
 }
 
@@ -273,7 +273,7 @@ void OwnerCampaigns::_stop(const HttpRequest& request, HttpReply reply, ReplyTo 
     it->setStatus("stopped");
     it->note(round.state().day, kCampaignStoppedNote);
     const json::object shown = view(*it);
-    const std::uint64_t since = w_.answers.failedWrites();
+    const std::uint64_t since = w_.keeping.failedWrites();
     save();
     w_.log("owner (finish) stopped attack " + std::to_string(id));
     return w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"campaign", shown}},

@@ -40,8 +40,9 @@ class OwnerCampaigns {
     const RoundMembers& members;  // the leaders of the current round
     AccountNotices& notices;      // the notices of the commands just run
     RoundBroadcast& broadcast;
-    /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+    /// The caller's address, the guard and the answers that wait for the writes.
     RouteAnswers& answers;
+    RoundKeeping& keeping;
   };
 
   explicit OwnerCampaigns(Wiring wiring);

@@ -165,6 +165,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       .notices = *this,
       .broadcast = *broadcast_,
       .answers = *this,
+      .keeping = keeper_,
   });
   _wireAccounts();
   _wirePlayerRoutes();

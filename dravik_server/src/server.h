@@ -164,9 +164,6 @@ class DravikServer final : public RoundMembers,
   SessionLedger& ledger() { return ledger_; }
 
   // ---- saves (the keeper's, round_keeper.h) ---------------------------------------------------
-  bool dirty() const { return keeper_.dirty(); }
-  UtcTime lastSave() const { return keeper_.lastSave(); }
-  bool saveDue(UtcTime now) const { return keeper_.saveDue(now); }
   /// The round of the round file, or none (logged) when it cannot be read; an unreadable file is
   /// moved aside first.
   std::unique_ptr<GameRound> loadRound();
@@ -205,20 +202,6 @@ class DravikServer final : public RoundMembers,
   bool online(const std::string& token) const override;
   std::vector<std::pair<PlayerRecord*, double>> standings() const override;
   int capacity() const override;
-  // The keeping the routes' answers extend is the keeper's.
-  void markChanged() override { keeper_.markChanged(); }
-  std::shared_future<void> save() override { return keeper_.save(); }
-  void commitThen(std::function<void(bool)> then) override { keeper_.commitThen(std::move(then)); }
-  void whenWritten(std::uint64_t since, std::function<void(bool)> then) override { keeper_.whenWritten(since, std::move(then)); }
-  std::uint64_t failedWrites() const override { return keeper_.failedWrites(); }
-  bool canKeep() const override { return keeper_.canKeep(); }
-  void journalCommand(int country, const json::object& cmd) override { keeper_.journalCommand(country, cmd); }
-  void journalPost(const std::string& posted) override { keeper_.journalPost(posted); }
-  void whenKept(std::function<void(bool)> then) override { keeper_.whenKept(std::move(then)); }
-  std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) override {
-    return keeper_.writeQueued(std::move(file), std::move(text), std::move(what));
-  }
-  std::string savingState() const override { return keeper_.savingState(); }
   /// At once, on this thread, when the network is not running.
   void post(std::function<void()> work) override;
   /// On the round's strand while the network runs, on the caller's thread before start() and after stop().
@@ -289,6 +272,11 @@ class DravikServer final : public RoundMembers,
   /// history or the archive, else 1.
   std::int64_t _idAfterLostRound() const;
   void _log(std::string_view text) { log_(text); }
+  // The server's own round steps keep through the keeper, as every object does.
+  void markChanged() { keeper_.markChanged(); }
+  std::shared_future<void> save() { return keeper_.save(); }
+  bool dirty() const { return keeper_.dirty(); }
+  bool saveDue(UtcTime now) const { return keeper_.saveDue(now); }
   /// Replays the journals that follow the loaded save; whether the folder held any record past it.
   bool _replayJournal();
   void _replayRecord(const json::object& record);

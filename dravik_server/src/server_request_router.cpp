@@ -63,7 +63,8 @@ std::function<void(const json::value&, int)> DravikServer::later(HttpReply reply
 
 void DravikServer::giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give,
                                     json::value out, std::string what) {
-  whenWritten(since, [this, give = std::move(give), out = std::move(out), what = std::move(what)](bool written) {
+  keeper_.whenWritten(since, [this, give = std::move(give), out = std::move(out),
+                              what = std::move(what)](bool written) {
     if (written) return give(out, 200);
     _log(what + " was answered as failed: its save failed");
     give(json::object{{"error", kNotWrittenAr}}, 503);

@@ -101,6 +101,7 @@ void DravikServer::_wirePlayerRoutes() {
       .clock = clock_,
       .log = log_,
       .answers = *this,
+      .keeping = keeper_,
       .members = *this,
       .status = *this,
       .changes = *this,
@@ -115,6 +116,7 @@ void DravikServer::_wirePlayerRoutes() {
       .clock = clock_,
       .log = log_,
       .answers = *this,
+      .keeping = keeper_,
       .status = *this,
       .changes = *this,
       .records = records_,
@@ -170,6 +172,7 @@ void DravikServer::_wireOwnerConsole() {
       .saves = keeper_.queue(),
       .logFile = dataFile("owner-actions.json"),
       .answers = *this,
+      .keeping = keeper_,
   });
   guardianCountries_ =
       std::make_unique<GuardianCountries>(GuardianCountries::Wiring{.round = round_, .list = guardians, .log = log_});
@@ -222,6 +225,7 @@ void DravikServer::_wireOwnerConsole() {
       .guardians = guardians,
       .guardiansFile = dataFile("guardians.json"),
       .answers = *this,
+      .keeping = keeper_,
       .notices = *this,
       .broadcast = *broadcast_,
       .members = *this,
@@ -264,6 +268,7 @@ void DravikServer::_wireAdministration() {
             keys_->sameKey(address, presented, std::move(stored), std::move(done));
           },
       .answers = *this,
+      .keeping = keeper_,
   });
   announcements_ = std::make_unique<PlayerAnnouncements>(PlayerAnnouncements::Wiring{
       .round = round_,
@@ -383,6 +388,7 @@ void DravikServer::_wireRoundAdmin() {
       .adminPlayers = *adminPlayers_,
       .strand = *this,
       .answers = *this,
+      .keeping = keeper_,
       .broadcast = *broadcast_,
       .steps = *this,
       .members = *this,

@@ -254,9 +254,9 @@ void SharedRecords::_setBans(json::array list) {
   }
   if (!removed) return;
   // The removals are kept and shown at once: the accounts and the round saved, the world sent.
-  w_.answers.markChanged();
+  w_.keeping.markChanged();
   w_.players->save();
-  w_.answers.save();
+  w_.keeping.save();
   w_.broadcast.request();
 }
 

@@ -86,6 +86,7 @@ class SharedRecords {
         sameKey;
     /// The replies given later, through the server's guard.
     RouteAnswers& answers;
+    RoundKeeping& keeping;
   };
 
   explicit SharedRecords(Wiring wiring);

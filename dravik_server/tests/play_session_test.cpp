@@ -532,7 +532,7 @@ TEST(PlaySession, SessionsAndAddressesOfAnAccount) {
   blank.session->onEnd();
   EXPECT_FALSE(p.server().online(a.token));
   EXPECT_GT(a.seen, before);
-  EXPECT_TRUE(p.server().dirty());
+  EXPECT_TRUE(p.server().keeper().dirty());
 }
 
 // ---- commands ----------------------------------------------------------------------------------
@@ -547,7 +547,7 @@ TEST(PlayCommands, AssistantsNeedTheRoleAndTheOwnersCommandsStayHis) {
   EXPECT_EQ(build.at("msg"), roleRefusal(TeamRole::economy).c_str());
   const json::object own = p.cmd(*s, 8, GameCommand{"no-such-command", {}});
   EXPECT_EQ(own.at("msg"), "هذا الأمر لصاحب الدولة فقط");
-  EXPECT_FALSE(p.server().dirty());
+  EXPECT_FALSE(p.server().keeper().dirty());
 }
 
 TEST(PlayCommands, RefusedCommandNeitherBroadcastsNorDirties) {
@@ -555,13 +555,13 @@ TEST(PlayCommands, RefusedCommandNeitherBroadcastsNorDirties) {
   PlayerRecord& a = p.seat(kArvand, "d1");
   auto s = p.online(a);
   p.server().waitForSaves();
-  const bool wasDirty = p.server().dirty();
+  const bool wasDirty = p.server().keeper().dirty();
   const std::int64_t seq = p.server().broadcast().worldSeq;
   const json::object r = p.cmd(*s, 3, GameCommand{"no-such-command", {}});
   EXPECT_EQ(r.at("op"), "result");
   EXPECT_EQ(r.at("id"), 3);
   EXPECT_EQ(r.at("ok"), false);
-  EXPECT_EQ(p.server().dirty(), wasDirty);
+  EXPECT_EQ(p.server().keeper().dirty(), wasDirty);
   EXPECT_FALSE(p.server().broadcast().broadcastScheduled);
   p.server().runLater();
   EXPECT_EQ(p.server().broadcast().worldSeq, seq);
@@ -581,7 +581,7 @@ TEST(PlayCommands, ProposalsReachTheReceiverAtOnceAndWorldPostsEveryone) {
   const json::object r = p.cmd(*sa, 1, GameCommand::treaty(kBaltora, TreatyDraft{TreatyType::nonAggression, 10, {}}));
   ASSERT_EQ(r.at("ok"), true) << r;
   ASSERT_FALSE(p.world().proposals.empty());
-  EXPECT_TRUE(p.server().dirty());
+  EXPECT_TRUE(p.server().keeper().dirty());
   p.server().runLater();
   EXPECT_EQ(opsOf(sa->take()), (std::vector<std::string>{"world", "mine"}));
   const auto toB = sb->take();

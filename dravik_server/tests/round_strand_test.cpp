@@ -23,7 +23,7 @@ TEST(RoundStrand, OnlyTheStrandMayTouchTheRoundWhileTheNetworkRuns) {
   EXPECT_FALSE(std::async(std::launch::async, [&] { return server.onStrand(); }).get());
 #ifndef NDEBUG
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(server.save(), "round work off the round's strand");
+  EXPECT_DEATH(server.keeper().save(), "round work off the round's strand");
 #endif
   server.stop();
   EXPECT_TRUE(server.onStrand());
@@ -43,7 +43,8 @@ TEST(RoundStrand, WithoutTheNetworkAWritesEndRunsOnTheThreadThatMadeTheServer) {
          s.journal().append(json::object{{"d", 0}, {"probe", 1}});
          s.journal().whenKept([then](bool) { then(); });
        }},
-      {"the round committed", [](DravikServer& s, std::function<void()> then) { s.commitThen([then](bool) { then(); }); }},
+      {"the round committed",
+       [](DravikServer& s, std::function<void()> then) { s.keeper().commitThen([then](bool) { then(); }); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
