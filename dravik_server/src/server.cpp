@@ -287,7 +287,7 @@ void DravikServer::_readServiceFiles() {
   // The fleet's files.
   nodes = std::make_unique<NodeManager>(config_.dataDir, [this](std::string_view line) { _log(line); }, clock_, *http_);
   nodes->useDnsApi(config_.dnsApiUrl);
-  nodes->useLoop([this](std::function<void()> work) { post(std::move(work)); });
+  nodes->useLoop(*this);
   nodes->useSyncStore([this](const std::string& id, std::function<void(std::optional<std::string>)> done) {
     settingsCopy_->to(id, [this, done](const std::optional<std::string>& error) {
       if (error && config_.publicUrl.empty())

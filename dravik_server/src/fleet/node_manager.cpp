@@ -332,7 +332,7 @@ void NodeManager::remove(NodeRecord& record, std::function<void()> done) {
     log_(std::string("could not save the fleet: ") + e.what());
   }
   auto finish = [this, done] {
-    if (post_) return post_(done);
+    if (strand_) return strand_->post(done);
     done();
   };
   if (stopping_) return done();
