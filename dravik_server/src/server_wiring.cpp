@@ -246,15 +246,12 @@ void DravikServer::_wireAdministration() {
       .seating = *seating_,
       .nodes = nodes,
       .http = *http_,
-      .hashers = keys_->hashers(),
       .random = random_,
       .clock = clock_,
       .log = log_,
       .chatFilter = chatFilter,
       .bans = bans,
-      .adminChatKey = keys_->adminChatKey,
-      .adminChatTail = keys_->adminChatTail,
-      .adminCodes = keys_->adminCodes,
+      .keys = *keys_,
       .registry = registry,
       .strand = *this,
       .status = *this,
@@ -262,11 +259,6 @@ void DravikServer::_wireAdministration() {
       .changes = *this,
       .broadcast = *broadcast_,
       .ownerActions = *ownerActions_,
-      .sameKey =
-          [this](const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
-                 std::function<void(KeyCheck, std::size_t)> done) {
-            keys_->sameKey(address, presented, std::move(stored), std::move(done));
-          },
       .answers = *this,
       .keeping = keeper_,
   });
@@ -345,7 +337,7 @@ void DravikServer::_wireFleet() {
       .pushKeyFile = _firebaseFile(),
       .publicUrl = config_.publicUrl,
       .bans = bans,
-      .adminChatKey = keys_->adminChatKey,
+      .keys = *keys_,
       .records = records_,
   });
   autoRounds_ = std::make_unique<AutoRounds>(AutoRounds::Wiring{
