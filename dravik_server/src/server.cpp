@@ -285,7 +285,12 @@ void DravikServer::_readServiceFiles() {
                           PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost}, clock_);
   _readPushDevices(readJsonMap(dataFile("push.json")), *alerts_);
   // The fleet's files.
-  nodes = std::make_unique<NodeManager>(config_.dataDir, [this](std::string_view line) { _log(line); }, clock_, *http_);
+  nodes = std::make_unique<NodeManager>(NodeManager::Wiring{
+      .dataDir = config_.dataDir,
+      .log = [this](std::string_view line) { _log(line); },
+      .clock = clock_,
+      .http = *http_,
+  });
   nodes->useDnsApi(config_.dnsApiUrl);
   nodes->useLoop(*this);
   nodes->useSyncStore([this](const std::string& id, std::function<void(std::optional<std::string>)> done) {

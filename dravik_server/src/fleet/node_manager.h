@@ -47,7 +47,13 @@ class NodeManager {
   using SyncStore =
       std::function<void(const std::string& id, std::function<void(std::optional<std::string>)> done)>;
 
-  NodeManager(std::filesystem::path dataDir, Log log, ServerClock clock, HttpClient& http);
+  struct Wiring {
+    std::filesystem::path dataDir;  // the folder of the three files
+    Log log;
+    ServerClock clock;
+    HttpClient& http;
+  };
+  explicit NodeManager(Wiring wiring);
   ~NodeManager();
 
   /// Reads the three files; one that exists but cannot be read or decoded throws.
