@@ -121,24 +121,19 @@ class DravikServer final : public RoundMembers,
   /// Waits for every write queued so far, the journal's batches that follow them included, and
   /// runs what their ends handed back to the strand.
   void waitForSaves() { keeper_.waitForSaves(); }
-  /// Queues a job behind every write queued so far: a test holds the disk with one.
-  std::shared_future<void> queueBehindWrites(std::function<void()> job) { return keeper_.queue().push(std::move(job)); }
 
   // ---- its state and its objects --------------------------------------------------------------
   const ServerConfig& config() const { return config_; }
   GameRound& round() { return *round_; }
   const GameRound& round() const { return *round_; }
-  bool hasRound() const { return round_ != nullptr; }
   bool finished() const { return round_ && round_->finished; }
   RoundSettings& settings() { return settings_; }
   PlayerRegistry& players() { return *players_; }
   const WorldAtlas& atlas() const { return *atlas_; }
-  std::shared_ptr<const WorldAtlas> sharedAtlas() const { return atlas_; }
   UtcTime now() const { return clock_(); }
   ServerLog& log() { return log_; }
   std::filesystem::path dataFile(std::string_view name) const;
   const RouteTable& routes() const { return routes_; }
-  CommandJournal& journal() { return keeper_.journal(); }
   RoundKeeper& keeper() { return keeper_; }
   AdminKeys& keys() { return *keys_; }
   RoundEnd& roundEnd() { return *roundEnd_; }
@@ -151,13 +146,10 @@ class DravikServer final : public RoundMembers,
   RoundBroadcast& broadcast() { return *broadcast_; }
   OwnerActions& ownerActions() { return *ownerActions_; }
   OwnerMessages& ownerMessages() { return *ownerMessages_; }
-  AdminPlayers& adminPlayers() { return *adminPlayers_; }
-  RoundAdminRoutes& roundAdmin() { return *roundAdmin_; }
   HallOfFame& hallOfFame() { return *hallOfFame_; }
   SharedRecords& records() { return *records_; }
   OwnerOverview& ownerOverview() { return *ownerOverview_; }
   AffairsViews& affairsViews() { return *affairsViews_; }
-  MoneyTransfers& moneyTransfers() { return *moneyTransfers_; }
   GuardianCountries& guardianCountries() { return *guardianCountries_; }
   OwnerCampaigns& campaigns() { return *campaigns_; }
   AutoRounds& autoRounds() { return *autoRounds_; }

@@ -248,7 +248,7 @@ TEST(PlaySession, AGreetingIsAnsweredOnceTheRecordsItsWorldShowsAreKept) {
   PlayerRecord& b = p.seat(kBaltora, "d2");
   auto sa = p.online(a);
   std::promise<void> release;
-  p.server().queueBehindWrites([held = release.get_future().share()] { held.wait(); });
+  p.server().keeper().queue().push([held = release.get_future().share()] { held.wait(); });
   sa->send(json::object{{"op", "cmd"}, {"id", 1}, {"cmd", GameCommand::worldPost("مرحباً بالجميع").toJson()}});
   p.server().runLater();
   TestSession sb(p.server());
