@@ -331,7 +331,7 @@ void DravikServer::_readServiceFiles() {
                      keys_->adminCodes))
     records_->saveAdminChat();
   // The owner's read marks.
-  ownerRead = readJsonMap(dataFile("owner-read.json"));
+  ownerMessages_->readMarks = readJsonMap(dataFile("owner-read.json"));
   // Foul words added and allowed by the owner.
   records_->applyBadWords(readJsonMap(dataFile("badwords.json")));
 }

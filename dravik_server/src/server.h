@@ -238,7 +238,6 @@ class DravikServer final : public RoundMembers,
   json::object registry;
   json::array bans;
   std::set<std::string> guardians;
-  json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
 
  private:

@@ -153,7 +153,6 @@ void DravikServer::_wireOwnerConsole() {
       .saves = keeper_.queue(),
       .noticesFile = dataFile("notices.json"),
       .readFile = dataFile("owner-read.json"),
-      .readMarks = ownerRead,
       .seating = *seating_,
       .alerts = *alerts_,
       .actions = *ownerActions_,
