@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -17,7 +16,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "admin_affairs_routes.h"
@@ -75,13 +73,8 @@
 namespace dravik {
 
 class ChatFilter;
-class Credentials;
-enum class KeyCheck;
-struct StoredKey;
 class HttpClient;
 class PlayerRegistry;
-class PushSender;
-class WorkerPool;
 struct RoundInfo;
 class Session;
 struct EventCatalog;
@@ -155,12 +148,10 @@ class DravikServer final : public RoundMembers,
   AutoRounds& autoRounds() { return *autoRounds_; }
   SessionLedger& ledger() { return ledger_; }
 
-  // ---- saves (the keeper's, round_keeper.h) ---------------------------------------------------
+  // ---- the round, its clock and its daily work ------------------------------------------------
   /// The round of the round file, or none (logged) when it cannot be read; an unreadable file is
   /// moved aside first.
   std::unique_ptr<GameRound> loadRound();
-
-  // ---- the round, its clock and its daily work ------------------------------------------------
   std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
   void advanceClock();
   void applyAutopilot(UtcTime now);
