@@ -5,6 +5,7 @@
 // wired by position. Every call is made on the round's strand.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -99,6 +100,9 @@ class StrandWork {
   ~StrandWork() = default;
 };
 
+/// The board places the round's public information carries unless asked for more.
+inline constexpr std::size_t kBoardPlaces = 20;
+
 /// Whether the round is open to whom, and what the server says about itself.
 class RoundStatus {
  public:
@@ -108,8 +112,9 @@ class RoundStatus {
   virtual std::string maintenanceText() const = 0;
   virtual bool registrationOpen() const = 0;
   virtual UtcTime registrationEnds() const = 0;
-  /// The round's public information with the default board.
-  virtual RoundInfo roundInfo() const = 0;
+  /// The round's public information with this many board places; callers reach it through this
+  /// interface, whose default board an override does not repeat.
+  virtual RoundInfo roundInfo(std::size_t board = kBoardPlaces) const = 0;
   /// {"maintenance": ..., "minBuild": the phone minimum}.
   virtual json::object status() const = 0;
   /// Whether this server is the main server of a fleet.

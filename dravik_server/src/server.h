@@ -158,7 +158,7 @@ class DravikServer final : public RoundMembers,
   void linkPlayers();
   void inviteTick();
   /// The round's public information with the best board places.
-  RoundInfo info(std::size_t board = 20) const;
+  RoundInfo info(std::size_t board = kBoardPlaces) const;
 
   // ---- requests and sessions ------------------------------------------------------------------
   /// Serves one request on the round's strand; done gets the reply exactly once, on the strand,
@@ -196,7 +196,7 @@ class DravikServer final : public RoundMembers,
   std::string maintenanceText() const override;
   bool registrationOpen() const override;
   UtcTime registrationEnds() const override;
-  RoundInfo roundInfo() const override;
+  RoundInfo roundInfo(std::size_t board) const override;
   json::object status() const override;
   bool isHub() const override;
   void tell(PlayerRecord& account, std::string text) override;

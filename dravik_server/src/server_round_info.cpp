@@ -57,7 +57,7 @@ int DravikServer::capacity() const {
   return std::min(round_->maxPlayers, living);
 }
 
-RoundInfo DravikServer::roundInfo() const { return info(); }
+RoundInfo DravikServer::roundInfo(std::size_t board) const { return info(board); }
 
 RoundInfo DravikServer::info(std::size_t board) const {
   const GameState& world = round_->state();

@@ -449,7 +449,6 @@ void DravikServer::_wirePublicRoutes() {
       .minBuild = minBuild,
       .pcMinBuild = pcMinBuild,
       .port = [this] { return port(); },
-      .info = [this](std::size_t board) { return info(board); },
   });
 }
 
