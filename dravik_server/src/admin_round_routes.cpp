@@ -225,12 +225,12 @@ void RoundAdminRoutes::_statusView(const HttpRequest&, HttpReply reply, ReplyTo 
 }
 
 void RoundAdminRoutes::_winnersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  w_.saves.drain();
+  w_.keeping.queue().drain();
   replyJson(reply, done, readJsonList(_file("winners.json")));
 }
 
 void RoundAdminRoutes::_historyView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  w_.saves.drain();
+  w_.keeping.queue().drain();
   replyJson(reply, done,
             json::object{{"history", w_.roundEnd.history()}, {"winners", readJsonList(_file("winners.json"))}});
 }
@@ -243,13 +243,13 @@ void RoundAdminRoutes::_logView(const HttpRequest&, HttpReply reply, ReplyTo don
 
 void RoundAdminRoutes::_noticesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   // Behind every notice queued so far, so the list holds them.
-  w_.saves.drain();
+  w_.keeping.queue().drain();
   replyJson(reply, done,
             json::object{{"round", w_.round->id}, {"notices", readJsonList(_file("notices.json"))}});
 }
 
 void RoundAdminRoutes::_complaintsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  w_.saves.drain();
+  w_.keeping.queue().drain();
   replyJson(reply, done, json::object{{"list", readJsonList(_file("complaints.json"))}});
 }
 

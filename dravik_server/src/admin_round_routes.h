@@ -58,7 +58,6 @@ class RoundAdminRoutes {
     const std::shared_ptr<const WorldAtlas>& atlas;  // the current round's world
     const ServerConfig& config;                      // the data folder
     RoundSettings& settings;
-    SaveQueue& saves;
     ServerClock clock;
     ServerLog& log;
     std::unordered_map<std::string, std::vector<Session*>>& sessions;  // by token

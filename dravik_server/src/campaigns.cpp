@@ -111,8 +111,8 @@ std::shared_future<void> OwnerCampaigns::save() {
   std::erase_if(list, [current](const Campaign& c) { return c.round != current; });
   json::array entries;
   for (const Campaign& c : list) entries.push_back(c.toJson());
-  return w_.saves.push([&log = w_.log, &failed = w_.failedSaves, file = w_.file,
-                        text = writeJson(json::object{{"list", std::move(entries)}})] {
+  return w_.keeping.queue().push([&log = w_.log, &failed = w_.keeping.failedSaves(), file = w_.file,
+                                  text = writeJson(json::object{{"list", std::move(entries)}})] {
     try {
       writeAtomic(file, text);
     } catch (const std::exception& e) {

@@ -34,8 +34,6 @@ class OwnerCampaigns {
     const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
     ServerClock clock;
     ServerLog& log;
-    SaveQueue& saves;
-    std::atomic<std::uint64_t>& failedSaves;  // counts a failed write of the list
     std::filesystem::path file;
     const RoundMembers& members;  // the leaders of the current round
     AccountNotices& notices;      // the notices of the commands just run

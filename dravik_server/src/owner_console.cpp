@@ -131,7 +131,7 @@ void OwnerConsole::_pardonAll(const HttpRequest&, HttpReply reply, ReplyTo done)
 
 void OwnerConsole::_logView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   // Behind every append queued so far, so the list holds them.
-  w_.saves.drain();
+  w_.keeping.queue().drain();
   replyJson(reply, done, json::object{{"list", readJsonList(w_.logFile)}});
 }
 

@@ -32,7 +32,6 @@ class OwnerConsole {
     RoundSeating& seating;
     OwnerActions& actions;
     OwnerMessages& messages;
-    SaveQueue& saves;
     std::filesystem::path logFile;  // the owner log
     /// The caller's address, the guard and the answers that wait for the writes.
     RouteAnswers& answers;

@@ -133,7 +133,7 @@ std::shared_future<void> OwnerMessages::recordNotice(const std::string& text, co
   if (phones) entry["phones"] = *phones;
   const std::filesystem::path file = w_.noticesFile;
   // The save queue runs one read, insert and write at a time.
-  return w_.saves.push([this, file, entry = std::move(entry)]() mutable {
+  return w_.keeping.queue().push([this, file, entry = std::move(entry)]() mutable {
     try {
       json::array list = readJsonList(file);
       list.insert(list.begin(), json::value(std::move(entry)));
@@ -158,7 +158,7 @@ std::shared_future<void> OwnerMessages::markRead(int country) {
     if (letter.to == country) last = letter.id;
   readMarks[std::to_string(w_.round->id) + ":" + std::to_string(country)] = last;
   // The marks are taken whole now; the queue keeps the writes in order.
-  return w_.saves.push([this, file = w_.readFile, text = writeJson(readMarks)] {
+  return w_.keeping.queue().push([this, file = w_.readFile, text = writeJson(readMarks)] {
     writeAtomic(file, text);
   });
 }

@@ -44,7 +44,6 @@ class OwnerMessages {
     const std::shared_ptr<const WorldAtlas>& atlas;  // the current round's world
     ServerClock clock;
     ServerLog& log;
-    SaveQueue& saves;
     std::filesystem::path noticesFile;
     std::filesystem::path readFile;  // the owner's read marks
     RoundSeating& seating;

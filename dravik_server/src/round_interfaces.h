@@ -4,6 +4,7 @@
 // uses by reference, so a reader follows a named class instead of a lambda
 // wired by position. Every call is made on the round's strand.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@ namespace dravik {
 struct GameRound;
 struct PlayerRecord;
 struct RoundInfo;
+class SaveQueue;
 class Session;
 
 /// Who plays the current round, and as what.
@@ -81,6 +83,10 @@ class RoundKeeping {
   virtual std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) = 0;
   /// "ok", or "failing since " + when saving began to fail.
   virtual std::string savingState() const = 0;
+  /// The one queue every write runs on, in order: an object's write of a file of its own goes behind it.
+  virtual SaveQueue& queue() = 0;
+  /// Counts a failed write of a file beside the save (the winners, the campaigns' list) in failedWrites().
+  virtual std::atomic<std::uint64_t>& failedSaves() = 0;
 
  protected:
   ~RoundKeeping() = default;

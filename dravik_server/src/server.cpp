@@ -158,8 +158,6 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       .round = round_,
       .clock = clock_,
       .log = log_,
-      .saves = keeper_.queue(),
-      .failedSaves = keeper_.failedSaves(),
       .file = dataFile("finish.json"),
       .members = *this,
       .notices = *this,
