@@ -129,7 +129,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
           .commands = commands_,
           .clock = clock_,
           .strand = *this,
-          .members = *this,
+          .members = members_,
           .keeping = keeper_,
       }),
       config_(std::move(config)),
@@ -147,7 +147,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
           .alerts = alerts_,
           .missions = missions_,
       }),
-      settings_(RoundSettings::from(config_)) {
+      settings_(RoundSettings::from(config_)),
+      members_(RoundRoster::Wiring{.round = round_, .players = players_, .ledger = ledger_}) {
   chatFilter = std::make_shared<ChatFilter>();
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
@@ -159,7 +160,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       .clock = clock_,
       .log = log_,
       .file = dataFile("finish.json"),
-      .members = *this,
+      .members = members_,
       .notices = *this,
       .broadcast = *broadcast_,
       .answers = *this,
@@ -250,7 +251,7 @@ void DravikServer::open() {
   // Leaders' countries are the world's players, named after them.
   GameState& world = round_->state();
   for (const auto& account : players_->all()) {
-    if (!leads(*account)) continue;
+    if (!members_.leads(*account)) continue;
     const int country = static_cast<int>(*account->country);
     if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
       world.players.push_back(country);
@@ -370,32 +371,6 @@ std::string DravikServer::refCodeOf(PlayerRecord& account) {
     markChanged();
   }
   return account.rc;
-}
-
-bool DravikServer::leads(const PlayerRecord& account) const {
-  return round_ && account.round == round_->id && account.country.has_value();
-}
-
-bool DravikServer::assists(const PlayerRecord& account) const {
-  return round_ && account.aRnd == round_->id && account.aOf.has_value();
-}
-
-std::optional<int> DravikServer::countryOf(const PlayerRecord& account) const {
-  if (leads(account)) return static_cast<int>(*account.country);
-  if (assists(account)) return static_cast<int>(*account.aOf);
-  return std::nullopt;
-}
-
-std::vector<PlayerRecord*> DravikServer::registered() const {
-  std::vector<PlayerRecord*> out;
-  for (const auto& r : players_->all())
-    if (r->reg && round_ && r->round == round_->id) out.push_back(r.get());
-  return out;
-}
-
-bool DravikServer::online(const std::string& token) const {
-  auto it = ledger_.sessions.find(token);
-  return it != ledger_.sessions.end() && !it->second.empty();
 }
 
 std::shared_ptr<Session> DravikServer::openSession(std::shared_ptr<SessionLink> socket, std::string address) {

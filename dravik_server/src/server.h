@@ -53,6 +53,7 @@
 #include "round_finish.h"
 #include "round_interfaces.h"
 #include "round_keeper.h"
+#include "round_roster.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
 #include "route_answers.h"
@@ -81,8 +82,7 @@ struct EventCatalog;
 struct PlayerRecord;
 struct WorldAtlas;
 
-class DravikServer final : public RoundMembers,
-                           public RouteAnswers,
+class DravikServer final : public RouteAnswers,
                            public StrandWork,
                            public RoundStatus,
                            public AccountNotices,
@@ -128,6 +128,7 @@ class DravikServer final : public RoundMembers,
   std::filesystem::path dataFile(std::string_view name) const;
   const RouteTable& routes() const { return routes_; }
   RoundKeeper& keeper() { return keeper_; }
+  const RoundMembers& members() const { return members_; }
   AdminKeys& keys() { return *keys_; }
   RoundEnd& roundEnd() { return *roundEnd_; }
   PlayerAlerts& alerts() { return *alerts_; }
@@ -177,14 +178,6 @@ class DravikServer final : public RoundMembers,
   std::shared_ptr<Session> openSession(std::shared_ptr<class SessionLink> socket, std::string address);
 
   // ---- what the objects ask of the server (round_interfaces.h) --------------------------------
-  bool leads(const PlayerRecord& account) const override;
-  bool assists(const PlayerRecord& account) const override;
-  std::optional<int> countryOf(const PlayerRecord& account) const override;
-  std::vector<PlayerRecord*> humans() const override;
-  std::vector<PlayerRecord*> registered() const override;
-  bool online(const std::string& token) const override;
-  std::vector<std::pair<PlayerRecord*, double>> standings() const override;
-  int capacity() const override;
   /// At once, on this thread, when the network is not running.
   void post(std::function<void()> work) override;
   /// On the round's strand while the network runs, on the caller's thread before start() and after stop().
@@ -305,6 +298,8 @@ class DravikServer final : public RoundMembers,
   // match's): it plays the round this start creates and is never kept in the settings.
   std::optional<double> startMinutesPerDay_;
   std::unique_ptr<GameRound> round_;
+  // Who plays it, for every object that asks (the server's RoundMembers).
+  RoundRoster members_;
   SecureRandom random_;
   RouteTable routes_;
   // The destructor ends the workers' threads first, while what they call back into still stands.

@@ -182,7 +182,7 @@ TEST(PlaySession, GreetingChecksRunInOrderWithTheirCodes) {
     EXPECT_EQ(s.link->closed->first, c.close);
     EXPECT_EQ(s.link->closed->second, c.reason);
     EXPECT_FALSE(s.session->account);
-    EXPECT_FALSE(p.server().online(token));
+    EXPECT_FALSE(p.server().members().online(token));
   }
 }
 
@@ -227,7 +227,7 @@ TEST(PlaySession, AcceptedGreetingSendsWelcomeThenWorldThenMine) {
   EXPECT_FALSE(welcome.contains("team"));
   EXPECT_EQ(frames[1].at("seq"), frames[2].at("seq"));
   EXPECT_EQ(frames[2].at("mine").at("player"), kBaltora);
-  EXPECT_TRUE(p.server().online(a.token));
+  EXPECT_TRUE(p.server().members().online(a.token));
   EXPECT_EQ(s.session->lastSeq, frames[1].at("seq").as_int64());
 
   PlayerRecord& helper = p.assistant(kBaltora, "d2", {"economy"});
@@ -255,14 +255,14 @@ TEST(PlaySession, AGreetingIsAnsweredOnceTheRecordsItsWorldShowsAreKept) {
   // Sent by hand: the fixture's hello would wait for the held disk.
   sb.send(json::object{{"op", "hello"}, {"token", b.token}, {"p", "android"}, {"v", 3}, {"b", 0}});
   EXPECT_TRUE(sb.take().empty());
-  EXPECT_FALSE(p.server().online(b.token));
+  EXPECT_FALSE(p.server().members().online(b.token));
   release.set_value();
   p.server().waitForSaves();
   const std::vector<std::string> ops = opsOf(sb.take());
   ASSERT_GE(ops.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(ops.begin(), ops.begin() + 3),
             (std::vector<std::string>{"welcome", "world", "mine"}));
-  EXPECT_TRUE(p.server().online(b.token));
+  EXPECT_TRUE(p.server().members().online(b.token));
 }
 
 TEST(PlaySession, NothingButPingIsAnsweredBeforeTheGreeting) {
@@ -528,9 +528,9 @@ TEST(PlaySession, SessionsAndAddressesOfAnAccount) {
   const UtcTime before = a.seen;
   p.fx.clock.advance(1min);
   for (auto& s : open) s->session->onEnd();
-  EXPECT_TRUE(p.server().online(a.token));
+  EXPECT_TRUE(p.server().members().online(a.token));
   blank.session->onEnd();
-  EXPECT_FALSE(p.server().online(a.token));
+  EXPECT_FALSE(p.server().members().online(a.token));
   EXPECT_GT(a.seen, before);
   EXPECT_TRUE(p.server().keeper().dirty());
 }
