@@ -373,6 +373,10 @@ std::string DravikServer::refCodeOf(PlayerRecord& account) {
   return account.rc;
 }
 
+void DravikServer::pushWallet(PlayerRecord& account, const std::string& message) {
+  ledger_.pushWallet(account, message);
+}
+
 std::shared_ptr<Session> DravikServer::openSession(std::shared_ptr<SessionLink> socket, std::string address) {
   return std::make_shared<Session>(*sessionDesk_, std::move(socket), std::move(address));
 }

@@ -21,7 +21,6 @@
 #include "admin_affairs_routes.h"
 #include "admin_intervention_routes.h"
 #include "admin_keys.h"
-#include "admin_page.h"
 #include "admin_players.h"
 #include "account_recovery.h"
 #include "admin_round_routes.h"
@@ -193,9 +192,7 @@ class DravikServer final : public RouteAnswers,
   json::object status() const override;
   bool isHub() const override;
   void tell(PlayerRecord& account, std::string text) override;
-  void pushWallet(PlayerRecord& account, const std::string& message) override {
-    ledger_.pushWallet(account, message);
-  }
+  void pushWallet(PlayerRecord& account, const std::string& message) override;
   std::set<std::string> routeNotices() override;
   std::string newCode(std::size_t length) override;
   std::string refCodeOf(PlayerRecord& account) override;
@@ -274,10 +271,7 @@ class DravikServer final : public RouteAnswers,
   void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) override;
   bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
-    adminPageReply(reply);
-    done(std::move(reply));
-  }
+  void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done);
   /// The world's hash with the journal's place, answered once that place is on the disk.
   void _worldHashView(const HttpRequest& request, HttpReply reply, ReplyTo done);
 

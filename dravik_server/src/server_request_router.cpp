@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 
+#include "admin_page.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
@@ -103,6 +104,11 @@ json::object DravikServer::status() const {
     m["message"] = maintenanceText();
   }
   return json::object{{"maintenance", std::move(m)}, {"minBuild", minBuild}};
+}
+
+void DravikServer::_adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  adminPageReply(reply);
+  done(std::move(reply));
 }
 
 void DravikServer::guard(const ReplyTo& done, const std::function<void()>& work) {
