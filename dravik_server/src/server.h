@@ -259,7 +259,6 @@ class DravikServer final : public RouteAnswers,
   std::filesystem::path _asset(std::string_view file, std::string_view folder) const;
   std::shared_ptr<const WorldAtlas> _medievalAtlas();
   void _protectTogether(GameRound& round);
-  bool _usesRegistration() const { return false; }
   std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
   // Replies.
   /// Runs strand work, logging a failure instead of letting it end the loop.
