@@ -31,10 +31,10 @@ void _turns(benchmark::State& st, bool journal) {
         const CommandResult r = b.server->round().sim->commands().apply(0, GameCommand::fromJson(cmd));
         if (!r.ok) continue;
         ++taken;
-        if (journal) b.server->journalCommand(0, cmd);
+        if (journal) b.server->keeper().journalCommand(0, cmd);
       }
       if (!journal) return answered.set_value();
-      b.server->whenKept([&](bool) { answered.set_value(); });
+      b.server->keeper().whenKept([&](bool) { answered.set_value(); });
     });
     answered.get_future().wait();
   }

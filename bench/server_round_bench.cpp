@@ -28,8 +28,8 @@ BENCHMARK(BM_CatchUp120Days)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_SaveRound(benchmark::State& st) {
   BenchServer b;
   for (auto _ : st) {
-    b.server->markChanged();
-    b.server->save().wait();
+    b.server->keeper().markChanged();
+    b.server->keeper().save().wait();
   }
 }
 BENCHMARK(BM_SaveRound)->Unit(benchmark::kMillisecond);

@@ -78,7 +78,7 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
     return refuse("أدخل رقم الجوال ورمز الاسترجاع", 400);
   if (w_.seating.banOf(ask.device, ask.phone)) return refuse("هذا الجهاز محظور من اللعبة من قبل الإدارة", 403);
   // A recovery moves the account: none is made that the disk cannot keep.
-  if (w_.answers.refusedUnkept(reply, done)) return;
+  if (refusedUnkept(w_.keeping, reply, done)) return;
   // Per address, and per phone so that many addresses cannot guess one account's code.
   ask.address = w_.answers.clientIp(request);
   const std::string from = tryKeyOf(ask.address);
@@ -92,11 +92,11 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
     if (!key.empty()) phoneTries_.add(key, ask.at);
   };
   auto success = [this, &ask, &reply, &done](PlayerRecord& account, const char* how) {
-    const std::uint64_t since = w_.answers.failedWrites();
+    const std::uint64_t since = w_.keeping.failedWrites();
     w_.players->rebind(account, ask.device);
     // The lost phone still holds the old token: it stops working.
     w_.changes.renewToken(account, kRcMovedAway);
-    w_.answers.markChanged();
+    w_.keeping.markChanged();
     w_.players->save();
     w_.log(account.name + " recovered their account on a new phone (" + how + ")");
     // The new phone holds the account only once the disk does.
@@ -140,8 +140,8 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
 void AccountRecovery::_signOutOthers(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   PlayerRecord* account = w_.players->byToken(bodyText(readBodyMap(request.body), "token"));
   if (!account) return replyError(reply, done, "غير معروف", 404);
-  if (w_.answers.refusedUnkept(reply, done)) return;
-  const std::uint64_t since = w_.answers.failedWrites();
+  if (refusedUnkept(w_.keeping, reply, done)) return;
+  const std::uint64_t since = w_.keeping.failedWrites();
   w_.changes.renewToken(*account, kRcSignedOut);
   w_.players->save();
   w_.log(account->name + " signed their other devices out");

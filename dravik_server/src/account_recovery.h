@@ -46,6 +46,7 @@ class AccountRecovery {
     ServerClock clock;
     ServerLog& log;
     RouteAnswers& answers;
+    RoundKeeping& keeping;
     const RoundStatus& status;  // the round's information in the answers
     AccountChanges& changes;    // codes and renewed tokens
     /// Where else a phone is registered; made after the recovery.

@@ -128,9 +128,9 @@ void AffairsRoutes::_cleanRound(const HttpRequest& request, HttpReply reply, Rep
                          "بداية جديدة: حُلّت كل التكتلات والتحالفات والمعاهدات وانتهت الحروب. كل دولة "
                          "الآن وحدها، والتحالفات يبنيها اللاعبون",
                          {.importance = 3}));
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.log("owner cleaned the running round: no blocs, treaties or wars");
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/round/clean");
 }
@@ -166,9 +166,9 @@ void AffairsRoutes::_makePeace(const HttpRequest& request, HttpReply reply, Repl
   world.addNews(NewsItem(world.day, NewsKind::peace,
                          "إدارة اللعبة تنهي " + name + " بسلام أبيض وتعيد الأراضي المحتلة لأصحابها",
                          {.countries = std::move(sides), .importance = 3}));
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.notices.routeNotices();
   w_.broadcast.request();
   w_.log("owner ended " + name + " with a white peace (" + std::to_string(returned) + " provinces returned)");
@@ -181,10 +181,10 @@ void AffairsRoutes::_oneBloc(const HttpRequest&, HttpReply reply, ReplyTo done) 
   GameState& world = w_.round->state();
   ScopedEra era(world.era);
   const std::vector<OneBlocExit> exits = w_.round->sim->diplomacy().keepOneBloc();
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   if (!exits.empty()) {
-    w_.answers.markChanged();
-    w_.answers.save();
+    w_.keeping.markChanged();
+    w_.keeping.save();
     w_.notices.routeNotices();
     w_.broadcast.request();
   }
@@ -223,7 +223,7 @@ void AffairsRoutes::_seatCouncil(const HttpRequest& request, HttpReply reply, Re
   world.settings.setCouncilSeats(seats);
   world.settings.setCouncilPresident(president);
   w_.round->sim->council().reseat();
-  w_.answers.markChanged();
+  w_.keeping.markChanged();
   std::string named;
   for (const std::int64_t c : seats) named += (named.empty() ? "" : ", ") + world.nameOf(static_cast<int>(c));
   w_.log("council seats: " + (seats.empty() ? std::string("automatic") : named) + "; president: " +
@@ -239,9 +239,9 @@ void AffairsRoutes::_dissolveCouncil(const HttpRequest& request, HttpReply reply
   const std::int64_t days = _daysOfMinutes(hours * 60, w_.round->realMinutesPerDay());
   w_.round->sim->council().dissolve(static_cast<int>(days));
   const std::int64_t election = world.council.nextElection;
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.notices.routeNotices();
   w_.broadcast.request();
   w_.log("owner dissolved the council; elections in " + _hoursFigure(hours) + "h (day " +
@@ -277,9 +277,9 @@ void AffairsRoutes::_setOwnerTruce(const HttpRequest& request, HttpReply reply, 
     w_.log("owner cancelled the forced truce");
     w_.actions.ownerAct("إلغاء الإيقاف الإجباري للحرب");
   }
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.notices.routeNotices();
   w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done,
@@ -290,9 +290,9 @@ void AffairsRoutes::_setOwnerTruce(const HttpRequest& request, HttpReply reply, 
 void AffairsRoutes::_liftAllSanctions(const HttpRequest&, HttpReply reply, ReplyTo done) {
   ScopedEra era(w_.round->state().era);
   const int freed = w_.round->sim->council().liftAllSanctions();
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.notices.routeNotices();
   w_.broadcast.request();
   w_.log("owner lifted every sanction (" + std::to_string(freed) + " countries)");

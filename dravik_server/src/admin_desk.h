@@ -45,8 +45,9 @@ struct AdminDesk {
   MoneyTransfers& transfers;
   std::set<std::string>& guardians;  // the guardians' atlas ids
   std::filesystem::path guardiansFile;
-  /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+  /// The caller's address, the guard and the answers that wait for the writes.
   RouteAnswers& answers;
+  RoundKeeping& keeping;
   AccountNotices& notices;  // the notices of the world's last steps, and one to an account
   RoundBroadcast& broadcast;
   const RoundMembers& members;

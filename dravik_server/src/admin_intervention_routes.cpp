@@ -141,9 +141,9 @@ void InterventionRoutes::_armNukes(const HttpRequest& request, HttpReply reply, 
   const std::int64_t warheads = bodyInt(body, "warheads", 0);
   if (warheads < 1 || warheads > kMostWarheads) return replyError(reply, done, kWarheads, 400);
   w_.round->sim->nuclear().arm(*country, warheads);
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.log("owner gave " + _countryId(*w_.atlas, *country) + " " + std::to_string(warheads) +
        " nuclear warheads and ICBMs");
   w_.actions.ownerAct("سلاح نووي لـ" + world.nameOf(*country) + ": " + std::to_string(warheads) + " رأس");
@@ -157,9 +157,9 @@ void InterventionRoutes::_liftNukes(const HttpRequest& request, HttpReply reply,
   ScopedEra era(world.era);
   if (auto refused = w_.round->sim->council().liftNuclear(*country))
     return replyError(reply, done, *refused, 409);
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.notices.routeNotices();
   w_.broadcast.request();
   w_.log("owner lifted the nuclear sanctions on " + _countryId(*w_.atlas, *country) +
@@ -181,9 +181,9 @@ void InterventionRoutes::_boostOutput(const HttpRequest& request, HttpReply repl
   const std::int64_t days = _boostDays(hours, w_.round->realMinutesPerDay());
   if (auto refused = OwnerBoost::set(*w_.round->sim, *country, key, days, pct))
     return replyError(reply, done, *refused, 400);
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.log("owner boosted " + _countryId(*w_.atlas, *country) + " " + key + " by " + _logFigure(pct) + "% for " +
        (hours > 0 ? _logFigure(hours) + " h" : std::string("the round")));
   w_.actions.ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key) + ": " +
@@ -200,9 +200,9 @@ void InterventionRoutes::_endBoost(const HttpRequest& request, HttpReply reply, 
   GameState& world = w_.round->state();
   ScopedEra era(world.era);
   if (!OwnerBoost::remove(*w_.round->sim, *country, key)) return replyError(reply, done, kNoBoost, 404);
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.log("owner ended the " + _countryId(*w_.atlas, *country) + " " + key + " boost");
   w_.actions.ownerAct("إيقاف دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key));
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/boost/remove");
@@ -224,9 +224,9 @@ void InterventionRoutes::_setProtection(const HttpRequest& request, HttpReply re
                ": لا حروب جديدة بين اللاعبين حتى تنتهي"
          : std::string("رفعت إدارة اللعبة حماية البداية عن كل الدول: صار إعلان الحرب ممكناً");
   for (PlayerRecord* a : w_.members.humans()) w_.notices.tell(*a, text);
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.log(on ? "owner restored newcomer protection for everyone (" + std::to_string(_nearestWhole(hours)) + " h)"
           : std::string("owner lifted newcomer protection from everyone"));
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
@@ -254,11 +254,11 @@ void InterventionRoutes::_shieldCountry(const HttpRequest& request, HttpReply re
   for (PlayerRecord* a : w_.teams.assistants()) told.push_back(a);
   for (PlayerRecord* a : told)
     if (w_.members.countryOf(*a) == *country) w_.notices.tell(*a, text);
-  w_.answers.markChanged();
+  w_.keeping.markChanged();
   w_.notices.routeNotices();
   w_.broadcast.request();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   if (days > 0) {
     w_.log("owner protected " + name + " for " + _logFigure(days) + " real days");
     w_.actions.ownerAct("حماية " + name + " لمدة " + daysAr(days));
@@ -356,7 +356,8 @@ void InterventionRoutes::_giveWelcome(const HttpRequest& request, HttpReply repl
   json::object out{{"ok", true}, {"given", std::move(givenList)}, {"queued", std::move(queuedList)}};
   for (auto& [k, v] : w_.views.welcome()) out[k] = std::move(v);
   // Behind the owner's log line queued above.
-  w_.answers.answerWhenWritten(w_.answers.failedWrites(), std::move(reply), done, std::move(out), "the owner's welcome gift");
+  w_.answers.answerWhenWritten(w_.keeping.failedWrites(), std::move(reply), done, std::move(out),
+                               "the owner's welcome gift");
 }
 
 // ---- press posts and court cases -----------------------------------------------------------
@@ -373,7 +374,7 @@ void InterventionRoutes::_removeAffair(const HttpRequest& request, HttpReply rep
   if (auto refused = press ? sim.press().remove(id) : sim.court().cancel(id))
     return replyError(reply, done, *refused, 400);
   w_.log(std::string("owner removed ") + (press ? "press post" : "court case") + " " + std::to_string(id));
-  w_.answers.markChanged();
+  w_.keeping.markChanged();
   w_.notices.routeNotices();
   w_.broadcast.request();
   replyJson(reply, done, w_.views.affairs());
@@ -393,7 +394,7 @@ void InterventionRoutes::_settleHeld(const HttpRequest& request, HttpReply reply
   if (auto refused = cancel ? guard.cancel(id) : guard.release(id))
     return replyError(reply, done, *refused, 400);
   w_.log(std::string("owner ") + (cancel ? "cancelled" : "released") + " held payment " + std::to_string(id));
-  w_.answers.markChanged();
+  w_.keeping.markChanged();
   w_.notices.routeNotices();
   w_.broadcast.request();
   replyJson(reply, done, w_.transfers.held());
@@ -409,9 +410,9 @@ void InterventionRoutes::_undoTransfer(const HttpRequest& request, HttpReply rep
   const std::int64_t day = bodyInt(body, "d", -1);
   if (auto refused = w_.transfers.reverse(index, day)) return replyError(reply, done, *refused, 400);
   // Money moved between two treasuries: saved at once and shown to both sides.
-  w_.answers.markChanged();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   w_.notices.routeNotices();
   w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.transfers.list(),

@@ -19,7 +19,7 @@ const std::string_view kOwnerPaths[] = {"/admin/bloc-chats",  "/admin/forum-mute
 
 AdminKeys::AdminKeys(Wiring wiring, std::string& token) : w_(wiring) {
   hashers_ = std::make_unique<WorkerPool>(2);
-  credentials_ = std::make_unique<Credentials>(*hashers_, [this](std::function<void()> work) { w_.strand.post(std::move(work)); });
+  credentials_ = std::make_unique<Credentials>(*hashers_, w_.strand);
   // The clear token is hashed here and dropped; only its stored form is kept,
   // and its mark, so the token is recognised from the first call on.
   tokenUsable_ = token.size() >= kShortestSecret || isSecretHash(token);

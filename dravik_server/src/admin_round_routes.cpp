@@ -61,7 +61,7 @@ RoundAdminRoutes::RoundAdminRoutes(Wiring wiring) : w_(std::move(wiring)) {}
 
 json::object RoundAdminRoutes::_ownerView() const {
   json::object view = w_.overview.view();
-  view["saving"] = w_.answers.savingState();
+  view["saving"] = w_.keeping.savingState();
   return view;
 }
 
@@ -110,20 +110,20 @@ void RoundAdminRoutes::_addRoundRoutes(RouteTable& routes) {
 // ---- round control -----------------------------------------------------------------------
 
 void RoundAdminRoutes::_saveSettings() {
-  w_.answers.writeQueued(_file("settings.json"), w_.settings.fileText(), "settings.json");
+  w_.keeping.writeQueued(_file("settings.json"), w_.settings.fileText(), "settings.json");
 }
 
 void RoundAdminRoutes::_roundStart(const HttpRequest&, HttpReply reply, ReplyTo done) {
   if (!w_.round->registration) return replyError(reply, done, "الجولة بدأت بالفعل", 409);
   if (w_.members.registered().empty()) return replyError(reply, done, "لا يوجد مسجلون", 409);
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   w_.steps.startRound();
   w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}}, "the owner's round start");
 }
 
 void RoundAdminRoutes::_roundUpdate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   if (auto refused = w_.steps.updateRound(readBodyMap(request.body))) return replyError(reply, done, *refused, 400);
   w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done, _ownerView(), "the owner's round change");
@@ -131,7 +131,7 @@ void RoundAdminRoutes::_roundUpdate(const HttpRequest& request, HttpReply reply,
 
 void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = readBodyMap(request.body);
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   // The settings are kept even when a check below refuses.
   w_.settings.apply(_arWithout(body, {"mode", "pace"}));
   _saveSettings();
@@ -170,13 +170,13 @@ void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply,
 
 void RoundAdminRoutes::_roundEnd(const HttpRequest&, HttpReply reply, ReplyTo done) {
   if (w_.round->registration) return replyError(reply, done, "الجولة لم تبدأ بعد", 409);
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   w_.roundEnd.finish();
   w_.answers.answerWhenWritten(since, std::move(reply), done, _ownerView(), "the owner's round end");
 }
 
 void RoundAdminRoutes::_roundFinishNow(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   w_.roundEnd.finish();
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"round", w_.round->id}},
                        "the owner's round finish");
@@ -187,12 +187,12 @@ void RoundAdminRoutes::_settingsView(const HttpRequest&, HttpReply reply, ReplyT
 }
 
 void RoundAdminRoutes::_changeSettings(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   // Neither the mode nor the pace changes here: they belong to the next round.
   w_.settings.apply(_arWithout(readBodyMap(request.body), {"mode", "pace"}));
   _saveSettings();
   w_.steps.syncProtection();
-  w_.answers.markChanged();
+  w_.keeping.markChanged();
   const json::object now = w_.settings.toJson();
   w_.log("settings changed: " + writeJson(now));
   w_.answers.answerWhenWritten(since, std::move(reply), done, now, "the owner's settings");
@@ -221,16 +221,16 @@ void RoundAdminRoutes::_statusView(const HttpRequest&, HttpReply reply, ReplyTo 
                          {"day", w_.round->state().day},
                          {"players", std::move(list)},
                          {"connections", connections},
-                         {"saving", w_.answers.savingState()}});
+                         {"saving", w_.keeping.savingState()}});
 }
 
 void RoundAdminRoutes::_winnersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  w_.saves.drain();
+  w_.keeping.queue().drain();
   replyJson(reply, done, readJsonList(_file("winners.json")));
 }
 
 void RoundAdminRoutes::_historyView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  w_.saves.drain();
+  w_.keeping.queue().drain();
   replyJson(reply, done,
             json::object{{"history", w_.roundEnd.history()}, {"winners", readJsonList(_file("winners.json"))}});
 }
@@ -243,13 +243,13 @@ void RoundAdminRoutes::_logView(const HttpRequest&, HttpReply reply, ReplyTo don
 
 void RoundAdminRoutes::_noticesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   // Behind every notice queued so far, so the list holds them.
-  w_.saves.drain();
+  w_.keeping.queue().drain();
   replyJson(reply, done,
             json::object{{"round", w_.round->id}, {"notices", readJsonList(_file("notices.json"))}});
 }
 
 void RoundAdminRoutes::_complaintsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  w_.saves.drain();
+  w_.keeping.queue().drain();
   replyJson(reply, done, json::object{{"list", readJsonList(_file("complaints.json"))}});
 }
 
@@ -267,7 +267,7 @@ void RoundAdminRoutes::_actOnPlayer(const HttpRequest& request, HttpReply reply,
   const json::object body = readBodyMap(request.body);
   // The line names the account and its country as they were before the action.
   const std::optional<std::string> line = w_.ownerActions.actionAr(body);
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   if (auto refused = w_.ownerActions.playerAction(body)) return replyError(reply, done, *refused, 400);
   if (line) w_.ownerActions.ownerAct(*line);
   json::object out{{"ok", true}};
@@ -305,9 +305,9 @@ void RoundAdminRoutes::_giveGold(const HttpRequest& request, HttpReply reply, Re
     if (named > 1) return replyError(reply, done, "هذا الاسم لأكثر من حساب: اختر الحساب بمعرّفه", 409);
   }
   if (!account || amount == 0) return replyError(reply, done, "not found", 404);
-  if (w_.answers.refusedUnkept(reply, done)) return;
+  if (refusedUnkept(w_.keeping, reply, done)) return;
   const std::int64_t step = std::clamp(amount, -kAdminGoldCeiling, kAdminGoldCeiling);
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   account->gold = std::clamp(account->gold + step, std::int64_t{0}, kAdminGoldCeiling);
   w_.players->save();
   w_.notices.pushWallet(*account, "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة");
@@ -324,7 +324,7 @@ void RoundAdminRoutes::_sendNotice(const HttpRequest& request, HttpReply reply, 
     const int inGame = _arIsTrue(body, "inGame") ? w_.ownerMessages.broadcastMessage(text, false) : 0;
     auto later = w_.answers.later(std::move(reply), done);
     w_.ownerMessages.pushEveryone(text, [this, text, inGame, later](int players, int phones) {
-      const std::uint64_t since = w_.answers.failedWrites();
+      const std::uint64_t since = w_.keeping.failedWrites();
       w_.ownerMessages.recordNotice(text, inGame < 1 ? "everyone" : "everyone+round", players, phones);
       w_.ownerActions.ownerAct("إشعار للجميع: " + text);
       w_.answers.giveWhenWritten(
@@ -334,7 +334,7 @@ void RoundAdminRoutes::_sendNotice(const HttpRequest& request, HttpReply reply, 
     return;
   }
   const bool phone = _arIsTrue(body, "phone");
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   const int sent = w_.ownerMessages.broadcastMessage(text, phone);
   w_.ownerMessages.recordNotice(text, phone ? "round+phone" : "round", sent, std::nullopt);
   w_.ownerActions.ownerAct("إشعار للجولة: " + text);

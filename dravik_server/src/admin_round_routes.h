@@ -58,7 +58,6 @@ class RoundAdminRoutes {
     const std::shared_ptr<const WorldAtlas>& atlas;  // the current round's world
     const ServerConfig& config;                      // the data folder
     RoundSettings& settings;
-    SaveQueue& saves;
     ServerClock clock;
     ServerLog& log;
     std::unordered_map<std::string, std::vector<Session*>>& sessions;  // by token
@@ -71,8 +70,9 @@ class RoundAdminRoutes {
     AdminPlayers& adminPlayers;
 
     StrandWork& strand;
-    /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+    /// The caller's address, the guard and the answers that wait for the writes.
     RouteAnswers& answers;
+    RoundKeeping& keeping;
     RoundBroadcast& broadcast;
     RoundSteps& steps;
     const RoundMembers& members;

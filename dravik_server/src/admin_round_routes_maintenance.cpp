@@ -54,8 +54,8 @@ void RoundAdminRoutes::setMaintenance(bool on, bool closedRound, const std::stri
     if (closedRound) next["closed"] = true;
     w_.maintenance = std::move(next);
     // The route answers once both are written.
-    w_.answers.save();
-    w_.answers.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
+    w_.keeping.save();
+    w_.keeping.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
     // A session that greets meanwhile is turned away by the same settings.
     const json::value* until = w_.maintenance.if_contains("until");
     const std::string frame = writeJson(json::object{{"op", "error"},
@@ -75,7 +75,7 @@ void RoundAdminRoutes::setMaintenance(bool on, bool closedRound, const std::stri
   }
 
   if (!w_.status.inMaintenance()) {
-    w_.answers.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
+    w_.keeping.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
     return;
   }
   // An unreadable start, or one after now, pauses nothing.
@@ -92,12 +92,12 @@ void RoundAdminRoutes::setMaintenance(bool on, bool closedRound, const std::stri
   }
   w_.players->save();
   w_.maintenance = json::object{{"on", false}};
-  w_.answers.markChanged();
-  w_.answers.save();
+  w_.keeping.markChanged();
+  w_.keeping.save();
   w_.log("maintenance off after " +
          std::to_string(std::chrono::duration_cast<std::chrono::minutes>(pause).count()) +
          " min; round shifted");
-  w_.answers.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
+  w_.keeping.writeQueued(_file("maintenance.json"), writeJson(w_.maintenance), "maintenance.json");
 }
 
 }  // namespace dravik

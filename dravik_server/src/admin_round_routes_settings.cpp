@@ -169,7 +169,7 @@ void RoundAdminRoutes::_roundReset(const HttpRequest& request, HttpReply reply, 
   const std::optional<UtcTime> at =
       start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
   if (at && !(*at > w_.clock())) return replyError(reply, done, "اختر موعداً في المستقبل", 400);
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   w_.steps.resetRound(at, true);
   w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done, _ownerView(), "the owner's round reset");
@@ -181,7 +181,7 @@ void RoundAdminRoutes::_maintenanceSwitch(const HttpRequest& request, HttpReply 
   const bool closedRound = bodyBool(body, "closed");
   const std::int64_t minutes = bodyInt(body, "minutes", 10);
   const std::string message = bodyText(body, "message");
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   setMaintenance(on, closedRound, message, minutes);
   w_.answers.answerWhenWritten(since, std::move(reply), done,
                        json::object{{"maintenance", w_.overview.maintenanceJson()}, {"minBuild", w_.minBuild}},
@@ -221,7 +221,7 @@ void RoundAdminRoutes::_setMarket(const HttpRequest& request, HttpReply reply, R
   GameState& world = w_.round->state();
   world.marketBans = std::move(bans);
   world.marketAdds = std::move(adds);
-  w_.answers.markChanged();
+  w_.keeping.markChanged();
   w_.broadcast.request();
   replyJson(reply, done, w_.affairs.market());
 }

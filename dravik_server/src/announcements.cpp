@@ -140,8 +140,8 @@ void PlayerAnnouncements::complain(PlayerRecord& account, int country, const std
                       {"recent", _councilRecent()}};
   // Every complaint goes through the one write queue, so two close ones
   // each see the other's record; the player hears once it is on disk.
-  w_.saves.push([this, record = std::move(record), token = account.token, before, now, name = account.name,
-                 countryAr, answer = std::move(answer)]() mutable {
+  w_.keeping.queue().push([this, record = std::move(record), token = account.token, before, now,
+                           name = account.name, countryAr, answer = std::move(answer)]() mutable {
     std::optional<std::string> failure;
     try {
       const std::filesystem::path file = w_.complaintsFile;

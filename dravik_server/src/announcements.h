@@ -41,7 +41,6 @@ class PlayerAnnouncements {
     const std::unique_ptr<PlayerRegistry>& players;
     const std::shared_ptr<ChatFilter>& chatFilter;
     std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;  // by token
-    SaveQueue& saves;
     std::filesystem::path complaintsFile;
     ServerClock clock;
     ServerLog& log;

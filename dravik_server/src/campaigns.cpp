@@ -65,10 +65,10 @@ std::string _campaignCode(const Sim& sim, int country) {
 OwnerCampaigns::OwnerCampaigns(Wiring wiring) : w_(std::move(wiring)) {}
 
 std::uint64_t OwnerCampaigns::_keepWorld() {
-  w_.answers.markChanged();
+  w_.keeping.markChanged();
   w_.broadcast.request();
-  const std::uint64_t since = w_.answers.failedWrites();
-  w_.answers.save();
+  const std::uint64_t since = w_.keeping.failedWrites();
+  w_.keeping.save();
   return since;
 }
 
@@ -111,8 +111,8 @@ std::shared_future<void> OwnerCampaigns::save() {
   std::erase_if(list, [current](const Campaign& c) { return c.round != current; });
   json::array entries;
   for (const Campaign& c : list) entries.push_back(c.toJson());
-  return w_.saves.push([&log = w_.log, &failed = w_.failedSaves, file = w_.file,
-                        text = writeJson(json::object{{"list", std::move(entries)}})] {
+  return w_.keeping.queue().push([&log = w_.log, &failed = w_.keeping.failedSaves(), file = w_.file,
+                                  text = writeJson(json::object{{"list", std::move(entries)}})] {
     try {
       writeAtomic(file, text);
     } catch (const std::exception& e) {
@@ -273,7 +273,7 @@ void OwnerCampaigns::_stop(const HttpRequest& request, HttpReply reply, ReplyTo 
     it->setStatus("stopped");
     it->note(round.state().day, kCampaignStoppedNote);
     const json::object shown = view(*it);
-    const std::uint64_t since = w_.answers.failedWrites();
+    const std::uint64_t since = w_.keeping.failedWrites();
     save();
     w_.log("owner (finish) stopped attack " + std::to_string(id));
     return w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"campaign", shown}},

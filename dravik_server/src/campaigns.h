@@ -34,14 +34,13 @@ class OwnerCampaigns {
     const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
     ServerClock clock;
     ServerLog& log;
-    SaveQueue& saves;
-    std::atomic<std::uint64_t>& failedSaves;  // counts a failed write of the list
     std::filesystem::path file;
     const RoundMembers& members;  // the leaders of the current round
     AccountNotices& notices;      // the notices of the commands just run
     RoundBroadcast& broadcast;
-    /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+    /// The caller's address, the guard and the answers that wait for the writes.
     RouteAnswers& answers;
+    RoundKeeping& keeping;
   };
 
   explicit OwnerCampaigns(Wiring wiring);

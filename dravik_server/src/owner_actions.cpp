@@ -79,7 +79,7 @@ std::shared_future<void> OwnerActions::ownerAct(const std::string& line) {
   const std::filesystem::path file = w_.logFile;
   const std::string stamp = _stampOf(w_.clock());
   // One read, insert and write at a time: the save queue runs its jobs in order.
-  return w_.saves.push([this, file, stamp, entry = std::move(entry)]() mutable {
+  return w_.keeping.queue().push([this, file, stamp, entry = std::move(entry)]() mutable {
     try {
       json::array list;
       try {

@@ -48,7 +48,6 @@ class OwnerActions {
     const std::shared_ptr<const WorldAtlas>& atlas;  // the current round's world
     ServerClock clock;
     ServerLog& log;
-    SaveQueue& saves;
     std::filesystem::path logFile;  // the owner log
     RoundSeating& seating;
     PlayerAlerts& alerts;

@@ -100,7 +100,7 @@ void OwnerConsole::_actOnLeader(const HttpRequest& request, HttpReply reply, Rep
   if (const json::value* v = body.if_contains(key)) action[key] = *v;
   const std::string to = leader->name;
   const std::optional<std::string> line = w_.actions.actionAr(action);
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   if (auto refused = w_.actions.playerAction(action)) return replyError(reply, done, *refused, 400);
   if (line) w_.actions.ownerAct(*line);
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"to", to}},
@@ -118,20 +118,20 @@ void OwnerConsole::_setForumMute(const HttpRequest& request, HttpReply reply, Re
   const std::string reason = bodyText(body, "reason");
   if (!country || !_round().state().countries[static_cast<std::size_t>(*country)].alive)
     return replyError(reply, done, kNoCountry, 404);
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   json::object out{{"ok", true}, {"mutes", w_.messages.forumMute(*country, hours, reason)}};
   w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(out), "the owner's forum mute");
 }
 
 void OwnerConsole::_pardonAll(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   json::object out{{"ok", true}, {"freed", w_.actions.pardon()}};
   w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(out), "the owner's pardon");
 }
 
 void OwnerConsole::_logView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   // Behind every append queued so far, so the list holds them.
-  w_.saves.drain();
+  w_.keeping.queue().drain();
   replyJson(reply, done, json::object{{"list", readJsonList(w_.logFile)}});
 }
 

@@ -32,10 +32,10 @@ class OwnerConsole {
     RoundSeating& seating;
     OwnerActions& actions;
     OwnerMessages& messages;
-    SaveQueue& saves;
     std::filesystem::path logFile;  // the owner log
-    /// The caller's address, the guard, the answers that wait for the writes and the keeping of changes.
+    /// The caller's address, the guard and the answers that wait for the writes.
     RouteAnswers& answers;
+    RoundKeeping& keeping;
   };
 
   explicit OwnerConsole(Wiring wiring);

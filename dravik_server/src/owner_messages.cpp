@@ -133,7 +133,7 @@ std::shared_future<void> OwnerMessages::recordNotice(const std::string& text, co
   if (phones) entry["phones"] = *phones;
   const std::filesystem::path file = w_.noticesFile;
   // The save queue runs one read, insert and write at a time.
-  return w_.saves.push([this, file, entry = std::move(entry)]() mutable {
+  return w_.keeping.queue().push([this, file, entry = std::move(entry)]() mutable {
     try {
       json::array list = readJsonList(file);
       list.insert(list.begin(), json::value(std::move(entry)));
@@ -148,7 +148,7 @@ std::shared_future<void> OwnerMessages::recordNotice(const std::string& text, co
 // ---- letters and read marks ----------------------------------------------------------------
 
 std::int64_t OwnerMessages::_readUpTo(int country) const {
-  const json::value* mark = w_.readMarks.if_contains(std::to_string(w_.round->id) + ":" + std::to_string(country));
+  const json::value* mark = readMarks.if_contains(std::to_string(w_.round->id) + ":" + std::to_string(country));
   return mark && isJsonNumber(*mark) ? jsonInt(*mark) : -1;
 }
 
@@ -156,9 +156,9 @@ std::shared_future<void> OwnerMessages::markRead(int country) {
   std::int64_t last = -1;
   for (const AdminLetter& letter : w_.round->state().adminLetters)
     if (letter.to == country) last = letter.id;
-  w_.readMarks[std::to_string(w_.round->id) + ":" + std::to_string(country)] = last;
+  readMarks[std::to_string(w_.round->id) + ":" + std::to_string(country)] = last;
   // The marks are taken whole now; the queue keeps the writes in order.
-  return w_.saves.push([this, file = w_.readFile, text = writeJson(w_.readMarks)] {
+  return w_.keeping.queue().push([this, file = w_.readFile, text = writeJson(readMarks)] {
     writeAtomic(file, text);
   });
 }

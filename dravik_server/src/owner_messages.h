@@ -44,10 +44,8 @@ class OwnerMessages {
     const std::shared_ptr<const WorldAtlas>& atlas;  // the current round's world
     ServerClock clock;
     ServerLog& log;
-    SaveQueue& saves;
     std::filesystem::path noticesFile;
     std::filesystem::path readFile;  // the owner's read marks
-    json::object& readMarks;         // "round:country" to the last letter read
     RoundSeating& seating;
     PlayerAlerts& alerts;
     OwnerActions& actions;  // the owner log
@@ -78,6 +76,9 @@ class OwnerMessages {
   json::array forumMute(int country, double hours, const std::string& reason);
   /// The time a game day stands for: now less the days since at the round's real pace.
   std::string atOfDay(std::int64_t day) const;
+
+  /// "round:country" to the last letter the owner read, as the read marks' file holds it.
+  json::object readMarks;
 
  private:
   /// The owner's read mark of the country in the running round, -1 when none.

@@ -84,8 +84,8 @@ void PlayerRoutes::_joinRoute(const HttpRequest& request, HttpReply reply, Reply
     return replyError(reply, done, kPrTooManyTries, 429);
   if (!w_.players->byDevice(device)) joinTries_.add(tryKeyOf(address), w_.clock());
   // A seat the disk cannot keep is not given: refused now, never answered as failed after it was made.
-  if (w_.answers.refusedUnkept(reply, done)) return;
-  const std::uint64_t since = w_.answers.failedWrites();
+  if (refusedUnkept(w_.keeping, reply, done)) return;
+  const std::uint64_t since = w_.keeping.failedWrites();
   const auto [found, refusal] = w_.seating.join(device, bodyText(body, "name"), bodyText(body, "country"));
   if (!found) return replyError(reply, done, refusal, 409);
   const std::optional<int> country = w_.members.countryOf(*found);
@@ -120,7 +120,7 @@ void PlayerRoutes::_registerRoute(const HttpRequest& request, HttpReply reply, R
     if (_prRecent(joinTries_, address, w_.clock()) >= kPrJoinTries)
       return give(json::object{{"error", kPrTooManyTries}}, 429);
     if (!w_.players->byDevice(device)) joinTries_.add(tryKeyOf(address), w_.clock());
-    const std::uint64_t since = w_.answers.failedWrites();
+    const std::uint64_t since = w_.keeping.failedWrites();
     const auto [account, refusal] = w_.seating.signUpWithDetails(device, body);
     if (!account) return give(json::object{{"error", refusal}}, 400);
     w_.answers.giveWhenWritten(since, give, json::object{{"token", account->token}, {"recovery", account->rec}},
@@ -134,8 +134,8 @@ void PlayerRoutes::_assistRoute(const HttpRequest& request, HttpReply reply, Rep
   const std::string address = w_.answers.clientIp(request);
   if (_prRecent(assistTries_, address, w_.clock()) >= kPrAssistTries)
     return replyError(reply, done, kPrTooManyTries, 429);
-  if (w_.answers.refusedUnkept(reply, done)) return;
-  const std::uint64_t since = w_.answers.failedWrites();
+  if (refusedUnkept(w_.keeping, reply, done)) return;
+  const std::uint64_t since = w_.keeping.failedWrites();
   const auto [found, refusal] = w_.teams.askToAssist(body);
   if (!found) {
     if (refusal == kPrWrongInvite) assistTries_.add(tryKeyOf(address), w_.clock());
@@ -143,7 +143,7 @@ void PlayerRoutes::_assistRoute(const HttpRequest& request, HttpReply reply, Rep
   }
   if (found->rec.empty()) {
     found->rec = w_.players->newRecoveryCode();
-    w_.answers.markChanged();
+    w_.keeping.markChanged();
     w_.players->save();
   }
   const bool leads = w_.members.leads(*found);
@@ -179,7 +179,7 @@ void PlayerRoutes::_meView(const HttpRequest& request, HttpReply reply, ReplyTo 
   view["name"] = a->name;
   if (!a->rec.empty() && !a->ph.empty()) view["recovery"] = a->rec;
   const bool hadCode = !a->rc.empty();
-  const std::uint64_t since = w_.answers.failedWrites();
+  const std::uint64_t since = w_.keeping.failedWrites();
   if (a->reg && !w_.commands.noGold()) {
     std::int64_t invited = 0;
     std::int64_t paid = 0;
@@ -209,8 +209,8 @@ void PlayerRoutes::_teamActRoute(const HttpRequest& request, HttpReply reply, Re
   const json::object body = readBodyMap(request.body);
   PlayerRecord* a = w_.players->byToken(bodyText(body, "token"));
   if (!a) return replyError(reply, done, kPrUnknown, 404);
-  if (w_.answers.refusedUnkept(reply, done)) return;
-  const std::uint64_t since = w_.answers.failedWrites();
+  if (refusedUnkept(w_.keeping, reply, done)) return;
+  const std::uint64_t since = w_.keeping.failedWrites();
   if (std::optional<std::string> refusal = w_.teams.act(*a, body))
     return replyError(reply, done, *refusal, 409);
   std::optional<json::object> team = w_.teams.teamJson(*a);
@@ -239,7 +239,7 @@ void PlayerRoutes::_missionsRoute(const HttpRequest& request, HttpReply reply, R
                    daily ? "هذه المهمة ليست من مهام اليوم" : "هذه المهمة ليست من مهام هذا الأسبوع", 400);
     const std::string key = daily ? w_.missions.dailyKey(a->token, id) : w_.missions.key(a->token, id);
     if (w_.missions.paid.contains(key)) return replyError(reply, done, "استلمت جائزة هذه المهمة", 409);
-    const std::uint64_t since = w_.answers.failedWrites();
+    const std::uint64_t since = w_.keeping.failedWrites();
     if (std::optional<std::string> refusal = w_.missions.claim(*a, id, daily))
       return replyError(reply, done, *refusal, 409);
     // The answer follows the claim's commit, off the strand.
@@ -307,13 +307,13 @@ void PlayerRoutes::_adminChatSend(const HttpRequest& request, HttpReply reply, R
                   409);
     const std::string posted = !who.empty() && !text.empty() ? "Admin " + who + ": " + text : text;
     // The post changes the world, as a player's does: none that the disk cannot keep.
-    if (!w_.answers.canKeep()) return give(json::object{{"error", kNotKeptAr}}, 503);
+    if (!w_.keeping.canKeep()) return give(json::object{{"error", kNotKeptAr}}, 503);
     if (std::optional<std::string> refusal = w_.round->sim->messages().adminPost(posted))
       return give(json::object{{"error", *refusal}}, 400);
-    w_.answers.markChanged();
+    w_.keeping.markChanged();
     // Its record is flushed before the broadcast shows the post and before this answer.
-    w_.answers.journalPost(posted);
-    w_.answers.whenKept([this, give](bool) { give(w_.records->adminChat(), 200); });
+    w_.keeping.journalPost(posted);
+    w_.keeping.whenKept([this, give](bool) { give(w_.records->adminChat(), 200); });
     w_.broadcast.request();
     w_.log("admin" + (who.empty() ? std::string() : " " + who) + " posted in the world channel");
   });

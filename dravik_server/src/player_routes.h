@@ -58,6 +58,7 @@ class PlayerRoutes {
     ServerClock clock;
     ServerLog& log;
     RouteAnswers& answers;
+    RoundKeeping& keeping;
     const RoundMembers& members;
     const RoundStatus& status;  // the round's information in the answers
     AccountChanges& changes;

@@ -133,7 +133,7 @@ void PublicRoutes::_healthView(const HttpRequest&, HttpReply reply, ReplyTo done
 
 void PublicRoutes::_roundInfoView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   if (w_.status.closed()) return replyJson(reply, done, json::object{{"error", w_.status.maintenanceText()}}, 410);
-  replyJson(reply, done, w_.info(kWholeBoard).toJson());
+  replyJson(reply, done, w_.status.roundInfo(kWholeBoard).toJson());
 }
 
 void PublicRoutes::_publicHistoryView(const HttpRequest&, HttpReply reply, ReplyTo done) {

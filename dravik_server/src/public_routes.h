@@ -43,8 +43,6 @@ class PublicRoutes {
     std::int64_t& pcMinBuild;
     /// The bound port, for a download address on a plain-HTTP server.
     std::function<int()> port;
-    /// The round's public information with this many board places.
-    std::function<RoundInfo(std::size_t board)> info;
   };
 
   explicit PublicRoutes(Wiring wiring);

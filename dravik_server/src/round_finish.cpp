@@ -233,14 +233,14 @@ void RoundEnd::_keepWinners(const Standings& standings, const json::array& resul
     for (const PlayerRecord* a : w_.teams.assistantsOf(static_cast<int>(*standings[i].first->country))) winner(*a, true);
   }
   // Read and written behind the writes queued before, a later detail among them.
-  w_.saves.push([this, file = w_.winnersFile, id, added = std::move(added)]() mutable {
+  w_.keeping.queue().push([this, file = w_.winnersFile, id, added = std::move(added)]() mutable {
     try {
       json::array winners = readJsonList(file);
       if (_hasRound(winners, id)) return;
       for (json::value& w : added) winners.push_back(std::move(w));
       writeAtomic(file, writeJson(winners));
     } catch (const std::exception& e) {
-      ++w_.failedSaves;
+      ++w_.keeping.failedSaves();
       w_.log("the winners of round " + std::to_string(id) + " not written: " + e.what());
     }
   });
@@ -329,7 +329,8 @@ void RoundEnd::completeWinners(const PlayerRecord& account) {
       won.emplace(jsonInt(*round), std::string(country->get_string()));
   }
   if (won.empty()) return;
-  w_.saves.push([this, file = w_.winnersFile, won = std::move(won), contact = account.contactJson()] {
+  w_.keeping.queue().push([this, file = w_.winnersFile, won = std::move(won),
+                           contact = account.contactJson()] {
     try {
       json::array winners = readJsonList(file);
       bool changed = false;
@@ -349,7 +350,7 @@ void RoundEnd::completeWinners(const PlayerRecord& account) {
       }
       if (changed) writeAtomic(file, writeJson(winners));
     } catch (const std::exception& e) {
-      ++w_.failedSaves;
+      ++w_.keeping.failedSaves();
       w_.log(std::string("winners.json not completed: ") + e.what());
     }
   });

@@ -51,8 +51,6 @@ class RoundEnd {
     const RoundSettings& settings;
     ServerClock clock;
     ServerLog& log;
-    SaveQueue& saves;
-    std::atomic<std::uint64_t>& failedSaves;  // counts a failed write of the winners
     std::filesystem::path winnersFile;
     std::filesystem::path historyFile;
     std::unordered_map<std::string, std::vector<Session*>>& sessions;

@@ -4,7 +4,9 @@
 // uses by reference, so a reader follows a named class instead of a lambda
 // wired by position. Every call is made on the round's strand.
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -27,6 +29,7 @@ namespace dravik {
 struct GameRound;
 struct PlayerRecord;
 struct RoundInfo;
+class SaveQueue;
 class Session;
 
 /// Who plays the current round, and as what.
@@ -80,6 +83,10 @@ class RoundKeeping {
   virtual std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) = 0;
   /// "ok", or "failing since " + when saving began to fail.
   virtual std::string savingState() const = 0;
+  /// The one queue every write runs on, in order: an object's write of a file of its own goes behind it.
+  virtual SaveQueue& queue() = 0;
+  /// Counts a failed write of a file beside the save (the winners, the campaigns' list) in failedWrites().
+  virtual std::atomic<std::uint64_t>& failedSaves() = 0;
 
  protected:
   ~RoundKeeping() = default;
@@ -99,6 +106,9 @@ class StrandWork {
   ~StrandWork() = default;
 };
 
+/// The board places the round's public information carries unless asked for more.
+inline constexpr std::size_t kBoardPlaces = 20;
+
 /// Whether the round is open to whom, and what the server says about itself.
 class RoundStatus {
  public:
@@ -108,8 +118,9 @@ class RoundStatus {
   virtual std::string maintenanceText() const = 0;
   virtual bool registrationOpen() const = 0;
   virtual UtcTime registrationEnds() const = 0;
-  /// The round's public information with the default board.
-  virtual RoundInfo roundInfo() const = 0;
+  /// The round's public information with this many board places; callers reach it through this
+  /// interface, whose default board an override does not repeat.
+  virtual RoundInfo roundInfo(std::size_t board = kBoardPlaces) const = 0;
   /// {"maintenance": ..., "minBuild": the phone minimum}.
   virtual json::object status() const = 0;
   /// Whether this server is the main server of a fleet.

@@ -49,10 +49,9 @@ class RoundKeeper final : public RoundKeeping {
   RoundKeeper(const RoundKeeper&) = delete;
   RoundKeeper& operator=(const RoundKeeper&) = delete;
 
-  SaveQueue& queue() { return saves_; }
+  SaveQueue& queue() override { return saves_; }
   CommandJournal& journal() { return *journal_; }
-  /// Counts a failed write of a file beside the save (the winners, the campaigns' list).
-  std::atomic<std::uint64_t>& failedSaves() { return failedSaves_; }
+  std::atomic<std::uint64_t>& failedSaves() override { return failedSaves_; }
 
   /// The saves are due from this moment on.
   void countFrom(UtcTime start) { lastSaveMicros_ = start.time_since_epoch().count(); }

@@ -24,8 +24,9 @@ inline constexpr const char* kNotWrittenAr = "تعذر تنفيذ الطلب";
 inline constexpr const char* kNotKeptAr = "الخادم لا يستطيع حفظ التغييرات الآن، فلم يُنفَّذ طلبك. حاول بعد قليل";
 
 /// How a route beside the server answers: through the guard that turns a failure into a
-/// reply, and only once what it reports is on the disk, for which it extends the keeping.
-class RouteAnswers : public RoundKeeping {
+/// reply, and only once what it reports is on the disk. The keeping itself is the keeper's,
+/// which an object with routes takes beside this.
+class RouteAnswers {
  public:
   /// Gives a value with its status.
   using Give = std::function<void(const json::value&, int)>;
@@ -40,14 +41,6 @@ class RouteAnswers : public RoundKeeping {
   /// since (taken before the change), 503 with the failure text, logged as what.
   virtual void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) = 0;
 
-  /// Refuses with 503 and the clear text when a change cannot be kept now; true when it did.
-  bool refusedUnkept(HttpReply& reply, const ReplyTo& done) const {
-    if (canKeep()) return false;
-    setJsonBody(reply, json::object{{"error", kNotKeptAr}}, 503);
-    done(std::move(reply));
-    return true;
-  }
-
   /// The same through a reply given later.
   void answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
     giveWhenWritten(since, later(std::move(reply), std::move(done)), std::move(out), std::move(what));
@@ -56,5 +49,13 @@ class RouteAnswers : public RoundKeeping {
  protected:
   ~RouteAnswers() = default;
 };
+
+/// Refuses with 503 and the clear text when the keeping cannot keep a change now; true when it did.
+inline bool refusedUnkept(const RoundKeeping& keeping, HttpReply& reply, const ReplyTo& done) {
+  if (keeping.canKeep()) return false;
+  setJsonBody(reply, json::object{{"error", kNotKeptAr}}, 503);
+  done(std::move(reply));
+  return true;
+}
 
 }  // namespace dravik

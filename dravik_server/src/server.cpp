@@ -129,7 +129,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
           .commands = commands_,
           .clock = clock_,
           .strand = *this,
-          .members = *this,
+          .members = members_,
           .keeping = keeper_,
       }),
       config_(std::move(config)),
@@ -147,7 +147,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
           .alerts = alerts_,
           .missions = missions_,
       }),
-      settings_(RoundSettings::from(config_)) {
+      settings_(RoundSettings::from(config_)),
+      members_(RoundRoster::Wiring{.round = round_, .players = players_, .ledger = ledger_}) {
   chatFilter = std::make_shared<ChatFilter>();
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
@@ -158,13 +159,12 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       .round = round_,
       .clock = clock_,
       .log = log_,
-      .saves = keeper_.queue(),
-      .failedSaves = keeper_.failedSaves(),
       .file = dataFile("finish.json"),
-      .members = *this,
+      .members = members_,
       .notices = *this,
       .broadcast = *broadcast_,
       .answers = *this,
+      .keeping = keeper_,
   });
   _wireAccounts();
   _wirePlayerRoutes();
@@ -251,7 +251,7 @@ void DravikServer::open() {
   // Leaders' countries are the world's players, named after them.
   GameState& world = round_->state();
   for (const auto& account : players_->all()) {
-    if (!leads(*account)) continue;
+    if (!members_.leads(*account)) continue;
     const int country = static_cast<int>(*account->country);
     if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
       world.players.push_back(country);
@@ -284,9 +284,14 @@ void DravikServer::_readServiceFiles() {
                           PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost}, clock_);
   _readPushDevices(readJsonMap(dataFile("push.json")), *alerts_);
   // The fleet's files.
-  nodes = std::make_unique<NodeManager>(config_.dataDir, [this](std::string_view line) { _log(line); }, clock_, *http_);
+  nodes = std::make_unique<NodeManager>(NodeManager::Wiring{
+      .dataDir = config_.dataDir,
+      .log = [this](std::string_view line) { _log(line); },
+      .clock = clock_,
+      .http = *http_,
+  });
   nodes->useDnsApi(config_.dnsApiUrl);
-  nodes->useLoop([this](std::function<void()> work) { post(std::move(work)); });
+  nodes->useLoop(*this);
   nodes->useSyncStore([this](const std::string& id, std::function<void(std::optional<std::string>)> done) {
     settingsCopy_->to(id, [this, done](const std::optional<std::string>& error) {
       if (error && config_.publicUrl.empty())
@@ -325,7 +330,7 @@ void DravikServer::_readServiceFiles() {
                      keys_->adminCodes))
     records_->saveAdminChat();
   // The owner's read marks.
-  ownerRead = readJsonMap(dataFile("owner-read.json"));
+  ownerMessages_->readMarks = readJsonMap(dataFile("owner-read.json"));
   // Foul words added and allowed by the owner.
   records_->applyBadWords(readJsonMap(dataFile("badwords.json")));
 }
@@ -368,30 +373,8 @@ std::string DravikServer::refCodeOf(PlayerRecord& account) {
   return account.rc;
 }
 
-bool DravikServer::leads(const PlayerRecord& account) const {
-  return round_ && account.round == round_->id && account.country.has_value();
-}
-
-bool DravikServer::assists(const PlayerRecord& account) const {
-  return round_ && account.aRnd == round_->id && account.aOf.has_value();
-}
-
-std::optional<int> DravikServer::countryOf(const PlayerRecord& account) const {
-  if (leads(account)) return static_cast<int>(*account.country);
-  if (assists(account)) return static_cast<int>(*account.aOf);
-  return std::nullopt;
-}
-
-std::vector<PlayerRecord*> DravikServer::registered() const {
-  std::vector<PlayerRecord*> out;
-  for (const auto& r : players_->all())
-    if (r->reg && round_ && r->round == round_->id) out.push_back(r.get());
-  return out;
-}
-
-bool DravikServer::online(const std::string& token) const {
-  auto it = ledger_.sessions.find(token);
-  return it != ledger_.sessions.end() && !it->second.empty();
+void DravikServer::pushWallet(PlayerRecord& account, const std::string& message) {
+  ledger_.pushWallet(account, message);
 }
 
 std::shared_ptr<Session> DravikServer::openSession(std::shared_ptr<SessionLink> socket, std::string address) {

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -17,13 +16,11 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "admin_affairs_routes.h"
 #include "admin_intervention_routes.h"
 #include "admin_keys.h"
-#include "admin_page.h"
 #include "admin_players.h"
 #include "account_recovery.h"
 #include "admin_round_routes.h"
@@ -55,6 +52,7 @@
 #include "round_finish.h"
 #include "round_interfaces.h"
 #include "round_keeper.h"
+#include "round_roster.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
 #include "route_answers.h"
@@ -75,21 +73,15 @@
 namespace dravik {
 
 class ChatFilter;
-class Credentials;
-enum class KeyCheck;
-struct StoredKey;
 class HttpClient;
 class PlayerRegistry;
-class PushSender;
-class WorkerPool;
 struct RoundInfo;
 class Session;
 struct EventCatalog;
 struct PlayerRecord;
 struct WorldAtlas;
 
-class DravikServer final : public RoundMembers,
-                           public RouteAnswers,
+class DravikServer final : public RouteAnswers,
                            public StrandWork,
                            public RoundStatus,
                            public AccountNotices,
@@ -121,25 +113,21 @@ class DravikServer final : public RoundMembers,
   /// Waits for every write queued so far, the journal's batches that follow them included, and
   /// runs what their ends handed back to the strand.
   void waitForSaves() { keeper_.waitForSaves(); }
-  /// Queues a job behind every write queued so far: a test holds the disk with one.
-  std::shared_future<void> queueBehindWrites(std::function<void()> job) { return keeper_.queue().push(std::move(job)); }
 
   // ---- its state and its objects --------------------------------------------------------------
   const ServerConfig& config() const { return config_; }
   GameRound& round() { return *round_; }
   const GameRound& round() const { return *round_; }
-  bool hasRound() const { return round_ != nullptr; }
   bool finished() const { return round_ && round_->finished; }
   RoundSettings& settings() { return settings_; }
   PlayerRegistry& players() { return *players_; }
   const WorldAtlas& atlas() const { return *atlas_; }
-  std::shared_ptr<const WorldAtlas> sharedAtlas() const { return atlas_; }
   UtcTime now() const { return clock_(); }
   ServerLog& log() { return log_; }
   std::filesystem::path dataFile(std::string_view name) const;
   const RouteTable& routes() const { return routes_; }
-  CommandJournal& journal() { return keeper_.journal(); }
   RoundKeeper& keeper() { return keeper_; }
+  const RoundMembers& members() const { return members_; }
   AdminKeys& keys() { return *keys_; }
   RoundEnd& roundEnd() { return *roundEnd_; }
   PlayerAlerts& alerts() { return *alerts_; }
@@ -151,34 +139,26 @@ class DravikServer final : public RoundMembers,
   RoundBroadcast& broadcast() { return *broadcast_; }
   OwnerActions& ownerActions() { return *ownerActions_; }
   OwnerMessages& ownerMessages() { return *ownerMessages_; }
-  AdminPlayers& adminPlayers() { return *adminPlayers_; }
-  RoundAdminRoutes& roundAdmin() { return *roundAdmin_; }
   HallOfFame& hallOfFame() { return *hallOfFame_; }
   SharedRecords& records() { return *records_; }
   OwnerOverview& ownerOverview() { return *ownerOverview_; }
   AffairsViews& affairsViews() { return *affairsViews_; }
-  MoneyTransfers& moneyTransfers() { return *moneyTransfers_; }
   GuardianCountries& guardianCountries() { return *guardianCountries_; }
   OwnerCampaigns& campaigns() { return *campaigns_; }
   AutoRounds& autoRounds() { return *autoRounds_; }
   SessionLedger& ledger() { return ledger_; }
 
-  // ---- saves (the keeper's, round_keeper.h) ---------------------------------------------------
-  bool dirty() const { return keeper_.dirty(); }
-  UtcTime lastSave() const { return keeper_.lastSave(); }
-  bool saveDue(UtcTime now) const { return keeper_.saveDue(now); }
+  // ---- the round, its clock and its daily work ------------------------------------------------
   /// The round of the round file, or none (logged) when it cannot be read; an unreadable file is
   /// moved aside first.
   std::unique_ptr<GameRound> loadRound();
-
-  // ---- the round, its clock and its daily work ------------------------------------------------
   std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
   void advanceClock();
   void applyAutopilot(UtcTime now);
   void linkPlayers();
   void inviteTick();
   /// The round's public information with the best board places.
-  RoundInfo info(std::size_t board = 20) const;
+  RoundInfo info(std::size_t board = kBoardPlaces) const;
 
   // ---- requests and sessions ------------------------------------------------------------------
   /// Serves one request on the round's strand; done gets the reply exactly once, on the strand,
@@ -197,28 +177,6 @@ class DravikServer final : public RoundMembers,
   std::shared_ptr<Session> openSession(std::shared_ptr<class SessionLink> socket, std::string address);
 
   // ---- what the objects ask of the server (round_interfaces.h) --------------------------------
-  bool leads(const PlayerRecord& account) const override;
-  bool assists(const PlayerRecord& account) const override;
-  std::optional<int> countryOf(const PlayerRecord& account) const override;
-  std::vector<PlayerRecord*> humans() const override;
-  std::vector<PlayerRecord*> registered() const override;
-  bool online(const std::string& token) const override;
-  std::vector<std::pair<PlayerRecord*, double>> standings() const override;
-  int capacity() const override;
-  // The keeping the routes' answers extend is the keeper's.
-  void markChanged() override { keeper_.markChanged(); }
-  std::shared_future<void> save() override { return keeper_.save(); }
-  void commitThen(std::function<void(bool)> then) override { keeper_.commitThen(std::move(then)); }
-  void whenWritten(std::uint64_t since, std::function<void(bool)> then) override { keeper_.whenWritten(since, std::move(then)); }
-  std::uint64_t failedWrites() const override { return keeper_.failedWrites(); }
-  bool canKeep() const override { return keeper_.canKeep(); }
-  void journalCommand(int country, const json::object& cmd) override { keeper_.journalCommand(country, cmd); }
-  void journalPost(const std::string& posted) override { keeper_.journalPost(posted); }
-  void whenKept(std::function<void(bool)> then) override { keeper_.whenKept(std::move(then)); }
-  std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) override {
-    return keeper_.writeQueued(std::move(file), std::move(text), std::move(what));
-  }
-  std::string savingState() const override { return keeper_.savingState(); }
   /// At once, on this thread, when the network is not running.
   void post(std::function<void()> work) override;
   /// On the round's strand while the network runs, on the caller's thread before start() and after stop().
@@ -230,13 +188,11 @@ class DravikServer final : public RoundMembers,
   std::string maintenanceText() const override;
   bool registrationOpen() const override;
   UtcTime registrationEnds() const override;
-  RoundInfo roundInfo() const override;
+  RoundInfo roundInfo(std::size_t board) const override;
   json::object status() const override;
   bool isHub() const override;
   void tell(PlayerRecord& account, std::string text) override;
-  void pushWallet(PlayerRecord& account, const std::string& message) override {
-    ledger_.pushWallet(account, message);
-  }
+  void pushWallet(PlayerRecord& account, const std::string& message) override;
   std::set<std::string> routeNotices() override;
   std::string newCode(std::size_t length) override;
   std::string refCodeOf(PlayerRecord& account) override;
@@ -263,7 +219,6 @@ class DravikServer final : public RoundMembers,
   json::object registry;
   json::array bans;
   std::set<std::string> guardians;
-  json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
 
  private:
@@ -289,6 +244,11 @@ class DravikServer final : public RoundMembers,
   /// history or the archive, else 1.
   std::int64_t _idAfterLostRound() const;
   void _log(std::string_view text) { log_(text); }
+  // The server's own round steps keep through the keeper, as every object does.
+  void markChanged() { keeper_.markChanged(); }
+  std::shared_future<void> save() { return keeper_.save(); }
+  bool dirty() const { return keeper_.dirty(); }
+  bool saveDue(UtcTime now) const { return keeper_.saveDue(now); }
   /// Replays the journals that follow the loaded save; whether the folder held any record past it.
   bool _replayJournal();
   void _replayRecord(const json::object& record);
@@ -299,7 +259,6 @@ class DravikServer final : public RoundMembers,
   std::filesystem::path _asset(std::string_view file, std::string_view folder) const;
   std::shared_ptr<const WorldAtlas> _medievalAtlas();
   void _protectTogether(GameRound& round);
-  bool _usesRegistration() const { return false; }
   std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
   // Replies.
   /// Runs strand work, logging a failure instead of letting it end the loop.
@@ -311,10 +270,7 @@ class DravikServer final : public RoundMembers,
   void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) override;
   bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
-  void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
-    adminPageReply(reply);
-    done(std::move(reply));
-  }
+  void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done);
   /// The world's hash with the journal's place, answered once that place is on the disk.
   void _worldHashView(const HttpRequest& request, HttpReply reply, ReplyTo done);
 
@@ -335,6 +291,8 @@ class DravikServer final : public RoundMembers,
   // match's): it plays the round this start creates and is never kept in the settings.
   std::optional<double> startMinutesPerDay_;
   std::unique_ptr<GameRound> round_;
+  // Who plays it, for every object that asks (the server's RoundMembers).
+  RoundRoster members_;
   SecureRandom random_;
   RouteTable routes_;
   // The destructor ends the workers' threads first, while what they call back into still stands.

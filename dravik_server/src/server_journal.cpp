@@ -101,7 +101,8 @@ void DravikServer::_worldHashView(const HttpRequest&, HttpReply reply, ReplyTo d
   json::object out{{"day", round_->state().day},
                    {"hash", _worldHash()},
                    {"journal", json::object{{"generation", keeper_.journal().generation()}, {"position", keeper_.journal().position()}}}};
-  whenKept([this, give = later(std::move(reply), std::move(done)), out = std::move(out)](bool written) {
+  keeper_.whenKept([this, give = later(std::move(reply), std::move(done)),
+                    out = std::move(out)](bool written) {
     if (!written) return give(json::object{{"error", kNotWrittenAr}}, 503);
     give(out, 200);
   });

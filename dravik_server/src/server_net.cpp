@@ -301,7 +301,7 @@ void DravikServer::start() {
   asio::co_spawn(net.round, net.runClock(), asio::detached);
   // Read before the pool runs, while this thread still owns the round.
   int leading = 0;
-  for (const auto& a : players_->all()) leading += leads(*a) ? 1 : 0;
+  for (const auto& a : players_->all()) leading += members_.leads(*a) ? 1 : 0;
   _log("round " + std::to_string(round_->id) + " day " + std::to_string(round_->state().day) + ", " +
        std::to_string(leading) + " players, listening on " + config_.host + ":" + std::to_string(net.boundPort));
   // The links' writes: a broadcast's frames to every session go out on these,

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 
+#include "admin_page.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
@@ -63,7 +64,8 @@ std::function<void(const json::value&, int)> DravikServer::later(HttpReply reply
 
 void DravikServer::giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give,
                                     json::value out, std::string what) {
-  whenWritten(since, [this, give = std::move(give), out = std::move(out), what = std::move(what)](bool written) {
+  keeper_.whenWritten(since, [this, give = std::move(give), out = std::move(out),
+                              what = std::move(what)](bool written) {
     if (written) return give(out, 200);
     _log(what + " was answered as failed: its save failed");
     give(json::object{{"error", kNotWrittenAr}}, 503);
@@ -102,6 +104,11 @@ json::object DravikServer::status() const {
     m["message"] = maintenanceText();
   }
   return json::object{{"maintenance", std::move(m)}, {"minBuild", minBuild}};
+}
+
+void DravikServer::_adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  adminPageReply(reply);
+  done(std::move(reply));
 }
 
 void DravikServer::guard(const ReplyTo& done, const std::function<void()>& work) {

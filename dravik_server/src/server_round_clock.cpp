@@ -40,7 +40,7 @@ void DravikServer::advanceClock() {
     ScopedEra era(r.state().era);
     if (r.registration) {
       if (now >= r.start) {
-        if (!registered().empty() || settings_.lateRegistrationHours >= 1) {
+        if (!members_.registered().empty() || settings_.lateRegistrationHours >= 1) {
           startRound();
         } else {
           r.start = now + hours(settings_.registrationHours);
@@ -111,13 +111,13 @@ void DravikServer::applyAutopilot(UtcTime now) {
   const auto present = hours(settings_.autopilotHours);
   std::set<int> led;
   for (const auto& a : players_->all())
-    if (leads(*a)) led.insert(static_cast<int>(*a->country));
+    if (members_.leads(*a)) led.insert(static_cast<int>(*a->country));
   std::set<int> humans;
   std::set<int> connected;
   for (const auto& a : players_->all()) {
-    const std::optional<int> country = countryOf(*a);
+    const std::optional<int> country = members_.countryOf(*a);
     if (!country) continue;
-    const bool isOnline = online(a->token);
+    const bool isOnline = members_.online(a->token);
     if (isOnline || now - a->seen < present) humans.insert(*country);
     if (isOnline) connected.insert(*country);
   }
@@ -137,7 +137,7 @@ void DravikServer::linkPlayers() {
   linkedPairs.clear();
   std::vector<PlayerRecord*> leaders;
   for (const auto& a : players_->all())
-    if (leads(*a)) leaders.push_back(a.get());
+    if (members_.leads(*a)) leaders.push_back(a.get());
   auto addressesOf = [&](const PlayerRecord& a) {
     std::set<std::string> out;
     if (!a.ip.empty()) out.insert(a.ip);
@@ -170,9 +170,9 @@ std::set<std::string> DravikServer::routeNotices() {
   // Leaders first, then assistants, each in registry order.
   std::map<int, std::vector<PlayerRecord*>> byCountry;
   for (const auto& a : players_->all())
-    if (leads(*a)) byCountry[static_cast<int>(*a->country)].push_back(a.get());
+    if (members_.leads(*a)) byCountry[static_cast<int>(*a->country)].push_back(a.get());
   for (const auto& a : players_->all())
-    if (!leads(*a) && assists(*a)) byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
+    if (!members_.leads(*a) && members_.assists(*a)) byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
   for (const SimNotice& notice : sim.notices) {
     auto it = byCountry.find(notice.country);
     if (it == byCountry.end()) continue;
@@ -208,7 +208,7 @@ void DravikServer::inviteTick() {
   for (const auto& a : players_->all()) {
     PlayerRecord& invitee = *a;
     if (invitee.rb.empty() || invitee.rp || !invitee.rat || now - *invitee.rat < hours(72) || invitee.ban) continue;
-    if (!countryOf(invitee) || now - invitee.seen > hours(24)) continue;
+    if (!members_.countryOf(invitee) || now - invitee.seen > hours(24)) continue;
     invitee.rp = true;
     invitee.gold += kInviteGold;
     pushWallet(invitee, "هدية الدعوة: لعبت 3 أيام مع صديقك، +100 ذهب");

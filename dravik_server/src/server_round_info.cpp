@@ -16,48 +16,7 @@
 
 namespace dravik {
 
-std::vector<PlayerRecord*> DravikServer::humans() const {
-  std::vector<PlayerRecord*> out;
-  for (const auto& a : players_->all())
-    if (leads(*a)) out.push_back(a.get());
-  return out;
-}
-
-std::vector<std::pair<PlayerRecord*, double>> DravikServer::standings() const {
-  const GameState& world = round_->state();
-  SeasonSystem season(*round_->sim);
-  std::vector<std::pair<PlayerRecord*, double>> out;
-  for (PlayerRecord* a : humans()) {
-    const int c = static_cast<int>(*a->country);
-    if (c < 0 || c >= static_cast<int>(world.countries.size()) || !world.countries[c].alive) continue;
-    out.emplace_back(a, season.points(c));
-  }
-  // Equal points as every board shows them (whole) go to the better world rank, then by name:
-  // both are on the board too, where the order of the accounts is not.
-  auto shown = [](double points) { return std::isfinite(points) ? std::llround(points) : 0LL; };
-  auto rank = [&](const PlayerRecord* a) {
-    const std::int64_t r = world.countries[static_cast<std::size_t>(*a->country)].rank;
-    return r > 0 ? r : std::numeric_limits<std::int64_t>::max();
-  };
-  std::stable_sort(out.begin(), out.end(), [&](const auto& x, const auto& y) {
-    if (shown(x.second) != shown(y.second)) return shown(x.second) > shown(y.second);
-    if (rank(x.first) != rank(y.first)) return rank(x.first) < rank(y.first);
-    return x.first->name < y.first->name;
-  });
-  return out;
-}
-
-int DravikServer::capacity() const {
-  const GameState& world = round_->state();
-  std::vector<bool> holds(world.countries.size(), false);
-  for (const auto& p : world.provinces)
-    if (p.owner >= 0 && p.owner < static_cast<int>(holds.size())) holds[p.owner] = true;
-  int living = 0;
-  for (std::size_t c = 0; c < world.countries.size(); ++c) living += world.countries[c].alive && holds[c] ? 1 : 0;
-  return std::min(round_->maxPlayers, living);
-}
-
-RoundInfo DravikServer::roundInfo() const { return info(); }
+RoundInfo DravikServer::roundInfo(std::size_t board) const { return info(board); }
 
 RoundInfo DravikServer::info(std::size_t board) const {
   const GameState& world = round_->state();
@@ -67,13 +26,13 @@ RoundInfo DravikServer::info(std::size_t board) const {
   info.start = round_->start;
   info.end = round_->end;
   info.day = static_cast<int>(world.day);
-  const std::vector<PlayerRecord*> leaders = humans();
+  const std::vector<PlayerRecord*> leaders = members_.humans();
   info.players = static_cast<int>(leaders.size());
-  info.max = capacity();
+  info.max = members_.capacity();
   info.mpd = round_->realMinutesPerDay();
   info.next = round_->start + std::chrono::duration_cast<std::chrono::microseconds>(round_->dayLength()) *
                                   (world.day - round_->startDay + 1);
-  for (const auto& [account, points] : standings()) {
+  for (const auto& [account, points] : members_.standings()) {
     if (info.board.size() >= board) break;
     const int c = static_cast<int>(*account->country);
     LeaderEntry e;
@@ -83,7 +42,7 @@ RoundInfo DravikServer::info(std::size_t board) const {
     e.points = points;
     e.rank = static_cast<int>(world.countries[c].rank);
     // Who is in the game now: the friends match's card marks them.
-    e.online = online(account->token);
+    e.online = members_.online(account->token);
     e.supporter = account->sup;
     const SeasonRecord* record = season.of(c);
     e.eligible = record ? record->eligible : true;
@@ -93,7 +52,7 @@ RoundInfo DravikServer::info(std::size_t board) const {
   for (PlayerRecord* a : leaders) info.taken.push_back(atlas_->countries[static_cast<int>(*a->country)].id);
   for (PlayerRecord* a : leaders) info.nm[atlas_->countries[static_cast<int>(*a->country)].id] = a->name;
   info.reg = round_->registration;
-  info.regd = round_->registration ? static_cast<int>(registered().size()) : 0;
+  info.regd = round_->registration ? static_cast<int>(members_.registered().size()) : 0;
   info.mode = settings_.mode;
   info.ng = commands_->noGold();
   info.fin = round_->finished;

@@ -205,7 +205,7 @@ void DravikServer::startRound() {
   GameRound& r = *round_;
   GameState& world = r.state();
   ScopedEra era(world.era);
-  std::vector<PlayerRecord*> accounts = registered();
+  std::vector<PlayerRecord*> accounts = members_.registered();
   _shuffle(accounts, random_);
 
   const UtcTime now = clock_();

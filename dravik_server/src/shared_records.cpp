@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "admin_keys.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/chat_filter.h"
@@ -42,16 +43,16 @@ void SharedRecords::adminChatWho(const json::object& body, const std::string& ad
   // The owner first, then each code in list order: one try, one hash job.
   std::vector<std::string> names;
   std::vector<StoredKey> stored;
-  if (!w_.adminChatKey.empty()) {
+  if (!w_.keys.adminChatKey.empty()) {
     names.emplace_back();
-    stored.push_back({w_.adminChatKey, w_.adminChatTail});
+    stored.push_back({w_.keys.adminChatKey, w_.keys.adminChatTail});
   }
-  for (const json::value& entry : w_.adminCodes) {
+  for (const json::value& entry : w_.keys.adminCodes) {
     const json::object& o = entry.get_object();
     names.push_back(_srField(o, "name"));
     stored.push_back({_srField(o, "key"), _srField(o, "tail")});
   }
-  w_.sameKey(address, bodyText(body, "key"), std::move(stored),
+  w_.keys.sameKey(address, bodyText(body, "key"), std::move(stored),
              [names = std::move(names), done = std::move(done)](KeyCheck outcome, std::size_t i) {
                if (outcome == KeyCheck::Matched) return done(outcome, names[i]);
                done(outcome, std::nullopt);
@@ -97,11 +98,13 @@ json::object SharedRecords::adminChat() const {
 void SharedRecords::saveAdminChat() {
   writeAtomic(_file("adminchat.json"),
               writeJson(json::object{
-                  {"key", w_.adminChatKey}, {"tail", w_.adminChatTail}, {"admins", w_.adminCodes}}));
+                  {"key", w_.keys.adminChatKey},
+                  {"tail", w_.keys.adminChatTail},
+                  {"admins", w_.keys.adminCodes}}));
 }
 
 void SharedRecords::_adminList(const json::object& record,
-                               std::function<void(std::optional<AdminKeys>)> done) {
+                               std::function<void(std::optional<ForumKeys>)> done) {
   // What needs no hashing is read here; clear keys are hashed on a worker.
   struct Entry {
     std::string name;
@@ -127,7 +130,7 @@ void SharedRecords::_adminList(const json::object& record,
       entries->push_back(std::move(e));
     }
   }
-  w_.hashers.run([this, owner, entries, done = std::move(done)]() mutable {
+  w_.keys.hashers().run([this, owner, entries, done = std::move(done)]() mutable {
     std::string key;
     json::array admins;
     std::string failure;
@@ -150,7 +153,7 @@ void SharedRecords::_adminList(const json::object& record,
         return done(std::nullopt);
       }
       if (key.empty()) tail.clear();
-      done(AdminKeys{std::move(key), std::move(tail), std::move(admins)});
+      done(ForumKeys{std::move(key), std::move(tail), std::move(admins)});
     });
   });
 }
@@ -188,7 +191,9 @@ void SharedRecords::shareAdminChat(const std::optional<std::string>& node, std::
   // The nodes get the stored forms, never the clear keys.
   _shareRecord("/admin/adminchat/set",
                writeJson(json::object{
-                   {"key", w_.adminChatKey}, {"tail", w_.adminChatTail}, {"admins", w_.adminCodes}}),
+                   {"key", w_.keys.adminChatKey},
+                   {"tail", w_.keys.adminChatTail},
+                   {"admins", w_.keys.adminCodes}}),
                "admin chat key", node, std::move(done));
 }
 
@@ -254,9 +259,9 @@ void SharedRecords::_setBans(json::array list) {
   }
   if (!removed) return;
   // The removals are kept and shown at once: the accounts and the round saved, the world sent.
-  w_.answers.markChanged();
+  w_.keeping.markChanged();
   w_.players->save();
-  w_.answers.save();
+  w_.keeping.save();
   w_.broadcast.request();
 }
 

@@ -38,6 +38,7 @@
 
 namespace dravik {
 
+class AdminKeys;
 class OwnerActions;
 class RoundBroadcast;
 class ChatFilter;
@@ -47,7 +48,6 @@ struct StoredKey;
 class NodeManager;
 class PlayerRegistry;
 class RoundSeating;
-class WorkerPool;
 struct PlayerRecord;
 struct WorldAtlas;
 
@@ -63,15 +63,13 @@ class SharedRecords {
     RoundSeating& seating;
     const std::unique_ptr<NodeManager>& nodes;  // made as the server opens
     HttpClient& http;
-    WorkerPool& hashers;
     SecureRandom& random;
     ServerClock clock;
     ServerLog& log;
     const std::shared_ptr<ChatFilter>& chatFilter;
     json::array& bans;
-    std::string& adminChatKey;   // the owner key's stored form, empty when none
-    std::string& adminChatTail;  // the owner key's last 4 characters
-    json::array& adminCodes;     // their "key" in stored form, "tail" the clear key's last 4 characters
+    /// The owner key and the administrators' codes, the hashing workers and the check of a presented key.
+    AdminKeys& keys;
     json::object& registry;
     StrandWork& strand;
     const RoundStatus& status;
@@ -80,12 +78,9 @@ class SharedRecords {
     RoundBroadcast& broadcast;
     /// Takes a banned account out of the current round.
     OwnerActions& ownerActions;
-    /// Checks the key an address presents against the stored forms, in order.
-    std::function<void(const std::string& address, const std::string& presented,
-                       std::vector<StoredKey> stored, std::function<void(KeyCheck, std::size_t)> done)>
-        sameKey;
     /// The replies given later, through the server's guard.
     RouteAnswers& answers;
+    RoundKeeping& keeping;
   };
 
   explicit SharedRecords(Wiring wiring);
@@ -127,12 +122,12 @@ class SharedRecords {
  private:
   /// The owner key and the codes of a received or read record in stored form
   /// (clear keys hashed on a worker, codes under 16 characters dropped); done on the strand.
-  struct AdminKeys {
+  struct ForumKeys {
     std::string key;   // stored form, empty when none
     std::string tail;  // its clear key's last 4 characters
     json::array admins;
   };
-  void _adminList(const json::object& record, std::function<void(std::optional<AdminKeys>)> done);
+  void _adminList(const json::object& record, std::function<void(std::optional<ForumKeys>)> done);
   /// Copies a record to every ready node, or to the node alone, one after the
   /// other; a node that does not answer 200 is logged. done runs on the strand.
   void _shareRecord(const std::string& path, const std::string& body, const std::string& what,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "admin_keys.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/chat_filter.h"
@@ -170,7 +171,7 @@ void SharedRecords::_testBadWords(const HttpRequest& request, HttpReply reply, R
 // ---- the owner key and the administrators' codes ---------------------------------------------------
 
 void SharedRecords::_adminKeysView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  json::object view = _srKeysView(w_.adminChatKey, w_.adminChatTail, w_.adminCodes);
+  json::object view = _srKeysView(w_.keys.adminChatKey, w_.keys.adminChatTail, w_.keys.adminCodes);
   view["hub"] = w_.status.isHub() || w_.nodes->records().empty();
   replyJson(reply, done, view);
 }
@@ -178,11 +179,11 @@ void SharedRecords::_adminKeysView(const HttpRequest&, HttpReply reply, ReplyTo 
 void SharedRecords::_newOwnerKey(const HttpRequest&, HttpReply reply, ReplyTo done) {
   auto clear = std::make_shared<std::string>(w_.random.code(kSrKeyLength));
   auto give = w_.answers.later(std::move(reply), done);
-  w_.hashers.run([this, clear, give] {
+  w_.keys.hashers().run([this, clear, give] {
     auto stored = std::make_shared<std::string>(hashSecret(*clear));
     w_.strand.post([this, clear, stored, give] {
-      w_.adminChatKey = *stored;
-      w_.adminChatTail = _srTail(*clear);
+      w_.keys.adminChatKey = *stored;
+      w_.keys.adminChatTail = _srTail(*clear);
       saveAdminChat();
       shareAdminChat(std::nullopt, [this, clear, give] {
         w_.log("owner made a new admin chat key");
@@ -198,24 +199,25 @@ void SharedRecords::_addAdminCode(const HttpRequest& request, HttpReply reply, R
   // cleanName gives a default name to an empty one: a leading letter tells them apart.
   if (cleanName("x" + raw) == "x") return replyError(reply, done, "اكتب اسم الأدمن (حتى 24 حرفاً)", 400);
   const std::string name = cleanName(raw);
-  for (const json::value& entry : w_.adminCodes)
+  for (const json::value& entry : w_.keys.adminCodes)
     if (_srField(entry.get_object(), "name") == name)
       return replyError(reply, done, "هذا الاسم موجود: احذفه أولاً لتصنع له رمزاً جديداً", 409);
   auto clear = std::make_shared<std::string>(w_.random.code(kSrKeyLength));
   auto give = w_.answers.later(std::move(reply), done);
-  w_.hashers.run([this, clear, give, name] {
+  w_.keys.hashers().run([this, clear, give, name] {
     auto stored = std::make_shared<std::string>(hashSecret(*clear));
     w_.strand.post([this, clear, stored, give, name] {
       // Another call may have taken the name while this code was hashed.
-      for (const json::value& entry : w_.adminCodes)
+      for (const json::value& entry : w_.keys.adminCodes)
         if (_srField(entry.get_object(), "name") == name)
           return give(json::object{{"error", "هذا الاسم موجود: احذفه أولاً لتصنع له رمزاً جديداً"}}, 409);
-      w_.adminCodes.push_back(json::object{
+      w_.keys.adminCodes.push_back(json::object{
           {"name", name}, {"key", *stored}, {"tail", _srTail(*clear)}, {"at", writeUtcTime(w_.clock())}});
       saveAdminChat();
       shareAdminChat(std::nullopt, [this, clear, stored, give, name] {
         w_.log("owner made an admin chat code for " + name);
-        give(_srKeysView(w_.adminChatKey, w_.adminChatTail, w_.adminCodes, *stored, *clear), 200);
+        give(_srKeysView(w_.keys.adminChatKey, w_.keys.adminChatTail, w_.keys.adminCodes, *stored, *clear),
+             200);
         scrub(*clear);
       });
     });
@@ -226,13 +228,13 @@ void SharedRecords::_removeAdminCode(const HttpRequest& request, HttpReply reply
   auto given = std::make_shared<std::string>(bodyText(readBodyMap(request.body), "key"));
   std::vector<std::string> stored;
   std::vector<std::string> shown;
-  for (const json::value& entry : w_.adminCodes) {
+  for (const json::value& entry : w_.keys.adminCodes) {
     stored.push_back(_srField(entry.get_object(), "key"));
     shown.push_back(_srShownKey(stored.back(), _srField(entry.get_object(), "tail")));
   }
   auto give = w_.answers.later(std::move(reply), done);
   // A code is named by its clear text or by the form the page shows.
-  w_.hashers.run([this, given, stored, shown, give] {
+  w_.keys.hashers().run([this, given, stored, shown, give] {
     auto matched = std::make_shared<std::set<std::string>>();
     for (std::size_t i = 0; i < stored.size(); ++i)
       if ((shown[i].size() > std::string_view(kSrShown).size() && *given == shown[i]) ||
@@ -242,18 +244,18 @@ void SharedRecords::_removeAdminCode(const HttpRequest& request, HttpReply reply
     w_.strand.post([this, matched, give] {
       std::string names;
       json::array kept;
-      for (const json::value& entry : w_.adminCodes) {
+      for (const json::value& entry : w_.keys.adminCodes) {
         if (matched->contains(_srField(entry.get_object(), "key"))) {
           names += (names.empty() ? "" : ", ") + _srField(entry.get_object(), "name");
         } else {
           kept.push_back(entry);
         }
       }
-      w_.adminCodes = std::move(kept);
+      w_.keys.adminCodes = std::move(kept);
       saveAdminChat();
       shareAdminChat(std::nullopt, [this, names, give] {
         w_.log("owner removed the admin chat code of " + names);
-        give(_srKeysView(w_.adminChatKey, w_.adminChatTail, w_.adminCodes), 200);
+        give(_srKeysView(w_.keys.adminChatKey, w_.keys.adminChatTail, w_.keys.adminCodes), 200);
       });
     });
   });
@@ -262,11 +264,11 @@ void SharedRecords::_removeAdminCode(const HttpRequest& request, HttpReply reply
 void SharedRecords::_replaceAdminKeys(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = readBodyMap(request.body);
   auto give = w_.answers.later(std::move(reply), done);
-  _adminList(body, [this, give](std::optional<AdminKeys> keys) {
+  _adminList(body, [this, give](std::optional<ForumKeys> keys) {
     if (!keys) return give(json::object{{"error", "bad request"}}, 400);
-    w_.adminChatKey = std::move(keys->key);
-    w_.adminChatTail = std::move(keys->tail);
-    w_.adminCodes = std::move(keys->admins);
+    w_.keys.adminChatKey = std::move(keys->key);
+    w_.keys.adminChatTail = std::move(keys->tail);
+    w_.keys.adminCodes = std::move(keys->admins);
     saveAdminChat();
     give(json::object{{"ok", true}}, 200);
   });

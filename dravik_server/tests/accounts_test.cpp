@@ -71,10 +71,10 @@ TEST(Accounts, InviteCodeIsMadeOnceAndMarksTheRoundChanged) {
   ServerFixture f;
   DravikServer& server = f.open();
   PlayerRecord& a = server.players().create("device-1", "p", f.clock.now());
-  EXPECT_FALSE(server.dirty());
+  EXPECT_FALSE(server.keeper().dirty());
   const std::string code = server.refCodeOf(a);
   EXPECT_EQ(code.size(), 6u);
-  EXPECT_TRUE(server.dirty());
+  EXPECT_TRUE(server.keeper().dirty());
   EXPECT_EQ(server.refCodeOf(a), code);
 }
 

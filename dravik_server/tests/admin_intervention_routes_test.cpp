@@ -58,7 +58,7 @@ TEST(AdminInterventions, WarheadsFromOneToAThousand) {
     }
   EXPECT_TRUE(a.logged("owner gave KES 1000 nuclear warheads and ICBMs"));
   EXPECT_EQ(a.ownerLog().front(), "سلاح نووي لـ" + a.ar("KES") + ": 1000 رأس");
-  EXPECT_FALSE(a.live.onStrand([&] { return a.live.server().dirty(); }));
+  EXPECT_FALSE(a.live.onStrand([&] { return a.live.server().keeper().dirty(); }));
 
   // Lifting needs a nuclear sanction in force.
   expectRefused(a, "/admin/nukes/lift",

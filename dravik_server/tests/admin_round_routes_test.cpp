@@ -194,7 +194,7 @@ TEST(AdminRoundControl, TheRoundsRoutesAnswerOnceWrittenAndServeOthersWhileTheDi
     // The disk stays busy until the test lets it go.
     std::promise<void> disk;
     std::shared_future<void> held = disk.get_future().share();
-    admin.onStrand([&] { admin.server().queueBehindWrites([held] { held.wait(); }); });
+    admin.onStrand([&] { admin.server().keeper().queue().push([held] { held.wait(); }); });
     auto answered = std::async(std::launch::async, [&] { return admin.post(c.path, c.body); });
     // The overview is read on the round's strand.
     const HttpAnswer other = httpRequest(admin.live.port(), "GET", "/admin/overview", "",

@@ -74,7 +74,7 @@ TEST(AlertList, KeepsTheNewestThirtyWithIdsRisingOverAccountsAndRestarts) {
             R"({"id":32,"at":"2026-03-01T12:00:00.000Z","t":"قصف","p":7,"k":"war","day":40})");
   EXPECT_TRUE(w.server().alerts().listsDirty);
 
-  w.server().save().wait();
+  w.server().keeper().save().wait();
   w.fx.reopen();
   w.server().alerts().add(bToken, "بعد الإقلاع", std::nullopt);
   EXPECT_EQ(w.server().alerts().lists[bToken].size(), 2u);
@@ -167,7 +167,7 @@ TEST(AlertPush, UnregisteredPhonesAreDroppedAndFailuresLogged) {
   EXPECT_EQ(w.server().alerts().devices[a.token], (std::vector<std::string>{"phone-kept", "s500-busy"}));
   EXPECT_TRUE(w.server().alerts().devicesDirty);
   EXPECT_TRUE(w.fx.logged(R"(push failed: FCM 500: {"error":"backend trouble"})"));
-  w.server().save().wait();
+  w.server().keeper().save().wait();
   EXPECT_EQ(json::parse(w.fx.readData("push.json")).as_object(),
             (json::object{{a.token, json::array{"phone-kept", "s500-busy"}}}));
 }

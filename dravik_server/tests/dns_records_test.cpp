@@ -111,10 +111,16 @@ TEST(DnsRecords, TheMainAddressIsAskedUntilFoundThenKept) {
   std::vector<std::string> logged;
   std::mutex mutex;
   ManualClock clock{fixtureNow()};
-  NodeManager nodes(d.folder.path() / "data", [&](std::string_view line) {
-    std::lock_guard lock(mutex);
-    logged.emplace_back(line);
-  }, clock.clock(), d.http);
+  NodeManager nodes({
+      .dataDir = d.folder.path() / "data",
+      .log =
+          [&](std::string_view line) {
+            std::lock_guard lock(mutex);
+            logged.emplace_back(line);
+          },
+      .clock = clock.clock(),
+      .http = d.http,
+  });
   nodes.useDnsApi(d.stub.api());
   nodes.load();
 
@@ -144,7 +150,8 @@ TEST(DnsRecords, LinkingKeepsTheOldLinkWhenRefused) {
   Dns d;
   const std::filesystem::path data = d.folder.path() / "data";
   ManualClock clock{fixtureNow()};
-  NodeManager nodes(data, [](std::string_view) {}, clock.clock(), d.http);
+  NodeManager nodes(
+      {.dataDir = data, .log = [](std::string_view) {}, .clock = clock.clock(), .http = d.http});
   nodes.useDnsApi(d.stub.api());
   nodes.load();
   auto link = [&](const std::string& token, const std::string& domain) {

@@ -60,13 +60,16 @@ struct Install {
   Install() {
     writeAtomic(data / "releases" / "dravik-server.tar.gz", "BUNDLE-BYTES");
     writeAtomic(data / "cloudflare.json", R"({"token":"cf-token","zone":"zone-1","domain":"fleet.test"})");
-    nodes = std::make_unique<NodeManager>(
-        data,
-        [this](std::string_view line) {
-          std::lock_guard lock(mutex);
-          logged.emplace_back(line);
-        },
-        clock.clock(), http);
+    nodes = std::make_unique<NodeManager>(NodeManager::Wiring{
+        .dataDir = data,
+        .log =
+            [this](std::string_view line) {
+              std::lock_guard lock(mutex);
+              logged.emplace_back(line);
+            },
+        .clock = clock.clock(),
+        .http = http,
+    });
     nodes->useRunner(runner);
     nodes->useDnsApi(dns.api());
     nodes->times = FleetTimes{1ms, 2};
@@ -324,7 +327,8 @@ TEST(FleetInstall, AddRefusesWhatCannotBeInstalled) {
   EXPECT_EQ(bare.nodes->add("10.0.0.5", "", "", 22).second, "لا توجد نسخة خادم محفوظة على هذا السيرفر بعد: ارفع تحديثاً أولاً");
   TempFolder empty;
   HttpClient http{HttpClientSettings{}, 1};
-  NodeManager unlinked(empty.path(), [](std::string_view) {}, bare.clock.clock(), http);
+  NodeManager unlinked(
+      {.dataDir = empty.path(), .log = [](std::string_view) {}, .clock = bare.clock.clock(), .http = http});
   unlinked.load();
   EXPECT_EQ(unlinked.add("10.0.0.5", "", "", 22).second, "اربط Cloudflare أولاً (الرمز والنطاق)");
   EXPECT_EQ(unlinked.addRound("main", "", "sim").second, "اربط Cloudflare أولاً (الرمز والنطاق)");
@@ -441,7 +445,8 @@ TEST(FleetInstall, UpdateCopiesTheVersionMachineByMachine) {
                   record("n1", "10.0.0.7", R"(,"inst":"n1","port":8081)") + "," + record("n2", "10.0.0.7", "") + "," +
                   record("n3", "10.0.0.8", "") + "," + record("busy", "10.0.0.9", R"(,"status":"installing")") + "," +
                   R"({"id":"new","name":"new","ip":"10.0.0.10","domain":"x","at":"2026-01-01T00:00:00Z"})" + "]");
-  NodeManager nodes(f.data, [](std::string_view) {}, f.clock.clock(), f.http);
+  NodeManager nodes(
+      {.dataDir = f.data, .log = [](std::string_view) {}, .clock = f.clock.clock(), .http = f.http});
   nodes.useRunner(f.runner);
   nodes.useDnsApi(f.dns.api());
   nodes.load();

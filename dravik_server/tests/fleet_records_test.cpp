@@ -23,7 +23,12 @@ struct Fleet {
   ManualClock clock{fixtureNow()};
   HttpClient http{HttpClientSettings{}, 1};
   std::vector<std::string> logged;
-  NodeManager nodes{folder.path(), [this](std::string_view line) { logged.emplace_back(line); }, clock.clock(), http};
+  NodeManager nodes{NodeManager::Wiring{
+      .dataDir = folder.path(),
+      .log = [this](std::string_view line) { logged.emplace_back(line); },
+      .clock = clock.clock(),
+      .http = http,
+  }};
 
   void write(const char* name, std::string_view text) { writeAtomic(folder.path() / name, text); }
 };
@@ -60,7 +65,8 @@ TEST(FleetRecords, RecordsReadWithDefaultsAndWriteOnlyWhatDiffers) {
   struct stat st{};
   ASSERT_EQ(::stat((f.folder.path() / "nodes.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  NodeManager again(f.folder.path(), [](std::string_view) {}, f.clock.clock(), f.http);
+  NodeManager again(
+      {.dataDir = f.folder.path(), .log = [](std::string_view) {}, .clock = f.clock.clock(), .http = f.http});
   again.load();
   ASSERT_EQ(again.records().size(), 2u);
   EXPECT_EQ(again.records()[1].toJson(), extra);
@@ -160,7 +166,8 @@ TEST(FleetRecords, RenameRefusesLongBlankAndUnknownNames) {
   EXPECT_EQ(f.nodes.byId("a1")->name, forty);
   EXPECT_EQ(f.nodes.mainName(), "الرئيسية");
   EXPECT_EQ(parseJson(readFileBytes(f.folder.path() / "main.json")), parseJson(R"({"name":"الرئيسية"})"));
-  NodeManager again(f.folder.path(), [](std::string_view) {}, f.clock.clock(), f.http);
+  NodeManager again(
+      {.dataDir = f.folder.path(), .log = [](std::string_view) {}, .clock = f.clock.clock(), .http = f.http});
   again.load();
   EXPECT_EQ(again.byId("a1")->name, forty);
 }

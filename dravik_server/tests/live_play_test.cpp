@@ -170,7 +170,7 @@ TEST(LivePlay, TwoDevicesOneClosedStillOnline) {
   for (int i = 0;
        i < 500 && live.onStrand([&] { return live.server().ledger().sessions[token].size(); }) != 1; ++i)
     std::this_thread::sleep_for(20ms);
-  EXPECT_TRUE(live.onStrand([&] { return live.server().online(token); }));
+  EXPECT_TRUE(live.onStrand([&] { return live.server().members().online(token); }));
   // The daily gold came once for both devices.
   EXPECT_EQ(live.onStrand([&] { return live.server().players().byToken(token)->gold; }), 10);
 }

@@ -186,7 +186,7 @@ TEST(MissionClaim, PaysOncePerPeriodAndFollowsTheAccount) {
   // The claims outlive a restart.
   const std::set<std::string> paid = m.server().missions().paid;
   s.reset();
-  m.server().save().wait();
+  m.server().keeper().save().wait();
   m.fx.reopen();
   EXPECT_EQ(m.fx.server->missions().paid, paid);
 }

@@ -184,7 +184,7 @@ TEST(OwnerActions, SuspensionClosesTheLeadersAndTheTeamsLinks) {
     EXPECT_EQ(s->link->closed->second, "suspended");
     EXPECT_EQ(s->take().back().at("msg"), "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة");
   }
-  EXPECT_FALSE(o.server().online(leader.token));
+  EXPECT_FALSE(o.server().members().online(leader.token));
   EXPECT_TRUE(o.server().seating().held(helper));
   EXPECT_EQ(o.act(leader, "suspend", {{"on", false}}), std::nullopt);
   EXPECT_FALSE(leader.susp);

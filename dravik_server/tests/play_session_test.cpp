@@ -182,7 +182,7 @@ TEST(PlaySession, GreetingChecksRunInOrderWithTheirCodes) {
     EXPECT_EQ(s.link->closed->first, c.close);
     EXPECT_EQ(s.link->closed->second, c.reason);
     EXPECT_FALSE(s.session->account);
-    EXPECT_FALSE(p.server().online(token));
+    EXPECT_FALSE(p.server().members().online(token));
   }
 }
 
@@ -227,7 +227,7 @@ TEST(PlaySession, AcceptedGreetingSendsWelcomeThenWorldThenMine) {
   EXPECT_FALSE(welcome.contains("team"));
   EXPECT_EQ(frames[1].at("seq"), frames[2].at("seq"));
   EXPECT_EQ(frames[2].at("mine").at("player"), kBaltora);
-  EXPECT_TRUE(p.server().online(a.token));
+  EXPECT_TRUE(p.server().members().online(a.token));
   EXPECT_EQ(s.session->lastSeq, frames[1].at("seq").as_int64());
 
   PlayerRecord& helper = p.assistant(kBaltora, "d2", {"economy"});
@@ -248,21 +248,21 @@ TEST(PlaySession, AGreetingIsAnsweredOnceTheRecordsItsWorldShowsAreKept) {
   PlayerRecord& b = p.seat(kBaltora, "d2");
   auto sa = p.online(a);
   std::promise<void> release;
-  p.server().queueBehindWrites([held = release.get_future().share()] { held.wait(); });
+  p.server().keeper().queue().push([held = release.get_future().share()] { held.wait(); });
   sa->send(json::object{{"op", "cmd"}, {"id", 1}, {"cmd", GameCommand::worldPost("مرحباً بالجميع").toJson()}});
   p.server().runLater();
   TestSession sb(p.server());
   // Sent by hand: the fixture's hello would wait for the held disk.
   sb.send(json::object{{"op", "hello"}, {"token", b.token}, {"p", "android"}, {"v", 3}, {"b", 0}});
   EXPECT_TRUE(sb.take().empty());
-  EXPECT_FALSE(p.server().online(b.token));
+  EXPECT_FALSE(p.server().members().online(b.token));
   release.set_value();
   p.server().waitForSaves();
   const std::vector<std::string> ops = opsOf(sb.take());
   ASSERT_GE(ops.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(ops.begin(), ops.begin() + 3),
             (std::vector<std::string>{"welcome", "world", "mine"}));
-  EXPECT_TRUE(p.server().online(b.token));
+  EXPECT_TRUE(p.server().members().online(b.token));
 }
 
 TEST(PlaySession, NothingButPingIsAnsweredBeforeTheGreeting) {
@@ -528,11 +528,11 @@ TEST(PlaySession, SessionsAndAddressesOfAnAccount) {
   const UtcTime before = a.seen;
   p.fx.clock.advance(1min);
   for (auto& s : open) s->session->onEnd();
-  EXPECT_TRUE(p.server().online(a.token));
+  EXPECT_TRUE(p.server().members().online(a.token));
   blank.session->onEnd();
-  EXPECT_FALSE(p.server().online(a.token));
+  EXPECT_FALSE(p.server().members().online(a.token));
   EXPECT_GT(a.seen, before);
-  EXPECT_TRUE(p.server().dirty());
+  EXPECT_TRUE(p.server().keeper().dirty());
 }
 
 // ---- commands ----------------------------------------------------------------------------------
@@ -547,7 +547,7 @@ TEST(PlayCommands, AssistantsNeedTheRoleAndTheOwnersCommandsStayHis) {
   EXPECT_EQ(build.at("msg"), roleRefusal(TeamRole::economy).c_str());
   const json::object own = p.cmd(*s, 8, GameCommand{"no-such-command", {}});
   EXPECT_EQ(own.at("msg"), "هذا الأمر لصاحب الدولة فقط");
-  EXPECT_FALSE(p.server().dirty());
+  EXPECT_FALSE(p.server().keeper().dirty());
 }
 
 TEST(PlayCommands, RefusedCommandNeitherBroadcastsNorDirties) {
@@ -555,13 +555,13 @@ TEST(PlayCommands, RefusedCommandNeitherBroadcastsNorDirties) {
   PlayerRecord& a = p.seat(kArvand, "d1");
   auto s = p.online(a);
   p.server().waitForSaves();
-  const bool wasDirty = p.server().dirty();
+  const bool wasDirty = p.server().keeper().dirty();
   const std::int64_t seq = p.server().broadcast().worldSeq;
   const json::object r = p.cmd(*s, 3, GameCommand{"no-such-command", {}});
   EXPECT_EQ(r.at("op"), "result");
   EXPECT_EQ(r.at("id"), 3);
   EXPECT_EQ(r.at("ok"), false);
-  EXPECT_EQ(p.server().dirty(), wasDirty);
+  EXPECT_EQ(p.server().keeper().dirty(), wasDirty);
   EXPECT_FALSE(p.server().broadcast().broadcastScheduled);
   p.server().runLater();
   EXPECT_EQ(p.server().broadcast().worldSeq, seq);
@@ -581,7 +581,7 @@ TEST(PlayCommands, ProposalsReachTheReceiverAtOnceAndWorldPostsEveryone) {
   const json::object r = p.cmd(*sa, 1, GameCommand::treaty(kBaltora, TreatyDraft{TreatyType::nonAggression, 10, {}}));
   ASSERT_EQ(r.at("ok"), true) << r;
   ASSERT_FALSE(p.world().proposals.empty());
-  EXPECT_TRUE(p.server().dirty());
+  EXPECT_TRUE(p.server().keeper().dirty());
   p.server().runLater();
   EXPECT_EQ(opsOf(sa->take()), (std::vector<std::string>{"world", "mine"}));
   const auto toB = sb->take();

@@ -31,8 +31,8 @@ TEST(RoundClock, PlaysTheDaysRealTimeMadeDueAtTheRoundsPace) {
   // The days mark the round changed, so the save that is due takes them. It
   // runs on its own thread: read before it ends, dirty() raced it.
   server.waitForSaves();
-  EXPECT_EQ(server.lastSave(), f.clock.now());
-  EXPECT_FALSE(server.dirty());
+  EXPECT_EQ(server.keeper().lastSave(), f.clock.now());
+  EXPECT_FALSE(server.keeper().dirty());
   server.advanceClock();  // nothing more is due
   EXPECT_EQ(played(server), 12);
 }
@@ -45,16 +45,16 @@ TEST(RoundClock, ALongPauseIsCaughtUp120DaysAStepWithSavesSpacedOut) {
   server.advanceClock();
   EXPECT_EQ(played(server), 120);
   server.waitForSaves();
-  EXPECT_EQ(server.lastSave(), f.clock.now());  // more than 30 s since the last save
+  EXPECT_EQ(server.keeper().lastSave(), f.clock.now());  // more than 30 s since the last save
   f.clock.advance(500ms);
   server.advanceClock();
   EXPECT_EQ(played(server), 240);
   server.waitForSaves();
-  EXPECT_EQ(server.lastSave(), f.clock.now() - 500ms);  // too soon for another
+  EXPECT_EQ(server.keeper().lastSave(), f.clock.now() - 500ms);  // too soon for another
   f.clock.advance(30s);
   server.advanceClock();
   server.waitForSaves();
-  EXPECT_EQ(server.lastSave(), f.clock.now());
+  EXPECT_EQ(server.keeper().lastSave(), f.clock.now());
   EXPECT_EQ(played(server), 360);
 }
 

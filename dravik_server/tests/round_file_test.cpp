@@ -126,25 +126,25 @@ TEST(RoundFile, AnUnreadableRoundIsMovedAsideAndANewOneStarts) {
 TEST(RoundFile, ASaveClearsOnlyTheChangesItsSnapshotHeld) {
   ServerFixture f;
   DravikServer& server = f.open();
-  EXPECT_FALSE(server.dirty());
-  server.markChanged();
-  auto save = server.save();
-  server.markChanged();  // after the snapshot
+  EXPECT_FALSE(server.keeper().dirty());
+  server.keeper().markChanged();
+  auto save = server.keeper().save();
+  server.keeper().markChanged();  // after the snapshot
   save.wait();
-  EXPECT_TRUE(server.dirty());
-  server.save().wait();
-  EXPECT_FALSE(server.dirty());
+  EXPECT_TRUE(server.keeper().dirty());
+  server.keeper().save().wait();
+  EXPECT_FALSE(server.keeper().dirty());
 }
 
 TEST(RoundFile, SavesQueuedBackToBackLandInOrder) {
   ServerFixture f;
   DravikServer& server = f.open();
-  auto first = server.save();
+  auto first = server.keeper().save();
   {
     const ScopedEra era(server.round().state().era);
     server.round().sim->tick();
   }
-  auto second = server.save();
+  auto second = server.keeper().save();
   second.wait();
   EXPECT_TRUE(first.wait_for(0s) == std::future_status::ready);
   EXPECT_EQ(readRound(f).at("state").at("day"), server.round().state().day);
@@ -153,25 +153,25 @@ TEST(RoundFile, SavesQueuedBackToBackLandInOrder) {
 TEST(RoundFile, AFailedSaveLeavesTheRoundChangedAndRetriesAfterABackOff) {
   ServerFixture f;
   DravikServer& server = f.open();
-  const auto savedAt = server.lastSave();
+  const auto savedAt = server.keeper().lastSave();
   // The round file cannot be replaced: a folder stands in its place.
   std::filesystem::remove(std::filesystem::path(f.config.dataDir) / "round.json.gz");
   std::filesystem::create_directories(std::filesystem::path(f.config.dataDir) / "round.json.gz" / "x");
-  server.markChanged();
+  server.keeper().markChanged();
   f.clock.advance(31s);
-  EXPECT_TRUE(server.saveDue(f.clock.now()));
-  server.save().wait();
+  EXPECT_TRUE(server.keeper().saveDue(f.clock.now()));
+  server.keeper().save().wait();
   EXPECT_TRUE(f.logged("save failed: "));
-  EXPECT_TRUE(server.dirty());
-  EXPECT_EQ(server.lastSave(), savedAt);
-  EXPECT_FALSE(server.saveDue(f.clock.now() + 400ms));
-  EXPECT_TRUE(server.saveDue(f.clock.now() + 500ms));
-  server.save().wait();  // second failure: the wait doubles
-  EXPECT_FALSE(server.saveDue(f.clock.now() + 900ms));
-  EXPECT_TRUE(server.saveDue(f.clock.now() + 1000ms));
+  EXPECT_TRUE(server.keeper().dirty());
+  EXPECT_EQ(server.keeper().lastSave(), savedAt);
+  EXPECT_FALSE(server.keeper().saveDue(f.clock.now() + 400ms));
+  EXPECT_TRUE(server.keeper().saveDue(f.clock.now() + 500ms));
+  server.keeper().save().wait();  // second failure: the wait doubles
+  EXPECT_FALSE(server.keeper().saveDue(f.clock.now() + 900ms));
+  EXPECT_TRUE(server.keeper().saveDue(f.clock.now() + 1000ms));
   std::filesystem::remove_all(std::filesystem::path(f.config.dataDir) / "round.json.gz");
-  server.save().wait();
-  EXPECT_FALSE(server.dirty());
+  server.keeper().save().wait();
+  EXPECT_FALSE(server.keeper().dirty());
   EXPECT_NO_THROW(readRound(f));
 }
 

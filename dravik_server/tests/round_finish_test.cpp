@@ -340,7 +340,7 @@ TEST(RoundFinish, EqualPointsGoToTheBetterWorldRankThenByName) {
     f.world().countries[0].rank = c.firstRank;
     f.world().countries[1].rank = c.secondRank;
     std::vector<std::string> order;
-    for (const auto& [account, points] : f.server().standings()) order.push_back(account->name);
+    for (const auto& [account, points] : f.server().members().standings()) order.push_back(account->name);
     EXPECT_EQ(order, c.order);
   }
 }

@@ -23,7 +23,7 @@ TEST(RoundStrand, OnlyTheStrandMayTouchTheRoundWhileTheNetworkRuns) {
   EXPECT_FALSE(std::async(std::launch::async, [&] { return server.onStrand(); }).get());
 #ifndef NDEBUG
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(server.save(), "round work off the round's strand");
+  EXPECT_DEATH(server.keeper().save(), "round work off the round's strand");
 #endif
   server.stop();
   EXPECT_TRUE(server.onStrand());
@@ -40,10 +40,11 @@ TEST(RoundStrand, WithoutTheNetworkAWritesEndRunsOnTheThreadThatMadeTheServer) {
   const Case cases[] = {
       {"a journal record kept",
        [](DravikServer& s, std::function<void()> then) {
-         s.journal().append(json::object{{"d", 0}, {"probe", 1}});
-         s.journal().whenKept([then](bool) { then(); });
+         s.keeper().journal().append(json::object{{"d", 0}, {"probe", 1}});
+         s.keeper().journal().whenKept([then](bool) { then(); });
        }},
-      {"the round committed", [](DravikServer& s, std::function<void()> then) { s.commitThen([then](bool) { then(); }); }},
+      {"the round committed",
+       [](DravikServer& s, std::function<void()> then) { s.keeper().commitThen([then](bool) { then(); }); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,7 +52,7 @@ TEST(RoundStrand, WithoutTheNetworkAWritesEndRunsOnTheThreadThatMadeTheServer) {
     DravikServer& server = fx.open();
     // The disk is held until the waiter is in place, so the write ends on the save queue's thread.
     std::promise<void> release;
-    server.queueBehindWrites([gate = release.get_future().share()] { gate.wait(); });
+    server.keeper().queue().push([gate = release.get_future().share()] { gate.wait(); });
     std::vector<std::thread::id> ranOn;
     c.wait(server, [&ranOn] { ranOn.push_back(std::this_thread::get_id()); });
     release.set_value();

@@ -172,11 +172,11 @@ TEST(TeamActions, LeadersActionsAndTheirRefusals) {
   EXPECT_EQ(t.server().teams().teamJson(waiting), std::nullopt);
   t.server().ledger().noticeQueues[member.token].push_back(json::object{{"t", "قديم"}});
   EXPECT_EQ(t.act(leader, "remove", &member), std::nullopt);
-  EXPECT_FALSE(t.server().assists(member));
+  EXPECT_FALSE(t.server().members().assists(member));
   EXPECT_EQ(s.take().at(0), (json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "أخرجك صاحب الدولة من فريق الحكم"}}));
   EXPECT_EQ(s.link->closed, (std::pair<std::optional<int>, std::string>{4003, "team"}));
   EXPECT_FALSE(t.server().ledger().noticeQueues.contains(member.token));
-  EXPECT_FALSE(t.server().online(member.token));
+  EXPECT_FALSE(t.server().members().online(member.token));
 }
 
 TEST(TeamActions, LeavingTellsTheLeader) {
@@ -284,7 +284,7 @@ TEST(TeamTakeover, HandoverMovesTheCountryAndKeepsTheTeam) {
   EXPECT_FALSE(t.holder->tvU);
   EXPECT_EQ(t.server().alerts().lists[t.holder->token].back().at("t"),
             ("لغيابك أكثر من 1 ساعة سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر").c_str());
-  EXPECT_TRUE(t.server().assists(member));
+  EXPECT_TRUE(t.server().members().assists(member));
   EXPECT_EQ(t.server().ledger().noticeQueues[member.token].back().at("t"),
             ("صار مساعد 1 قائد " + countryAr + " بعد غياب قائد holder-device-1 الطويل، وما زلت في فريق الحكم").c_str());
   EXPECT_EQ(t.server().ledger().noticeQueues[heir->token].back().at("t"),
@@ -309,7 +309,7 @@ TEST(TeamTakeover, OldLeadersLinksAreToldAndClosed) {
               (json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر"}}));
     EXPECT_EQ(s->link->closed, (std::pair<std::optional<int>, std::string>{4003, "handover"}));
   }
-  EXPECT_FALSE(t.server().online(t.holder->token));
+  EXPECT_FALSE(t.server().members().online(t.holder->token));
   EXPECT_TRUE(t.fx.logged("قائد holder-device-1 lost "));
 }
 

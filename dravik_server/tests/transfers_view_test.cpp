@@ -146,7 +146,7 @@ TEST(AdminTransfers, ReversalGivesBackWhatTheRecipientHoldsAndRefusesTwice) {
   EXPECT_TRUE(recipientLink.heard("ألغت إدارة اللعبة تحويلاً مالياً مشبوهاً من " + a.ar("ARV") + ": سُحب 0 مليون"));
   EXPECT_TRUE(senderLink.heard("ألغت إدارة اللعبة تحويلك إلى " + a.ar("BAL") + " وأعادت 0 مليون"));
   // Saved at once: the reversal survives the round file.
-  EXPECT_FALSE(a.live.onStrand([&] { return a.live.server().dirty(); }));
+  EXPECT_FALSE(a.live.onStrand([&] { return a.live.server().keeper().dirty(); }));
 }
 
 TEST(AdminHeld, HeldPaymentsLinkedTransfersAndTheirRelease) {

@@ -41,11 +41,11 @@ bool _validIp(const std::string& ip) {
 
 }  // namespace
 
-NodeManager::NodeManager(std::filesystem::path dataDir, Log log, ServerClock clock, HttpClient& http)
-    : dataDir_(std::move(dataDir)),
-      log_(std::move(log)),
-      clock_(std::move(clock)),
-      http_(http),
+NodeManager::NodeManager(Wiring wiring)
+    : dataDir_(std::move(wiring.dataDir)),
+      log_(std::move(wiring.log)),
+      clock_(std::move(wiring.clock)),
+      http_(wiring.http),
       runner_(std::make_shared<SystemProcessRunner>()) {}
 
 NodeManager::~NodeManager() { shutDown(); }
@@ -332,7 +332,7 @@ void NodeManager::remove(NodeRecord& record, std::function<void()> done) {
     log_(std::string("could not save the fleet: ") + e.what());
   }
   auto finish = [this, done] {
-    if (post_) return post_(done);
+    if (strand_) return strand_->post(done);
     done();
   };
   if (stopping_) return done();

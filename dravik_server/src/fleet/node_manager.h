@@ -19,6 +19,7 @@
 #include "fleet/node_record.h"
 #include "fleet/process_runner.h"
 #include "model/json_fwd.h"
+#include "round_interfaces.h"
 #include "server_clock.h"
 
 namespace dravik {
@@ -41,14 +42,18 @@ class NodeManager {
   /// The relay's answer: the node's status and body bytes.
   using Answer = std::function<void(int status, std::string body)>;
 
-  /// Runs work on the owner's strand; the default runs it at once.
-  using Post = std::function<void(std::function<void()>)>;
   /// Copies the shared settings to the node (by id); done runs on the strand with
   /// none, or the error of the copy that failed (already noted on the record).
   using SyncStore =
       std::function<void(const std::string& id, std::function<void(std::optional<std::string>)> done)>;
 
-  NodeManager(std::filesystem::path dataDir, Log log, ServerClock clock, HttpClient& http);
+  struct Wiring {
+    std::filesystem::path dataDir;  // the folder of the three files
+    Log log;
+    ServerClock clock;
+    HttpClient& http;
+  };
+  explicit NodeManager(Wiring wiring);
   ~NodeManager();
 
   /// Reads the three files; one that exists but cannot be read or decoded throws.
@@ -91,7 +96,8 @@ class NodeManager {
 
   // ---- the owner's operations and the fleet's background work -------------------------------
   void useRunner(std::shared_ptr<ProcessRunner> runner) { runner_ = std::move(runner); }
-  void useLoop(Post post) { post_ = std::move(post); }
+  /// Runs the fleet's answers on the owner's strand; until then they run at once.
+  void useLoop(StrandWork& strand) { strand_ = &strand; }
   void useDnsApi(std::string api) { dnsApi_ = std::move(api); }
   void useSyncStore(SyncStore sync) { syncStore_ = std::move(sync); }
   FleetTimes times;
@@ -170,7 +176,7 @@ class NodeManager {
   std::optional<std::string> mainIp_;
   mutable std::mutex mutex_;  // the link and the main address, read by the workers
   std::shared_ptr<ProcessRunner> runner_;
-  Post post_;
+  StrandWork* strand_ = nullptr;
   SyncStore syncStore_;
   std::string dnsApi_ = kDefaultDnsApi;
   std::atomic<bool> stopping_{false};

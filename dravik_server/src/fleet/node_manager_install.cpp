@@ -84,10 +84,10 @@ void NodeManager::shutDown() {
 }
 
 void NodeManager::_onLoop(const std::function<void()>& work) {
-  if (!post_) return work();
+  if (!strand_) return work();
   auto task = std::make_shared<std::packaged_task<void()>>(work);
   std::future<void> done = task->get_future();
-  post_([task] { (*task)(); });
+  strand_->post([task] { (*task)(); });
   while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
     if (stopping_) throw Stopped{};
   done.get();

@@ -5,6 +5,7 @@
 
 #include <boost/json.hpp>
 
+#include "admin_keys.h"
 #include "data_files.h"
 #include "model/json_util.h"
 #include "shared_records.h"
@@ -67,7 +68,7 @@ void SettingsCopy::to(const std::string& id, std::function<void(std::optional<st
   };
   auto words = [this, id, registryLink] { w_.records->shareBadWords(id, registryLink); };
   auto chatKeys = [this, id, words] {
-    if (w_.adminChatKey.empty()) return words();
+    if (w_.keys.adminChatKey.empty()) return words();
     w_.records->shareAdminChat(id, words);
   };
   if (w_.bans.empty()) return chatKeys();

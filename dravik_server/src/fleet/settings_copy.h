@@ -20,6 +20,7 @@
 
 namespace dravik {
 
+class AdminKeys;
 class SharedRecords;
 
 class SettingsCopy {
@@ -34,7 +35,7 @@ class SettingsCopy {
     std::filesystem::path pushKeyFile;
     const std::string& publicUrl;
     const json::array& bans;
-    const std::string& adminChatKey;  // the owner key's stored form, empty when none
+    const AdminKeys& keys;  // whether there is an owner key to copy
     /// The registry key, drawn and written when none is stored, and the shares of
     /// the bans, the bad words and the owner key; made after the copy.
     const std::unique_ptr<SharedRecords>& records;

@@ -29,9 +29,9 @@ bool _mayMatch(const std::string& presented, const StoredKey& key) {
 
 }  // namespace
 
-Credentials::Credentials(WorkerPool& workers, Post back)
+Credentials::Credentials(WorkerPool& workers, StrandWork& back)
     : workers_(workers),
-      back_(std::move(back)),
+      back_(back),
       // A failure ages out when it is 15 minutes old: counted while at most a microsecond less.
       failures_(kFailureLimit, kFailureWindow - std::chrono::microseconds(1)) {
   SecureRandom random;
@@ -109,7 +109,7 @@ void Credentials::_dispatch() {
       for (std::size_t i = 0; i < job.stored.size() && !match; ++i)
         if (matchesSecret(job.presented, job.stored[i])) match = i;
       const std::string mark = match ? _mark(job.presented, job.stored[*match]) : std::string();
-      back_([this, job = std::move(job), match, mark] { _hashed(job, match, mark); });
+      back_.post([this, job = std::move(job), match, mark] { _hashed(job, match, mark); });
     });
   }
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "online/utc_time.h"
+#include "round_interfaces.h"
 #include "security/try_counts.h"
 
 namespace dravik {
@@ -40,13 +41,12 @@ struct StoredKey {
 
 class Credentials {
  public:
-  using Post = std::function<void(std::function<void()>)>;
   using Answer = std::function<void(KeyCheck, std::size_t)>;
   /// Hashes waiting or running at once against one set of stored forms; one more is answered Busy.
   static constexpr std::size_t kHashing = 8;
 
   /// workers hash; back brings the answer to the caller's strand.
-  Credentials(WorkerPool& workers, Post back);
+  Credentials(WorkerPool& workers, StrandWork& back);
 
   /// Checks the secret an address presents against the stored forms, in
   /// order, and answers done(outcome, index of the first match) on the strand:
@@ -92,7 +92,7 @@ class Credentials {
   void _hashed(const Job& job, std::optional<std::size_t> match, const std::string& mark);
 
   WorkerPool& workers_;
-  Post back_;
+  StrandWork& back_;
   std::string processKey_;
   std::set<std::string> known_;  // HMACs of the secrets recognised without a hash
   TryCounts failures_;  // by the address's group
