@@ -398,6 +398,8 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
   std::size_t deltaBytes = 0, mineBytes = 0;
   // The process's CPU time (every worker's) spent in each step, summed over the repetitions.
   double cutCpu = 0, deltaCpu = 0, minesCpu = 0;
+  // The workers' hand-offs over the repetitions: spreads and their items, jobs queued, sleeping workers woken.
+  std::size_t spreads = 0, items = 0, jobs = 0, wakes = 0;
   const auto cpuNow = [] {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -405,6 +407,7 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
   };
   for (auto _ : st) {
     nextDay(st, false);
+    const WorkerPool::Tally before = workers().tally();
     const double t0 = cpuNow();
     marks.take(r.sim->state);
     SameProvinces same;
@@ -425,6 +428,11 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
       mineTexts[c] = parts.mineText(static_cast<int>(c), json::array(), r.seq);
     });
     const double t3 = cpuNow();
+    const WorkerPool::Tally after = workers().tally();
+    spreads += after.spreads - before.spreads;
+    items += after.items - before.items;
+    jobs += after.jobs - before.jobs;
+    wakes += after.wakes - before.wakes;
     cutCpu += t1 - t0;
     deltaCpu += t2 - t1;
     minesCpu += t3 - t2;
@@ -443,6 +451,10 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
   st.counters["deltaCpuMs"] = deltaCpu / n;
   st.counters["minesCpuMs"] = minesCpu / n;
   st.counters["cpuMs"] = (cutCpu + deltaCpu + minesCpu) / n;
+  st.counters["spreads"] = static_cast<double>(spreads) / n;
+  st.counters["items"] = static_cast<double>(items) / n;
+  st.counters["jobs"] = static_cast<double>(jobs) / n;
+  st.counters["wakes"] = static_cast<double>(wakes) / n;
 }
 
 void BM_BroadcastWork(benchmark::State& st) { broadcastWork(st, __func__, true); }
