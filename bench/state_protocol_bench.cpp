@@ -354,9 +354,10 @@ BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::B
 
 // A broadcast's work off the sockets, as the flush does it on the server's
 // workers: the history marks, the full state cut against yesterday's memo
-// (the countries' histories kept apart, written when they change), the
-// public world's delta from yesterday's full state as its texts, and the
-// mines of the 194 seated countries that 1,000 links share. With the
+// (the countries' histories kept apart, written when they change) spread
+// over the workers, the public world's delta from yesterday's full state as
+// its texts and the mines' index each in one job, and the mines of the 194
+// seated countries that 1,000 links share, one job per worker. With the
 // histories in the tree, it is the work as it was before they were kept
 // apart, for the comparison.
 // What the server keeps from one broadcast to the next, kept here across the
@@ -415,18 +416,18 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
         cutFullState(fullMemory, &workers(), r.sim->state, &tables, &same);
     const HistoryLists histories = historiesApart ? tables.histories->lists() : HistoryLists();
     const double t1 = cpuNow();
+    // The delta and the mines' index are each one job of the flush's, on one thread.
     std::vector<std::string> texts;
-    for (const json::value& p : worldDelta(&workers(), *last, *full, &same)) texts.push_back(writeJson(p));
+    for (const json::value& p : worldDelta(nullptr, *last, *full, &same)) texts.push_back(writeJson(p));
     const double t2 = cpuNow();
-    const RunJobs run = jobsBehindQueued(&workers());
     const std::vector<HistoryMark> taken = marks.marks();
-    const PrivateParts parts(*full, &mines, &taken, run, historiesApart ? &histories : nullptr);
-    parts.writeLetters(run);
+    const PrivateParts parts(*full, &mines, &taken, RunJobs(), historiesApart ? &histories : nullptr);
+    parts.writeLetters(RunJobs());
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> mineTexts(static_cast<std::size_t>(seated));
-    workers().forEach(mineTexts.size(), [&](std::size_t c) {
-      mineTexts[c] = parts.mineText(static_cast<int>(c), json::array(), r.seq);
-    });
+    workers().forEach(
+        mineTexts.size(), [&](std::size_t c) { mineTexts[c] = parts.mineText(static_cast<int>(c), json::array(), r.seq); },
+        false);
     const double t3 = cpuNow();
     const WorkerPool::Tally after = workers().tally();
     spreads += after.spreads - before.spreads;
