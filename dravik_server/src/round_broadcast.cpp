@@ -7,7 +7,6 @@
 // world itself is cut only for a frame that carries it whole.
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <malloc.h>
 #include <mutex>
@@ -38,6 +37,7 @@ constexpr std::int64_t kDeltasKept = 40;
 constexpr std::size_t kChainLimit = 30;
 constexpr auto kDebounce = milliseconds(120);
 constexpr auto kCacheAge = seconds(10);
+
 // The deltas as the wd frames write them.
 RoundBroadcast::PatchTexts _textsOf(const json::array& patches) {
   RoundBroadcast::PatchTexts out;
@@ -315,9 +315,9 @@ void RoundBroadcast::_flushWork(const std::shared_ptr<FlushJob>& job) {
   zippers_->run([this, job, base] {
     try {
       // Written here, and the delta's tree freed here, off the strand, in
-      // this one job: spread over the workers beside the mines, its dozens of
-      // runs cost a fifth more CPU in hand-overs and cold caches than the
-      // diff itself, for a frame the mines' time already waits for.
+      // this one job: spread over the workers, its dozens of runs cost a
+      // fifth more CPU in hand-overs and cold caches, and the mines beside it
+      // take about as long as it does on one.
       PatchTexts patches = base ? _textsOf(worldDelta(nullptr, *base, *job->snap.full, &job->same)) : PatchTexts();
       w_.strand.post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
     } catch (const std::exception& e) {
