@@ -354,9 +354,10 @@ BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::B
 
 // A broadcast's work off the sockets, as the flush does it on the server's
 // workers: the history marks, the full state cut against yesterday's memo
-// (the countries' histories kept apart, written when they change), the
-// public world's delta from yesterday's full state as its texts, and the
-// mines of the 194 seated countries that 1,000 links share. With the
+// (the countries' histories kept apart, written when they change) spread
+// over the workers, the public world's delta from yesterday's full state as
+// its texts and the mines' index each in one job, and the mines of the 194
+// seated countries that 1,000 links share, one job per worker. With the
 // histories in the tree, it is the work as it was before they were kept
 // apart, for the comparison.
 // What the server keeps from one broadcast to the next, kept here across the
@@ -398,6 +399,8 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
   std::size_t deltaBytes = 0, mineBytes = 0;
   // The process's CPU time (every worker's) spent in each step, summed over the repetitions.
   double cutCpu = 0, deltaCpu = 0, minesCpu = 0;
+  // The workers' hand-offs over the repetitions: spreads and their items, jobs queued, sleeping workers woken.
+  std::size_t spreads = 0, items = 0, jobs = 0, wakes = 0;
   const auto cpuNow = [] {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -405,6 +408,7 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
   };
   for (auto _ : st) {
     nextDay(st, false);
+    const WorkerPool::Tally before = workers().tally();
     const double t0 = cpuNow();
     marks.take(r.sim->state);
     SameProvinces same;
@@ -412,19 +416,24 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
         cutFullState(fullMemory, &workers(), r.sim->state, &tables, &same);
     const HistoryLists histories = historiesApart ? tables.histories->lists() : HistoryLists();
     const double t1 = cpuNow();
+    // The delta and the mines' index are each one job of the flush's, on one thread.
     std::vector<std::string> texts;
-    for (const json::value& p : worldDelta(&workers(), *last, *full, &same)) texts.push_back(writeJson(p));
+    for (const json::value& p : worldDelta(nullptr, *last, *full, &same)) texts.push_back(writeJson(p));
     const double t2 = cpuNow();
-    const RunJobs run = jobsBehindQueued(&workers());
     const std::vector<HistoryMark> taken = marks.marks();
-    const PrivateParts parts(*full, &mines, &taken, run, historiesApart ? &histories : nullptr);
-    parts.writeLetters(run);
+    const PrivateParts parts(*full, &mines, &taken, RunJobs(), historiesApart ? &histories : nullptr);
+    parts.writeLetters(RunJobs());
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> mineTexts(static_cast<std::size_t>(seated));
-    workers().forEach(mineTexts.size(), [&](std::size_t c) {
-      mineTexts[c] = parts.mineText(static_cast<int>(c), json::array(), r.seq);
-    });
+    workers().forEach(
+        mineTexts.size(), [&](std::size_t c) { mineTexts[c] = parts.mineText(static_cast<int>(c), json::array(), r.seq); },
+        false);
     const double t3 = cpuNow();
+    const WorkerPool::Tally after = workers().tally();
+    spreads += after.spreads - before.spreads;
+    items += after.items - before.items;
+    jobs += after.jobs - before.jobs;
+    wakes += after.wakes - before.wakes;
     cutCpu += t1 - t0;
     deltaCpu += t2 - t1;
     minesCpu += t3 - t2;
@@ -443,6 +452,10 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
   st.counters["deltaCpuMs"] = deltaCpu / n;
   st.counters["minesCpuMs"] = minesCpu / n;
   st.counters["cpuMs"] = (cutCpu + deltaCpu + minesCpu) / n;
+  st.counters["spreads"] = static_cast<double>(spreads) / n;
+  st.counters["items"] = static_cast<double>(items) / n;
+  st.counters["jobs"] = static_cast<double>(jobs) / n;
+  st.counters["wakes"] = static_cast<double>(wakes) / n;
 }
 
 void BM_BroadcastWork(benchmark::State& st) { broadcastWork(st, __func__, true); }

@@ -1,7 +1,8 @@
 // The load both servers are measured under: accounts seated (on dravik, through
 // /api/join), their links greeted with deltas, read on a few worker threads.
-// Over the window it times each link's "mine" per broadcast and reads the
-// server's CPU and RSS from /proc; on dravik it also keeps every frame each
+// Over the window it times each link's "mine" per broadcast, counts the bytes
+// the links were sent (the frames' payloads) and reads the server's CPU and RSS
+// from /proc; on dravik it also keeps every frame each
 // account's first link got, for the replay. Loopback only, every wait bounded.
 //
 //   node load.js --port P --pid PID --out result.json
@@ -31,7 +32,7 @@ function mineSeq(text) {
 function linkThread() {
   const WebSocket = require(path.join(__dirname, 'node_modules', 'ws'));
   const { port, links, tokens } = workerData;
-  const arrivals = links.map(() => []);  // [seq, ms] of each mine
+  const arrivals = links.map(() => []);  // [seq, ms, bytes] of each mine
   const kept = new Map();                // account → [[stateFrame, mine]]
   let recording = false;
   let greeted = 0;
@@ -45,8 +46,10 @@ function linkThread() {
     sockets.push(ws);
     let lastState = null;
     let isGreeted = false;
+    let unmatched = 0;  // bytes of the frames since the last mine, which end its broadcast
     ws.on('open', () => ws.send(JSON.stringify({ op: 'hello', token: tokens[link.account], p: 'android', v: 3, b: 0, dz: 1 })));
     ws.on('message', (data, binary) => {
+      unmatched += data.length;
       if (binary) {
         lastState = data;
         return;
@@ -54,7 +57,8 @@ function linkThread() {
       const text = data.toString();
       const seq = mineSeq(text);
       if (seq === null) return;
-      arrivals[i].push([seq, nowMs()]);
+      arrivals[i].push([seq, nowMs(), unmatched]);
+      unmatched = 0;
       if (!isGreeted) {
         isGreeted = true;
         if (++greeted === links.length) parentPort.postMessage({ kind: 'greeted' });
@@ -151,7 +155,9 @@ async function main() {
 
   // Each broadcast by the first link that had it; only those begun inside the window count.
   const bySeq = new Map();
-  for (const r of results) for (const list of r.arrivals) for (const [seq, ms] of list) {
+  let bytes = 0;  // of the mines that arrived inside the window, and the frames before each
+  for (const r of results) for (const list of r.arrivals) for (const [seq, ms, size] of list) {
+    if (ms >= from && ms < to) bytes += size;
     if (!bySeq.has(seq)) bySeq.set(seq, []);
     bySeq.get(seq).push(ms);
   }
@@ -178,6 +184,7 @@ async function main() {
     cpuMsPerBroadcast: perBroadcast.user + perBroadcast.kernel,
     userMsPerBroadcast: perBroadcast.user,
     kernelMsPerBroadcast: perBroadcast.kernel,
+    kbPerBroadcast: broadcasts ? bytes / broadcasts / 1024 : 0,
     spreadP99Median: spreads.length ? spreads[Math.floor(spreads.length / 2)].p99 : 0,
     spreadP99Worst: spreads.length ? spreads[spreads.length - 1].p99 : 0,
     linksPerBroadcast: spreads.length ? Math.min(...spreads.map((s) => s.links)) : 0,

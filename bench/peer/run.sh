@@ -5,8 +5,9 @@
 # frames, as each account got them, are then replayed by replay.js every
 # 500 ms. Prints per broadcast CPU (and its user and kernel parts: the
 # kernel's is mostly the sends, which both pay for the same bytes), the
-# spread first→last link (p99 of the median broadcast) and RSS for each, and
-# each server's ratio to the replay.
+# spread first→last link (p99 of the median broadcast), the bytes sent to all
+# the links per broadcast (the frames' payloads, as the links read them) and RSS
+# for each, and each server's ratio to the replay.
 #
 #   bench/peer/run.sh [--window S] [--warm S] DRAVIK_SERVER [ANOTHER_DRAVIK_SERVER ...]
 #
@@ -83,15 +84,16 @@ const fs = require('fs');
 const [work, count, ...servers] = process.argv.slice(2);
 const peer = JSON.parse(fs.readFileSync(`${work}/replay.json`, 'utf8'));
 const rows = [['', 'broadcasts', 'links', 'CPU ms/broadcast', 'of it user', 'of it kernel', 'spread p99 ms (median bc)',
-  'spread p99 ms (worst bc)', 'RSS MB']];
+  'spread p99 ms (worst bc)', 'KB/broadcast', 'RSS MB']];
 const row = (name, r) => [name, r.broadcasts, r.linksPerBroadcast, r.cpuMsPerBroadcast.toFixed(1), r.userMsPerBroadcast.toFixed(1),
-  r.kernelMsPerBroadcast.toFixed(1), r.spreadP99Median.toFixed(1), r.spreadP99Worst.toFixed(1), r.rssMb.toFixed(0)];
+  r.kernelMsPerBroadcast.toFixed(1), r.spreadP99Median.toFixed(1), r.spreadP99Worst.toFixed(1),
+  r.kbPerBroadcast.toFixed(0), r.rssMb.toFixed(0)];
 const ratios = [];
 for (let i = 1; i <= Number(count); ++i) {
   const r = JSON.parse(fs.readFileSync(`${work}/dravik-${i}.json`, 'utf8'));
   rows.push(row(`dravik ${i}`, r));
   ratios.push(`dravik ${i} / node: CPU ${(r.cpuMsPerBroadcast / peer.cpuMsPerBroadcast).toFixed(2)}x, ` +
-    `spread ${(r.spreadP99Median / peer.spreadP99Median).toFixed(2)}, RSS ${(r.rssMb / peer.rssMb).toFixed(2)}x  (${servers[i - 1]})`);
+    `spread ${(r.spreadP99Median / peer.spreadP99Median).toFixed(2)}, bytes ${(r.kbPerBroadcast / peer.kbPerBroadcast).toFixed(2)}x, RSS ${(r.rssMb / peer.rssMb).toFixed(2)}x  (${servers[i - 1]})`);
 }
 rows.push(row('node ws replay', peer));
 const widths = rows[0].map((_, c) => Math.max(...rows.map((r) => String(r[c]).length)));

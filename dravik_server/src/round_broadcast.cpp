@@ -2,12 +2,11 @@
 // (whole, or as deltas from what each last held) and the player's private
 // part under one sequence number. Requests are debounced and flushes run one
 // after the other; the public world's delta, the mines and the compression
-// run off the round's strand, on the workers. The delta is read from the last
-// snapshot's full state and this one's; the public world itself is cut only
-// for a frame that carries it whole.
+// run off the round's strand, on the workers, in a few large jobs. The delta
+// is read from the last snapshot's full state and this one's; the public
+// world itself is cut only for a frame that carries it whole.
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <malloc.h>
 #include <mutex>
@@ -38,9 +37,6 @@ constexpr std::int64_t kDeltasKept = 40;
 constexpr std::size_t kChainLimit = 30;
 constexpr auto kDebounce = milliseconds(120);
 constexpr auto kCacheAge = seconds(10);
-// A mine takes some microseconds to write: handed over one by one, each one
-// woke a worker and the strand, which cost as much as writing it.
-constexpr std::size_t kMinesPerJob = 8;
 
 // The deltas as the wd frames write them.
 RoundBroadcast::PatchTexts _textsOf(const json::array& patches) {
@@ -113,8 +109,11 @@ std::shared_ptr<const json::object> RoundBroadcast::_cutFull(SameProvinces* same
 void RoundBroadcast::_dropOffStrand(std::shared_ptr<const void> held) {
   // The mines' index is freed node by node, and a tree's buffer the pool does
   // not keep is unmapped: on the strand's thread that held the round and the
-  // links' writes for milliseconds.
-  if (zippers_ && held) zippers_->run([held = std::move(held)]() mutable { held.reset(); });
+  // links' writes for milliseconds. What a flush lets go of waits for its end
+  // and goes in one job: each handed over alone woke a worker for a moment.
+  if (!zippers_ || !held) return;
+  if (flushing_) return flushDrops_.push_back(std::move(held));
+  zippers_->run([held = std::move(held)]() mutable { held.reset(); });
 }
 
 void RoundBroadcast::_warmBroadcastMemory() {
@@ -134,19 +133,15 @@ void RoundBroadcast::_warmBroadcastMemory() {
   }
 }
 
-void RoundBroadcast::_dropCachedWorld() {
+std::shared_ptr<const void> RoundBroadcast::_dropCachedWorld() {
   // A cached world no greeting may take any more holds a whole state for
   // nothing, and the buffer its public world was cut in waits for the next
   // whole world, which may not come for hours. What the heap keeps free from
-  // the burst of greetings goes back too: the pages stayed resident.
+  // the burst of greetings goes back too (the caller trims it): the pages stayed resident.
   std::shared_ptr<const void> held = std::make_shared<std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>>(
       std::move(worldCache->full), worldMemory_.takeFree());
   worldCache.reset();
-  if (!zippers_) return;
-  zippers_->run([held = std::move(held)]() mutable {
-    held.reset();
-    malloc_trim(0);
-  });
+  return held;
 }
 
 void RoundBroadcast::_cacheWorld(WorldCache cache) {
@@ -242,7 +237,6 @@ struct RoundBroadcast::FlushJob {
     const Mine& m = mines[i];
     return std::make_shared<const std::string>(parts->mineText(m.country, m.notices, snap.seq));
   }
-  std::atomic<std::size_t> nextMine{0};
   // On the strand only:
   bool framesReady = false;
   bool kept = false;  // what the snapshot shows is on the disk
@@ -252,7 +246,16 @@ struct RoundBroadcast::FlushJob {
 
 void RoundBroadcast::_flushDone() {
   flushing_ = false;
-  if (worldCache && w_.clock() - worldCache->at >= kCacheAge) _dropCachedWorld();
+  // Everything the flush let go of, and a cached world past its age, freed in one job.
+  const bool trim = worldCache && w_.clock() - worldCache->at >= kCacheAge;
+  if (trim) flushDrops_.push_back(_dropCachedWorld());
+  if (zippers_ && !flushDrops_.empty()) {
+    zippers_->run([held = std::move(flushDrops_), trim]() mutable {
+      held.clear();
+      if (trim) malloc_trim(0);
+    });
+  }
+  flushDrops_.clear();
   if (flushQueued_) {
     flushQueued_ = false;
     flush();
@@ -311,9 +314,11 @@ void RoundBroadcast::_flushWork(const std::shared_ptr<FlushJob>& job) {
   // The public world's delta, handed to the strand to keep and plan the frames from.
   zippers_->run([this, job, base] {
     try {
-      // Written here, and the delta's tree freed here, off the strand.
-      PatchTexts patches =
-          base ? _textsOf(worldDelta(zippers_.get(), *base, *job->snap.full, &job->same)) : PatchTexts();
+      // Written here, and the delta's tree freed here, off the strand, in
+      // this one job: spread over the workers, its dozens of runs cost a
+      // fifth more CPU in hand-overs and cold caches, and the mines beside it
+      // take about as long as it does on one.
+      PatchTexts patches = base ? _textsOf(worldDelta(nullptr, *base, *job->snap.full, &job->same)) : PatchTexts();
       w_.strand.post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
     } catch (const std::exception& e) {
       w_.strand.post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
@@ -357,16 +362,18 @@ void RoundBroadcast::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
   }
 }
 
-// The mines: the index once, then a few mines per job until none is left.
-// A job takes its mines and queues the next, so the frames' compression,
-// queued meanwhile, does not wait for every mine.
+// The mines: the index and the letters every mine shares in this one job,
+// then the mines by one job per worker, each taking the next mine until none
+// is left, and all of them handed to the strand at once. Helped out by the
+// workers, the index's lists and the letters were two spreads of small jobs
+// each; handed over a few at a time, the mines woke a worker and the strand
+// for each handful. The helpers queue behind the jobs waiting, so the cut
+// and the frames keep their turn.
 void RoundBroadcast::_flushMines(const std::shared_ptr<FlushJob>& job) {
   std::optional<std::string> failure;
   try {
-    // The index and the letters every mine shares, on the workers the cut and frames leave free.
-    const RunJobs run = jobsBehindQueued(zippers_.get());
-    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, run, &job->snap.histories);
-    job->parts->writeLetters(run);
+    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, RunJobs(), &job->snap.histories);
+    job->parts->writeLetters(RunJobs());
   } catch (const std::exception& e) {
     failure = e.what();
   }
@@ -376,29 +383,25 @@ void RoundBroadcast::_flushMines(const std::shared_ptr<FlushJob>& job) {
     });
     return;
   }
-  auto writeMine = std::make_shared<std::function<void()>>();
-  *writeMine = [this, job, weak = std::weak_ptr<std::function<void()>>(writeMine)] {
-    const std::size_t from = job->nextMine.fetch_add(kMinesPerJob);
-    if (from >= job->mines.size()) return;
-    struct Written {
-      std::shared_ptr<const std::string> text;
-      std::optional<std::string> why;
-    };
-    std::vector<Written> written(std::min(kMinesPerJob, job->mines.size() - from));
-    for (std::size_t k = 0; k < written.size(); ++k) {
-      try {
-        written[k].text = job->mineText(from + k);
-      } catch (const std::exception& e) {
-        written[k].why = e.what();
-      }
-    }
-    w_.strand.post([this, job, from, written = std::move(written)]() mutable {
-      for (std::size_t k = 0; k < written.size(); ++k)
-        _flushMine(job, from + k, std::move(written[k].text), std::move(written[k].why));
-    });
-    if (auto next = weak.lock()) zippers_->run([next] { (*next)(); });
+  struct Written {
+    std::shared_ptr<const std::string> text;
+    std::optional<std::string> why;
   };
-  for (std::size_t w = 0; w < zippers_->size(); ++w) zippers_->run([writeMine] { (*writeMine)(); });
+  std::vector<Written> written(job->mines.size());
+  zippers_->forEach(
+      written.size(),
+      [&](std::size_t i) {
+        try {
+          written[i].text = job->mineText(i);
+        } catch (const std::exception& e) {
+          written[i].why = e.what();
+        }
+      },
+      false);
+  w_.strand.post([this, job, written = std::move(written)]() mutable {
+    for (std::size_t i = 0; i < written.size(); ++i)
+      _flushMine(job, i, std::move(written[i].text), std::move(written[i].why));
+  });
 }
 
 void RoundBroadcast::_flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts patches) {

@@ -147,12 +147,14 @@ class RoundBroadcast {
   void _cacheWorld(WorldCache cache);
   /// Sizes the broadcast's tree buffers on the round as it is, before the first players come.
   void _warmBroadcastMemory();
-  void _dropCachedWorld();
+  /// The cached world's state and its buffers, taken out to be freed.
+  std::shared_ptr<const void> _dropCachedWorld();
   void _flushDone();
 
   Wiring w_;
   bool flushing_ = false;
   bool flushQueued_ = false;
+  std::vector<std::shared_ptr<const void>> flushDrops_;  // let go of during the flush, freed at its end
   std::unique_ptr<WorkerPool> zippers_;
 };
 

@@ -4,7 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "model/game_state.h"
 #include "model/json_util.h"
@@ -39,21 +42,46 @@ RunJobs jobsBehindQueued(WorkerPool* workers) {
 
 namespace {
 
-// A list of n entries into its null place in the tree, entry j set by
-// fill(out, j) in runs of entries on the jobs, in the tree's memory.
-template <class Fill>
-void _fillInRuns(json::value& slot, std::size_t n, const RunJobs& run, const Fill& fill) {
-  json::array& out = slot.emplace_array();
-  out.resize(n);
-  const std::size_t length = jobRunLength(n);
-  const std::size_t runs = (n + length - 1) / length;
-  const json::storage_ptr memory = jsonStorage();
-  runEach(run, runs, [&](std::size_t r) {
-    const JsonArena inMemory{memory};
-    const std::size_t to = std::min(n, (r + 1) * length);
-    for (std::size_t j = r * length; j < to; ++j) fill(out, j);
-  });
-}
+// The lists a cut puts in their places, filled together in runs of entries
+// on the jobs, in the tree's memory: one spread for them all, where each
+// list's own spread woke every worker for a millisecond's work or less.
+class ListFills {
+ public:
+  using Fill = std::function<void(json::array& out, std::size_t j)>;
+
+  /// A list of n entries into its null place in the tree, entry j to be set by fill(out, j).
+  void add(json::value& slot, std::size_t n, Fill fill) {
+    json::array& out = slot.emplace_array();
+    out.resize(n);
+    const std::size_t length = jobRunLength(n);
+    const std::size_t list = lists_.size();
+    lists_.push_back({&out, std::move(fill)});
+    for (std::size_t from = 0; from < n; from += length) runs_.push_back({list, from, std::min(n, from + length)});
+  }
+
+  void run(const RunJobs& run) {
+    const json::storage_ptr memory = jsonStorage();
+    runEach(run, runs_.size(), [&](std::size_t r) {
+      const JsonArena inMemory{memory};
+      const Run& at = runs_[r];
+      const List& list = lists_[at.list];
+      for (std::size_t j = at.from; j < at.to; ++j) list.fill(*list.out, j);
+    });
+  }
+
+ private:
+  struct List {
+    json::array* out = nullptr;
+    Fill fill;
+  };
+  struct Run {
+    std::size_t list = 0;
+    std::size_t from = 0;
+    std::size_t to = 0;
+  };
+  std::vector<List> lists_;
+  std::vector<Run> runs_;
+};
 
 // A table's number set in its null place: a value's own copy builds a
 // temporary, swaps it in and destroys it, for each of the eighty thousand cells.
@@ -69,13 +97,13 @@ void _putCell(json::value& slot, const json::value& cell) {
 // The cells of one table into its null place in the tree: from the memo's
 // tree where the float is the same bits, so the same cell, else written.
 void _putTable(json::value& slot, const std::vector<float>& now, const std::vector<float>* before,
-               const json::object* beforeTree, std::string_view key, bool wholeAsIntegers, const RunJobs& run) {
+               const json::object* beforeTree, std::string_view key, bool wholeAsIntegers, ListFills& fills) {
   const json::value* old = beforeTree ? beforeTree->if_contains(key) : nullptr;
   const json::array* cells = old && old->is_array() && before && old->get_array().size() == before->size()
                                  ? &old->get_array()
                                  : nullptr;
   const std::size_t common = cells ? std::min(cells->size(), now.size()) : 0;
-  _fillInRuns(slot, now.size(), run, [&](json::array& out, std::size_t j) {
+  fills.add(slot, now.size(), [&now, before, cells, common, wholeAsIntegers](json::array& out, std::size_t j) {
     if (j < common && std::bit_cast<std::uint32_t>(now[j]) == std::bit_cast<std::uint32_t>((*before)[j]))
       _putCell(out[j], (*cells)[j]);
     else
@@ -99,14 +127,14 @@ bool _sameSigns(const ProvinceState& a, const ProvinceState& b) {
 // copied from the memo's tree, the others written; the memo takes the
 // changed ones, and same[j] says which were copied.
 void _putProvinces(json::value& slot, const std::vector<ProvinceState>& now, std::vector<ProvinceState>& before,
-                   const json::object* beforeTree, std::vector<char>& same, const RunJobs& run) {
+                   const json::object* beforeTree, std::vector<char>& same, ListFills& fills) {
   const json::value* old = beforeTree ? beforeTree->if_contains("provinces") : nullptr;
   const json::array* records =
       old && old->is_array() && old->get_array().size() == before.size() ? &old->get_array() : nullptr;
   const std::size_t common = records ? std::min(before.size(), now.size()) : 0;
   same.assign(now.size(), 0);
   before.resize(now.size(), ProvinceState(0, -1, 0));
-  _fillInRuns(slot, now.size(), run, [&](json::array& out, std::size_t j) {
+  fills.add(slot, now.size(), [&now, &before, records, common, &same](json::array& out, std::size_t j) {
     if (j < common && now[j] == before[j] && _sameSigns(now[j], before[j])) {
       out[j] = (*records)[j];
       same[j] = 1;
@@ -118,9 +146,9 @@ void _putProvinces(json::value& slot, const std::vector<ProvinceState>& now, std
 }
 
 // The countries into their null place, each without its history.
-void _putCountries(json::value& slot, const std::vector<CountryState>& countries, const RunJobs& run) {
-  _fillInRuns(slot, countries.size(), run,
-              [&](json::array& out, std::size_t j) { out[j] = countries[j].toJsonWithoutHistory(); });
+void _putCountries(json::value& slot, const std::vector<CountryState>& countries, ListFills& fills) {
+  fills.add(slot, countries.size(),
+            [&countries](json::array& out, std::size_t j) { out[j] = countries[j].toJsonWithoutHistory(); });
 }
 
 }  // namespace
@@ -161,13 +189,18 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
     full = memory.build([&] {
       const bool apart = memo->histories.has_value();
       json::object o = state.toJson(run, false, false, !apart, false);
-      if (apart) _putCountries(o["countries"], state.countries, run);
+      // Every slot in place before the first is taken: a key put in later
+      // could move the others, and the fills hold them until they run.
+      for (std::string_view key : {"countries", "provinces", "relations", "knowledge"}) o[key];
+      ListFills fills;
+      if (apart) _putCountries(o["countries"], state.countries, fills);
       const json::object* before = memo->tree.get();
       const json::value* letters = before ? before->if_contains("messages") : nullptr;
       lettersToJson(o["messages"], state.messages, letters ? letters->if_array() : nullptr, run);
-      _putProvinces(o["provinces"], state.provinces, memo->provinces, before, copied, run);
-      _putTable(o["relations"], state.relations, &memo->relations, before, "relations", false, run);
-      _putTable(o["knowledge"], state.knowledge, &memo->knowledge, before, "knowledge", true, run);
+      _putProvinces(o["provinces"], state.provinces, memo->provinces, before, copied, fills);
+      _putTable(o["relations"], state.relations, &memo->relations, before, "relations", false, fills);
+      _putTable(o["knowledge"], state.knowledge, &memo->knowledge, before, "knowledge", true, fills);
+      fills.run(run);
       return o;
     });
   } catch (...) {

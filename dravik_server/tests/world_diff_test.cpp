@@ -430,6 +430,27 @@ TEST(WorkerPool, RunsEachCopyOnceInItsTurn) {
   EXPECT_EQ(order, "bbbacc");
 }
 
+// The tally counts what was handed over: each copy queued, each spread with
+// its items and the helpers it queued, and no more wakes than jobs.
+TEST(WorkerPool, TalliesItsHandOffs) {
+  WorkerPool pool(2);
+  std::promise<void> ran;
+  std::atomic<int> left{3};
+  pool.run([&] { if (--left == 0) ran.set_value(); }, 3);
+  pool.run([] {}, 0);
+  ran.get_future().wait();
+  WorkerPool::Tally t = pool.tally();
+  EXPECT_EQ(t.spreads, 0u);
+  EXPECT_EQ(t.jobs, 3u);
+  pool.forEach(10, [](std::size_t) {});
+  pool.forEach(1, [](std::size_t) {});
+  t = pool.tally();
+  EXPECT_EQ(t.spreads, 2u);
+  EXPECT_EQ(t.items, 11u);
+  EXPECT_EQ(t.jobs, 5u);  // two helpers for the ten items, none for the one the caller takes
+  EXPECT_LE(t.wakes, t.jobs);
+}
+
 // Called from a job while every other worker waits: the caller does it all itself.
 TEST(WorkerPoolForEach, FinishesFromInsideAJobWhenNoWorkerIsFree) {
   WorkerPool pool(2);

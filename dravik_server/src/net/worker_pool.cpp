@@ -36,6 +36,7 @@ void WorkerPool::_queue(std::function<void()> job, std::size_t copies, bool ahea
       }
     }
     queued_ = jobs_.size();
+    jobsQueued_ += copies;
   }
   if (copies >= threads_.size()) {
     wake_.notify_all();
@@ -44,7 +45,14 @@ void WorkerPool::_queue(std::function<void()> job, std::size_t copies, bool ahea
   for (std::size_t i = 0; i < copies; ++i) wake_.notify_one();
 }
 
+WorkerPool::Tally WorkerPool::tally() const {
+  std::lock_guard lock(mutex_);
+  return {spreads_.load(std::memory_order_relaxed), items_.load(std::memory_order_relaxed), jobsQueued_, wakes_};
+}
+
 void WorkerPool::forEach(std::size_t n, const std::function<void(std::size_t)>& each, bool ahead) {
+  spreads_.fetch_add(1, std::memory_order_relaxed);
+  items_.fetch_add(n, std::memory_order_relaxed);
   shareJobs(n, each, threads_.size(), [this, ahead](std::function<void()> helper, std::size_t copies) {
     _queue(std::move(helper), copies, ahead);
   });
@@ -57,7 +65,10 @@ void WorkerPool::_loop() {
     // job cost every gap between a broadcast's steps a core's share per worker.
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (!stopping_ && jobs_.empty()) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        ++wakes_;
+      }
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
