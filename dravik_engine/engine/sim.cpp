@@ -461,6 +461,65 @@ class ModifierSums {
     const std::size_t* slot = it->second.data();
     for (const auto& [key, value] : map) _addAt(*slot++, value);
   }
+  // A row of one of the rules' arrays that stand for the whole run (the techs, a
+  // law's options): its names are looked up once, by the row's place in its array,
+  // so a recount takes no hash of an address for each of the many rows it adds.
+  struct RowSlots {
+    bool made = false;
+    std::vector<std::size_t> slots;
+  };
+  void addRuleRow(RowSlots& row, const ModifierMap& map) {
+    if (!row.made) {
+      for (const auto& [key, value] : map) row.slots.push_back(_slot(key));
+      row.made = true;
+    }
+    const std::size_t* slot = row.slots.data();
+    for (const auto& [key, value] : map) _addAt(*slot++, value);
+  }
+  // The slots of the techs' rows, by their place in techs.
+  std::vector<RowSlots>& techRows(const std::vector<TechDef>& techs) {
+    if (techsOf_ != techs.data() || techRows_.size() != techs.size()) {
+      techsOf_ = techs.data();
+      techRows_.assign(techs.size(), RowSlots{});
+    }
+    return techRows_;
+  }
+  // The slots of each law's options, by the law's place in laws and the option's in the law.
+  std::vector<std::vector<RowSlots>>& lawRows(const std::vector<LawDef>& laws) {
+    if (lawsOf_ != laws.data() || lawRows_.size() != laws.size()) {
+      lawsOf_ = laws.data();
+      lawRows_.clear();
+      for (const LawDef& law : laws) lawRows_.emplace_back(law.options.size());
+    }
+    return lawRows_;
+  }
+  // A country's traits and government as its last recount found them in the rules:
+  // the same names, compared, stand for looking them up again.
+  struct Found {
+    std::vector<std::string> traitIds;
+    std::vector<const TraitDef*> traits;
+    bool governmentKnown = false;
+    std::string governmentId;
+    const GovernmentDef* government = nullptr;
+  };
+  const std::vector<const TraitDef*>& traitsOf(int country, const std::vector<std::string>& ids) {
+    Found& found = _found(country);
+    if (found.traits.size() != ids.size() || found.traitIds != ids) {
+      found.traitIds = ids;
+      found.traits.clear();
+      for (const std::string& id : ids) found.traits.push_back(traitDef(id));
+    }
+    return found.traits;
+  }
+  const GovernmentDef* governmentOf(int country, const std::string& id) {
+    Found& found = _found(country);
+    if (!found.governmentKnown || found.governmentId != id) {
+      found.governmentKnown = true;
+      found.governmentId = id;
+      found.government = governmentDef(id);
+    }
+    return found.government;
+  }
   // The same names with the same bits, as the totals compare a new table.
   bool sameAs(const ModifierTotals& held) const {
     if (held.size() != order_.size()) return false;
@@ -508,6 +567,16 @@ class ModifierSums {
     }
     values_[slot] += value;
   }
+  Found& _found(int country) {
+    // A country outside the table (none is) takes a scratch entry that is looked up afresh each time.
+    if (country < 0) {
+      scratch_ = Found{};
+      return scratch_;
+    }
+    if (static_cast<std::size_t>(country) >= found_.size())
+      found_.resize(static_cast<std::size_t>(country) + 1);
+    return found_[static_cast<std::size_t>(country)];
+  }
   std::size_t _slot(std::string_view name) {
     if (const auto it = slotOf_.find(name); it != slotOf_.end()) return it->second;
     const std::size_t slot = names_.size();
@@ -531,26 +600,50 @@ class ModifierSums {
     std::vector<std::uint64_t> bits;
   };
   std::vector<Last> last_;  // by country: its last recount's sums and the stamp of the table they left
+  const TechDef* techsOf_ = nullptr;
+  std::vector<RowSlots> techRows_;
+  const LawDef* lawsOf_ = nullptr;
+  std::vector<std::vector<RowSlots>> lawRows_;
+  std::vector<Found> found_;  // by country
+  Found scratch_;
 };
 
 void Sim::recomputeModifiers(CountryState& country) {
   if (!modifierSums_) modifierSums_ = std::make_unique<ModifierSums>();
   ModifierSums& sum = *modifierSums_;
   sum.clear();
-  for (const std::string& id : country.traits)
-    if (const TraitDef* trait = traitDef(id)) sum.addRules(trait->modifiers);
+  for (const TraitDef* trait : sum.traitsOf(country.index, country.traits))
+    if (trait) sum.addRules(trait->modifiers);
   std::array<std::int64_t, enumCount<TechBranch>> levels{};
   for (const auto& [branch, level] : country.tech) levels[enumIndex(branch)] = level;
-  for (const TechDef& tech : techDefs())
-    if (levels[enumIndex(tech.branch)] >= tech.level) sum.addRules(tech.modifiers);
-  for (const LawDef& law : lawDefs()) {
+  const std::vector<TechDef>& techs = techDefs();
+  std::vector<ModifierSums::RowSlots>& techRows = sum.techRows(techs);
+  for (std::size_t t = 0; t < techs.size(); ++t)
+    if (levels[enumIndex(techs[t].branch)] >= techs[t].level) sum.addRuleRow(techRows[t], techs[t].modifiers);
+  const std::vector<LawDef>& laws = lawDefs();
+  std::vector<std::vector<ModifierSums::RowSlots>>& lawRows = sum.lawRows(laws);
+  // A country's laws are mostly stored in the rules' order: each is looked for first
+  // where the one before it was found, then through the whole map.
+  std::size_t next = 0;
+  for (std::size_t l = 0; l < laws.size(); ++l) {
+    const LawDef& law = laws[l];
+    const std::int64_t* chosen = nullptr;
+    if (next < country.laws.size() &&
+        (country.laws.begin() + static_cast<std::ptrdiff_t>(next))->first == law.id) {
+      chosen = &(country.laws.begin() + static_cast<std::ptrdiff_t>(next))->second;
+      ++next;
+    } else if (const auto it = country.laws.find(law.id); it != country.laws.end()) {
+      chosen = &it->second;
+      next = static_cast<std::size_t>(it - country.laws.begin()) + 1;
+    }
     // A stored index that names no option adds nothing; an untouched law stands at its default.
-    const std::int64_t* chosen = country.laws.get(law.id);
     const std::int64_t option = chosen ? *chosen : law.defaultOption;
     if (option >= 0 && option < static_cast<std::int64_t>(law.options.size()))
-      sum.addRules(law.options[static_cast<std::size_t>(option)].modifiers);
+      sum.addRuleRow(lawRows[l][static_cast<std::size_t>(option)],
+                     law.options[static_cast<std::size_t>(option)].modifiers);
   }
-  if (const GovernmentDef* government = governmentDef(country.government)) sum.addRules(government->modifiers);
+  if (const GovernmentDef* government = sum.governmentOf(country.index, country.government))
+    sum.addRules(government->modifiers);
   sum.add(wonders().modifiersOf(country.index));
   // A temporary modifier lasts through its last day.
   std::erase_if(country.tempModifiers, [this](const TempModifier& t) { return t.until < state.day; });
