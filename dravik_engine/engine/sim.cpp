@@ -520,6 +520,76 @@ class ModifierSums {
     }
     return found.government;
   }
+  // What a recount adds, as this country's last full recount found it: the same
+  // traits, tech levels, stored laws, government, wonders' and temporary modifiers
+  // (names and bits, in order) add the same figures in the same order, so their sums
+  // are the last ones again. The rules' tables stand for the whole run.
+  struct Inputs {
+    bool known = false;
+    const void* techs = nullptr;
+    std::vector<std::string> traits;
+    std::array<std::int64_t, enumCount<TechBranch>> levels{};
+    std::vector<std::pair<std::string, std::int64_t>> laws;
+    std::string government;
+    std::vector<std::pair<std::string, std::uint64_t>> added;  // the wonders', then the temporary
+  };
+  static bool sameAdded(const std::vector<std::pair<std::string, std::uint64_t>>& kept,
+                        const ModifierMap& wonders, const std::vector<TempModifier>& temps) {
+    if (kept.size() != wonders.size() + temps.size()) return false;
+    auto it = kept.begin();
+    for (const auto& [key, value] : wonders) {
+      if (it->first != key || it->second != std::bit_cast<std::uint64_t>(value)) return false;
+      ++it;
+    }
+    for (const TempModifier& t : temps) {
+      if (it->first != t.key || it->second != std::bit_cast<std::uint64_t>(t.value)) return false;
+      ++it;
+    }
+    return true;
+  }
+  // Whether the country adds what its last full recount added; if so, the sums are its last ones.
+  bool sameInputs(const CountryState& country, const void* techs,
+                  const std::array<std::int64_t, enumCount<TechBranch>>& levels, const ModifierMap& wonders) {
+    if (country.index < 0 || static_cast<std::size_t>(country.index) >= inputs_.size() ||
+        static_cast<std::size_t>(country.index) >= last_.size())
+      return false;
+    const Inputs& in = inputs_[static_cast<std::size_t>(country.index)];
+    const Last& last = last_[static_cast<std::size_t>(country.index)];
+    if (!in.known || !last.known || in.techs != techs || in.levels != levels || in.traits != country.traits ||
+        in.government != country.government || in.laws.size() != country.laws.size() ||
+        !sameAdded(in.added, wonders, country.tempModifiers))
+      return false;
+    auto law = in.laws.begin();
+    for (const auto& [id, option] : country.laws) {
+      if (law->first != id || law->second != option) return false;
+      ++law;
+    }
+    clear();
+    for (std::size_t i = 0; i < last.slots.size(); ++i) {
+      const std::size_t slot = last.slots[i];
+      touched_[slot] = 1;
+      values_[slot] = std::bit_cast<double>(last.bits[i]);
+      order_.push_back(slot);
+    }
+    return true;
+  }
+  void keepInputs(const CountryState& country, const void* techs,
+                  const std::array<std::int64_t, enumCount<TechBranch>>& levels, const ModifierMap& wonders) {
+    if (country.index < 0) return;
+    if (static_cast<std::size_t>(country.index) >= inputs_.size())
+      inputs_.resize(static_cast<std::size_t>(country.index) + 1);
+    Inputs& in = inputs_[static_cast<std::size_t>(country.index)];
+    in.known = true;
+    in.techs = techs;
+    in.traits = country.traits;
+    in.levels = levels;
+    in.laws.assign(country.laws.begin(), country.laws.end());
+    in.government = country.government;
+    in.added.clear();
+    for (const auto& [key, value] : wonders) in.added.emplace_back(key, std::bit_cast<std::uint64_t>(value));
+    for (const TempModifier& t : country.tempModifiers)
+      in.added.emplace_back(t.key, std::bit_cast<std::uint64_t>(t.value));
+  }
   // The same names with the same bits, as the totals compare a new table.
   bool sameAs(const ModifierTotals& held) const {
     if (held.size() != order_.size()) return false;
@@ -604,18 +674,20 @@ class ModifierSums {
   std::vector<RowSlots> techRows_;
   const LawDef* lawsOf_ = nullptr;
   std::vector<std::vector<RowSlots>> lawRows_;
-  std::vector<Found> found_;  // by country
+  std::vector<Found> found_;    // by country
+  std::vector<Inputs> inputs_;  // by country
   Found scratch_;
 };
 
-void Sim::recomputeModifiers(CountryState& country) {
-  if (!modifierSums_) modifierSums_ = std::make_unique<ModifierSums>();
-  ModifierSums& sum = *modifierSums_;
+namespace {
+
+// Everything a country's rules, wonders and temporary modifiers add, in that order.
+void sumModifiers(ModifierSums& sum, const CountryState& country,
+                  const std::array<std::int64_t, enumCount<TechBranch>>& levels,
+                  const ModifierMap& fromWonders) {
   sum.clear();
   for (const TraitDef* trait : sum.traitsOf(country.index, country.traits))
     if (trait) sum.addRules(trait->modifiers);
-  std::array<std::int64_t, enumCount<TechBranch>> levels{};
-  for (const auto& [branch, level] : country.tech) levels[enumIndex(branch)] = level;
   const std::vector<TechDef>& techs = techDefs();
   std::vector<ModifierSums::RowSlots>& techRows = sum.techRows(techs);
   for (std::size_t t = 0; t < techs.size(); ++t)
@@ -644,10 +716,25 @@ void Sim::recomputeModifiers(CountryState& country) {
   }
   if (const GovernmentDef* government = sum.governmentOf(country.index, country.government))
     sum.addRules(government->modifiers);
-  sum.add(wonders().modifiersOf(country.index));
-  // A temporary modifier lasts through its last day.
-  std::erase_if(country.tempModifiers, [this](const TempModifier& t) { return t.until < state.day; });
+  sum.add(fromWonders);
   for (const TempModifier& t : country.tempModifiers) sum.add(t.key, t.value);
+}
+
+}  // namespace
+
+void Sim::recomputeModifiers(CountryState& country) {
+  if (!modifierSums_) modifierSums_ = std::make_unique<ModifierSums>();
+  ModifierSums& sum = *modifierSums_;
+  // A temporary modifier lasts through its last day; the ones gone add nothing below.
+  std::erase_if(country.tempModifiers, [this](const TempModifier& t) { return t.until < state.day; });
+  std::array<std::int64_t, enumCount<TechBranch>> levels{};
+  for (const auto& [branch, level] : country.tech) levels[enumIndex(branch)] = level;
+  const std::vector<TechDef>& techs = techDefs();
+  const ModifierMap fromWonders = wonders().modifiersOf(country.index);
+  if (!sum.sameInputs(country, techs.data(), levels, fromWonders)) {
+    sumModifiers(sum, country, levels, fromWonders);
+    sum.keepInputs(country, techs.data(), levels, fromWonders);
+  }
   if (sum.sameAsLast(country.index, country.modifiers)) return;
   if (!sum.sameAs(country.modifiers)) country.modifiers = sum.table();
   sum.remember(country.index, country.modifiers);
