@@ -195,6 +195,15 @@ struct WaterSum {
   double total() const { return irrigation + water; }
 };
 
+// A farm's output factor on its ground, given its province's water.
+template <class Ground, class Mods>
+double farmFactor(double water, const Ground& ground, const Mods& m) {
+  double f = ground.farm;
+  f *= multiplierOf(water);
+  if (ground.desert) f *= m.dryFarming;
+  return f * m.farmOutput;
+}
+
 // A solar or wind plant's output factor on its ground; 1 for any other plant.
 template <class Ground>
 double siteFactor(bool solar, bool wind, const Ground& ground, double renewableOutput) {
@@ -202,18 +211,6 @@ double siteFactor(bool solar, bool wind, const Ground& ground, double renewableO
   if (wind) return ground.wind * multiplierOf(renewableOutput);
   return 1;
 }
-
-// What a producer's output takes beyond its rate, as bits of the day's layout.
-enum OutputKind : std::uint8_t {
-  kDeposit = 1,      // by the province's deposit and the raw bonus
-  kMiningBonus = 2,  // and by the mining bonus
-  kFood = 4,         // by the farm's ground, water and fertilizer, and the food bonus
-  kDesert = 8,       // a farm on dry ground
-  kIndustrial = 16,
-  kCement = 32,
-};
-
-static_assert(enumCount<Good> <= 256, "a good's index is kept in a byte");
 
 }  // namespace
 
@@ -398,90 +395,33 @@ void EconomySystem::_gatherSites(int province, int controller, ProvinceSites& si
   const ProvinceState& p = sim_.state.provinces[static_cast<std::size_t>(province)];
   const BuildingDefTable& rows = buildingDefTable();
   const TraitTable& traits = typeTraits();
-  const GroundFactors& ground = ground_[static_cast<std::size_t>(province)];
   const double occupied = p.occupier >= 0 ? kOccupiedRate : 1.0;
-  constexpr std::size_t fertilizer = enumIndex(Good::fertilizer);
   sites.made = true;
   sites.stamp = p.buildings.stamp();
   sites.controller = controller;
   sites.occupied = p.occupier >= 0;
   sites.table = &rows;
+  sites.plants.clear();
+  sites.producers.clear();
   sites.needs.clear();
   sites.draws.clear();
-  sites.plantRate.clear();
-  sites.plantRenewable.clear();
-  sites.plantGround.clear();
-  sites.plantInputEnd.clear();
-  sites.plantInput.clear();
-  sites.type.clear();
-  sites.def.clear();
-  sites.inputEnd.clear();
-  sites.outputEnd.clear();
-  sites.inputGood.clear();
-  sites.inputOwnShare.clear();
-  sites.inputScaled.clear();
-  sites.outputGood.clear();
-  sites.outputKind.clear();
-  sites.outputScaled.clear();
-  sites.outputFarm.clear();
   WaterSum water;
   for (const BuildingInstance& b : p.buildings) {
     const BuildingDef& def = buildingDefIn(rows, b.type);
-    const std::size_t ti = enumIndex(b.type);
-    const TypeTraits& type = traits[ti];
-    water.add(type, b);
-    if (def.power > 0) {
-      sites.plantRate.push_back(def.power * static_cast<double>(b.level) * b.condition * occupied);
-      sites.plantRenewable.push_back(type.renewable ? 1 : 0);
-      sites.plantGround.push_back(type.solar ? ground.solar : type.wind ? ground.wind : 1.0);
-      for (const auto& [good, quantity] : def.inputs)
-        sites.plantInput.push_back(static_cast<std::uint8_t>(enumIndex(good)));
-      sites.plantInputEnd.push_back(static_cast<std::uint32_t>(sites.plantInput.size()));
-    }
+    water.add(traits[enumIndex(b.type)], b);
+    if (def.power > 0)
+      sites.plants.push_back(
+          {&def, province, controller, def.power * static_cast<double>(b.level) * b.condition * occupied});
     if (!def.inputs.empty() || !def.outputs.empty()) {
       const double r = static_cast<double>(b.level) * b.condition * occupied;
-      if (r > 0) {
-        sites.type.push_back(static_cast<std::uint16_t>(ti));
-        sites.def.push_back(&def);
-        for (const auto& [good, quantity] : def.inputs) {
-          const std::size_t gi = enumIndex(good);
-          sites.inputGood.push_back(static_cast<std::uint8_t>(gi));
-          sites.inputOwnShare.push_back(def.power > 0 || (type.fertilizerOptional && gi == fertilizer) ? 1
-                                                                                                       : 0);
-          sites.inputScaled.push_back(quantity * r);
-        }
-        sites.inputEnd.push_back(static_cast<std::uint32_t>(sites.inputGood.size()));
-        // A plant makes only the electricity its own step counted.
-        if (def.power <= 0) {
-          for (const auto& [good, quantity] : def.outputs) {
-            const GoodCategory category = goodDef(good).category;
-            std::uint8_t kind = 0;
-            if (def.deposit) kind |= kDeposit;
-            if (def.deposit && type.miningBonus) kind |= kMiningBonus;
-            if (good == Good::food) kind |= kFood;
-            if (good == Good::food && ground.desert) kind |= kDesert;
-            if (category == GoodCategory::industrial || category == GoodCategory::military)
-              kind |= kIndustrial;
-            if (good == Good::cement) kind |= kCement;
-            sites.outputGood.push_back(static_cast<std::uint8_t>(enumIndex(good)));
-            sites.outputKind.push_back(kind);
-            sites.outputScaled.push_back(quantity * r);
-            sites.outputFarm.push_back(1.0);  // a farm's, once the province's water is summed
-          }
-        }
-        sites.outputEnd.push_back(static_cast<std::uint32_t>(sites.outputGood.size()));
-      }
+      if (r > 0) sites.producers.push_back({&def, province, controller, r});
     }
     const double size = static_cast<double>(b.level) * b.condition;
     if (!(size > 0)) continue;
     for (const auto& [good, quantity] : def.inputs) sites.needs.emplace_back(enumIndex(good), quantity * size);
     if (def.power < 0) sites.draws.push_back(-def.power * size);
   }
-  // The farm factor's first product, taken in the same order as on the day.
-  double farm = ground.farm;
-  farm *= multiplierOf(water.total());
-  for (std::size_t o = 0; o < sites.outputKind.size(); ++o)
-    if (sites.outputKind[o] & kFood) sites.outputFarm[o] = farm;
+  sites.farmWater = water.total();
 }
 
 void EconomySystem::dailyProduction() {
@@ -515,14 +455,14 @@ void EconomySystem::dailyProduction() {
   // 3-4. What every building would take at full operation; occupation does not lower it.
   // The one pass over every province: it also gathers the plants and producers the
   // later steps visit, each province's as its buildings gave them on the day they last changed.
+  const TraitTable& traits = typeTraits();
   if (ground_.size() != state.provinces.size()) {
     ground_.clear();
     for (const ProvinceState& p : state.provinces) ground_.push_back(_groundOf(siteOf(atlas, p)));
-    // Every kept site read the ground it stands on.
-    for (ProvinceSites& sites : provinceSites_) sites.made = false;
   }
   need_.assign(n, PerGood{});
   producing_.clear();
+  farmWater_.assign(state.provinces.size(), 0.0);
   provinceSites_.resize(state.provinces.size());
   for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
     const ProvinceState& p = state.provinces[pi];
@@ -538,6 +478,7 @@ void EconomySystem::dailyProduction() {
     for (const auto& [good, quantity] : sites.needs) need[good] += quantity;
     double& power = state.countries[static_cast<std::size_t>(controller)].powerDemand;
     for (const double draw : sites.draws) power += draw;
+    farmWater_[pi] = sites.farmWater;
   }
   for (std::size_t i = 0; i < n; ++i) state.countries[i].industryDemand = need_[i];
 
@@ -553,17 +494,17 @@ void EconomySystem::dailyProduction() {
 
   // 6. Electricity from the plants.
   for (const std::uint32_t pi : producing_) {
-    const ProvinceSites& sites = provinceSites_[pi];
-    if (sites.plantRate.empty()) continue;
-    const auto controller = static_cast<std::size_t>(sites.controller);
-    const PerGood& satisfied = satisfaction_[controller];
-    double& supply = state.countries[controller].powerSupply;
-    for (std::size_t k = 0, in = 0; k < sites.plantRate.size(); ++k) {
-      double out = sites.plantRate[k];
-      for (; in < sites.plantInputEnd[k]; ++in) out *= satisfied[sites.plantInput[in]];
-      if (sites.plantRenewable[k])
-        out *= sites.plantGround[k] * multiplierOf(_mod(sites.controller, DailyMod::renewableOutput));
-      supply += out;
+    for (const Site& plant : provinceSites_[pi].plants) {
+      const BuildingDef& def = *plant.def;
+      const PerGood& satisfied = satisfaction_[static_cast<std::size_t>(plant.controller)];
+      double out = plant.rate;
+      for (const auto& [good, quantity] : def.inputs) out *= satisfied[enumIndex(good)];
+      // The type's traits say solar or wind: no name lookups for every plant every day.
+      const TypeTraits& type = traits[enumIndex(def.type)];
+      if (type.renewable)
+        out *= siteFactor(type.solar, type.wind, ground_[static_cast<std::size_t>(plant.province)],
+                          _mod(plant.controller, DailyMod::renewableOutput));
+      state.countries[static_cast<std::size_t>(plant.controller)].powerSupply += out;
     }
   }
 
@@ -596,7 +537,11 @@ void EconomySystem::dailyProduction() {
     return m;
   };
   constexpr std::size_t fertilizer = enumIndex(Good::fertilizer);
-  const TraitTable& traits = typeTraits();
+  std::array<bool, enumCount<Good>> industrial{};
+  for (Good g : allValues<Good>()) {
+    const GoodCategory category = goodDef(g).category;
+    industrial[enumIndex(g)] = category == GoodCategory::industrial || category == GoodCategory::military;
+  }
   // Producers come province by province, so most share the previous one's controller.
   int rowOf = -1;
   const double* modRow = nullptr;
@@ -605,22 +550,24 @@ void EconomySystem::dailyProduction() {
   std::array<double, enumCount<BuildingType>> typeRate{};
   std::array<bool, enumCount<BuildingType>> rated{};
   for (const std::uint32_t pi : producing_) {
-    const ProvinceSites& sites = provinceSites_[pi];
-    if (sites.type.empty()) continue;
-    const int controller = sites.controller;
-    if (controller != rowOf) {
-      modRow = _modRow(controller);
-      rowOf = controller;
-      rated.fill(false);
-    }
-    const auto ci = static_cast<std::size_t>(controller);
-    CountryState& c = state.countries[ci];
-    const PerGood& satisfied = satisfaction_[ci];
-    for (std::size_t k = 0, in = 0, out = 0; k < sites.type.size(); ++k) {
-      const std::size_t ti = sites.type[k];
+    for (const Site& producer : provinceSites_[pi].producers) {
+      const ProvinceState& p = state.provinces[static_cast<std::size_t>(producer.province)];
+      const int controller = producer.controller;
+      if (controller != rowOf) {
+        modRow = _modRow(controller);
+        rowOf = controller;
+        rated.fill(false);
+      }
+      const auto ci = static_cast<std::size_t>(controller);
+      CountryState& c = state.countries[ci];
+      const PerGood& satisfied = satisfaction_[ci];
+      const BuildingDef& def = *producer.def;
+      const double r = producer.rate;
+      const std::size_t ti = enumIndex(def.type);
+      const TypeTraits& type = traits[ti];
+      const bool fertilizerOptional = type.fertilizerOptional;
+
       if (!rated[ti]) {
-        const BuildingDef& def = *sites.def[k];
-        const bool fertilizerOptional = traits[ti].fertilizerOptional;
         double running = 1;
         for (const auto& [good, quantity] : def.inputs) {
           if (fertilizerOptional && good == Good::fertilizer) continue;
@@ -638,32 +585,32 @@ void EconomySystem::dailyProduction() {
       }
       const double rate = typeRate[ti];
 
-      // A plant burns what its inputs allow; its outputs were left out when it was gathered.
-      for (; in < sites.inputEnd[k]; ++in) {
-        const std::size_t gi = sites.inputGood[in];
-        const double used = sites.inputScaled[in] * (sites.inputOwnShare[in] ? satisfied[gi] : rate);
+      // A plant burns what its inputs allow and makes only the electricity counted above.
+      for (const auto& [good, quantity] : def.inputs) {
+        const std::size_t gi = enumIndex(good);
+        const bool ownShare = def.power > 0 || (fertilizerOptional && gi == fertilizer);
+        const double used = quantity * r * (ownShare ? satisfied[gi] : rate);
         c.stock[gi] -= used;
         c.consumed[gi] += used;
       }
+      if (def.power > 0) continue;
 
-      for (; out < sites.outputEnd[k]; ++out) {
-        const std::size_t gi = sites.outputGood[out];
-        const std::uint8_t kind = sites.outputKind[out];
+      for (const auto& [good, quantity] : def.outputs) {
+        const std::size_t gi = enumIndex(good);
         const OutputMods& m = modifiersOf(ci);
-        double amount = sites.outputScaled[out] * rate;
-        if (kind & kDeposit) {
-          amount *= depositFactor(depositLevel(state.provinces[pi], *sites.def[k]->deposit)) * m.allRaw;
-          if (kind & kMiningBonus) amount *= m.mining;
+        double amount = quantity * r * rate;
+        if (def.deposit) {
+          amount *= depositFactor(depositLevel(p, *def.deposit)) * m.allRaw;
+          if (type.miningBonus) amount *= m.mining;
         }
-        if (kind & kFood) {
-          double farm = sites.outputFarm[out];
-          if (kind & kDesert) farm *= m.dryFarming;
-          amount *= farm * m.farmOutput * (0.25 * satisfied[fertilizer] + 0.75);
-        }
-        if (kind & kIndustrial) amount *= m.industry;
+        if (good == Good::food)
+          amount *= farmFactor(farmWater_[static_cast<std::size_t>(producer.province)],
+                               ground_[static_cast<std::size_t>(producer.province)], m) *
+                    (0.25 * satisfied[fertilizer] + 0.75);
+        if (industrial[gi]) amount *= m.industry;
         amount *= multiplierOf(modRow[kDailyMods + gi]);
-        if (kind & kCement) amount *= m.cementBonus;
-        if (kind & kFood) amount *= m.foodBonus;
+        if (good == Good::cement) amount *= m.cementBonus;
+        if (good == Good::food) amount *= m.foodBonus;
         c.stock[gi] += amount;
         c.produced[gi] += amount;
       }

@@ -238,6 +238,15 @@ class EconomySystem {
   // Working counts of one trade-efficiency update, by country.
   std::vector<int> freeTradeCount_;
   std::vector<int> economicBlocCount_;
+  // A building the later steps of a day's production visit: a plant, or anything with
+  // inputs or outputs.
+  struct Site {
+    const BuildingDef* def;
+    int province;
+    int controller;
+    // A producer's level x condition x the occupation rate; a plant's power at full input.
+    double rate;
+  };
   // The provinces whose sites the day visits, in province order, found in the first
   // pass: the later steps read each province's kept sites in place rather than copies.
   std::vector<std::uint32_t> producing_;
@@ -245,41 +254,23 @@ class EconomySystem {
   // its controller and its occupation stand: most provinces change none of them from one
   // day to the next. The inputs its buildings ask of the controller's stocks and the
   // electricity they draw are kept figure by figure in building order, so the day adds
-  // the same figures in the same order as a walk over the buildings would. Its plants
-  // and producers are laid out flat, one column per figure, with the goods of all of
-  // them in one row each: the day walks these columns instead of each building type's
-  // maps of goods. Every figure that moves from day to day (stocks, prices, modifiers,
-  // deposits) is read on the day; a product is kept only where the day takes it first.
+  // the same figures in the same order as a walk over the buildings would.
   struct ProvinceSites {
     bool made = false;
     std::uint64_t stamp = 0;  // the buildings' stamp
     int controller = -1;
     bool occupied = false;
-    const void* table = nullptr;                        // the building catalogue they were read from
+    const void* table = nullptr;  // the building catalogue they were read from
+    std::vector<Site> plants;
+    std::vector<Site> producers;
     std::vector<std::pair<std::size_t, double>> needs;  // good, quantity at full operation
     std::vector<double> draws;                          // electricity drawn
-    // Plants: their power at full input, and the goods of their inputs, each plant's
-    // ending at its plantInputEnd.
-    std::vector<double> plantRate;
-    std::vector<char> plantRenewable;
-    std::vector<double> plantGround;  // the ground's sun or wind for a renewable plant
-    std::vector<std::uint32_t> plantInputEnd;
-    std::vector<std::uint8_t> plantInput;
-    // Producers (level x condition x the occupation rate), with their inputs and outputs.
-    std::vector<std::uint16_t> type;
-    std::vector<const BuildingDef*> def;
-    std::vector<std::uint32_t> inputEnd;
-    std::vector<std::uint32_t> outputEnd;
-    std::vector<std::uint8_t> inputGood;
-    std::vector<char> inputOwnShare;  // runs on its own satisfaction, not the type's rate
-    std::vector<double> inputScaled;  // quantity x the producer's rate
-    std::vector<std::uint8_t> outputGood;
-    std::vector<std::uint8_t> outputKind;  // the OutputKind bits that apply
-    std::vector<double> outputScaled;      // quantity x the producer's rate
-    std::vector<double> outputFarm;        // a farm's ground times its water; 1 for the rest
+    double farmWater = 0;
   };
   void _gatherSites(int province, int controller, ProvinceSites& sites) const;
   std::vector<ProvinceSites> provinceSites_;
+  // By province: the water its buildings give its farms, summed in the same pass.
+  std::vector<double> farmWater_;
   // What a province's ground gives a farm, a solar and a wind plant before the
   // country's modifiers: read from the atlas once, as it never changes under a Sim
   // and the day would otherwise visit its large province records for every farm.
