@@ -31,6 +31,26 @@ bool energyGood(Good good) {
   return good == Good::oil || good == Good::gas || good == Good::coal || good == Good::fuel;
 }
 
+// A country's order of one good for the day: a sale of part of a surplus above its
+// reserve (negative), a purchase of part of a shortfall below it, or 0. The reserve
+// of food grows by the food storage the country's buildings give, foodStorage.
+double orderOf(const CountryState& c, Good good, bool energySanctioned, double foodStorage) {
+  const std::size_t gi = enumIndex(good);
+  const double civil = c.civilDemand[gi];
+  const double unserved = civil * c.shortage[gi];
+  double need = std::max(c.consumed[gi], c.industryDemand[gi] + (1 - c.shortage[gi]) * civil) + unserved;
+  if (good == Good::fuel) need += c.militaryFuel;
+  double target = need * c.reserveDays[gi];
+  if (good == Good::food) target *= foodStorage;
+
+  const double stock = c.stock[gi];
+  if (stock > 1.1 * target && c.produced[gi] > 0 && c.exportAllowed[gi] &&
+      !(energySanctioned && energyGood(good)))
+    return -(stock - target) * kOrderShare * std::clamp(c.tradeEfficiency, 0.05, 1.0);
+  if (stock < target) return (target - stock) * kOrderShare + unserved;
+  return 0;
+}
+
 }  // namespace
 
 // ---- prices and purchases -------------------------------------------------------------------
@@ -114,20 +134,8 @@ double EconomySystem::marketOrder(int country, Good good, bool energySanctioned)
 double EconomySystem::_marketOrder(int country, Good good, bool energySanctioned,
                                    std::optional<std::size_t> foodStorageRow) const {
   const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
-  const std::size_t gi = enumIndex(good);
-  const double civil = c.civilDemand[gi];
-  const double unserved = civil * c.shortage[gi];
-  double need = std::max(c.consumed[gi], c.industryDemand[gi] + (1 - c.shortage[gi]) * civil) + unserved;
-  if (good == Good::fuel) need += c.militaryFuel;
-  double target = need * c.reserveDays[gi];
-  if (good == Good::food) target *= multiplierOf(_effectAt(country, foodStorageRow));
-
-  const double stock = c.stock[gi];
-  if (stock > 1.1 * target && c.produced[gi] > 0 && c.exportAllowed[gi] &&
-      !(energySanctioned && energyGood(good)))
-    return -(stock - target) * kOrderShare * std::clamp(c.tradeEfficiency, 0.05, 1.0);
-  if (stock < target) return (target - stock) * kOrderShare + unserved;
-  return 0;
+  const double foodStorage = good == Good::food ? multiplierOf(_effectAt(country, foodStorageRow)) : 1.0;
+  return orderOf(c, good, energySanctioned, foodStorage);
 }
 
 void EconomySystem::dailyMarket() {
@@ -145,13 +153,16 @@ void EconomySystem::dailyMarket() {
   const auto foodStorageRow = _effectRow("foodStorage");
   order_.assign(n * enumCount<Good>, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
-    if (!state.countries[i].alive) continue;
+    const CountryState& c = state.countries[i];
+    if (!c.alive) continue;
     DayTerms& terms = dayTerms_[i];
+    // The country's food storage, read once for its food order.
+    const double foodStorage = multiplierOf(_effectAt(static_cast<int>(i), foodStorageRow));
+    double* orders = order_.data() + i * enumCount<Good>;
     for (Good good : allValues<Good>()) {
       if (energyGood(good) && !terms.energySanctioned)
         terms.energySanctioned = sim_.council().measureBy(static_cast<int>(i), "energy") != nullptr;
-      order_[i * enumCount<Good> + enumIndex(good)] =
-          _marketOrder(static_cast<int>(i), good, terms.energySanctioned.value_or(false), foodStorageRow);
+      orders[enumIndex(good)] = orderOf(c, good, terms.energySanctioned.value_or(false), foodStorage);
     }
   }
   tradeLine_.assign(2 * n, -1);
@@ -199,6 +210,24 @@ void EconomySystem::_clearGood(Good good) {
   const double share = categoryShare(def.category);
   const double sellShare = supply > 0 ? std::min(1.0, demand / supply) : 0;
   const double buyShare = demand > 0 ? std::min(1.0, supply / demand) : 0;
+  // A trade line found on an earlier good is added to in place; _tradeLedger finds it the first time.
+  const auto book = [this, &state](std::size_t i, bool imports, double amount) {
+    const std::size_t line = 2 * i + (imports ? 1 : 0);
+    if (line < tradeLine_.size()) {
+      const std::int32_t at = tradeLine_[line];
+      auto& ledger = state.countries[i].ledger;
+      if (at >= 0 && static_cast<std::size_t>(at) < ledger.size()) {
+        auto& row = *(ledger.begin() + at);
+#ifndef NDEBUG
+        if (row.first != (imports ? "imports" : "exports"))
+          throw std::logic_error("a ledger line moved while the goods cleared");
+#endif
+        row.second += amount;
+        return;
+      }
+    }
+    _tradeLedger(i, imports, amount);
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const double order = orderOf(i);
     if (order == 0) continue;
@@ -216,14 +245,14 @@ void EconomySystem::_clearGood(Good good) {
       }
       c.stock[gi] += q;
       c.treasury -= cost;
-      _tradeLedger(i, true, -cost);
+      book(i, true, -cost);
       c.traded[gi] = q;
     } else {
       const double q = -order * sellShare;
       c.stock[gi] -= q;
       const double revenue = q * p * share * (0.4 * c.tradeEfficiency + 0.6) * dayTerms_[i].tradeIncome;
       c.treasury += revenue;
-      _tradeLedger(i, false, revenue);
+      book(i, false, revenue);
       c.traded[gi] = -q;
     }
   }

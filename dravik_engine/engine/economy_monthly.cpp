@@ -33,9 +33,30 @@ constexpr double kMinGrowth = -0.15, kMaxGrowth = 0.12;
 constexpr double kMinInflation = -0.02, kMaxInflation = 0.6;
 constexpr double kMinUnemployment = 0.01, kMaxUnemployment = 0.45;
 
-void setLedger(CountryState& c, const char* key, double amount) {
-  c.ledger.insertOrAssign(key, amount);
+// The month's few ledger lines are found by a walk that tells most lines apart by
+// their length and first letter, and a line not there is appended without a search.
+void setMonthLine(CountryState& c, std::string_view key, double amount) {
+  for (auto& [line, value] : c.ledger) {
+    if (line.size() == key.size() && (key.empty() || line[0] == key[0]) && line == key) {
+      value = amount;
+      return;
+    }
+  }
+  c.ledger.appendAbsent(std::string(key), amount);
 }
+
+// The names of the monthly step's modifier row, in the order of MonthlyMod.
+constexpr std::string_view kMonthlyModNames[] = {
+    "gdpGrowth", "inflation", "inflationResist", "unemployment", "popGrowth", "immigration", "conscription"};
+enum MonthlyMod : std::size_t {
+  kModGdpGrowth,
+  kModInflation,
+  kModInflationResist,
+  kModUnemployment,
+  kModPopGrowth,
+  kModImmigration,
+  kModConscription,
+};
 
 using SurveyTable = std::array<double, enumCount<BuildingType>>;
 
@@ -61,6 +82,10 @@ double surveyOf(const ProvinceState& province) {
 
 }  // namespace
 
+std::vector<std::string_view> EconomySystem::monthlyModNames() {
+  return {std::begin(kMonthlyModNames), std::end(kMonthlyModNames)};
+}
+
 void EconomySystem::monthly() {
   GameState& state = sim_.state;
   CrisisSystem& crisis = sim_.crisis();
@@ -71,38 +96,39 @@ void EconomySystem::monthly() {
     const double fuel = c.shortage[enumIndex(Good::fuel)];
     const double unpowered = 1 - c.powerRatio;
     const double debtRatio = c.gdp > 0 ? c.debt / c.gdp : 0;
+    const double* mods = monthlyMods_.of(c);
     const double infrastructure = c.budget.valueOr(BudgetLine::infrastructure, 0.025);
     const double education = c.budget.valueOr(BudgetLine::education, 0.04);
     const double health = c.budget.valueOr(BudgetLine::health, 0.04);
 
     // 1. Growth.
-    double f = c.baseGrowth + c.mod("gdpGrowth") + (infrastructure - 0.025) * 0.4 + (education - 0.04) * 0.3 +
-               (c.stability - 60) / 4000 - unpowered * 0.15 - 0.08 * food - 0.08 * fuel -
-               c.exhaustion / 2000 - (1 - std::clamp(c.tradeEfficiency, 0.0, 1.0)) * 0.05 -
+    double f = c.baseGrowth + mods[kModGdpGrowth] + (infrastructure - 0.025) * 0.4 +
+               (education - 0.04) * 0.3 + (c.stability - 60) / 4000 - unpowered * 0.15 - 0.08 * food -
+               0.08 * fuel - c.exhaustion / 2000 - (1 - std::clamp(c.tradeEfficiency, 0.0, 1.0)) * 0.05 -
                0.3 * std::max(0.0, c.inflation - 0.03);
     if (c.treasury <= 0 && debtRatio >= borrowLimit(i)) f -= 0.03;
     c.growth = std::clamp(f, kMinGrowth, kMaxGrowth);
 
     // 2. Imported inflation.
     const double imported = crisis.importedInflation(i);
-    setLedger(c, "importedInflation", imported);
+    setMonthLine(c, "importedInflation", imported);
 
     // 3. Inflation moves 15 % of the way to its target.
     const double target = (food + fuel + unpowered) * 0.06 + 0.02 + 0.02 * std::max(0.0, debtRatio - 1.2) +
-                          c.mod("inflation") + imported;
-    c.inflation += (target * (1 - c.mod("inflationResist")) - c.inflation) * 0.15;
+                          mods[kModInflation] + imported;
+    c.inflation += (target * (1 - mods[kModInflationResist]) - c.inflation) * 0.15;
     c.inflation = std::clamp(c.inflation, kMinInflation, kMaxInflation);
 
     // 4. Unemployment follows growth.
     c.unemployment +=
-        (c.baseUnemployment - (c.growth - 0.025) * 0.5 + c.mod("unemployment") - c.unemployment) * 0.2;
+        (c.baseUnemployment - (c.growth - 0.025) * 0.5 + mods[kModUnemployment] - c.unemployment) * 0.2;
     c.unemployment = std::clamp(c.unemployment, kMinUnemployment, kMaxUnemployment);
 
     // 5. Population; scarred land neither grows nor shrinks but still counts.
     const int tier =
         std::clamp(sim_.season().incomeTier(i), 1, static_cast<int>(std::size(kPopulationGrowth)));
     const double rate =
-        kPopulationGrowth[tier - 1] + c.mod("popGrowth") + (health - 0.04) * 0.1 - 0.02 * food;
+        kPopulationGrowth[tier - 1] + mods[kModPopGrowth] + (health - 0.04) * 0.1 - 0.02 * food;
     double people = 0;
     for (int pi : sim_.index.owned(i)) {
       ProvinceState& p = state.provinces[static_cast<std::size_t>(pi)];
@@ -110,9 +136,9 @@ void EconomySystem::monthly() {
       people += p.population;
     }
     c.population = people;
-    setLedger(c, "popGrowth", rate);
+    setMonthLine(c, "popGrowth", rate);
 
-    if (c.mod("immigration") > 0) _immigration(i);
+    if (mods[kModImmigration] > 0) _immigration(i);
     _survey(i);
   }
 }
@@ -153,9 +179,9 @@ void EconomySystem::_immigration(int country) {
     p.unrest = std::min(100.0, p.unrest + 1.5);
   }
   c.population += arrivals;
-  setLedger(c, "immigrants", arrivals);
+  setMonthLine(c, "immigrants", arrivals);
 
-  const double conscription = c.mod("conscription");
+  const double conscription = monthlyMods_.of(c)[kModConscription];
   const double recruitShare = conscription != 0 ? conscription : 0.025;
   sim_.notify(country, SimNotice(NoticeKind::info, "وصل " + NuclearSystem::peopleAr(arrivals) +
                                                        " مهاجر هذا الشهر عبر حدودنا المفتوحة: +" +

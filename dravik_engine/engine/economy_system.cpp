@@ -2,7 +2,8 @@
 
 namespace dravik {
 
-EconomySystem::EconomySystem(Sim& sim) : sim_(sim), dailyMods_(dailyModNames()) {
+EconomySystem::EconomySystem(Sim& sim)
+    : sim_(sim), dailyMods_(dailyModNames()), monthlyMods_(monthlyModNames()) {
   priceFactor_.fill(1.0);
 }
 

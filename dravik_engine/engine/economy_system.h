@@ -199,6 +199,9 @@ class EconomySystem {
   PerGood priceFactor_;
   // The daily modifier names, then every good's output key; see _modRow.
   ModifierRows dailyMods_;
+  // The modifiers the monthly step reads for every living country, by the same rows.
+  ModifierRows monthlyMods_;
+  static std::vector<std::string_view> monthlyModNames();
   // The day's building effect sums, by effect name then country.
   mutable std::vector<double> effectSums_;
   mutable std::int64_t effectDay_ = -1;

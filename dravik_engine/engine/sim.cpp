@@ -461,6 +461,135 @@ class ModifierSums {
     const std::size_t* slot = it->second.data();
     for (const auto& [key, value] : map) _addAt(*slot++, value);
   }
+  // A row of one of the rules' arrays that stand for the whole run (the techs, a
+  // law's options): its names are looked up once, by the row's place in its array,
+  // so a recount takes no hash of an address for each of the many rows it adds.
+  struct RowSlots {
+    bool made = false;
+    std::vector<std::size_t> slots;
+  };
+  void addRuleRow(RowSlots& row, const ModifierMap& map) {
+    if (!row.made) {
+      for (const auto& [key, value] : map) row.slots.push_back(_slot(key));
+      row.made = true;
+    }
+    const std::size_t* slot = row.slots.data();
+    for (const auto& [key, value] : map) _addAt(*slot++, value);
+  }
+  // The slots of the techs' rows, by their place in techs.
+  std::vector<RowSlots>& techRows(const std::vector<TechDef>& techs) {
+    if (techsOf_ != techs.data() || techRows_.size() != techs.size()) {
+      techsOf_ = techs.data();
+      techRows_.assign(techs.size(), RowSlots{});
+    }
+    return techRows_;
+  }
+  // The slots of each law's options, by the law's place in laws and the option's in the law.
+  std::vector<std::vector<RowSlots>>& lawRows(const std::vector<LawDef>& laws) {
+    if (lawsOf_ != laws.data() || lawRows_.size() != laws.size()) {
+      lawsOf_ = laws.data();
+      lawRows_.clear();
+      for (const LawDef& law : laws) lawRows_.emplace_back(law.options.size());
+    }
+    return lawRows_;
+  }
+  // A country's traits and government as its last recount found them in the rules:
+  // the same names, compared, stand for looking them up again.
+  struct Found {
+    std::vector<std::string> traitIds;
+    std::vector<const TraitDef*> traits;
+    bool governmentKnown = false;
+    std::string governmentId;
+    const GovernmentDef* government = nullptr;
+  };
+  const std::vector<const TraitDef*>& traitsOf(int country, const std::vector<std::string>& ids) {
+    Found& found = _found(country);
+    if (found.traits.size() != ids.size() || found.traitIds != ids) {
+      found.traitIds = ids;
+      found.traits.clear();
+      for (const std::string& id : ids) found.traits.push_back(traitDef(id));
+    }
+    return found.traits;
+  }
+  const GovernmentDef* governmentOf(int country, const std::string& id) {
+    Found& found = _found(country);
+    if (!found.governmentKnown || found.governmentId != id) {
+      found.governmentKnown = true;
+      found.governmentId = id;
+      found.government = governmentDef(id);
+    }
+    return found.government;
+  }
+  // What a recount adds, as this country's last full recount found it: the same
+  // traits, tech levels, stored laws, government, wonders' and temporary modifiers
+  // (names and bits, in order) add the same figures in the same order, so their sums
+  // are the last ones again. The rules' tables stand for the whole run.
+  struct Inputs {
+    bool known = false;
+    const void* techs = nullptr;
+    std::vector<std::string> traits;
+    std::array<std::int64_t, enumCount<TechBranch>> levels{};
+    std::vector<std::pair<std::string, std::int64_t>> laws;
+    std::string government;
+    std::vector<std::pair<std::string, std::uint64_t>> added;  // the wonders', then the temporary
+  };
+  static bool sameAdded(const std::vector<std::pair<std::string, std::uint64_t>>& kept,
+                        const ModifierMap& wonders, const std::vector<TempModifier>& temps) {
+    if (kept.size() != wonders.size() + temps.size()) return false;
+    auto it = kept.begin();
+    for (const auto& [key, value] : wonders) {
+      if (it->first != key || it->second != std::bit_cast<std::uint64_t>(value)) return false;
+      ++it;
+    }
+    for (const TempModifier& t : temps) {
+      if (it->first != t.key || it->second != std::bit_cast<std::uint64_t>(t.value)) return false;
+      ++it;
+    }
+    return true;
+  }
+  // Whether the country adds what its last full recount added; if so, the sums are its last ones.
+  bool sameInputs(const CountryState& country, const void* techs,
+                  const std::array<std::int64_t, enumCount<TechBranch>>& levels, const ModifierMap& wonders) {
+    if (country.index < 0 || static_cast<std::size_t>(country.index) >= inputs_.size() ||
+        static_cast<std::size_t>(country.index) >= last_.size())
+      return false;
+    const Inputs& in = inputs_[static_cast<std::size_t>(country.index)];
+    const Last& last = last_[static_cast<std::size_t>(country.index)];
+    if (!in.known || !last.known || in.techs != techs || in.levels != levels || in.traits != country.traits ||
+        in.government != country.government || in.laws.size() != country.laws.size() ||
+        !sameAdded(in.added, wonders, country.tempModifiers))
+      return false;
+    auto law = in.laws.begin();
+    for (const auto& [id, option] : country.laws) {
+      if (law->first != id || law->second != option) return false;
+      ++law;
+    }
+    clear();
+    for (std::size_t i = 0; i < last.slots.size(); ++i) {
+      const std::size_t slot = last.slots[i];
+      touched_[slot] = 1;
+      values_[slot] = std::bit_cast<double>(last.bits[i]);
+      order_.push_back(slot);
+    }
+    return true;
+  }
+  void keepInputs(const CountryState& country, const void* techs,
+                  const std::array<std::int64_t, enumCount<TechBranch>>& levels, const ModifierMap& wonders) {
+    if (country.index < 0) return;
+    if (static_cast<std::size_t>(country.index) >= inputs_.size())
+      inputs_.resize(static_cast<std::size_t>(country.index) + 1);
+    Inputs& in = inputs_[static_cast<std::size_t>(country.index)];
+    in.known = true;
+    in.techs = techs;
+    in.traits = country.traits;
+    in.levels = levels;
+    in.laws.assign(country.laws.begin(), country.laws.end());
+    in.government = country.government;
+    in.added.clear();
+    for (const auto& [key, value] : wonders) in.added.emplace_back(key, std::bit_cast<std::uint64_t>(value));
+    for (const TempModifier& t : country.tempModifiers)
+      in.added.emplace_back(t.key, std::bit_cast<std::uint64_t>(t.value));
+  }
   // The same names with the same bits, as the totals compare a new table.
   bool sameAs(const ModifierTotals& held) const {
     if (held.size() != order_.size()) return false;
@@ -508,6 +637,16 @@ class ModifierSums {
     }
     values_[slot] += value;
   }
+  Found& _found(int country) {
+    // A country outside the table (none is) takes a scratch entry that is looked up afresh each time.
+    if (country < 0) {
+      scratch_ = Found{};
+      return scratch_;
+    }
+    if (static_cast<std::size_t>(country) >= found_.size())
+      found_.resize(static_cast<std::size_t>(country) + 1);
+    return found_[static_cast<std::size_t>(country)];
+  }
   std::size_t _slot(std::string_view name) {
     if (const auto it = slotOf_.find(name); it != slotOf_.end()) return it->second;
     const std::size_t slot = names_.size();
@@ -531,30 +670,71 @@ class ModifierSums {
     std::vector<std::uint64_t> bits;
   };
   std::vector<Last> last_;  // by country: its last recount's sums and the stamp of the table they left
+  const TechDef* techsOf_ = nullptr;
+  std::vector<RowSlots> techRows_;
+  const LawDef* lawsOf_ = nullptr;
+  std::vector<std::vector<RowSlots>> lawRows_;
+  std::vector<Found> found_;    // by country
+  std::vector<Inputs> inputs_;  // by country
+  Found scratch_;
 };
+
+namespace {
+
+// Everything a country's rules, wonders and temporary modifiers add, in that order.
+void sumModifiers(ModifierSums& sum, const CountryState& country,
+                  const std::array<std::int64_t, enumCount<TechBranch>>& levels,
+                  const ModifierMap& fromWonders) {
+  sum.clear();
+  for (const TraitDef* trait : sum.traitsOf(country.index, country.traits))
+    if (trait) sum.addRules(trait->modifiers);
+  const std::vector<TechDef>& techs = techDefs();
+  std::vector<ModifierSums::RowSlots>& techRows = sum.techRows(techs);
+  for (std::size_t t = 0; t < techs.size(); ++t)
+    if (levels[enumIndex(techs[t].branch)] >= techs[t].level) sum.addRuleRow(techRows[t], techs[t].modifiers);
+  const std::vector<LawDef>& laws = lawDefs();
+  std::vector<std::vector<ModifierSums::RowSlots>>& lawRows = sum.lawRows(laws);
+  // A country's laws are mostly stored in the rules' order: each is looked for first
+  // where the one before it was found, then through the whole map.
+  std::size_t next = 0;
+  for (std::size_t l = 0; l < laws.size(); ++l) {
+    const LawDef& law = laws[l];
+    const std::int64_t* chosen = nullptr;
+    if (next < country.laws.size() &&
+        (country.laws.begin() + static_cast<std::ptrdiff_t>(next))->first == law.id) {
+      chosen = &(country.laws.begin() + static_cast<std::ptrdiff_t>(next))->second;
+      ++next;
+    } else if (const auto it = country.laws.find(law.id); it != country.laws.end()) {
+      chosen = &it->second;
+      next = static_cast<std::size_t>(it - country.laws.begin()) + 1;
+    }
+    // A stored index that names no option adds nothing; an untouched law stands at its default.
+    const std::int64_t option = chosen ? *chosen : law.defaultOption;
+    if (option >= 0 && option < static_cast<std::int64_t>(law.options.size()))
+      sum.addRuleRow(lawRows[l][static_cast<std::size_t>(option)],
+                     law.options[static_cast<std::size_t>(option)].modifiers);
+  }
+  if (const GovernmentDef* government = sum.governmentOf(country.index, country.government))
+    sum.addRules(government->modifiers);
+  sum.add(fromWonders);
+  for (const TempModifier& t : country.tempModifiers) sum.add(t.key, t.value);
+}
+
+}  // namespace
 
 void Sim::recomputeModifiers(CountryState& country) {
   if (!modifierSums_) modifierSums_ = std::make_unique<ModifierSums>();
   ModifierSums& sum = *modifierSums_;
-  sum.clear();
-  for (const std::string& id : country.traits)
-    if (const TraitDef* trait = traitDef(id)) sum.addRules(trait->modifiers);
+  // A temporary modifier lasts through its last day; the ones gone add nothing below.
+  std::erase_if(country.tempModifiers, [this](const TempModifier& t) { return t.until < state.day; });
   std::array<std::int64_t, enumCount<TechBranch>> levels{};
   for (const auto& [branch, level] : country.tech) levels[enumIndex(branch)] = level;
-  for (const TechDef& tech : techDefs())
-    if (levels[enumIndex(tech.branch)] >= tech.level) sum.addRules(tech.modifiers);
-  for (const LawDef& law : lawDefs()) {
-    // A stored index that names no option adds nothing; an untouched law stands at its default.
-    const std::int64_t* chosen = country.laws.get(law.id);
-    const std::int64_t option = chosen ? *chosen : law.defaultOption;
-    if (option >= 0 && option < static_cast<std::int64_t>(law.options.size()))
-      sum.addRules(law.options[static_cast<std::size_t>(option)].modifiers);
+  const std::vector<TechDef>& techs = techDefs();
+  const ModifierMap fromWonders = wonders().modifiersOf(country.index);
+  if (!sum.sameInputs(country, techs.data(), levels, fromWonders)) {
+    sumModifiers(sum, country, levels, fromWonders);
+    sum.keepInputs(country, techs.data(), levels, fromWonders);
   }
-  if (const GovernmentDef* government = governmentDef(country.government)) sum.addRules(government->modifiers);
-  sum.add(wonders().modifiersOf(country.index));
-  // A temporary modifier lasts through its last day.
-  std::erase_if(country.tempModifiers, [this](const TempModifier& t) { return t.until < state.day; });
-  for (const TempModifier& t : country.tempModifiers) sum.add(t.key, t.value);
   if (sum.sameAsLast(country.index, country.modifiers)) return;
   if (!sum.sameAs(country.modifiers)) country.modifiers = sum.table();
   sum.remember(country.index, country.modifiers);

@@ -454,6 +454,15 @@ TEST(EconomyKeptFigures, AChangeBetweenDaysComesOutAsInAFreshSim) {
          s.provinces[province::arvWest].buildings.push_back({BuildingType::powerGrid, 2, 1});
        }},
       {"every building gone", [](GameState& s) { s.provinces[province::arvNorth].buildings.clear(); }},
+      // Neither takes a new stamp in the province whose figures move.
+      {"a richer deposit found under the mine",
+       [](GameState& s) { s.provinces[province::arvNorth].deposits.insertOrAssign("iron", 4); }},
+      {"the buildings moved to another province, the same list",
+       [](GameState& s) {
+         auto& north = s.provinces[province::arvNorth].buildings;
+         for (const BuildingInstance& b : north) s.provinces[province::arvWest].buildings.push_back(b);
+         north.clear();
+       }},
   };
   // Arvand with an economy, farms, a plant, a mine and a mill and a project, played for a few days.
   const auto played = [] {

@@ -312,6 +312,45 @@ TEST(CountryModifiers, ARecountOfUnchangedSourcesRestoresATableChangedMeanwhile)
   }
 }
 
+// A recount finds what the country's last one added and keeps its sums while nothing
+// of it moved: each source changed between two recounts, in place and keeping its size
+// where it has one, must come out as a fresh Sim recounts the same country.
+TEST(CountryModifiers, ASourceChangedBetweenRecountsComesOutAsInAFreshSim) {
+  struct Case {
+    const char* what;
+    std::function<void(GameState&, CountryState&)> change;
+  };
+  const Case cases[] = {
+      {"a stored law option changed in place", [](GameState&, CountryState& k) { k.laws["trade"] = 2; }},
+      {"a trait swapped for another", [](GameState&, CountryState& k) { k.traits[1] = "landlocked_trade"; }},
+      {"a tech level raised", [](GameState&, CountryState& k) { k.tech[TechBranch::economy] = 4; }},
+      {"another government", [](GameState&, CountryState& k) { k.government = "constitutional_monarchy"; }},
+      {"a wonder taken",
+       [](GameState& s, CountryState& k) { s.wonders.owners.insertOrAssign(WonderType::canal, k.index); }},
+      {"a temporary modifier's figure changed in place",
+       [](GameState&, CountryState& k) { k.tempModifiers[0].value = -5; }},
+      {"a temporary modifier run out", [](GameState& s, CountryState&) { s.day = 41; }},
+  };
+  for (const Case& k : cases) {
+    Sim sim(fixtureState(), nullptr);
+    sim.state.day = 40;
+    CountryState& busy = sim.state.countries[c::kestria];
+    busy.traits = {"logistics_corridor", "global_trade_hub"};
+    busy.tech[TechBranch::economy] = 2;
+    busy.laws["trade"] = 0;
+    busy.government = "presidential_republic";
+    busy.tempModifiers = {{"approval", -20, 40, "أزمة"}};
+    sim.recomputeModifiers(busy);
+    const ModifierTotals before = busy.modifiers;
+
+    k.change(sim.state, busy);
+    sim.recomputeModifiers(busy);
+    const Sim fresh(sim.state, nullptr);
+    EXPECT_EQ(busy.modifiers, fresh.state.countries[c::kestria].modifiers) << k.what;
+    EXPECT_NE(busy.modifiers, before) << k.what << ": the change shows in the sums";
+  }
+}
+
 TEST(Sim, BuiltAroundALoadedStateRestoresEveryModifierMapAndTheIndex) {
   GameState state = fixtureState();
   giveStartGdp(state);
