@@ -33,7 +33,7 @@ namespace {
 constexpr double kStrikeReachFactor = 1.5;
 
 AirWing& ownWing(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["w"]);
+  std::int64_t id = CommandExecutor::readInt(a["w"]);
   for (AirWing& wing : x.sim().state.airWings) {
     if (wing.id == id && wing.owner == country) return wing;
   }
@@ -41,7 +41,7 @@ AirWing& ownWing(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 Fleet& ownFleet(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["f"]);
+  std::int64_t id = CommandExecutor::readInt(a["f"]);
   for (Fleet& fleet : x.sim().state.fleets) {
     if (fleet.id == id && fleet.owner == country) return fleet;
   }
@@ -66,19 +66,19 @@ double strikeReach(const AirWing& wing) {
 }  // namespace
 
 CommandResult airHostAsk(CommandExecutor& x, int country, const CommandArgs& a) {
-  int host = x._other(country, a["c"]);
+  int host = x.readOther(country, a["c"]);
   auto [refusal, text] = x.sim().airspace().request(country, host);
   return CommandResult::of(std::move(refusal), std::move(text));
 }
 
 CommandResult airHostEnd(CommandExecutor& x, int country, const CommandArgs& a) {
-  int host = x._other(country, a["c"]);
+  int host = x.readOther(country, a["c"]);
   return CommandResult::of(x.sim().airspace().end(country, host), "انتهت استضافة الطيران");
 }
 
 CommandResult wingBase(CommandExecutor& x, int country, const CommandArgs& a) {
   AirWing& wing = ownWing(x, country, a);
-  int p = x._province(a["p"]);
+  int p = x.readProvince(a["p"]);
   Sim& sim = x.sim();
   int days = AirTransfer::flightDays(sim.atlas().distanceKm(wing.base, p));
   std::string duration = sim.state.settings.minutesPerDay > 0
@@ -90,9 +90,9 @@ CommandResult wingBase(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult airMove(CommandExecutor& x, int country, const CommandArgs& a) {
-  UnitMap aircraft = CommandExecutor::_unitMap(a["u"]);
+  UnitMap aircraft = CommandExecutor::readUnitMap(a["u"]);
   std::optional<int> toAirfield;
-  if (a.has("tb")) toAirfield = x._province(a["tb"]);
+  if (a.has("tb")) toAirfield = x.readProvince(a["tb"]);
   std::optional<std::int64_t> fromWing = a.optNumber("fw");
   std::optional<std::int64_t> fromFleet = a.optNumber("ff");
   std::optional<std::int64_t> toFleet = a.optNumber("tf");
@@ -101,19 +101,19 @@ CommandResult airMove(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult milop(CommandExecutor& x, int country, const CommandArgs& a) {
-  int p = x._province(a["p"]);
+  int p = x.readProvince(a["p"]);
   Doctrine doctrine = a.name<Doctrine>("d");
   std::vector<std::int64_t> armies = CommandExecutor::ints(a["ar"]);
   std::vector<std::int64_t> wings = CommandExecutor::ints(a["w"]);
   std::vector<std::int64_t> fleets = CommandExecutor::ints(a["f"]);
-  UnitMap missiles = CommandExecutor::_unitMap(a["m"]);
+  UnitMap missiles = CommandExecutor::readUnitMap(a["m"]);
   return CommandResult::of(x.sim().ops().launch(country, p, doctrine, armies, missiles, wings, fleets),
                            "انطلقت العملية");
 }
 
 CommandResult raid(CommandExecutor& x, int country, const CommandArgs& a) {
-  Army& army = x._army(country, a["army"]);
-  int p = x._province(a["p"]);
+  Army& army = x.readArmy(country, a["army"]);
+  int p = x.readProvince(a["p"]);
   RaidKind kind = a.name<RaidKind>("k");
   auto [succeeded, text] = x.sim().raids().raid(army, p, kind);
   // A raid carried out that failed in the field is still an order obeyed.
@@ -130,17 +130,17 @@ CommandResult nukeProgram(CommandExecutor& x, int country, const CommandArgs&) {
 }
 
 CommandResult nuke(CommandExecutor& x, int country, const CommandArgs& a) {
-  int p = x._province(a["p"]);
+  int p = x.readProvince(a["p"]);
   return CommandResult::of(x.sim().nuclear().strike(country, p), "نُفذت الضربة النووية");
 }
 
 CommandResult milopNext(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["id"]);
+  std::int64_t id = CommandExecutor::readInt(a["id"]);
   return CommandResult::of(x.sim().ops().next(country, id), "انتقلت العملية إلى المرحلة التالية");
 }
 
 CommandResult milopCancel(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["id"]);
+  std::int64_t id = CommandExecutor::readInt(a["id"]);
   return CommandResult::of(x.sim().ops().cancel(country, id), "أُلغيت العملية");
 }
 
@@ -149,7 +149,7 @@ CommandResult wing(CommandExecutor& x, int country, const CommandArgs& a) {
   if (wing.flying()) throw InvalidCommand("السرب في الجو الآن: يأخذ مهمته حين يهبط");
   AirMission mission = a.name<AirMission>("m");
   std::optional<int> target;
-  if (a.has("t")) target = x._province(a["t"]);
+  if (a.has("t")) target = x.readProvince(a["t"]);
   Sim& sim = x.sim();
 
   if (mission == AirMission::strike) {
@@ -184,9 +184,9 @@ CommandResult wing(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult straitRule(CommandExecutor& x, int country, const CommandArgs& a) {
-  double fee = CommandExecutor::_num(a["f"]);
+  double fee = CommandExecutor::readNum(a["f"]);
   std::optional<int> forCountry;
-  if (a.has("c")) forCountry = x._country(a["c"]);
+  if (a.has("c")) forCountry = x.readCountry(a["c"]);
   std::string strait = a.optText("s");
   return CommandResult::of(x.sim().naval().setStraitRule(country, strait, forCountry, fee),
                            "صدرت قواعد المرور في المضيق");
@@ -203,7 +203,7 @@ CommandResult fleet(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult setFleetMission(CommandExecutor& x, int country, Fleet& fleet, const CommandArgs& a) {
   FleetMission mission = a.name<FleetMission>("m");
   std::optional<int> target;
-  if (a.has("c")) target = x._country(a["c"]);
+  if (a.has("c")) target = x.readCountry(a["c"]);
   std::optional<std::string> strait = optionalText(a, "s");
   Sim& sim = x.sim();
 
@@ -236,8 +236,8 @@ CommandResult setFleetMission(CommandExecutor& x, int country, Fleet& fleet, con
 }
 
 CommandResult strike(CommandExecutor& x, int country, const CommandArgs& a) {
-  int p = x._province(a["p"]);
-  UnitMap weapons = CommandExecutor::_unitMap(a["w"]);
+  int p = x.readProvince(a["p"]);
+  UnitMap weapons = CommandExecutor::readUnitMap(a["w"]);
   StrikeTarget target = a.name<StrikeTarget>("k");
   std::string place = a.optText("place");
   std::optional<std::int64_t> fromBase = a.optNumber("b");
@@ -260,14 +260,14 @@ CommandResult defArm(CommandExecutor& x, int country, const CommandArgs&) {
 }
 
 CommandResult defReinforce(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t site = CommandExecutor::_int(a["army"]);  // the defence command checks the site itself
-  UnitMap batteries = CommandExecutor::_unitMap(a["units"]);
+  std::int64_t site = CommandExecutor::readInt(a["army"]);  // the defence command checks the site itself
+  UnitMap batteries = CommandExecutor::readUnitMap(a["units"]);
   return CommandResult::of(x.sim().defense().reinforce(country, site, batteries), "وصلت البطاريات إلى موقع الدفاع");
 }
 
 CommandResult fleetSail(CommandExecutor& x, int country, const CommandArgs& a) {
-  int p = x._province(a["p"]);
-  std::int64_t id = CommandExecutor::_int(a["f"]);
+  int p = x.readProvince(a["p"]);
+  std::int64_t id = CommandExecutor::readInt(a["f"]);
   Sim& sim = x.sim();
   if (std::optional<std::string> refusal = sim.navy().sail(country, id, p)) {
     return CommandResult::fail(std::move(*refusal));
@@ -284,44 +284,44 @@ CommandResult fleetSail(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult fleetSplit(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["f"]);
-  UnitMap ships = CommandExecutor::_unitMap(a["units"]);
+  std::int64_t id = CommandExecutor::readInt(a["f"]);
+  UnitMap ships = CommandExecutor::readUnitMap(a["units"]);
   auto [made, refusal] = x.sim().navy().split(country, id, ships);
   return CommandResult::of(std::move(refusal), "تشكّل أسطول جديد من السفن المختارة");
 }
 
 CommandResult fleetMove(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["f"]);
-  std::int64_t to = CommandExecutor::_int(a["to"]);
-  UnitMap ships = CommandExecutor::_unitMap(a["units"]);
+  std::int64_t id = CommandExecutor::readInt(a["f"]);
+  std::int64_t to = CommandExecutor::readInt(a["to"]);
+  UnitMap ships = CommandExecutor::readUnitMap(a["units"]);
   return CommandResult::of(x.sim().navy().transfer(country, id, to, ships), "انتقلت السفن إلى الأسطول الآخر");
 }
 
 CommandResult fleetMerge(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["f"]);
-  std::int64_t to = CommandExecutor::_int(a["to"]);
+  std::int64_t id = CommandExecutor::readInt(a["f"]);
+  std::int64_t to = CommandExecutor::readInt(a["to"]);
   return CommandResult::of(x.sim().navy().merge(country, id, to), "اندمج الأسطولان");
 }
 
 CommandResult fleetEmbark(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["f"]);
-  UnitMap aircraft = CommandExecutor::_unitMap(a["units"]);
+  std::int64_t id = CommandExecutor::readInt(a["f"]);
+  UnitMap aircraft = CommandExecutor::readUnitMap(a["units"]);
   return CommandResult::of(x.sim().navy().embark(country, id, aircraft), "هبطت الطائرات على حاملات الأسطول");
 }
 
 CommandResult fleetLand(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["f"]);
+  std::int64_t id = CommandExecutor::readInt(a["f"]);
   return CommandResult::of(x.sim().navy().disembark(country, id), "عادت طائرات الحاملات إلى الوطن");
 }
 
 CommandResult fleetAttack(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["f"]);
-  std::int64_t enemy = CommandExecutor::_int(a["e"]);
+  std::int64_t id = CommandExecutor::readInt(a["f"]);
+  std::int64_t enemy = CommandExecutor::readInt(a["e"]);
   return CommandResult::of(x.sim().navy().attack(country, id, enemy), "هاجم أسطولنا العدو");
 }
 
 CommandResult intel(CommandExecutor& x, int country, const CommandArgs& a) {
-  int target = x._other(country, a["c"]);
+  int target = x.readOther(country, a["c"]);
   IntelOpType op = a.name<IntelOpType>("op");
   return CommandResult::of(x.sim().intel().launch(country, target, op), "بدأت العملية");
 }

@@ -14,7 +14,7 @@ namespace dravik::actions {
 namespace {
 
 Bloc& blocOf(CommandExecutor& x, const CommandArgs& a) {
-  return x._bloc(a["bloc"]);
+  return x.readBloc(a["bloc"]);
 }
 
 bool isMember(const Bloc& bloc, int country) {
@@ -45,14 +45,14 @@ CommandResult createBloc(CommandExecutor& x, int country, const CommandArgs& a) 
   std::size_t length = textLength(name);
   if (length < 1 || length > 40) throw InvalidCommand("اسم غير صالح");
   std::string kind = a.text("kind");
-  CommandExecutor::_int(a["color"]);  // must be a number; the bloc system picks the colour
+  CommandExecutor::readInt(a["color"]);  // must be a number; the bloc system picks the colour
   return CommandResult::of(x.sim().diplomacy().createBloc(country, name, kind), "تأسس " + name);
 }
 
 CommandResult blocDecide(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
   bool accept = a.flag("ok");
-  int applicant = CommandExecutor::_int32(a["c"]);
+  int applicant = CommandExecutor::readInt32(a["c"]);
   std::string text = accept ? "قُبلت " + x.nameOf(applicant) + " في " + bloc.name : "رُفض الطلب";
   return CommandResult::of(x.sim().diplomacy().decideApplication(country, bloc, applicant, accept),
                            std::move(text));
@@ -60,7 +60,7 @@ CommandResult blocDecide(CommandExecutor& x, int country, const CommandArgs& a) 
 
 CommandResult blocKick(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
-  int member = CommandExecutor::_int32(a["c"]);
+  int member = CommandExecutor::readInt32(a["c"]);
   std::string text = "طُردت " + x.nameOf(member) + " من " + bloc.name;
   return CommandResult::of(x.sim().diplomacy().kick(country, bloc, member), std::move(text));
 }
@@ -75,21 +75,21 @@ CommandResult blocRole(CommandExecutor& x, int country, const CommandArgs& a) {
 
 CommandResult blocRoleDel(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
-  std::int64_t role = CommandExecutor::_int(a["r"]);
+  std::int64_t role = CommandExecutor::readInt(a["r"]);
   return CommandResult::of(x.sim().diplomacy().deleteRole(country, bloc, role), "حُذف المنصب");
 }
 
 CommandResult blocAssign(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
   std::optional<std::int64_t> role = a.optNumber("r");
-  int member = CommandExecutor::_int32(a["c"]);
+  int member = CommandExecutor::readInt32(a["c"]);
   return CommandResult::of(x.sim().diplomacy().assignRole(country, bloc, member, role),
                            role ? "تم التعيين" : "أُعفي من منصبه");
 }
 
 CommandResult blocLead(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
-  int member = CommandExecutor::_int32(a["c"]);
+  int member = CommandExecutor::readInt32(a["c"]);
   std::string text = "سُلّمت قيادة " + bloc.name + " إلى " + x.nameOf(member);
   return CommandResult::of(x.sim().diplomacy().transferLead(country, bloc, member), std::move(text));
 }
@@ -122,7 +122,7 @@ CommandResult blocWarBan(CommandExecutor& x, int country, const CommandArgs& a) 
 
 CommandResult blocWarOk(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
-  std::int64_t request = CommandExecutor::_int(a["id"]);
+  std::int64_t request = CommandExecutor::readInt(a["id"]);
   bool approve = a.flag("ok");
   auto [refusal, text] = x.sim().blocAffairs().decideWar(country, bloc, request, approve);
   return CommandResult::of(std::move(refusal), std::move(text));
@@ -131,22 +131,22 @@ CommandResult blocWarOk(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult blocWar(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
   needMember(bloc, country);
-  Bloc& enemy = x._bloc(a["e"]);
-  WarGoalType goal = CommandExecutor::_goal(a["goal"]);
+  Bloc& enemy = x.readBloc(a["e"]);
+  WarGoalType goal = CommandExecutor::readGoal(a["goal"]);
   auto [refusal, text] = x.sim().blocAffairs().blocWar(country, bloc, enemy, goal);
   return CommandResult::of(std::move(refusal), std::move(text));
 }
 
 CommandResult blocGive(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
-  double amount = CommandExecutor::_money(a["a"]);
+  double amount = CommandExecutor::readMoney(a["a"]);
   return CommandResult::of(x.sim().blocAffairs().donate(country, bloc, amount), "وصل تبرعك إلى خزينة التكتل");
 }
 
 CommandResult blocAid(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
-  int member = CommandExecutor::_int32(a["c"]);
-  double amount = CommandExecutor::_money(a["a"]);
+  int member = CommandExecutor::readInt32(a["c"]);
+  double amount = CommandExecutor::readMoney(a["a"]);
   std::string note = a.anyText("n");
   std::string text = "وصل الدعم إلى " + x.nameOf(member);
   return CommandResult::of(x.sim().blocAffairs().support(country, bloc, member, note, amount),
@@ -155,21 +155,21 @@ CommandResult blocAid(CommandExecutor& x, int country, const CommandArgs& a) {
 
 CommandResult blocPact(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
-  Bloc& other = x._bloc(a["o"]);
+  Bloc& other = x.readBloc(a["o"]);
   auto [refusal, text] = x.sim().blocAffairs().proposePact(country, bloc, other);
   return CommandResult::of(std::move(refusal), std::move(text));
 }
 
 CommandResult blocPactEnd(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
-  Bloc& other = x._bloc(a["o"]);
+  Bloc& other = x.readBloc(a["o"]);
   return CommandResult::of(x.sim().blocAffairs().cancelPact(country, bloc, other),
                            "أُلغيت المعاهدة: تنتهي بعد 1 ساعة حقيقية");
 }
 
 CommandResult blocVote(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
-  int candidate = CommandExecutor::_int32(a["c"]);
+  int candidate = CommandExecutor::readInt32(a["c"]);
   auto [refusal, text] = x.sim().blocAffairs().vote(country, bloc, candidate);
   return CommandResult::of(std::move(refusal), std::move(text));
 }
@@ -181,7 +181,7 @@ CommandResult inviteBloc(CommandExecutor& x, int country, const CommandArgs& a) 
   if (x.sim().state.isHuman(static_cast<int>(bloc.leader)) && !bloc.can(country, BlocPower::invite)) {
     throw InvalidCommand("ليست لديك صلاحية دعوة الدول في هذا التكتل");
   }
-  int invited = x._other(country, a["c"]);
+  int invited = x.readOther(country, a["c"]);
   auto [invitedNow, text] = x.sim().diplomacy().invite(bloc, invited);
   return invitedNow ? CommandResult::done(std::move(text)) : CommandResult::fail(std::move(text));
 }

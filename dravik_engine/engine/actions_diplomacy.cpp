@@ -58,7 +58,7 @@ json::object playerTerms(TreatyType type, const json::object& given, int country
         terms[key] = v;
       } else if (key == "seller") {
         // The seller delivers from its own stock: it must be one of the two parties.
-        std::int64_t seller = CommandExecutor::_int(v);
+        std::int64_t seller = CommandExecutor::readInt(v);
         if (seller != country && seller != partner) throw MalformedCommand("a third country as seller");
         terms[key] = seller;
       } else if (key == "qty") {
@@ -109,7 +109,7 @@ auto listOf(const CommandArgs& a, std::string_view key, Read read) {
 }  // namespace
 
 CommandResult visit(CommandExecutor& x, int country, const CommandArgs& a) {
-  int other = x._other(country, a["c"]);
+  int other = x.readOther(country, a["c"]);
   return CommandResult::of(x.sim().diplomacy().stateVisit(country, other), "تمت الزيارة الرسمية");
 }
 
@@ -123,12 +123,12 @@ CommandResult aid(CommandExecutor& x, int country, const CommandArgs& a) {
   if (x.sim().state.settings.online && length < kMinOnlineAidReason) {
     return CommandResult::fail("اكتب سبب التحويل: تراجعه الإدارة لمنع التلاعب");
   }
-  int receiver = x._other(country, a["c"]);
+  int receiver = x.readOther(country, a["c"]);
   return CommandResult::of(x.sim().diplomacy().sendAid(country, receiver, reason, amount), "أُرسل التحويل");
 }
 
 CommandResult sanction(CommandExecutor& x, int country, const CommandArgs& a) {
-  int target = x._other(country, a["c"]);
+  int target = x.readOther(country, a["c"]);
   if (a.flag("on")) {
     x.sim().diplomacy().sanction(country, target);
   } else {
@@ -138,17 +138,17 @@ CommandResult sanction(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult condemn(CommandExecutor& x, int country, const CommandArgs& a) {
-  int target = x._other(country, a["c"]);
+  int target = x.readOther(country, a["c"]);
   return CommandResult::of(x.sim().diplomacy().condemn(country, target), "صدر بيان الإدانة");
 }
 
 std::pair<int, TreatyDraft> readTreatyCommand(CommandExecutor& x, int country, const CommandArgs& a) {
   TreatyDraft draft;
   draft.type = a.name<TreatyType>("type");
-  draft.years = static_cast<int>(std::clamp<std::int64_t>(CommandExecutor::_int(a["years"]), 0, kMaxTreatyYears));
+  draft.years = static_cast<int>(std::clamp<std::int64_t>(CommandExecutor::readInt(a["years"]), 0, kMaxTreatyYears));
   const json::value& given = a["terms"];
   if (!given.is_null() && !given.is_object()) throw MalformedCommand("terms are not a map");
-  int partner = x._other(country, a["c"]);
+  int partner = x.readOther(country, a["c"]);
   if (given.is_object()) draft.terms = playerTerms(draft.type, given.get_object(), country, partner);
   return {partner, std::move(draft)};
 }
@@ -168,7 +168,7 @@ CommandResult treaty(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult cancelTreaty(CommandExecutor& x, int country, const CommandArgs& a) {
   Sim& sim = x.sim();
   GameState& state = sim.state;
-  std::int64_t id = CommandExecutor::_int(a["id"]);
+  std::int64_t id = CommandExecutor::readInt(a["id"]);
   auto it = std::find_if(state.treaties.begin(), state.treaties.end(), [&](const Treaty& t) {
     return t.id == id && t.active && (t.a == country || t.b == country);
   });
@@ -211,7 +211,7 @@ CommandResult cancelTreaty(CommandExecutor& x, int country, const CommandArgs& a
 }
 
 CommandResult marry(CommandExecutor& x, int country, const CommandArgs& a) {
-  int other = x._other(country, a["c"]);
+  int other = x.readOther(country, a["c"]);
   auto [done, text] = x.sim().dynasty().proposeMarriage(country, other);
   return done ? CommandResult::done(std::move(text)) : CommandResult::fail(std::move(text));
 }
@@ -224,15 +224,15 @@ CommandResult respond(CommandExecutor& x, int country, const CommandArgs& a) {
   };
   double price = priceOf("price");
   double unitPrice = priceOf("unit");
-  std::int64_t id = CommandExecutor::_int(a["id"]);
+  std::int64_t id = CommandExecutor::readInt(a["id"]);
   bool accept = a.flag("ok");
   return respondProposal(x.sim(), country, id, accept, price, unitPrice);
 }
 
 CommandResult warFund(CommandExecutor& x, int country, const CommandArgs& a) {
-  int member = x._country(a["c"]);
-  double amount = CommandExecutor::_num(a["a"]);
-  UnitMap units = CommandExecutor::_unitMap(a["u"]);
+  int member = x.readCountry(a["c"]);
+  double amount = CommandExecutor::readNum(a["a"]);
+  UnitMap units = CommandExecutor::readUnitMap(a["u"]);
   return CommandResult::of(x.sim().blocAffairs().warFund(country, member, units, amount),
                            "وصل التمويل الحربي إلى " + x.nameOf(member));
 }
@@ -243,7 +243,7 @@ CommandResult councilNote(CommandExecutor& x, int country, const CommandArgs& a)
 }
 
 CommandResult mediate(CommandExecutor& x, int country, const CommandArgs& a) {
-  War& war = x._war(a["war"]);
+  War& war = x.readWar(a["war"]);
   std::vector<int> waiting;
   if (std::optional<std::string> refusal = x.sim().diplomacy().mediate(country, war, waiting)) {
     return CommandResult::fail(std::move(*refusal));
@@ -254,37 +254,37 @@ CommandResult mediate(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult declare(CommandExecutor& x, int country, const CommandArgs& a) {
-  int target = x._other(country, a["c"]);
+  int target = x.readOther(country, a["c"]);
   Sim& sim = x.sim();
   if (std::optional<std::string> refusal = sim.war().canDeclare(country, target)) {
     return CommandResult::fail(std::move(*refusal));
   }
   if (Bloc* bloc = sim.blocAffairs().warGate(country, target)) {
     // The bloc's leadership decides; no war starts here.
-    WarGoalType goal = CommandExecutor::_goal(a["goal"]);
+    WarGoalType goal = CommandExecutor::readGoal(a["goal"]);
     return CommandResult::done(sim.blocAffairs().askWar(*bloc, country, target, goal));
   }
   WarGoalType goal = a.name<WarGoalType>("goal");
   War& war = sim.war().declare(country, target, goal);
   AllyCall call = sim.war().callAllies(war, country);
   if (call.noAllies()) return CommandResult::done("بدأت الحرب!");
-  return CommandResult::done("بدأت الحرب! " + x._allyCallText(call));
+  return CommandResult::done("بدأت الحرب! " + x.allyCallText(call));
 }
 
 CommandResult callAllies(CommandExecutor& x, int country, const CommandArgs& a) {
-  War& war = x._myWar(country, a["war"]);
+  War& war = x.readMyWar(country, a["war"]);
   AllyCall call = x.sim().war().callAllies(war, country);
   if (call.noAllies()) {
     return CommandResult::fail(
         "ليس لدينا حلفاء نستدعيهم: وقّع حلف دفاع مشترك أو انضم إلى تكتل عسكري، ثم استدعِهم");
   }
-  std::string text = x._allyCallText(call);
+  std::string text = x.allyCallText(call);
   if (call.joined.empty() && call.asked.empty()) return CommandResult::fail(std::move(text));
   return CommandResult::done(std::move(text));
 }
 
 CommandResult leaveWar(CommandExecutor& x, int country, const CommandArgs& a) {
-  War& war = x._myWar(country, a["war"]);
+  War& war = x.readMyWar(country, a["war"]);
   if (std::optional<std::string> refusal = x.sim().war().canLeave(war, country)) {
     return CommandResult::fail(std::move(*refusal));
   }
@@ -293,7 +293,7 @@ CommandResult leaveWar(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult peace(CommandExecutor& x, int country, const CommandArgs& a) {
-  War& war = x._myWar(country, a["war"]);
+  War& war = x.readMyWar(country, a["war"]);
   PeaceTerms terms;
   terms.white = a.flag("white");
   for (std::int64_t p : CommandExecutor::ints(a["annex"])) {
@@ -310,10 +310,10 @@ CommandResult peace(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult operation(CommandExecutor& x, int country, const CommandArgs& a) {
-  War& war = x._myWar(country, a["war"]);
-  int p = x._province(a["p"]);
+  War& war = x.readMyWar(country, a["war"]);
+  int p = x.readProvince(a["p"]);
   std::vector<std::int64_t> armies =
-      listOf(a, "armies", [&](const json::value& v) { return x._army(country, v).id; });
+      listOf(a, "armies", [&](const json::value& v) { return x.readArmy(country, v).id; });
   Sim& sim = x.sim();
   if (armies.empty()) {
     // The strongest army that can get there, the earliest in the list on a tie.
@@ -338,8 +338,8 @@ CommandResult operation(CommandExecutor& x, int country, const CommandArgs& a) {
 
 CommandResult opJoin(CommandExecutor& x, int country, const CommandArgs& a) {
   std::vector<std::int64_t> armies =
-      listOf(a, "armies", [&](const json::value& v) { return x._army(country, v).id; });
-  std::int64_t op = CommandExecutor::_int(a["op"]);
+      listOf(a, "armies", [&](const json::value& v) { return x.readArmy(country, v).id; });
+  std::int64_t op = CommandExecutor::readInt(a["op"]);
   return CommandResult::of(x.sim().coalition().join(country, op, armies),
                            "انضممنا إلى العملية المشتركة: تنطلق جيوشنا في موعدها");
 }
@@ -352,32 +352,32 @@ CommandResult ballot(CommandExecutor& x, int country, const CommandArgs& a) {
   const json::value& r = a["r"];
   std::string seat = "seat";
   if (r.is_string() && (r.get_string() == "perm" || r.get_string() == "pres")) seat = std::string(r.get_string());
-  int candidate = x._country(a["c"]);
+  int candidate = x.readCountry(a["c"]);
   return CommandResult::of(x.sim().council().ballot(country, candidate, seat), "سُجّل صوتك في انتخابات المجلس");
 }
 
 CommandResult vote(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["r"]);
+  std::int64_t id = CommandExecutor::readInt(a["r"]);
   auto& resolutions = x.sim().state.council.resolutions;
   auto it = std::find_if(resolutions.begin(), resolutions.end(), [id](const Resolution& r) { return r.id == id; });
   if (it == resolutions.end()) throw InvalidCommand("القرار غير موجود");
-  int v = static_cast<int>(std::clamp<std::int64_t>(CommandExecutor::_int(a["v"]), -1, 1));
+  int v = static_cast<int>(std::clamp<std::int64_t>(CommandExecutor::readInt(a["v"]), -1, 1));
   x.sim().council().vote(country, *it, v);
   return CommandResult::done("سُجّل التصويت");
 }
 
 CommandResult resolution(CommandExecutor& x, int country, const CommandArgs& a) {
   std::optional<std::int64_t> war;
-  if (a.has("war")) war = CommandExecutor::_int(a["war"]);
+  if (a.has("war")) war = CommandExecutor::readInt(a["war"]);
   ResolutionType type = a.name<ResolutionType>("type");
-  int target = type == ResolutionType::truce || type == ResolutionType::lift ? -1 : x._country(a["c"]);
+  int target = type == ResolutionType::truce || type == ResolutionType::lift ? -1 : x.readCountry(a["c"]);
   double amount = a.optReal("a");
   if (!std::isfinite(amount)) throw InvalidCommand("مبلغ غير صالح");
   std::vector<std::string> measures = listOf(a, "m", textForm);
   std::optional<std::int64_t> ref;
-  if (a.has("ref")) ref = CommandExecutor::_int(a["ref"]);
+  if (a.has("ref")) ref = CommandExecutor::readInt(a["ref"]);
   std::optional<std::int64_t> violation;
-  if (a.has("vi")) violation = CommandExecutor::_int(a["vi"]);
+  if (a.has("vi")) violation = CommandExecutor::readInt(a["vi"]);
   Sim& sim = x.sim();
   const ProposalArgs args{.amount = amount, .measures = measures, .ref = ref, .violation = violation, .warId = war};
   if (std::optional<std::string> refusal = sim.council().propose(country, type, target, args)) {
@@ -394,7 +394,7 @@ CommandResult resolution(CommandExecutor& x, int country, const CommandArgs& a) 
 }
 
 CommandResult violationDismiss(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["id"]);
+  std::int64_t id = CommandExecutor::readInt(a["id"]);
   return CommandResult::of(x.sim().council().dismissViolation(country, id), "أُغلقت المخالفة");
 }
 

@@ -41,7 +41,7 @@ CountryState& acting(CommandExecutor& x, int country) {
 }
 
 Good goodAt(const json::value& v) {
-  std::optional<Good> good = enumAt<Good>(CommandExecutor::_int(v));
+  std::optional<Good> good = enumAt<Good>(CommandExecutor::readInt(v));
   if (!good) throw InvalidCommand("سلعة غير معروفة");
   return *good;
 }
@@ -49,20 +49,20 @@ Good goodAt(const json::value& v) {
 }  // namespace
 
 CommandResult build(CommandExecutor& x, int country, const CommandArgs& a) {
-  int p = x._ownProvince(country, a["p"]);
+  int p = x.readOwnProvince(country, a["p"]);
   auto type = a.name<BuildingType>("b");
   return CommandResult::of(x.sim().build().build(country, p, type), "بدأ البناء");
 }
 
 CommandResult upgrade(CommandExecutor& x, int country, const CommandArgs& a) {
-  int p = x._ownProvince(country, a["p"]);
-  const BuildingInstance& building = x._building(p, a["i"]);
+  int p = x.readOwnProvince(country, a["p"]);
+  const BuildingInstance& building = x.readBuilding(p, a["i"]);
   return CommandResult::of(x.sim().build().upgrade(country, p, building), "بدأت الترقية");
 }
 
 CommandResult demolish(CommandExecutor& x, int country, const CommandArgs& a) {
-  int p = x._ownProvince(country, a["p"]);
-  const BuildingInstance& building = x._building(p, a["i"]);
+  int p = x.readOwnProvince(country, a["p"]);
+  const BuildingInstance& building = x.readBuilding(p, a["i"]);
   x.sim().build().demolish(country, p, building);
   return CommandResult::done("تمت الإزالة");
 }
@@ -72,7 +72,7 @@ CommandResult cancelProject(CommandExecutor& x, int country, const CommandArgs& 
   const auto& projects = acting(x, country).construction;
   std::optional<std::int64_t> province;  // read when the first project is looked at
   for (const ConstructionProject& project : projects) {
-    if (!province) province = CommandExecutor::_int(a["p"]);
+    if (!province) province = CommandExecutor::readInt(a["p"]);
     if (project.province == *province && project.type == type) {
       x.sim().build().cancel(country, project);
       return CommandResult::done("أُلغي المشروع");
@@ -82,7 +82,7 @@ CommandResult cancelProject(CommandExecutor& x, int country, const CommandArgs& 
 }
 
 CommandResult setExport(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t g = CommandExecutor::_int(a["g"]);
+  std::int64_t g = CommandExecutor::readInt(a["g"]);
   auto& switches = acting(x, country).exportAllowed;
   if (g < 0 || g >= static_cast<std::int64_t>(switches.size())) throw InvalidCommand("سلعة غير معروفة");
   const json::value& v = a["v"];
@@ -101,7 +101,7 @@ CommandResult budget(CommandExecutor& x, int country, const CommandArgs& a) {
 
 CommandResult law(CommandExecutor& x, int country, const CommandArgs& a) {
   std::string key = a.text("l");
-  int option = CommandExecutor::_int32(a["o"]);
+  int option = CommandExecutor::readInt32(a["o"]);
   // A key no law has is a malformed command, refused before the politics system looks it up.
   if (!findLaw(key)) throw MalformedCommand("unknown law " + key);
   return CommandResult::of(x.sim().politics().enactLaw(country, key, option), "صدر القانون");
@@ -132,9 +132,9 @@ CommandResult event(CommandExecutor& x, int country, const CommandArgs& a) {
   std::optional<std::int64_t> day;  // read when the first candidate is looked at
   for (const PendingEvent& pending : x.sim().state.pendingEvents) {
     if (pending.country != country || !id.is_string() || pending.eventId != id.get_string()) continue;
-    if (!day) day = CommandExecutor::_int(a["d"]);
+    if (!day) day = CommandExecutor::readInt(a["d"]);
     if (pending.day != *day) continue;
-    int choice = CommandExecutor::_int32(a["c"]);
+    int choice = CommandExecutor::readInt32(a["c"]);
     // Refused before anything changes, so the decision stays open; an event that has
     // left the catalogue has no choices to check and is simply answered. A card without
     // choices is acknowledged with choice 0.
@@ -214,13 +214,13 @@ CommandResult unionVote(CommandExecutor& x, int country, const CommandArgs& a) {
   if (g.is_string()) good = fromName<Good>(g.get_string());
   // Returned, not thrown: the answer still counts as a result.
   if (!good) return CommandResult::fail("سلعة غير معروفة");
-  double figure = CommandExecutor::_num(a["r"]);
+  double figure = CommandExecutor::readNum(a["r"]);
   return CommandResult::of(x.sim().unions().vote(country, *good, figure),
                            "سُجّل صوتك في اتحاد منتجي " + goodDef(*good).name);
 }
 
 CommandResult crisis(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t id = CommandExecutor::_int(a["c"]);
+  std::int64_t id = CommandExecutor::readInt(a["c"]);
   std::string option = a.optText("o");
   auto [refusal, text] = x.sim().crisis().respond(country, id, option);
   return CommandResult::of(std::move(refusal), std::move(text));

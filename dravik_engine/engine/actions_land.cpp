@@ -36,7 +36,7 @@ static_assert(std::size(kStanceLabels) == enumCount<ArmyStance>);
 constexpr int kDeliveryDays = 10;
 
 Army& armyOf(CommandExecutor& x, int country, const CommandArgs& a) {
-  return x._army(country, a["army"]);
+  return x.readArmy(country, a["army"]);
 }
 
 int controllerOf(CommandExecutor& x, int province) {
@@ -50,19 +50,19 @@ const std::string& plural(UnitType type) {
 }  // namespace
 
 CommandResult train(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t soldiers = CommandExecutor::_positive(a["n"]);
+  std::int64_t soldiers = CommandExecutor::readPositive(a["n"]);
   return CommandResult::of(x.sim().military().trainSoldiers(country, soldiers), "بدأ التدريب");
 }
 
 CommandResult order(CommandExecutor& x, int country, const CommandArgs& a) {
   UnitType unit = a.name<UnitType>("u");
-  std::int64_t n = CommandExecutor::_positive(a["n"]);
+  std::int64_t n = CommandExecutor::readPositive(a["n"]);
   return CommandResult::of(x.sim().military().orderUnits(country, unit, n), "أُضيف إلى خط الإنتاج");
 }
 
 CommandResult cancelTraining(CommandExecutor& x, int country, const CommandArgs& a) {
   // An index beyond int is outside every batch list; the military system refuses it as such.
-  std::int64_t index = std::clamp<std::int64_t>(CommandExecutor::_int(a["i"]), -1, 1'000'000'000);
+  std::int64_t index = std::clamp<std::int64_t>(CommandExecutor::readInt(a["i"]), -1, 1'000'000'000);
   auto [refund, refusal] = x.sim().military().cancelTraining(country, static_cast<int>(index));
   if (refusal) return CommandResult::fail(std::move(*refusal));
   return CommandResult::done("أُلغي التدريب وعاد " + wholeMillions(refund) + " مليون (" + std::to_string(75) +
@@ -79,9 +79,9 @@ CommandResult cancelOrder(CommandExecutor& x, int country, const CommandArgs& a)
 }
 
 CommandResult buyArms(CommandExecutor& x, int country, const CommandArgs& a) {
-  int seller = x._country(a["from"]);
+  int seller = x.readCountry(a["from"]);
   UnitType unit = a.name<UnitType>("u");
-  std::int64_t n = CommandExecutor::_positive(a["n"]);
+  std::int64_t n = CommandExecutor::readPositive(a["n"]);
   Sim& sim = x.sim();
   if (sim.state.isPlayer(seller) && seller != country) {
     // A human seller is asked; nothing is paid until it agrees.
@@ -100,13 +100,13 @@ CommandResult buyArms(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult createArmy(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t p = CommandExecutor::_int(a["p"]);
+  std::int64_t p = CommandExecutor::readInt(a["p"]);
   // Read as a plain index: one outside the province list is a malformed command.
   if (p < 0 || p >= static_cast<std::int64_t>(x.sim().state.provinces.size()))
     throw MalformedCommand("province index out of range");
   int province = static_cast<int>(p);
   if (controllerOf(x, province) != country) throw InvalidCommand("يجب تشكيل الجيش في أرض نسيطر عليها");
-  UnitMap units = CommandExecutor::_unitMap(a["units"]);
+  UnitMap units = CommandExecutor::readUnitMap(a["units"]);
   // Refused before the army (and its record id) is made when the depot has none of the units.
   const CountryState& forming = x.sim().state.countries[static_cast<std::size_t>(country)];
   if (std::none_of(units.begin(), units.end(),
@@ -136,7 +136,7 @@ CommandResult settleNewArmy(CommandExecutor& x, int country, std::int64_t armyId
 CommandResult reinforce(CommandExecutor& x, int country, const CommandArgs& a) {
   Army& army = armyOf(x, country, a);
   if (controllerOf(x, army.province) != country) throw InvalidCommand("التعزيز ممكن فقط في أراضينا");
-  UnitMap units = CommandExecutor::_unitMap(a["units"]);
+  UnitMap units = CommandExecutor::readUnitMap(a["units"]);
   x.sim().military().reinforceArmy(army, units);
   return CommandResult::done("وصلت التعزيزات إلى " + army.name);
 }
@@ -150,7 +150,7 @@ CommandResult split(CommandExecutor& x, int country, const CommandArgs& a) {
 
 CommandResult merge(CommandExecutor& x, int country, const CommandArgs& a) {
   Army& army = armyOf(x, country, a);
-  Army& other = x._army(country, a["other"]);
+  Army& other = x.readArmy(country, a["other"]);
   if (&army == &other) throw InvalidCommand("لا يمكن دمج الجيش بنفسه");
   // The military system leaves armies of two provinces apart; say so rather than claim a merge.
   if (army.province != other.province) throw InvalidCommand("الدمج ممكن فقط لجيشين في الإقليم نفسه");
@@ -181,14 +181,14 @@ CommandResult disband(CommandExecutor& x, int country, const CommandArgs& a) {
 
 CommandResult move(CommandExecutor& x, int country, const CommandArgs& a) {
   Army& army = armyOf(x, country, a);
-  int p = x._province(a["p"]);
+  int p = x.readProvince(a["p"]);
   std::string text = movesVerb(army.name) + " " + army.name + " نحو " + provinceName(x, p);
   return CommandResult::of(x.sim().military().moveArmy(army, p), std::move(text));
 }
 
 CommandResult transport(CommandExecutor& x, int country, const CommandArgs& a) {
   Army& army = armyOf(x, country, a);
-  int p = x._province(a["p"]);
+  int p = x.readProvince(a["p"]);
   std::string text = "أبحرت " + army.name;
   return CommandResult::of(x.sim().military().transportArmy(army, p), std::move(text));
 }
@@ -197,7 +197,7 @@ CommandResult deploy(CommandExecutor& x, int country, const CommandArgs& a) {
   Army& army = armyOf(x, country, a);
   DeploySystem& deployment = x.sim().deploy();
   ForeignBase* base = deployment.baseAtProvince(country, army.province);
-  int p = x._province(a["p"]);
+  int p = x.readProvince(a["p"]);
   int target = controllerOf(x, p);
   DeployMode mode = a.name<DeployMode>("m");
   const bool attack = base && target >= 0 && x.sim().state.atWar(country, target);
@@ -270,7 +270,7 @@ CommandResult autoSupply(CommandExecutor& x, int country, const CommandArgs& a) 
 
 CommandResult marketArms(CommandExecutor& x, int country, const CommandArgs& a) {
   UnitType unit = a.name<UnitType>("u");
-  std::int64_t n = CommandExecutor::_int(a["n"]);
+  std::int64_t n = CommandExecutor::readInt(a["n"]);
   std::string text = "اشتريت " + unitCountText(n, unit, CountCase::after) + " من السوق العالمي: تصل خلال " +
                      std::to_string(kDeliveryDays) + " أيام";
   return CommandResult::of(x.sim().military().buyMarketArms(country, unit, n), std::move(text));
@@ -278,24 +278,24 @@ CommandResult marketArms(CommandExecutor& x, int country, const CommandArgs& a) 
 
 CommandResult baseBan(CommandExecutor& x, int country, const CommandArgs& a) {
   bool on = a.flag("on");
-  std::int64_t base = CommandExecutor::_int(a["b"]);
+  std::int64_t base = CommandExecutor::readInt(a["b"]);
   return CommandResult::of(x.sim().deploy().banBase(country, base, on),
                            on ? "مُنعت الهجمات من القاعدة، وأُبلغ صاحبها" : "رُفع المنع");
 }
 
 CommandResult baseClose(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t base = CommandExecutor::_int(a["b"]);
+  std::int64_t base = CommandExecutor::readInt(a["b"]);
   return CommandResult::of(x.sim().deploy().closeBase(country, base), "أُغلقت القاعدة وعادت قواتها إلى بلادها");
 }
 
 CommandResult baseReinforce(CommandExecutor& x, int country, const CommandArgs& a) {
-  std::int64_t base = CommandExecutor::_int(a["b"]);
-  UnitMap units = CommandExecutor::_unitMap(a["units"]);
+  std::int64_t base = CommandExecutor::readInt(a["b"]);
+  UnitMap units = CommandExecutor::readUnitMap(a["units"]);
   return CommandResult::of(x.sim().deploy().reinforceBase(country, base, units), "وصلت التعزيزات إلى القاعدة");
 }
 
 CommandResult base(CommandExecutor& x, int country, const CommandArgs& a) {
-  int p = x._province(a["p"]);
+  int p = x.readProvince(a["p"]);
   BaseKind kind = a.name<BaseKind>("k");
   int days = DeploySystem::baseReadyDays(kind);
   std::string text = "بدأ بناء القاعدة: تجهز خلال " + std::to_string(days) + " يوماً";
@@ -325,7 +325,7 @@ CommandResult gatherAnswer(int setOut, int noRoute, std::string_view place) {
 }
 
 CommandResult gather(CommandExecutor& x, int country, const CommandArgs& a) {
-  int p = x._province(a["p"]);
+  int p = x.readProvince(a["p"]);
   auto [setOut, noRoute] = x.sim().command().gather(country, p);
   return gatherAnswer(setOut, noRoute, provinceName(x, p));
 }
@@ -345,8 +345,8 @@ CommandResult guardBorders(CommandExecutor& x, int country, const CommandArgs&) 
 }
 
 CommandResult milAid(CommandExecutor& x, int country, const CommandArgs& a) {
-  int receiver = x._country(a["c"]);
-  UnitMap units = CommandExecutor::_unitMap(a["units"]);
+  int receiver = x.readCountry(a["c"]);
+  UnitMap units = CommandExecutor::readUnitMap(a["units"]);
   std::string text = "انطلقت شحنة الدعم إلى " + x.nameOf(receiver) + ": تصل خلال " +
                      std::to_string(kDeliveryDays) + " أيام";
   return CommandResult::of(x.sim().command().sendAid(country, receiver, units), std::move(text));
@@ -361,7 +361,7 @@ CommandResult allStance(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult returnProvince(CommandExecutor& x, int country, const CommandArgs& a) {
-  int p = x._province(a["p"]);
+  int p = x.readProvince(a["p"]);
   std::string text = "أُعيد " + provinceName(x, p) + " إلى صاحبه";
   return CommandResult::of(x.sim().war().returnProvince(country, p), std::move(text));
 }

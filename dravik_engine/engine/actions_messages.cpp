@@ -55,7 +55,7 @@ CommandResult bio(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult msg(CommandExecutor& x, int country, const CommandArgs& a) {
-  int to = x._letterTo(country, a["c"]);
+  int to = x.readLetterTo(country, a["c"]);
   std::string text = a.anyText("x");
   return CommandResult::of(x.sim().messages().send(country, to, text), "أُرسلت الرسالة");
 }

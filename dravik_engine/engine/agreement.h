@@ -44,24 +44,7 @@ inline constexpr CountedNoun greatProject{"مشروع عظيم واحد", "مش�
                                           "مشاريع عظيمة",    "مشروعاً عظيماً",  "مشروع عظيم"};
 inline constexpr CountedNoun nuclearStrike{"ضربة نووية واحدة", "ضربتان نوويتان", "ضربتين نوويتين",
                                            "ضربات نووية",      "ضربة نووية",      "ضربة نووية"};
-// The magnitude words, counted as any noun is ("3 ملايين"); a decimal keeps the singular.
-inline constexpr CountedNoun thousand{"ألف", "ألفان", "ألفين", "آلاف", "ألف", "ألف"};
-inline constexpr CountedNoun million{"مليون", "مليونان", "مليونين", "ملايين", "مليون", "مليون"};
-inline constexpr CountedNoun billion{"مليار", "ملياران", "مليارين", "مليارات", "مليار", "مليار"};
-inline constexpr CountedNoun trillion{"تريليون", "تريليونان", "تريليونين", "تريليونات", "تريليون", "تريليون"};
 }  // namespace nouns
-
-/// The form of the noun `countedText` gives `n`, and whether the digits stand before it (not for one
-/// and two), for a caller that writes the number its own way ("1,200 جندي مشاة").
-struct CountedForm {
-  bool digits = true;
-  std::string_view noun;
-};
-CountedForm countedForm(long long n, const CountedNoun& noun, CountCase where = CountCase::alone);
-
-/// A sum rounded to whole units of `magnitude` ("5 ملايين", "11 مليون"); one and two keep their
-/// digits before the singular ("1 مليون", "2 مليون") as the money figures on screen write them.
-std::string amountText(double amount, const CountedNoun& magnitude);
 
 /// `masculine` after a force whose name starts with a masculine noun ("الجيش الأول", "الأسطول
 /// الشمالي", "موقع دفاع جوي …"), else `feminine` ("الفرقة الثانية", "قوة الردع").

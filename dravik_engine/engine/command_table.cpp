@@ -189,4 +189,14 @@ const CommandRow* findCommandRow(std::string_view type) {
   return it == byType.end() ? nullptr : it->second;
 }
 
+std::optional<TeamRole> roleForCommand(std::string_view type) {
+  const CommandRow* row = findCommandRow(type);
+  if (!row) return std::nullopt;
+  return row->role;
+}
+
+std::optional<std::string> teamBlocker(const TeamRoleSet& roles, std::string_view type) {
+  return roleBlocker(roles, roleForCommand(type));
+}
+
 }  // namespace dravik

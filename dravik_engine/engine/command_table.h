@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/enums.h"
+#include "rules/team_roles.h"
 
 namespace dravik {
 
@@ -40,5 +42,11 @@ struct CommandRow {
 std::span<const CommandRow> commandTable();
 /// The row of the type text, or nullptr for a type outside the vocabulary.
 const CommandRow* findCommandRow(std::string_view type);
+
+/// The role that opens a command type (its command row's); none for the owner's own commands and
+/// for a type outside the vocabulary.
+std::optional<TeamRole> roleForCommand(std::string_view type);
+/// None when an assistant holding these roles may send the command, else the refusal.
+std::optional<std::string> teamBlocker(const TeamRoleSet& roles, std::string_view type);
 
 }  // namespace dravik

@@ -113,7 +113,7 @@ std::string CommandArgs::anyText(std::string_view key) const {
 
 std::optional<std::int64_t> CommandArgs::optNumber(std::string_view key) const {
   if (!has(key)) return std::nullopt;
-  return CommandExecutor::_int((*this)[key]);
+  return CommandExecutor::readInt((*this)[key]);
 }
 
 double CommandArgs::real(std::string_view key) const {
@@ -137,7 +137,7 @@ std::optional<std::string> CommandExecutor::dealWarning(int country, const GameC
 
 CommandResult CommandExecutor::apply(int country, const GameCommand& command) {
   try {
-    return _answer(country, command);
+    return answer(country, command);
   } catch (...) {
     // A fault of ours (a failed JSON cast, an index outside a list) is refused
     // like a malformed command; the fuzz test makes sure none is left.
@@ -145,7 +145,7 @@ CommandResult CommandExecutor::apply(int country, const GameCommand& command) {
   }
 }
 
-CommandResult CommandExecutor::_answer(int country, const GameCommand& command) {
+CommandResult CommandExecutor::answer(int country, const GameCommand& command) {
   try {
     const GameState& state = sim_.state;
     if (country < 0 || country >= state.n()) return CommandResult::fail("دولة غير صالحة");
@@ -177,7 +177,7 @@ CommandResult CommandExecutor::_apply(int country, std::string_view type, const 
 
 // ---- readers -------------------------------------------------------------------------------
 
-std::int64_t CommandExecutor::_int(const json::value& v) {
+std::int64_t CommandExecutor::readInt(const json::value& v) {
   switch (v.kind()) {
     case json::kind::int64:
       return v.get_int64();
@@ -199,65 +199,65 @@ std::int64_t CommandExecutor::_int(const json::value& v) {
   }
 }
 
-int CommandExecutor::_int32(const json::value& v) {
-  std::int64_t n = _int(v);
+int CommandExecutor::readInt32(const json::value& v) {
+  std::int64_t n = readInt(v);
   if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
     throw InvalidCommand(kBadValue);
   return static_cast<int>(n);
 }
 
-double CommandExecutor::_num(const json::value& v) {
+double CommandExecutor::readNum(const json::value& v) {
   if (!v.is_number()) malformed("not a number");
   double x = v.to_number<double>();
   if (!std::isfinite(x)) throw InvalidCommand(kBadValue);
   return x;
 }
 
-std::int64_t CommandExecutor::_positive(const json::value& v, std::int64_t max) {
-  std::int64_t n = _int(v);
+std::int64_t CommandExecutor::readPositive(const json::value& v, std::int64_t max) {
+  std::int64_t n = readInt(v);
   if (n < 1 || n > max) throw InvalidCommand("كمية غير صالحة");
   return n;
 }
 
-double CommandExecutor::_money(const json::value& v) {
+double CommandExecutor::readMoney(const json::value& v) {
   double x = v.is_number() ? v.to_number<double>() : 0;
   if (!std::isfinite(x) || !(x > 0)) throw InvalidCommand("اكتب مبلغاً صحيحاً");
   return x;
 }
 
-int CommandExecutor::_province(const json::value& v) const {
-  std::int64_t p = _int(v);
+int CommandExecutor::readProvince(const json::value& v) const {
+  std::int64_t p = readInt(v);
   if (p < 0 || p >= static_cast<std::int64_t>(sim_.state.provinces.size()))
     throw InvalidCommand("إقليم غير موجود");
   return static_cast<int>(p);
 }
 
-int CommandExecutor::_ownProvince(int country, const json::value& v) const {
-  int p = _province(v);
+int CommandExecutor::readOwnProvince(int country, const json::value& v) const {
+  int p = readProvince(v);
   if (sim_.state.provinces[static_cast<std::size_t>(p)].owner != country) {
     throw InvalidCommand("هذا الإقليم ليس من أراضينا");
   }
   return p;
 }
 
-const BuildingInstance& CommandExecutor::_building(int province, const json::value& v) const {
+const BuildingInstance& CommandExecutor::readBuilding(int province, const json::value& v) const {
   auto& provinces = sim_.state.provinces;
   if (province < 0 || static_cast<std::size_t>(province) >= provinces.size())
     throw InvalidCommand("إقليم غير موجود");
   auto& buildings = provinces[static_cast<std::size_t>(province)].buildings;
-  std::int64_t i = _int(v);
+  std::int64_t i = readInt(v);
   if (i < 0 || i >= static_cast<std::int64_t>(buildings.size())) throw InvalidCommand("المنشأة غير موجودة");
   return buildings[static_cast<std::size_t>(i)];
 }
 
-Army& CommandExecutor::_army(int country, const json::value& v) const {
-  Army* army = sim_.index.armyById(_int(v));
+Army& CommandExecutor::readArmy(int country, const json::value& v) const {
+  Army* army = sim_.index.armyById(readInt(v));
   if (!army || army->owner != country) throw InvalidCommand("الجيش غير موجود");
   return *army;
 }
 
-int CommandExecutor::_country(const json::value& v) const {
-  std::int64_t c = _int(v);
+int CommandExecutor::readCountry(const json::value& v) const {
+  std::int64_t c = readInt(v);
   const auto& countries = sim_.state.countries;
   if (c < 0 || c >= static_cast<std::int64_t>(countries.size()) ||
       !countries[static_cast<std::size_t>(c)].alive) {
@@ -266,23 +266,23 @@ int CommandExecutor::_country(const json::value& v) const {
   return static_cast<int>(c);
 }
 
-int CommandExecutor::_other(int country, const json::value& v) const {
-  int c = _country(v);
+int CommandExecutor::readOther(int country, const json::value& v) const {
+  int c = readCountry(v);
   if (c == country) throw InvalidCommand("لا يمكن فعل ذلك مع دولتك");
   return c;
 }
 
-int CommandExecutor::_letterTo(int country, const json::value& v) const {
-  std::int64_t c = _int(v);
+int CommandExecutor::readLetterTo(int country, const json::value& v) const {
+  std::int64_t c = readInt(v);
   const auto& countries = sim_.state.countries;
   if (c >= 0 && c < static_cast<std::int64_t>(countries.size()) && c != country &&
       countries[static_cast<std::size_t>(c)].refugee) {
     return static_cast<int>(c);
   }
-  return _other(country, v);
+  return readOther(country, v);
 }
 
-Bloc& CommandExecutor::_bloc(const json::value& v) const {
+Bloc& CommandExecutor::readBloc(const json::value& v) const {
   if (v.is_string()) {
     for (Bloc& bloc : sim_.state.blocs) {
       if (bloc.id == v.get_string()) return bloc;
@@ -291,35 +291,35 @@ Bloc& CommandExecutor::_bloc(const json::value& v) const {
   throw InvalidCommand("التكتل غير موجود");
 }
 
-War& CommandExecutor::_war(const json::value& v) const {
-  std::int64_t id = _int(v);
+War& CommandExecutor::readWar(const json::value& v) const {
+  std::int64_t id = readInt(v);
   for (War& war : sim_.state.wars) {
     if (war.id == id && war.active) return war;
   }
   throw InvalidCommand("الحرب انتهت");
 }
 
-War& CommandExecutor::_myWar(int country, const json::value& v) const {
-  War& war = _war(v);
+War& CommandExecutor::readMyWar(int country, const json::value& v) const {
+  War& war = readWar(v);
   if (!war.involves(country)) throw InvalidCommand("لسنا طرفاً في هذه الحرب");
   return war;
 }
 
-WarGoalType CommandExecutor::_goal(const json::value& v) {
+WarGoalType CommandExecutor::readGoal(const json::value& v) {
   std::optional<WarGoalType> goal;
   if (v.is_string()) goal = fromName<WarGoalType>(v.get_string());
   if (!goal) throw InvalidCommand("هدف حرب غير صالح");
   return *goal;
 }
 
-UnitMap CommandExecutor::_unitMap(const json::value& v) {
+UnitMap CommandExecutor::readUnitMap(const json::value& v) {
   UnitMap units;
   if (!v.is_object()) return units;
   for (const auto& entry : v.get_object()) {
     std::optional<UnitType> type = fromName<UnitType>(entry.key());
     if (!type) malformed("unknown unit type");
     if (!entry.value().is_number()) malformed("not a count");
-    std::int64_t n = _int(entry.value());
+    std::int64_t n = readInt(entry.value());
     if (n <= 0) continue;
     units.insertOrAssign(*type, std::min(n, kMaxCount));
   }
@@ -331,12 +331,12 @@ std::vector<std::int64_t> CommandExecutor::ints(const json::value& v) {
   if (!v.is_array()) return out;
   for (const json::value& e : v.get_array()) {
     if (!e.is_number()) malformed("not a number in a list");
-    out.push_back(_int(e));
+    out.push_back(readInt(e));
   }
   return out;
 }
 
-std::string CommandExecutor::_allyCallText(const AllyCall& call) const {
+std::string CommandExecutor::allyCallText(const AllyCall& call) const {
   std::string out;
   auto phrase = [&](const std::vector<int>& countries, std::string_view before, std::string_view after) {
     if (countries.empty()) return;

@@ -83,7 +83,7 @@ class CommandArgs {
     if (!has(key)) return std::nullopt;
     return name<E>(key);
   }
-  /// None when absent; otherwise a number, cut toward zero as _int cuts it.
+  /// None when absent; otherwise a number, cut toward zero as readInt cuts it.
   std::optional<std::int64_t> optNumber(std::string_view key) const;
   /// Must be a JSON number; no range check.
   double real(std::string_view key) const;
@@ -104,7 +104,7 @@ class CommandExecutor {
   /// apply without its last net: answers every refusal, InvalidCommand and
   /// MalformedCommand included, and lets any other exception through, so a
   /// test can tell a refusal from a fault.
-  CommandResult _answer(int country, const GameCommand& command);
+  CommandResult answer(int country, const GameCommand& command);
   /// The council's warning before a deal with a sanctioned partner, or none. Changes nothing.
   std::optional<std::string> dealWarning(int country, const GameCommand& command) const;
 
@@ -117,38 +117,38 @@ class CommandExecutor {
   static constexpr std::int64_t kMaxCount = 1'000'000'000'000;
 
   /// A number cut toward zero; a non-finite number or one outside 64 bits is refused.
-  static std::int64_t _int(const json::value& v);
-  /// _int for the arguments handed on as int (options, choices, days, months).
-  static int _int32(const json::value& v);
+  static std::int64_t readInt(const json::value& v);
+  /// readInt for the arguments handed on as int (options, choices, days, months).
+  static int readInt32(const json::value& v);
   /// A finite number.
-  static double _num(const json::value& v);
-  static std::int64_t _positive(const json::value& v, std::int64_t max = kMaxCount);
+  static double readNum(const json::value& v);
+  static std::int64_t readPositive(const json::value& v, std::int64_t max = kMaxCount);
   /// A finite number above 0; anything else, a non-number too, is refused.
-  static double _money(const json::value& v);
-  int _province(const json::value& v) const;
+  static double readMoney(const json::value& v);
+  int readProvince(const json::value& v) const;
   /// A province the acting country owns (its occupier does not count).
-  int _ownProvince(int country, const json::value& v) const;
-  const BuildingInstance& _building(int province, const json::value& v) const;
-  Army& _army(int country, const json::value& v) const;
+  int readOwnProvince(int country, const json::value& v) const;
+  const BuildingInstance& readBuilding(int province, const json::value& v) const;
+  Army& readArmy(int country, const json::value& v) const;
   /// A living country.
-  int _country(const json::value& v) const;
+  int readCountry(const json::value& v) const;
   /// A living country other than the acting one.
-  int _other(int country, const json::value& v) const;
-  /// As _other, but a political refugee may be written to, alive or not.
-  int _letterTo(int country, const json::value& v) const;
+  int readOther(int country, const json::value& v) const;
+  /// As readOther, but a political refugee may be written to, alive or not.
+  int readLetterTo(int country, const json::value& v) const;
   /// The first bloc whose id is exactly the text.
-  Bloc& _bloc(const json::value& v) const;
+  Bloc& readBloc(const json::value& v) const;
   /// An active war.
-  War& _war(const json::value& v) const;
-  War& _myWar(int country, const json::value& v) const;
-  static WarGoalType _goal(const json::value& v);
+  War& readWar(const json::value& v) const;
+  War& readMyWar(int country, const json::value& v) const;
+  static WarGoalType readGoal(const json::value& v);
   /// Not a map: empty. Counts cut to integers, 0 or less dropped, capped at kMaxCount.
-  static UnitMap _unitMap(const json::value& v);
+  static UnitMap readUnitMap(const json::value& v);
   /// Not a list: empty. Every element must be a number.
   static std::vector<std::int64_t> ints(const json::value& v);
 
   /// The Arabic summary of a call to allies.
-  std::string _allyCallText(const AllyCall& call) const;
+  std::string allyCallText(const AllyCall& call) const;
   /// The country's name; the neutral-land text for an index outside the world.
   std::string nameOf(std::int64_t country) const;
 

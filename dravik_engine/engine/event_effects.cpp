@@ -19,6 +19,36 @@ constexpr std::int64_t kClaimDays = 365;
 
 void addClamped(double& figure, double amount, double lo, double hi) { figure = std::clamp(figure + amount, lo, hi); }
 
+// The effects that move one of the country's own figures by the value; false for any other type.
+bool applyFigureEffect(std::string_view type, double value, CountryState& c) {
+  if (type == "treasury") {
+    c.treasury += value;
+  } else if (type == "treasuryGdpPct") {
+    c.treasury += c.gdp * value / 100;
+  } else if (type == "gdpPct") {
+    c.gdp *= 1 + value / 100;
+  } else if (type == "approval") {
+    addClamped(c.approval, value, 0, 100);
+  } else if (type == "stability") {
+    addClamped(c.stability, value, 0, 100);
+  } else if (type == "legitimacy") {
+    addClamped(c.legitimacy, value, 0, 100);
+  } else if (type == "corruption") {
+    addClamped(c.corruption, value, 0, 100);
+  } else if (type == "reputation") {
+    addClamped(c.reputation, value, 0, 100);
+  } else if (type == "unemployment") {
+    addClamped(c.unemployment, value / 100, 0.01, 0.5);
+  } else if (type == "inflation") {
+    addClamped(c.inflation, value / 100, -0.05, 0.8);
+  } else if (type == "influence") {
+    c.influence = std::max(0.0, c.influence + value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void EventSystem::choose(const PendingEvent& answered, int choice) {
@@ -57,27 +87,8 @@ void EventSystem::applyEffect(const json::object& effect, int country, const Eve
                                         : atlas.countries[static_cast<std::size_t>(country)].capitalProvince;
   ProvinceState& p = s.provinces[static_cast<std::size_t>(province)];
 
-  if (type == "treasury") {
-    c.treasury += value;
-  } else if (type == "treasuryGdpPct") {
-    c.treasury += c.gdp * value / 100;
-  } else if (type == "gdpPct") {
-    c.gdp *= 1 + value / 100;
-  } else if (type == "approval") {
-    addClamped(c.approval, value, 0, 100);
-  } else if (type == "stability") {
-    addClamped(c.stability, value, 0, 100);
-  } else if (type == "legitimacy") {
-    addClamped(c.legitimacy, value, 0, 100);
-  } else if (type == "corruption") {
-    addClamped(c.corruption, value, 0, 100);
-  } else if (type == "reputation") {
-    addClamped(c.reputation, value, 0, 100);
-  } else if (type == "unemployment") {
-    addClamped(c.unemployment, value / 100, 0.01, 0.5);
-  } else if (type == "inflation") {
-    addClamped(c.inflation, value / 100, -0.05, 0.8);
-  } else if (type == "relationsNeighbor") {
+  if (applyFigureEffect(type, value, c)) return;
+  if (type == "relationsNeighbor") {
     if (context.neighbor) s.addRelation(country, *context.neighbor, value);
   } else if (type == "relationsAll") {
     for (int o = 0; o < s.n(); ++o) {
@@ -91,8 +102,6 @@ void EventSystem::applyEffect(const json::object& effect, int country, const Eve
         if (m != country) s.setRelation(country, static_cast<int>(m), s.relation(country, static_cast<int>(m)) + value);
       }
     }
-  } else if (type == "influence") {
-    c.influence = std::max(0.0, c.influence + value);
   } else if (type == "researchPoints") {
     const TechBranch branch = c.research.empty() ? TechBranch::society : c.research.front().branch;
     sim_.research().addPoints(country, branch, value);

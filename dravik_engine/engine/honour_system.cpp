@@ -134,126 +134,159 @@ void HonourSystem::daily() {
   if (s.day % period == 0 || s.honours.empty()) recompute();
 }
 
-void HonourSystem::recompute() {
-  GameState& s = sim_.state;
-  HonourRoll roll(honourCandidates(s));
-  const std::vector<int>& who = roll.candidates();
-  const std::size_t k = roll.size();
-  // Each list of the world is read once: a country's slot among the candidates, or -1.
-  std::vector<int> slot(static_cast<std::size_t>(std::max(s.n(), 0)), -1);
-  for (std::size_t i = 0; i < k; ++i) slot[static_cast<std::size_t>(who[i])] = static_cast<int>(i);
-  const auto slotOf = [&](std::int64_t country) {
-    return country >= 0 && country < s.n() ? slot[static_cast<std::size_t>(country)] : -1;
-  };
-  const auto perCandidate = [&](auto measureOf) {
-    std::vector<double> out(k);
-    for (std::size_t i = 0; i < k; ++i) out[i] = measureOf(who[i]);
+namespace {
+
+// One recompute's candidates with their measures: each list of the world is read once, adding to
+// the slot of the candidate it names.
+class HonourTally {
+ public:
+  HonourTally(Sim& sim, HonourRoll& roll) : sim(sim), s(sim.state), roll(roll), who(roll.candidates()) {
+    slot_.assign(static_cast<std::size_t>(std::max(s.n(), 0)), -1);
+    for (std::size_t i = 0; i < who.size(); ++i)
+      slot_[static_cast<std::size_t>(who[i])] = static_cast<int>(i);
+  }
+
+  /// A country's slot among the candidates, or -1.
+  int slotOf(std::int64_t country) const {
+    return country >= 0 && country < s.n() ? slot_[static_cast<std::size_t>(country)] : -1;
+  }
+  /// An empty measure, one entry a candidate.
+  std::vector<double> measure() const { return std::vector<double>(who.size()); }
+  template <class MeasureOf>
+  std::vector<double> perCandidate(MeasureOf measureOf) const {
+    std::vector<double> out(who.size());
+    for (std::size_t i = 0; i < who.size(); ++i) out[i] = measureOf(who[i]);
     return out;
-  };
-  const auto country = [&](int c) -> const CountryState& { return s.countries[static_cast<std::size_t>(c)]; };
-  const auto record = [&](int c) -> const SeasonRecord& { return *s.seasonRecords.get(c); };
-  const auto controlled = [&](int c) { return static_cast<double>(sim_.index.controlled(c).size()); };
+  }
+  std::vector<double> tallyOf(std::string_view name) const {
+    return perCandidate(
+        [&](int c) { return s.stats.valueOr("t:" + std::string(name) + ":" + std::to_string(c), 0); });
+  }
+  const CountryState& country(int c) const { return s.countries[static_cast<std::size_t>(c)]; }
+  const SeasonRecord& record(int c) const { return *s.seasonRecords.get(c); }
+  double controlled(int c) const { return static_cast<double>(sim.index.controlled(c).size()); }
 
-  roll.award("trader", perCandidate([&](int c) { return country(c).ledger.valueOr("exports", 0); }));
-  roll.award("emperor", perCandidate([&](int c) { return controlled(c) - record(c).startProvinces; }));
+  Sim& sim;
+  const GameState& s;
+  HonourRoll& roll;
+  const std::vector<int>& who;
 
-  std::vector<double> fleets(k), wings(k), soldiers(k);
+ private:
+  std::vector<int> slot_;
+};
+
+void addToSlot(std::vector<double>& measure, int slot, double amount) {
+  if (slot >= 0) measure[static_cast<std::size_t>(slot)] += amount;
+}
+
+// Trade, land, fleets, wings, lending, buildings and research.
+void awardHoldings(HonourTally& t) {
+  const GameState& s = t.s;
+  t.roll.award("trader", t.perCandidate([&](int c) { return t.country(c).ledger.valueOr("exports", 0); }));
+  t.roll.award("emperor",
+               t.perCandidate([&](int c) { return t.controlled(c) - t.record(c).startProvinces; }));
+
+  std::vector<double> fleets = t.measure(), wings = t.measure();
   for (const Fleet& f : s.fleets)
-    if (const int i = slotOf(f.owner); i >= 0) fleets[static_cast<std::size_t>(i)] += sim_.naval().fleetPower(f);
-  for (const AirWing& w : s.airWings)
-    if (const int i = slotOf(w.owner); i >= 0) wings[static_cast<std::size_t>(i)] += static_cast<double>(w.total());
-  for (const Army& a : s.armies)
-    if (const int i = slotOf(a.owner); i >= 0) soldiers[static_cast<std::size_t>(i)] += static_cast<double>(a.soldiers());
-  roll.award("seas", fleets);
-  roll.award("skies", wings);
+    if (const int i = t.slotOf(f.owner); i >= 0) addToSlot(fleets, i, t.sim.naval().fleetPower(f));
+  for (const AirWing& w : s.airWings) addToSlot(wings, t.slotOf(w.owner), static_cast<double>(w.total()));
+  t.roll.award("seas", fleets);
+  t.roll.award("skies", wings);
 
-  std::vector<double> lent(k);
+  std::vector<double> lent = t.measure();
   for (const Bond& b : s.bonds) {
     if (b.status != "open") continue;
-    for (const auto& [holder, amount] : b.holders)
-      if (const int i = slotOf(holder); i >= 0) lent[static_cast<std::size_t>(i)] += amount;
+    for (const auto& [holder, amount] : b.holders) addToSlot(lent, t.slotOf(holder), amount);
   }
-  for (const StateLoan& l : s.stateLoans)
-    if (const int i = slotOf(l.lender); i >= 0) lent[static_cast<std::size_t>(i)] += l.balance;
-  roll.award("banker", lent);
+  for (const StateLoan& l : s.stateLoans) addToSlot(lent, t.slotOf(l.lender), l.balance);
+  t.roll.award("banker", lent);
 
-  std::vector<double> levels(k);
+  std::vector<double> levels = t.measure();
   for (const ProvinceState& p : s.provinces) {
-    const int i = slotOf(p.owner);
+    const int i = t.slotOf(p.owner);
     if (i < 0) continue;
-    for (const BuildingInstance& b : p.buildings) levels[static_cast<std::size_t>(i)] += static_cast<double>(b.level);
+    for (const BuildingInstance& b : p.buildings) addToSlot(levels, i, static_cast<double>(b.level));
   }
-  roll.award("builder", levels);
-  roll.award("scholar", perCandidate([&](int c) {
-               double sum = 0;
-               for (const auto& [branch, level] : country(c).tech) sum += static_cast<double>(level);
-               return sum;
-             }));
-  const auto tallyOf = [&](std::string_view name) {
-    return perCandidate([&](int c) { return s.stats.valueOr("t:" + std::string(name) + ":" + std::to_string(c), 0); });
-  };
-  roll.award("liberator", tallyOf("provincesCaptured"));
-  roll.award("crusher", perCandidate([&](int c) { return static_cast<double>(record(c).battlesWon); }));
+  t.roll.award("builder", levels);
+  t.roll.award("scholar", t.perCandidate([&](int c) {
+    double sum = 0;
+    for (const auto& [branch, level] : t.country(c).tech) sum += static_cast<double>(level);
+    return sum;
+  }));
+}
 
-  std::vector<double> attacked(k);
-  for (const War& w : s.wars)
-    for (const std::int64_t d : w.defenders)
-      if (const int i = slotOf(d); i >= 0) attacked[static_cast<std::size_t>(i)] += 1;
-  roll.award("enduring", attacked);
-  std::vector<double> held(k);
-  for (std::size_t i = 0; i < k; ++i) {
-    const SeasonRecord& r = record(who[i]);
-    const bool whole = controlled(who[i]) >= r.startProvinces && r.capitalLostDays == 0;
+// Provinces taken, battles won, and wars endured with the land whole.
+void awardWarRecords(HonourTally& t) {
+  t.roll.award("liberator", t.tallyOf("provincesCaptured"));
+  t.roll.award("crusher", t.perCandidate([&](int c) { return static_cast<double>(t.record(c).battlesWon); }));
+
+  std::vector<double> attacked = t.measure();
+  for (const War& w : t.s.wars)
+    for (const std::int64_t d : w.defenders) addToSlot(attacked, t.slotOf(d), 1);
+  t.roll.award("enduring", attacked);
+  std::vector<double> held = t.measure();
+  for (std::size_t i = 0; i < t.who.size(); ++i) {
+    const SeasonRecord& r = t.record(t.who[i]);
+    const bool whole = t.controlled(t.who[i]) >= r.startProvinces && r.capitalLostDays == 0;
     held[i] = attacked[i] > 0 && whole ? attacked[i] : 0;
   }
-  roll.award("fortress", held);
+  t.roll.award("fortress", held);
+}
 
-  std::vector<double> given(k);
-  for (const Bloc& b : s.blocs)
+// Gifts to blocs, treaties kept, wars won, and the country's own figures.
+void awardStanding(HonourTally& t) {
+  std::vector<double> given = t.measure();
+  for (const Bloc& b : t.s.blocs)
     for (const BlocEntry& e : b.log)
-      if (const int i = slotOf(e.member); i >= 0 && !e.outflow) given[static_cast<std::size_t>(i)] += e.amount;
-  roll.award("generous", given);
+      if (!e.outflow) addToSlot(given, t.slotOf(e.member), e.amount);
+  t.roll.award("generous", given);
 
   const std::vector<double> signedTreaties =
-      perCandidate([&](int c) { return static_cast<double>(record(c).treatiesSigned); });
-  roll.award("diplomat", signedTreaties);
+      t.perCandidate([&](int c) { return static_cast<double>(t.record(c).treatiesSigned); });
+  t.roll.award("diplomat", signedTreaties);
   std::vector<double> loyal = signedTreaties;
-  for (const auto& [key, value] : s.stats)
-    if (const int i = slotOf(breachOffender(key)); i >= 0) loyal[static_cast<std::size_t>(i)] = 0;
-  roll.award("loyal", loyal, kLoyalLeast);
-  roll.award("warrior", tallyOf("warsWon"));
-  roll.award("rich", perCandidate([&](int c) { return country(c).treasury; }));
-  roll.award("economy", perCandidate([&](int c) { return country(c).gdp; }));
-  roll.award("stable", perCandidate([&](int c) { return country(c).stability; }));
-  roll.award("beloved", perCandidate([&](int c) { return country(c).approval; }));
+  for (const auto& [key, value] : t.s.stats)
+    if (const int i = t.slotOf(breachOffender(key)); i >= 0) loyal[static_cast<std::size_t>(i)] = 0;
+  t.roll.award("loyal", loyal, kLoyalLeast);
+  t.roll.award("warrior", t.tallyOf("warsWon"));
+  t.roll.award("rich", t.perCandidate([&](int c) { return t.country(c).treasury; }));
+  t.roll.award("economy", t.perCandidate([&](int c) { return t.country(c).gdp; }));
+  t.roll.award("stable", t.perCandidate([&](int c) { return t.country(c).stability; }));
+  t.roll.award("beloved", t.perCandidate([&](int c) { return t.country(c).approval; }));
+}
 
-  std::vector<double> straits(k);
-  for (const auto& [strait, holder] : s.straits)
-    if (const int i = slotOf(holder); i >= 0) straits[static_cast<std::size_t>(i)] += 1;
-  roll.award("straits", straits);
-  StrategicPoints& sites = sim_.strategic();
-  roll.award("heritage", perCandidate([&](int c) {
-               const std::vector<StrategicPoint> mine = sites.heldBy(c);
-               return static_cast<double>(std::count_if(mine.begin(), mine.end(), [](const StrategicPoint& p) {
-                 return p.kind == StrategicKind::capital;
-               }));
-             }));
-  roll.award("treasure", perCandidate([&](int c) { return static_cast<double>(record(c).treasures); }));
-  std::vector<double> wonders(k);
-  for (const auto& [wonder, owner] : s.wonders.owners)
-    if (const int i = slotOf(owner); i >= 0) wonders[static_cast<std::size_t>(i)] += 1;
-  roll.award("wonders", wonders);
+// Straits, historic capitals, treasures, wonders, court cases, the press, operations and soldiers.
+void awardPlacesAndDeeds(HonourTally& t) {
+  const GameState& s = t.s;
+  std::vector<double> straits = t.measure();
+  for (const auto& [strait, holder] : s.straits) addToSlot(straits, t.slotOf(holder), 1);
+  t.roll.award("straits", straits);
+  StrategicPoints& sites = t.sim.strategic();
+  t.roll.award("heritage", t.perCandidate([&](int c) {
+    const std::vector<StrategicPoint> mine = sites.heldBy(c);
+    return static_cast<double>(std::count_if(
+        mine.begin(), mine.end(), [](const StrategicPoint& p) { return p.kind == StrategicKind::capital; }));
+  }));
+  t.roll.award("treasure", t.perCandidate([&](int c) { return static_cast<double>(t.record(c).treasures); }));
+  std::vector<double> wonders = t.measure();
+  for (const auto& [wonder, owner] : s.wonders.owners) addToSlot(wonders, t.slotOf(owner), 1);
+  t.roll.award("wonders", wonders);
 
-  std::vector<double> cases(k), posts(k);
+  std::vector<double> cases = t.measure(), posts = t.measure();
   for (const CourtCase& c : s.courtCases)
-    if (const int i = slotOf(c.plaintiff); i >= 0 && c.status == "guilty") cases[static_cast<std::size_t>(i)] += 1;
-  for (const PressPost& p : s.pressPosts)
-    if (const int i = slotOf(p.c); i >= 0) posts[static_cast<std::size_t>(i)] += 1;
-  roll.award("justice", cases);
-  roll.award("press", posts);
-  roll.award("ops", perCandidate([&](int c) { return static_cast<double>(record(c).operationsWon); }));
-  roll.award("army", soldiers);
+    if (c.status == "guilty") addToSlot(cases, t.slotOf(c.plaintiff), 1);
+  for (const PressPost& p : s.pressPosts) addToSlot(posts, t.slotOf(p.c), 1);
+  t.roll.award("justice", cases);
+  t.roll.award("press", posts);
+  t.roll.award("ops", t.perCandidate([&](int c) { return static_cast<double>(t.record(c).operationsWon); }));
+  std::vector<double> soldiers = t.measure();
+  for (const Army& a : s.armies) addToSlot(soldiers, t.slotOf(a.owner), static_cast<double>(a.soldiers()));
+  t.roll.award("army", soldiers);
+}
 
+// The strongest bloc's leader and each good's largest producer.
+void giveBlocAndGoodHonours(HonourTally& t) {
+  const GameState& s = t.s;
   // The bloc whose members hold the most GDP, the earlier on equal sums; only its leader may hold it.
   const Bloc* strongest = nullptr;
   double strongestGdp = 0;
@@ -267,16 +300,30 @@ void HonourSystem::recompute() {
       strongestGdp = gdp;
     }
   }
-  if (strongest && slotOf(strongest->leader) >= 0) roll.giveTo(static_cast<int>(strongest->leader), "blocking");
+  if (strongest && t.slotOf(strongest->leader) >= 0)
+    t.roll.giveTo(static_cast<int>(strongest->leader), "blocking");
 
   // A good's largest producer, as the producer unions rank them.
   for (const Good good : allValues<Good>()) {
     const std::vector<UnionShare>* members = s.market.unionMembers.get(static_cast<std::int64_t>(enumIndex(good)));
-    if (!members || members->empty() || slotOf(members->front().first) < 0) continue;
-    roll.giveTo(static_cast<int>(members->front().first), std::string(kGoodHonourPrefix) + std::string(toName(good)));
+    if (!members || members->empty() || t.slotOf(members->front().first) < 0) continue;
+    t.roll.giveTo(static_cast<int>(members->front().first),
+                  std::string(kGoodHonourPrefix) + std::string(toName(good)));
   }
+}
 
-  s.honours = roll.take();
+}  // namespace
+
+void HonourSystem::recompute() {
+  HonourRoll roll(honourCandidates(sim_.state));
+  HonourTally tally(sim_, roll);
+  // In this order: an honour's holders are listed in the order of their first honour.
+  awardHoldings(tally);
+  awardWarRecords(tally);
+  awardStanding(tally);
+  awardPlacesAndDeeds(tally);
+  giveBlocAndGoodHonours(tally);
+  sim_.state.honours = roll.take();
 }
 
 std::vector<Honour> HonourSystem::honoursOf(int country) const {

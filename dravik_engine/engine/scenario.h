@@ -117,6 +117,11 @@ class ScenarioBuilder {
   /// Forms the forces into armies, air wings and fleets, puts the rest in the
   /// depot and places the military buildings.
   void _deploy(int country, const UnitMap& forces, std::int64_t manpower);
+  /// The air units in wings at air bases, the capital's first, then the most populous provinces';
+  /// loitering munitions go to the depot.
+  void _deployAirWings(int country, const UnitMap& forces, const std::vector<int>& byPopulation, int capital);
+  /// The ships in fleets at naval bases on the most populous coasts; without a coast none are kept.
+  void _deployFleets(int country, const UnitMap& forces, const std::vector<int>& byPopulation);
   /// The capital, then border provinces, then the most populous; up to count.
   std::vector<int> _armyPositions(int country, int count, int capital);
   static std::string _armyName(int e);

@@ -268,7 +268,39 @@ void ScenarioBuilder::_deploy(int country, const UnitMap& forces, std::int64_t m
     army.experience = 0.1;
   }
 
-  // Air wings.
+  _deployAirWings(country, forces, byPopulation, capital);
+  _deployFleets(country, forces, byPopulation);
+
+  for (const UnitTypeList* group : {&missileUnitTypes(), &spaceUnitTypes()})
+    for (UnitType type : *group)
+      if (countOf(type) > 0) c.addDepot(type, countOf(type));
+
+  // Military buildings.
+  _place({capital}, B::armyBase, 1);
+  const auto garrisons = std::clamp(static_cast<std::size_t>(d.provinces.size() / 6), std::size_t{0}, std::size_t{5});
+  std::vector<int> garrisonSites;
+  for (int p : positions)
+    if (p != capital && garrisonSites.size() < garrisons) garrisonSites.push_back(p);
+  _place(garrisonSites, B::armyBase, 1);
+  _place({capital}, B::trainingCamp, c.population > 50'000'000 ? 2 : 1);
+  if (holds(forces, U::longRangeAirDefense)) {
+    _place({capital}, B::airDefenseSite, 1);
+    if (d.tech > 2) _place({capital}, B::radar, 1);
+  }
+  const int income = d.income;
+  _place({capital}, B::intelHq, std::clamp(6 - income, 1, 3) - (income > 3 ? 1 : 0));
+  if (c.techLevel(TechBranch::cyber) > 2) _place({capital}, B::cyberCommand, std::clamp(d.tech - 2, 1, 3));
+  if (holds(forces, U::mediumRangeBallistic) || holds(forces, U::shortRangeBallistic, 51)) {
+    std::vector<int> silos(byPopulation.begin(), byPopulation.begin() + std::min<std::ptrdiff_t>(2, std::ssize(byPopulation)));
+    _place(silos, B::missileSilo, 1);
+  }
+}
+
+void ScenarioBuilder::_deployAirWings(int country, const UnitMap& forces, const std::vector<int>& byPopulation,
+                                      int capital) {
+  GameState& s = state();
+  CountryState& c = s.countries.at(static_cast<std::size_t>(country));
+  const auto countOf = [&forces](UnitType type) { return forces.valueOr(type, 0); };
   UnitMap airPool;
   double strength = 0;
   for (UnitType type : airUnitTypes()) {
@@ -299,8 +331,11 @@ void ScenarioBuilder::_deploy(int country, const UnitMap& forces, std::int64_t m
                               std::move(units));
     }
   }
+}
 
-  // Fleets: ships without a coast to base them on are not kept.
+void ScenarioBuilder::_deployFleets(int country, const UnitMap& forces, const std::vector<int>& byPopulation) {
+  GameState& s = state();
+  const auto countOf = [&forces](UnitType type) { return forces.valueOr(type, 0); };
   UnitMap seaPool;
   std::int64_t ships = 0;
   for (UnitType type : seaUnitTypes()) {
@@ -324,30 +359,6 @@ void ScenarioBuilder::_deploy(int country, const UnitMap& forces, std::int64_t m
       s.fleets.emplace_back(s.newId(), country, coasts[static_cast<std::size_t>(j)], FleetMission::patrol,
                             std::move(units));
     }
-  }
-
-  for (const UnitTypeList* group : {&missileUnitTypes(), &spaceUnitTypes()})
-    for (UnitType type : *group)
-      if (countOf(type) > 0) c.addDepot(type, countOf(type));
-
-  // Military buildings.
-  _place({capital}, B::armyBase, 1);
-  const auto garrisons = std::clamp(static_cast<std::size_t>(d.provinces.size() / 6), std::size_t{0}, std::size_t{5});
-  std::vector<int> garrisonSites;
-  for (int p : positions)
-    if (p != capital && garrisonSites.size() < garrisons) garrisonSites.push_back(p);
-  _place(garrisonSites, B::armyBase, 1);
-  _place({capital}, B::trainingCamp, c.population > 50'000'000 ? 2 : 1);
-  if (holds(forces, U::longRangeAirDefense)) {
-    _place({capital}, B::airDefenseSite, 1);
-    if (d.tech > 2) _place({capital}, B::radar, 1);
-  }
-  const int income = d.income;
-  _place({capital}, B::intelHq, std::clamp(6 - income, 1, 3) - (income > 3 ? 1 : 0));
-  if (c.techLevel(TechBranch::cyber) > 2) _place({capital}, B::cyberCommand, std::clamp(d.tech - 2, 1, 3));
-  if (holds(forces, U::mediumRangeBallistic) || holds(forces, U::shortRangeBallistic, 51)) {
-    std::vector<int> silos(byPopulation.begin(), byPopulation.begin() + std::min<std::ptrdiff_t>(2, std::ssize(byPopulation)));
-    _place(silos, B::missileSilo, 1);
   }
 }
 

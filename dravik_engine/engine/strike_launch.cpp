@@ -3,6 +3,8 @@
 // gets through does the damage of the chosen kind.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "data/world_atlas.h"
@@ -72,45 +74,40 @@ std::int64_t attempts(GameRng& rng, std::int64_t n, double p) {
   return hits;
 }
 
-}  // namespace
-
-double interceptChance(double evasionSum, std::int64_t weapons, double q) {
-  if (weapons <= 0) return 0;
-  return (1 - evasionSum / static_cast<double>(weapons)) * q;
-}
-
-StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& weapons, StrikeTarget target,
-                                  std::string_view placeAr, std::optional<std::int64_t> fromBase,
-                                  std::optional<std::int64_t> fromFleet) {
-  GameState& s = sim_.state;
-  const WorldAtlas& atlas = sim_.atlas();
-
+/// Where a salvo leaves from: a ready base abroad, a fleet in port, or home when neither is named.
+struct StrikeSource {
   ForeignBase* base = nullptr;
+  Fleet* fleet = nullptr;
+};
+
+/// The base or fleet the attacker named, or the refusal when it cannot fire.
+std::optional<std::string> findStrikeSource(GameState& s, int attacker, std::optional<std::int64_t> fromBase,
+                                            std::optional<std::int64_t> fromFleet, StrikeSource& source) {
   if (fromBase) {
     for (ForeignBase& b : s.bases) {
-      if (b.id == *fromBase && b.owner == attacker && s.day >= b.readyDay) base = &b;
+      if (b.id == *fromBase && b.owner == attacker && s.day >= b.readyDay) source.base = &b;
     }
-    if (!base) return strikeRefused("القاعدة غير جاهزة");
+    if (!source.base) return "القاعدة غير جاهزة";
   }
-  Fleet* fleet = nullptr;
   if (fromFleet) {
     for (Fleet& f : s.fleets) {
-      if (f.id == *fromFleet && f.owner == attacker) fleet = &f;
+      if (f.id == *fromFleet && f.owner == attacker) source.fleet = &f;
     }
-    if (!fleet) return strikeRefused("الأسطول غير موجود");
-    if (fleet->sailTo >= 0) return strikeRefused("الأسطول يبحر الآن: يضرب حين يصل");
+    if (!source.fleet) return "الأسطول غير موجود";
+    if (source.fleet->sailTo >= 0) return "الأسطول يبحر الآن: يضرب حين يصل";
   }
-  const int defender = s.provinces[static_cast<std::size_t>(province)].controller();
-  if (defender < 0) return strikeRefused("لا يوجد هدف");
-  if (sim_.lands().sellerBlocked(attacker, province)) {
-    return strikeRefused("بعتَ هذه الأرض: لا تستطيع ضربها أو احتلالها قبل مرور 5 أيام حقيقية على البيع");
-  }
-  if (!s.atWar(attacker, defender)) return strikeRefused("يجب أن تكون في حرب مع " + s.nameOf(defender));
+  return std::nullopt;
+}
 
-  CountryState& own = s.countries[static_cast<std::size_t>(attacker)];
-  const double satellites = static_cast<double>(sim_.military().totalUnits(attacker, UnitType::navSatellite));
-  const double accuracy = std::clamp(1 + own.mod("missileAccuracy") + 0.05 * satellites, 0.0, 3.0);
-
+/// Takes each requested weapon that reaches the province from its stock: the fleet's decks and
+/// cruise missiles, the base's missiles or the home depots. A deck aircraft that is not spent in
+/// the strike stays aboard and is only counted.
+Salvo gatherSalvo(Sim& sim, int attacker, int province, const UnitMap& weapons, const StrikeSource& source,
+                  double accuracy) {
+  const WorldAtlas& atlas = sim.atlas();
+  CountryState& own = sim.state.countries[static_cast<std::size_t>(attacker)];
+  Fleet* fleet = source.fleet;
+  ForeignBase* base = source.base;
   Salvo salvo;
   for (const auto& [type, requested] : weapons) {
     if (requested < 1 || !unitDefs().contains(type)) continue;
@@ -124,7 +121,8 @@ StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& wea
       from = base->province;
       km = atlas.distanceKm(base->province, province);
     } else {
-      const LaunchPoint point = launchPoint(attacker, province, needsLaunchSite(type));
+      const LaunchPoint point =
+          sim.strikes().launchPoint(attacker, province, StrikeSystem::needsLaunchSite(type));
       from = point.province;
       km = point.km;
     }
@@ -162,9 +160,14 @@ StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& wea
     salvo.damage += def.strike * static_cast<double>(n) * accuracy;
     salvo.from = from;
   }
-  if (salvo.launched == 0) return strikeRefused("لا توجد أسلحة متاحة ضمن المدى");
-  sim_.military().invalidatePower();
+  return salvo;
+}
 
+/// How many of the salvo the defender's three layers bring down, each drawing its shots from the
+/// state's generator in turn; the interceptors spent leave the defender's stocks.
+std::int64_t interceptSalvo(Sim& sim, int defender, int province, const Salvo& salvo) {
+  GameState& s = sim.state;
+  const StrikeSystem& strikes = sim.strikes();
   CountryState& enemy = s.countries[static_cast<std::size_t>(defender)];
   const std::int64_t B = salvo.ballistic;
   const double ballisticEvasion = B > 0 ? salvo.ballisticEvasion / static_cast<double>(B) : 0.0;
@@ -172,8 +175,9 @@ StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& wea
   // Layer 1: the missile shield, free shots from shield buildings first.
   std::int64_t shieldKills = 0;
   if (B >= 1) {
-    const double S = shieldScore(defender, province);
-    const auto freeShots = static_cast<std::int64_t>(std::floor(2 * _nearbyEffect(province, "missileShield")));
+    const double S = strikes.shieldScore(defender, province);
+    const auto freeShots =
+        static_cast<std::int64_t>(std::floor(2 * strikes._nearbyEffect(province, "missileShield")));
     const std::int64_t stock = enemy.depotCount(UnitType::abmInterceptor);
     if (S > 0 && stock + freeShots > 0) {
       const std::int64_t tries = std::min(B, stock + freeShots);
@@ -186,12 +190,12 @@ StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& wea
   // Layer 2: lasers against drones; they use no stock.
   std::int64_t lasered = 0;
   if (salvo.drones > 0) {
-    const double share = laserShare(province);
+    const double share = strikes.laserShare(province);
     if (share > 0) lasered = attempts(s.rng, salvo.drones, share);
   }
 
   // Layer 3: interceptors, first at what passed the lasers, then at ballistic missiles left.
-  const double R = defenseScore(defender, province);
+  const double R = strikes.defenseScore(defender, province);
   const std::int64_t stock = enemy.depotCount(UnitType::interceptor);
   const std::int64_t available = static_cast<std::int64_t>(roundHalfAway(3 * R)) + stock;
   const double q = R / (6 + R);
@@ -201,10 +205,11 @@ StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& wea
   const std::int64_t k = std::min(ballisticLeft, available - h);
   const std::int64_t secondKills = attempts(s.rng, k, 0.4 * interceptChance(salvo.ballisticEvasion, B, q));
   enemy.addDepot(UnitType::interceptor, -std::min(stock, h + k));
-  const std::int64_t intercepted = shieldKills + lasered + firstKills + secondKills;
+  return shieldKills + lasered + firstKills + secondKills;
+}
 
-  if (base) sim_.deploy().attackFromBase(*base, province, "ضربة صاروخية");
-
+/// The deck aircraft a fleet loses: each type's share of the salvo in what was brought down.
+std::int64_t loseDeckAircraft(Fleet* fleet, const Salvo& salvo, std::int64_t intercepted) {
   std::int64_t aircraftLost = 0;
   if (fleet && intercepted >= 1) {
     for (const auto& [type, n] : salvo.deckAircraft) {
@@ -214,28 +219,70 @@ StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& wea
       aircraftLost += takeFrom(fleet->aircraft, type, lost);
     }
   }
+  return aircraftLost;
+}
+
+/// The strike's record, the notices to both sides, the news of a wide salvo and the count.
+void reportStrike(Sim& sim, int attacker, int defender, int province, const std::string& place,
+                  const Salvo& salvo, std::int64_t intercepted, const std::string& text) {
+  GameState& s = sim.state;
+  s.strikeReports.push_back(StrikeReport{static_cast<int>(s.day), attacker, salvo.from, province,
+                                         salvo.launched, intercepted, text});
+  s.addRelation(attacker, defender, -3);
+  sim.notify(attacker, SimNotice(NoticeKind::war, text, {.province = province}));
+  sim.notify(defender, SimNotice(NoticeKind::danger, "تعرضنا لضربة: " + text,
+                                 {.province = province, .pause = true, .alert = true}));
+  if (salvo.launched >= kWideSalvo) {
+    s.addNews(NewsItem(s.day, NewsKind::war, s.nameOf(attacker) + " تشن ضربة واسعة على " + place,
+                       {.countries = {attacker, defender}, .importance = 2, .province = province}));
+  }
+  s.stats["strikes_" + std::to_string(attacker)] += 1;
+}
+
+}  // namespace
+
+double interceptChance(double evasionSum, std::int64_t weapons, double q) {
+  if (weapons <= 0) return 0;
+  return (1 - evasionSum / static_cast<double>(weapons)) * q;
+}
+
+StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& weapons, StrikeTarget target,
+                                  std::string_view placeAr, std::optional<std::int64_t> fromBase,
+                                  std::optional<std::int64_t> fromFleet) {
+  GameState& s = sim_.state;
+  StrikeSource source;
+  if (auto refusal = findStrikeSource(s, attacker, fromBase, fromFleet, source))
+    return strikeRefused(*refusal);
+  const int defender = s.provinces[static_cast<std::size_t>(province)].controller();
+  if (defender < 0) return strikeRefused("لا يوجد هدف");
+  if (sim_.lands().sellerBlocked(attacker, province)) {
+    return strikeRefused("بعتَ هذه الأرض: لا تستطيع ضربها أو احتلالها قبل مرور 5 أيام حقيقية على البيع");
+  }
+  if (!s.atWar(attacker, defender)) return strikeRefused("يجب أن تكون في حرب مع " + s.nameOf(defender));
+
+  CountryState& own = s.countries[static_cast<std::size_t>(attacker)];
+  const double satellites = static_cast<double>(sim_.military().totalUnits(attacker, UnitType::navSatellite));
+  const double accuracy = std::clamp(1 + own.mod("missileAccuracy") + 0.05 * satellites, 0.0, 3.0);
+
+  const Salvo salvo = gatherSalvo(sim_, attacker, province, weapons, source, accuracy);
+  if (salvo.launched == 0) return strikeRefused("لا توجد أسلحة متاحة ضمن المدى");
+  sim_.military().invalidatePower();
+
+  const std::int64_t intercepted = interceptSalvo(sim_, defender, province, salvo);
+  if (source.base) sim_.deploy().attackFromBase(*source.base, province, "ضربة صاروخية");
+  const std::int64_t aircraftLost = loseDeckAircraft(source.fleet, salvo, intercepted);
 
   const double arrived =
       salvo.damage * static_cast<double>(salvo.launched - intercepted) / static_cast<double>(salvo.launched);
   const std::string effects = _applyStrike(attacker, defender, province, target, arrived);
 
   const std::string place = placeAr.empty() ? placeName(province) : std::string(placeAr);
-  std::string text = fleet ? "ضربة من الأسطول" : "ضربة";
+  std::string text = source.fleet ? "ضربة من الأسطول" : "ضربة";
   text += " على " + place + ": أُطلق " + std::to_string(salvo.launched) + " واعتُرض " + std::to_string(intercepted);
   if (aircraftLost >= 1) text += " (سقطت " + std::to_string(aircraftLost) + " طائرة)";
   text += " — " + effects;
 
-  s.strikeReports.push_back(StrikeReport{static_cast<int>(s.day), attacker, salvo.from, province, salvo.launched,
-                                         intercepted, text});
-  s.addRelation(attacker, defender, -3);
-  sim_.notify(attacker, SimNotice(NoticeKind::war, text, {.province = province}));
-  sim_.notify(defender,
-              SimNotice(NoticeKind::danger, "تعرضنا لضربة: " + text, {.province = province, .pause = true, .alert = true}));
-  if (salvo.launched >= kWideSalvo) {
-    s.addNews(NewsItem(s.day, NewsKind::war, s.nameOf(attacker) + " تشن ضربة واسعة على " + place,
-                       {.countries = {attacker, defender}, .importance = 2, .province = province}));
-  }
-  s.stats["strikes_" + std::to_string(attacker)] += 1;
+  reportStrike(sim_, attacker, defender, province, place, salvo, intercepted, text);
   return {salvo.launched, intercepted, text};
 }
 

@@ -5,39 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/counted_text.h"
+
 namespace dravik {
 
 /// The parts in order with `separator` between them ("، " or " و").
 std::string joinTexts(const std::vector<std::string>& parts, std::string_view separator);
-
-/// "1235": the nearest whole number, halves away from zero; "0" for a non-finite value.
-std::string wholeNumber(double x);
 
 /// "12.3": one decimal, as printf's "%.1f" gives it.
 std::string oneDecimal(double x);
 
 /// "يتحرك" for an army whose name is a masculine noun ("الجيش الأول"), else "تتحرك".
 std::string movesVerb(std::string_view name);
-
-// A count and the noun it counts, in the number Arabic gives the noun: the
-// noun alone for one ("سنة واحدة") and two ("سنتان"), the plural for three to
-// ten ("3 سنوات"), the singular accusative from eleven ("11 سنة"), and the
-// plain singular for a round hundred and the two after it ("100 يوم").
-struct CountedNoun {
-  std::string_view one;       // "سنة واحدة"
-  std::string_view two;       // "سنتان"
-  std::string_view twoAfter;  // "سنتين": after a verb or a preposition ("خلال سنتين")
-  std::string_view few;       // "سنوات"
-  std::string_view many;      // "سنة", "يوماً"
-  std::string_view single;    // "سنة", "يوم"
-};
-
-/// Where the count stands: alone (a label, a subject) or after a verb or a preposition, which
-/// changes only the dual.
-enum class CountCase { alone, after };
-
-/// `n` with its noun; Western digits, the sign of a negative count kept before them.
-std::string countedText(long long n, const CountedNoun& noun, CountCase where = CountCase::alone);
 
 namespace nouns {
 inline constexpr CountedNoun year{"سنة واحدة", "سنتان", "سنتين", "سنوات", "سنة", "سنة"};

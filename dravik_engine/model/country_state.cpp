@@ -337,30 +337,8 @@ void readFactions(const json::array& list, FactionArray& target) {
   }
 }
 
-}  // namespace
-
-CountryState CountryState::fromJson(const json::value& v) {
-  JsonIn in(v);
-  CountryState c(in.int32("i"));
-  c.alive = in.boolean("alive");
-  c.exileHost = in.int32("ex", -1);
-  c.exileDay = in.integer("exd", -1);
-  c.fallDay = in.integer("fd", -1);
-  const json::array& fa = in.listOrEmpty("fa");
-  c.fallAllies = withPath("fa", [&] { return readList<int>(fa, jsonInt32); });
-  c.refugee = in.flag("rfg");
-
-  c.capBase = in.read("fcb", _catMap);
-  c.capStart = in.read("fcs", _catMap);
-  c.capLevels = in.read("fcl", _catMap);
-  c.capWork = in.optRecord<CapWork>("fcw");
-  c.capWork2 = in.optRecord<CapWork>("fcw2");
-  c.capProvinces = in.integer("fsp", 0);
-  c.autoSupplyAll = in.flag("asa");
-  if (in.has("hc")) c.hasCoast = in.boolean("hc");
-  c.armsBonus = in.integer("ab", 0);
-  c.armsProgramDays = in.real("aw", -1);
-
+// The treasury, the budget and the ledger, the goods' stocks and flows, and the power grid.
+void readCountryEconomy(const JsonIn& in, CountryState& c) {
   c.treasury = in.real("treasury");
   c.debt = in.real("debt");
   c.gdp = in.real("gdp");
@@ -396,6 +374,33 @@ CountryState CountryState::fromJson(const json::value& v) {
   c.powerRatio = in.real("pr", 1);
   c.tradeEfficiency = in.real("te", 1);
   c.militaryFuel = in.real("mf", 0);
+}
+
+}  // namespace
+
+CountryState CountryState::fromJson(const json::value& v) {
+  JsonIn in(v);
+  CountryState c(in.int32("i"));
+  c.alive = in.boolean("alive");
+  c.exileHost = in.int32("ex", -1);
+  c.exileDay = in.integer("exd", -1);
+  c.fallDay = in.integer("fd", -1);
+  const json::array& fa = in.listOrEmpty("fa");
+  c.fallAllies = withPath("fa", [&] { return readList<int>(fa, jsonInt32); });
+  c.refugee = in.flag("rfg");
+
+  c.capBase = in.read("fcb", _catMap);
+  c.capStart = in.read("fcs", _catMap);
+  c.capLevels = in.read("fcl", _catMap);
+  c.capWork = in.optRecord<CapWork>("fcw");
+  c.capWork2 = in.optRecord<CapWork>("fcw2");
+  c.capProvinces = in.integer("fsp", 0);
+  c.autoSupplyAll = in.flag("asa");
+  if (in.has("hc")) c.hasCoast = in.boolean("hc");
+  c.armsBonus = in.integer("ab", 0);
+  c.armsProgramDays = in.real("aw", -1);
+
+  readCountryEconomy(in, c);
 
   c.population = in.real("pop");
   c.approval = in.real("approval");

@@ -370,6 +370,88 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
   return fromJson(v, std::move(atlas), RunJobs());
 }
 
+namespace {
+
+// Each country's honours, by id.
+void readSavedHonours(const JsonIn& in, GameState& s) {
+  if (in.has("hon")) {
+    withPath("hon", [&] {
+      for (const auto& kv : in.obj("hon")) {
+        withPath(kv.key(), [&] {
+          const std::int64_t country = parseIntKey(kv.key());
+          if (!kv.value().is_array()) throw JsonFormatError("", "expected a list");
+          std::vector<std::string> ids;
+          for (const json::value& e : kv.value().get_array()) ids.push_back(textForm(e));
+          s.honours.insertOrAssign(country, std::move(ids));
+        });
+      }
+    });
+  }
+}
+
+// The season's records, one a country; each names its country as a whole number.
+void readSavedSeasons(const JsonIn& in, GameState& s) {
+  withPath("season", [&] {
+    const json::array& list = in.listOrEmpty("season");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      withIndex(i, [&] {
+        SeasonRecord record = SeasonRecord::fromJson(list[i]);
+        const json::value* c = list[i].as_object().if_contains("c");
+        if (!c || !(c->is_int64() || c->is_uint64())) throw JsonFormatError("c", "expected a whole number");
+        s.seasonRecords.insertOrAssign(record.country, std::move(record));
+      });
+    }
+  });
+}
+
+// Who holds each strait.
+void readSavedStraits(const JsonIn& in, GameState& s) {
+  withPath("straits", [&] {
+    for (const auto& kv : in.obj("straits")) {
+      s.straits.insertOrAssign(std::string(kv.key()), withPath(kv.key(), [&] { return jsonInt(kv.value()); }));
+    }
+  });
+}
+
+// The tolls a strait's holder set for each country, and who set them.
+void readSavedStraitRules(const JsonIn& in, GameState& s) {
+  if (in.has("srules")) {
+    withPath("srules", [&] {
+      for (const auto& kv : in.obj("srules")) {
+        withPath(kv.key(), [&] {
+          JsonIn entry(kv.value());
+          std::string strait(kv.key());
+          s.straitRuleOwners.insertOrAssign(strait, entry.integer("o"));
+          s.straitRules.insertOrAssign(strait, withPath("r", [&] { return intDoubleMapFromJson(entry.obj("r")); }));
+        });
+      }
+    });
+  }
+}
+
+// Who sanctions each country.
+void readSavedSanctions(const JsonIn& in, GameState& s) {
+  if (in.has("sanctions")) {
+    withPath("sanctions", [&] {
+      for (const auto& kv : in.obj("sanctions")) {
+        withPath(kv.key(), [&] {
+          s.sanctions.insertOrAssign(parseIntKey(kv.key()), uniqueInOrder(readInts(kv.value())));
+        });
+      }
+    });
+  }
+}
+
+void readSavedStats(const JsonIn& in, GameState& s) {
+  withPath("stats", [&] {
+    for (const auto& kv : in.obj("stats")) {
+      s.stats.insertOrAssign(std::string(kv.key()), withPath(kv.key(), [&] { return jsonReal(kv.value()); }));
+    }
+  });
+}
+
+}  // namespace
+
 GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas, const RunJobs& run) {
   if (!atlas) throw std::invalid_argument("GameState::fromJson needs an atlas");
   const Era previousEra = currentEra();
@@ -430,19 +512,7 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     s.futures = in.optRecords<FuturesContract>("fut");
     s.courtCases = in.optRecords<CourtCase>("crt");
     s.pressPosts = in.optRecords<PressPost>("prs");
-    if (in.has("hon")) {
-      withPath("hon", [&] {
-        for (const auto& kv : in.obj("hon")) {
-          withPath(kv.key(), [&] {
-            const std::int64_t country = parseIntKey(kv.key());
-            if (!kv.value().is_array()) throw JsonFormatError("", "expected a list");
-            std::vector<std::string> ids;
-            for (const json::value& e : kv.value().get_array()) ids.push_back(textForm(e));
-            s.honours.insertOrAssign(country, std::move(ids));
-          });
-        }
-      });
-    }
+    readSavedHonours(in, s);
     s.airHosts = in.optRecords<AirHost>("ah");
     s.militaryOps = in.optRecords<MilitaryOperation>("mops");
     s.crises = in.optRecords<Crisis>("crises");
@@ -451,17 +521,7 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     s.inflationHistory = withPath("winf", [&] {
       return readList<double>(in.listOrEmpty("winf"), [](const json::value& x) { return jsonReal(x); });
     });
-    withPath("season", [&] {
-      const json::array& list = in.listOrEmpty("season");
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        withIndex(i, [&] {
-          SeasonRecord record = SeasonRecord::fromJson(list[i]);
-          const json::value* c = list[i].as_object().if_contains("c");
-          if (!c || !(c->is_int64() || c->is_uint64())) throw JsonFormatError("c", "expected a whole number");
-          s.seasonRecords.insertOrAssign(record.country, std::move(record));
-        });
-      }
-    });
+    readSavedSeasons(in, s);
     s.wonders = in.read("wnd", [](const json::value& x) { return WonderState::fromJson(x); });
     s.coalitionOps = in.records<CoalitionOperation>("operations");
     s.council = in.record<CouncilState>("council");
@@ -470,44 +530,17 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     s.pendingEvents = in.records<PendingEvent>("pending");
     s.scheduledEvents = in.records<ScheduledEvent>("scheduled");
     s.intelOps = in.records<IntelOp>("intel");
-    withPath("straits", [&] {
-      for (const auto& kv : in.obj("straits")) {
-        s.straits.insertOrAssign(std::string(kv.key()), withPath(kv.key(), [&] { return jsonInt(kv.value()); }));
-      }
-    });
+    readSavedStraits(in, s);
     s.marketBans = uniqueInOrder(withPath("mban", [&] { return readTexts(in.listOrEmpty("mban")); }));
     s.adminLetters = in.optRecords<AdminLetter>("amail");
     s.marketAdds = uniqueInOrder(withPath("madd", [&] { return readTexts(in.listOrEmpty("madd")); }));
-    if (in.has("srules")) {
-      withPath("srules", [&] {
-        for (const auto& kv : in.obj("srules")) {
-          withPath(kv.key(), [&] {
-            JsonIn entry(kv.value());
-            std::string strait(kv.key());
-            s.straitRuleOwners.insertOrAssign(strait, entry.integer("o"));
-            s.straitRules.insertOrAssign(strait, withPath("r", [&] { return intDoubleMapFromJson(entry.obj("r")); }));
-          });
-        }
-      });
-    }
+    readSavedStraitRules(in, s);
     s.straitBlocFree = uniqueInOrder(withPath("sbf", [&] { return readTexts(in.listOrEmpty("sbf")); }));
-    if (in.has("sanctions")) {
-      withPath("sanctions", [&] {
-        for (const auto& kv : in.obj("sanctions")) {
-          withPath(kv.key(), [&] {
-            s.sanctions.insertOrAssign(parseIntKey(kv.key()), uniqueInOrder(readInts(kv.value())));
-          });
-        }
-      });
-    }
+    readSavedSanctions(in, s);
     s.visits = in.read("visits", [](const json::value& x) { return intIntMapFromJson(x); });
     s.settings = in.record<GameSettings>("settings");
     s.outcome = in.record<Outcome>("outcome");
-    withPath("stats", [&] {
-      for (const auto& kv : in.obj("stats")) {
-        s.stats.insertOrAssign(std::string(kv.key()), withPath(kv.key(), [&] { return jsonReal(kv.value()); }));
-      }
-    });
+    readSavedStats(in, s);
     s.humans = uniqueInOrder(in.read("humans", [](const json::value& x) { return readInt32s(x); }));
     s.shields = in.read("aprot", [](const json::value& x) { return intIntMapFromJson(x); });
     s.players = uniqueInOrder(in.read("players", [](const json::value& x) { return readInt32s(x); }));

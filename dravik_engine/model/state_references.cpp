@@ -128,9 +128,8 @@ void uniqueIds(const List& list, const char* key) {
   uniqueIds(list, key, [](const auto& record) { return record.id; });
 }
 
-}  // namespace
-
-void checkStateReferences(const GameState& s) {
+// The lists the atlas fixes: one entry a country or a province, and a relation for each pair.
+void checkListSizes(const GameState& s) {
   const WorldAtlas& atlas = s.atlasRef();
   if (s.countries.size() != atlas.countries.size()) {
     ReferenceCheck::fail("countries", "holds " + std::to_string(s.countries.size()) + " countries, the atlas " +
@@ -145,10 +144,9 @@ void checkStateReferences(const GameState& s) {
     ReferenceCheck::fail("relations", "holds " + std::to_string(s.relations.size()) + " entries, not " +
                                           std::to_string(cells));
   }
+}
 
-  const ReferenceCheck ref(s);
-  ref.countryOrNone(s.player, "player");
-
+void checkProvinceReferences(const GameState& s, const ReferenceCheck& ref) {
   for (std::size_t i = 0; i < s.provinces.size(); ++i) {
     const ProvinceState& p = s.provinces[i];
     const Where path = at("provinces", i);
@@ -158,6 +156,9 @@ void checkStateReferences(const GameState& s) {
     ref.countryOrNone(p.soldBy, path + ".slb");
     ref.countryOrNone(p.takenBy, path + ".tf");
   }
+}
+
+void checkUniqueIds(const GameState& s) {
   for (std::size_t i = 0; i < s.armies.size(); ++i) {
     if (s.armies[i].id < 0) ReferenceCheck::fail(at("armies", i).text() + ".id", "a negative id");
   }
@@ -188,7 +189,10 @@ void checkStateReferences(const GameState& s) {
     const std::string loans = at("countries", i).text() + ".loans";
     uniqueIds(s.countries[i].loans, loans.c_str());
   }
+}
 
+// Armies, fleets, wings and what they fought.
+void checkForceReferences(const GameState& s, const ReferenceCheck& ref) {
   for (std::size_t i = 0; i < s.armies.size(); ++i) {
     const Army& a = s.armies[i];
     const Where path = at("armies", i);
@@ -230,6 +234,10 @@ void checkStateReferences(const GameState& s) {
     ref.country(s.strikeReports[i].attacker, at("strikes", i) + ".a");
     ref.provinceOrNone(s.strikeReports[i].from, at("strikes", i) + ".f");
   }
+}
+
+// Wars, treaties, blocs, proposals, letters, bases and military operations.
+void checkDiplomacyReferences(const GameState& s, const ReferenceCheck& ref) {
   for (std::size_t i = 0; i < s.wars.size(); ++i) {
     const War& war = s.wars[i];
     ref.countries(war.attackers, at("wars", i) + ".a");
@@ -279,6 +287,10 @@ void checkStateReferences(const GameState& s) {
     ref.countryOrNone(op.defender, at("mops", i) + ".d");
     ref.province(op.target, at("mops", i) + ".t");
   }
+}
+
+// Loans, transfers, bonds, futures, court cases, the press, honours, air hosts, offers and land sales.
+void checkMoneyAndStandingReferences(const GameState& s, const ReferenceCheck& ref) {
   for (std::size_t i = 0; i < s.stateLoans.size(); ++i) {
     ref.country(s.stateLoans[i].lender, at("debts", i) + ".l");
     ref.country(s.stateLoans[i].debtor, at("debts", i) + ".d");
@@ -314,6 +326,11 @@ void checkStateReferences(const GameState& s) {
     ref.countryOrNone(l.bidder, at("lands", i) + ".by");
     ref.countryOrNone(l.reservedFor, at("lands", i) + ".rf");
   }
+}
+
+// Seasons, wonders, joint operations, the council, news and events, intelligence, straits,
+// sanctions and who plays whom.
+void checkWorldRecordReferences(const GameState& s, const ReferenceCheck& ref) {
   ref.countryKeys(s.seasonRecords, "season");
   for (const auto& [type, owner] : s.wonders.owners) ref.country(owner, "wnd.o." + std::string(toName(type)));
   for (std::size_t i = 0; i < s.wonders.projects.size(); ++i) ref.country(s.wonders.projects[i].c, at("wnd.p", i) + ".c");
@@ -358,7 +375,9 @@ void checkStateReferences(const GameState& s) {
   ref.countries(s.players, "players");
   ref.countryKeys(s.shields, "aprot");
   ref.countryKeys(s.medievalState.houses, "med.h");
+}
 
+void checkOwnersAlive(const GameState& s) {
   // A fallen country's land, armies, fleets and wings pass to others or are gone the day it falls:
   // a dead owner would go on being paid, fought and counted.
   const auto living = [&](std::int64_t owner, const Where& path) {
@@ -371,6 +390,21 @@ void checkStateReferences(const GameState& s) {
   for (std::size_t i = 0; i < s.armies.size(); ++i) living(s.armies[i].owner, at("armies", i) + ".o");
   for (std::size_t i = 0; i < s.fleets.size(); ++i) living(s.fleets[i].owner, at("fleets", i) + ".o");
   for (std::size_t i = 0; i < s.airWings.size(); ++i) living(s.airWings[i].owner, at("air", i) + ".o");
+}
+
+}  // namespace
+
+void checkStateReferences(const GameState& s) {
+  checkListSizes(s);
+  const ReferenceCheck ref(s);
+  ref.countryOrNone(s.player, "player");
+  checkProvinceReferences(s, ref);
+  checkUniqueIds(s);
+  checkForceReferences(s, ref);
+  checkDiplomacyReferences(s, ref);
+  checkMoneyAndStandingReferences(s, ref);
+  checkWorldRecordReferences(s, ref);
+  checkOwnersAlive(s);
 }
 
 }  // namespace dravik

@@ -6,7 +6,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "engine/agreement.h"
+#include "rules/counted_text.h"
 #include "rules/era.h"
 #include "rules/medieval_rules.h"
 

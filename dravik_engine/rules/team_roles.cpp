@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/command_table.h"
 #include "model/enum_table.h"
 
 namespace dravik {
@@ -58,12 +57,6 @@ TeamRoleSet parseRoles(const std::vector<std::string>& names) {
   return roles;
 }
 
-std::optional<TeamRole> roleForCommand(std::string_view type) {
-  const CommandRow* row = findCommandRow(type);
-  if (!row) return std::nullopt;
-  return row->role;
-}
-
 std::optional<TeamRole> roleForRush(std::string_view key) {
   const std::size_t colon = key.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
@@ -88,11 +81,10 @@ std::string roleRefusal(TeamRole role) {
   return "ليس من صلاحياتك: يحتاج صلاحية \"" + teamRoleNames()[enumIndex(role)] + "\". اطلبها من صاحب الدولة";
 }
 
-std::optional<std::string> teamBlocker(const TeamRoleSet& roles, std::string_view type) {
-  const std::optional<TeamRole> role = roleForCommand(type);
-  if (!role) return "هذا الأمر لصاحب الدولة فقط";
-  if (std::find(roles.begin(), roles.end(), *role) != roles.end()) return std::nullopt;
-  return roleRefusal(*role);
+std::optional<std::string> roleBlocker(const TeamRoleSet& roles, std::optional<TeamRole> needed) {
+  if (!needed) return "هذا الأمر لصاحب الدولة فقط";
+  if (std::find(roles.begin(), roles.end(), *needed) != roles.end()) return std::nullopt;
+  return roleRefusal(*needed);
 }
 
 }  // namespace dravik

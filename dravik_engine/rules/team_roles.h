@@ -22,8 +22,6 @@ const std::vector<std::string>& teamRoleDescriptions();
 
 /// The roles named in a stored list (exact role names; others and repeats skipped).
 TeamRoleSet parseRoles(const std::vector<std::string>& names);
-/// The role that opens a command type (its command row's); none for the owner's own commands.
-std::optional<TeamRole> roleForCommand(std::string_view type);
 /// The role a rush item key ("rush:" + kind, maybe with more pieces) needs; none when no role may buy it.
 std::optional<TeamRole> roleForRush(std::string_view key);
 /// The role needed to answer a proposal of that kind, so that "respond" opens no
@@ -32,7 +30,8 @@ TeamRole roleForProposal(ProposalType kind);
 
 /// The refusal for an assistant that lacks the role.
 std::string roleRefusal(TeamRole role);
-/// None when an assistant holding these roles may send the command, else the refusal.
-std::optional<std::string> teamBlocker(const TeamRoleSet& roles, std::string_view type);
+/// None when an assistant holding these roles may send a command that `needed` opens, else the
+/// refusal; a command that no role opens (`needed` none) is the owner's alone.
+std::optional<std::string> roleBlocker(const TeamRoleSet& roles, std::optional<TeamRole> needed);
 
 }  // namespace dravik

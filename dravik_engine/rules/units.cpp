@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <stdexcept>
 
 #include "rules/era.h"
@@ -58,9 +59,9 @@ struct DescriptionRow {
   const char* text;
 };
 
-UnitDefMap buildModernUnits() {
+std::span<const IdentityRow> modernIdentityRows() {
   // clang-format off
-  const IdentityRow identity[] = {
+  static const IdentityRow rows[] = {
       {U::infantry, "جندي مشاة", "جنود", D::land, C::infantry, B::munitionsFactory, 1, 1, 1, 0.01, 0.03, 0.0005, {}},
       {U::specialForces, "فوج قوات خاصة", "أفواج قوات خاصة", D::land, C::infantry, B::munitionsFactory, 500, 2, 1, 50, 8, 20, {}},
       {U::apc, "ناقلة جند مدرعة", "ناقلات جند", D::land, C::armor, B::armorFactory, 3, 1, 1, 1.5, 0.12, 0.7, {{G::steel, 0.012}}},
@@ -113,8 +114,13 @@ UnitDefMap buildModernUnits() {
       {U::navSatellite, "قمر ملاحة", "أقمار ملاحة", D::space, C::aircraft, B::spaceCenter, 15, 4, 1, 400, 15, 50, {{G::chips, 1}}},
   };
   // clang-format on
+  static_assert(std::size(rows) == enumCount<UnitType>);
+  return rows;
+}
+
+std::span<const FigureRow> modernFigureRows() {
   // clang-format off
-  const FigureRow combat[] = {
+  static const FigureRow rows[] = {
       {U::infantry, 0.0008, 0.00005, 0, 0.0012, 0, 0, 0, 0, 0, 0, 0, false},
       {U::specialForces, 4, 0.4, 0, 2, 0, 0, 0, 0, 0, 0, 0, false},
       {U::apc, 0.15, 0, 0, 0.5, 0, 0, 0, 0, 0.0002, 0, 0, false},
@@ -167,9 +173,14 @@ UnitDefMap buildModernUnits() {
       {U::navSatellite, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, false},
   };
   // clang-format on
+  static_assert(std::size(rows) == enumCount<UnitType>);
+  return rows;
+}
+
+std::span<const DescriptionRow> modernDescriptionRows() {
   // Rows not listed have no description.
   // clang-format off
-  const DescriptionRow descriptions[] = {
+  static const DescriptionRow rows[] = {
       {U::infantry, "يسيطر على الأرض والمدن؛ عماد كل جيش."},
       {U::specialForces, "نخبة للاقتحام والتخريب؛ تضرب الدفاع الجوي ومراكز القيادة."},
       {U::tankGen3, "قوة الاختراق الأساسية؛ ضعيفة أمام المروحيات والمسيرات."},
@@ -200,50 +211,57 @@ UnitDefMap buildModernUnits() {
       {U::navSatellite, "+5% دقة الصواريخ (حتى 3 أقمار)."},
   };
   // clang-format on
+  return rows;
+}
 
-  static_assert(std::size(identity) == enumCount<UnitType>);
-  static_assert(std::size(combat) == enumCount<UnitType>);
+// One unit's definition from its rows in the first two tables.
+UnitDef modernUnitDef(const IdentityRow& id, const FigureRow& cb) {
+  UnitDef def;
+  def.type = id.type;
+  def.name = id.name;
+  def.plural = id.plural;
+  def.domain = id.domain;
+  def.combatClass = id.combatClass;
+  def.cost = id.cost;
+  def.upkeep = id.upkeep;
+  def.buildDays = id.buildDays;
+  def.factory = id.factory;
+  def.crew = id.crew;
+  def.materials = id.materials;
+  def.minTech = id.minTech;
+  def.attack = cb.attack;
+  def.airDefense = cb.airDefense;
+  def.naval = cb.naval;
+  def.toughness = cb.toughness;
+  def.range = cb.range;
+  def.strike = cb.strike;
+  def.interception = cb.interception;
+  def.evasion = cb.evasion;
+  def.fuel = cb.fuel;
+  def.transport = cb.transport;
+  def.deckCapacity = cb.deckCapacity;
+  def.expendable = cb.expendable;
+  def.factoryLevel = id.factoryLevel;
+  return def;
+}
 
+UnitDefMap buildModernUnits() {
+  const std::span<const IdentityRow> identity = modernIdentityRows();
+  const std::span<const FigureRow> combat = modernFigureRows();
   UnitDefMap out;
-  for (std::size_t i = 0; i < std::size(identity); ++i) {
+  for (std::size_t i = 0; i < identity.size(); ++i) {
     const IdentityRow& id = identity[i];
     const FigureRow& cb = combat[i];
     if (cb.type != id.type)
       throw std::logic_error("units catalogue: combat row out of step with " + enumText(id.type));
-    UnitDef def;
-    def.type = id.type;
-    def.name = id.name;
-    def.plural = id.plural;
-    def.domain = id.domain;
-    def.combatClass = id.combatClass;
-    def.cost = id.cost;
-    def.upkeep = id.upkeep;
-    def.buildDays = id.buildDays;
-    def.factory = id.factory;
-    def.crew = id.crew;
-    def.materials = id.materials;
-    def.minTech = id.minTech;
-    def.attack = cb.attack;
-    def.airDefense = cb.airDefense;
-    def.naval = cb.naval;
-    def.toughness = cb.toughness;
-    def.range = cb.range;
-    def.strike = cb.strike;
-    def.interception = cb.interception;
-    def.evasion = cb.evasion;
-    def.fuel = cb.fuel;
-    def.transport = cb.transport;
-    def.deckCapacity = cb.deckCapacity;
-    def.expendable = cb.expendable;
-    def.factoryLevel = id.factoryLevel;
-    out.insertOrAssign(id.type, std::move(def));
+    out.insertOrAssign(id.type, modernUnitDef(id, cb));
   }
   auto row = [&out](UnitType type) -> UnitDef& {
     UnitDef* def = out.get(type);
     if (!def) throw std::logic_error("units catalogue: no identity row for " + enumText(type));
     return *def;
   };
-  for (const DescriptionRow& d : descriptions) row(d.type).description = d.text;
+  for (const DescriptionRow& d : modernDescriptionRows()) row(d.type).description = d.text;
 
   UnitDef& icbm = row(U::icbm);
   icbm.needsTech = {{TechBranch::space, 4}};

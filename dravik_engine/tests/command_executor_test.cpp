@@ -185,16 +185,16 @@ TEST(CommandReaders, IntCutsTowardZeroAndRefusesWhatHasNoInteger) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     std::int64_t got = 0;
-    EXPECT_EQ(refusalOf([&] { got = CommandExecutor::_int(parsed(c.json)); }), c.answer);
+    EXPECT_EQ(refusalOf([&] { got = CommandExecutor::readInt(parsed(c.json)); }), c.answer);
     EXPECT_EQ(got, c.value);
   }
   for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()}) {
-    EXPECT_EQ(refusalOf([&] { CommandExecutor::_int(json::value(bad)); }), "قيمة غير صالحة");
-    EXPECT_EQ(refusalOf([&] { CommandExecutor::_num(json::value(bad)); }), "قيمة غير صالحة");
+    EXPECT_EQ(refusalOf([&] { CommandExecutor::readInt(json::value(bad)); }), "قيمة غير صالحة");
+    EXPECT_EQ(refusalOf([&] { CommandExecutor::readNum(json::value(bad)); }), "قيمة غير صالحة");
   }
-  EXPECT_EQ(refusalOf([] { CommandExecutor::_int32(json::value(std::int64_t{1} << 31)); }), "قيمة غير صالحة");
-  EXPECT_EQ(refusalOf([] { CommandExecutor::_num(json::value("1")); }), "generic");
+  EXPECT_EQ(refusalOf([] { CommandExecutor::readInt32(json::value(std::int64_t{1} << 31)); }), "قيمة غير صالحة");
+  EXPECT_EQ(refusalOf([] { CommandExecutor::readNum(json::value("1")); }), "generic");
 }
 
 TEST(CommandReaders, PositiveAcceptsOneToATrillion) {
@@ -209,9 +209,9 @@ TEST(CommandReaders, PositiveAcceptsOneToATrillion) {
   };
   for (const auto& [v, answer] : cases) {
     SCOPED_TRACE(writeJson(v));
-    EXPECT_EQ(refusalOf([&] { CommandExecutor::_positive(v); }), answer);
+    EXPECT_EQ(refusalOf([&] { CommandExecutor::readPositive(v); }), answer);
   }
-  EXPECT_EQ(CommandExecutor::_positive(json::value(2.9)), 2);
+  EXPECT_EQ(CommandExecutor::readPositive(json::value(2.9)), 2);
 }
 
 TEST(CommandReaders, MoneyMustBeAFiniteAmountAboveZero) {
@@ -219,21 +219,21 @@ TEST(CommandReaders, MoneyMustBeAFiniteAmountAboveZero) {
                                json::value(true), json::value(std::numeric_limits<double>::infinity()),
                                json::value(std::numeric_limits<double>::quiet_NaN())}) {
     SCOPED_TRACE(writeJson(v));
-    EXPECT_EQ(refusalOf([&] { CommandExecutor::_money(v); }), "اكتب مبلغاً صحيحاً");
+    EXPECT_EQ(refusalOf([&] { CommandExecutor::readMoney(v); }), "اكتب مبلغاً صحيحاً");
   }
-  EXPECT_EQ(CommandExecutor::_money(json::value(2.5)), 2.5);
+  EXPECT_EQ(CommandExecutor::readMoney(json::value(2.5)), 2.5);
 }
 
 TEST(CommandReaders, UnitMapKeepsPositiveCountsOnly) {
   UnitMap units =
-      CommandExecutor::_unitMap(parsed(R"({"infantry": 5, "tankGen4": 0, "carrier": -2, "apc": 2.7})"));
+      CommandExecutor::readUnitMap(parsed(R"({"infantry": 5, "tankGen4": 0, "carrier": -2, "apc": 2.7})"));
   EXPECT_EQ(units, (UnitMap{{UnitType::infantry, 5}, {UnitType::apc, 2}}));
-  EXPECT_EQ(CommandExecutor::_unitMap(parsed(R"({"infantry": 1e15})")),
+  EXPECT_EQ(CommandExecutor::readUnitMap(parsed(R"({"infantry": 1e15})")),
             (UnitMap{{UnitType::infantry, CommandExecutor::kMaxCount}}));
-  EXPECT_TRUE(CommandExecutor::_unitMap(parsed("[1, 2]")).empty());
-  EXPECT_TRUE(CommandExecutor::_unitMap(parsed("null")).empty());
-  EXPECT_EQ(refusalOf([] { CommandExecutor::_unitMap(parsed(R"({"dragon": 1})")); }), "generic");
-  EXPECT_EQ(refusalOf([] { CommandExecutor::_unitMap(parsed(R"({"infantry": "1"})")); }), "generic");
+  EXPECT_TRUE(CommandExecutor::readUnitMap(parsed("[1, 2]")).empty());
+  EXPECT_TRUE(CommandExecutor::readUnitMap(parsed("null")).empty());
+  EXPECT_EQ(refusalOf([] { CommandExecutor::readUnitMap(parsed(R"({"dragon": 1})")); }), "generic");
+  EXPECT_EQ(refusalOf([] { CommandExecutor::readUnitMap(parsed(R"({"infantry": "1"})")); }), "generic");
 }
 
 TEST(CommandReaders, IntsReadAListOfNumbers) {
@@ -243,9 +243,9 @@ TEST(CommandReaders, IntsReadAListOfNumbers) {
 }
 
 TEST(CommandReaders, GoalMustNameAWarGoal) {
-  EXPECT_EQ(CommandExecutor::_goal(json::value("liberate")), WarGoalType::liberate);
-  EXPECT_EQ(refusalOf([] { CommandExecutor::_goal(json::value("conquest")); }), "هدف حرب غير صالح");
-  EXPECT_EQ(refusalOf([] { CommandExecutor::_goal(json::value(2)); }), "هدف حرب غير صالح");
+  EXPECT_EQ(CommandExecutor::readGoal(json::value("liberate")), WarGoalType::liberate);
+  EXPECT_EQ(refusalOf([] { CommandExecutor::readGoal(json::value("conquest")); }), "هدف حرب غير صالح");
+  EXPECT_EQ(refusalOf([] { CommandExecutor::readGoal(json::value(2)); }), "هدف حرب غير صالح");
 }
 
 TEST(CommandReaders, WorldRecordsAreLookedUpAndChecked) {
@@ -279,29 +279,29 @@ TEST(CommandReaders, WorldRecordsAreLookedUpAndChecked) {
     std::string answer;
   };
   const Case cases[] = {
-      {"province -1", [&] { x._province(json::value(-1)); }, "إقليم غير موجود"},
-      {"province past the end", [&] { x._province(json::value(fixture::province::count)); },
+      {"province -1", [&] { x.readProvince(json::value(-1)); }, "إقليم غير موجود"},
+      {"province past the end", [&] { x.readProvince(json::value(fixture::province::count)); },
        "إقليم غير موجود"},
-      {"province of another", [&] { x._ownProvince(arvand, json::value(fixture::province::balCapital)); },
+      {"province of another", [&] { x.readOwnProvince(arvand, json::value(fixture::province::balCapital)); },
        "هذا الإقليم ليس من أراضينا"},
-      {"own province", [&] { x._ownProvince(arvand, json::value(fixture::province::arvCapital)); },
+      {"own province", [&] { x.readOwnProvince(arvand, json::value(fixture::province::arvCapital)); },
        "accepted"},
-      {"no building", [&] { x._building(fixture::province::arvCapital, json::value(0)); },
+      {"no building", [&] { x.readBuilding(fixture::province::arvCapital, json::value(0)); },
        "المنشأة غير موجودة"},
-      {"army of another", [&] { x._army(arvand, json::value(70)); }, "الجيش غير موجود"},
-      {"own army", [&] { x._army(country::baltora, json::value(70)); }, "accepted"},
-      {"no army", [&] { x._army(arvand, json::value(71)); }, "الجيش غير موجود"},
-      {"dead country", [&] { x._country(json::value(country::mirel)); }, "دولة غير موجودة"},
-      {"country past the end", [&] { x._country(json::value(country::count)); }, "دولة غير موجودة"},
-      {"other is self", [&] { x._other(arvand, json::value(arvand)); }, "لا يمكن فعل ذلك مع دولتك"},
-      {"letter to a refugee", [&] { x._letterTo(arvand, json::value(country::sundar)); }, "accepted"},
-      {"letter to the dead", [&] { x._letterTo(arvand, json::value(country::mirel)); }, "دولة غير موجودة"},
-      {"letter to self", [&] { x._letterTo(arvand, json::value(arvand)); }, "لا يمكن فعل ذلك مع دولتك"},
-      {"bloc by text", [&] { x._bloc(json::value("7")); }, "accepted"},
-      {"bloc by number", [&] { x._bloc(json::value(7)); }, "التكتل غير موجود"},
-      {"ended war", [&] { x._war(json::value(80)); }, "الحرب انتهت"},
-      {"war of others", [&] { x._myWar(arvand, json::value(81)); }, "لسنا طرفاً في هذه الحرب"},
-      {"own war", [&] { x._myWar(country::kestria, json::value(81)); }, "accepted"},
+      {"army of another", [&] { x.readArmy(arvand, json::value(70)); }, "الجيش غير موجود"},
+      {"own army", [&] { x.readArmy(country::baltora, json::value(70)); }, "accepted"},
+      {"no army", [&] { x.readArmy(arvand, json::value(71)); }, "الجيش غير موجود"},
+      {"dead country", [&] { x.readCountry(json::value(country::mirel)); }, "دولة غير موجودة"},
+      {"country past the end", [&] { x.readCountry(json::value(country::count)); }, "دولة غير موجودة"},
+      {"other is self", [&] { x.readOther(arvand, json::value(arvand)); }, "لا يمكن فعل ذلك مع دولتك"},
+      {"letter to a refugee", [&] { x.readLetterTo(arvand, json::value(country::sundar)); }, "accepted"},
+      {"letter to the dead", [&] { x.readLetterTo(arvand, json::value(country::mirel)); }, "دولة غير موجودة"},
+      {"letter to self", [&] { x.readLetterTo(arvand, json::value(arvand)); }, "لا يمكن فعل ذلك مع دولتك"},
+      {"bloc by text", [&] { x.readBloc(json::value("7")); }, "accepted"},
+      {"bloc by number", [&] { x.readBloc(json::value(7)); }, "التكتل غير موجود"},
+      {"ended war", [&] { x.readWar(json::value(80)); }, "الحرب انتهت"},
+      {"war of others", [&] { x.readMyWar(arvand, json::value(81)); }, "لسنا طرفاً في هذه الحرب"},
+      {"own war", [&] { x.readMyWar(country::kestria, json::value(81)); }, "accepted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -317,14 +317,14 @@ TEST(CommandReaders, AllyCallTextNamesEachNonEmptyList) {
   call.refused = {country::sundar};
   std::string expected = "انضم فوراً: " + s.nameOf(country::baltora) + "، " + s.nameOf(country::kestria) +
                          " · رفض: " + s.nameOf(country::sundar);
-  EXPECT_EQ(w.sim.commands()._allyCallText(call), expected);
+  EXPECT_EQ(w.sim.commands().allyCallText(call), expected);
   call = AllyCall{};
   call.asked = {country::mirel};
   call.alliedToEnemy = {country::arvand};
-  EXPECT_EQ(w.sim.commands()._allyCallText(call),
+  EXPECT_EQ(w.sim.commands().allyCallText(call),
             "وصل النداء إلى " + s.nameOf(country::mirel) +
                 " وينتظر ردهم · لن يقاتل حليفاً له: " + s.nameOf(country::arvand));
-  EXPECT_EQ(w.sim.commands()._allyCallText(AllyCall{}), "");
+  EXPECT_EQ(w.sim.commands().allyCallText(AllyCall{}), "");
 }
 
 TEST(CommandArgs, NullReadsAsAbsent) {

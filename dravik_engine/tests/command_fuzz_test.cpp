@@ -231,7 +231,7 @@ void sendRandomCommands(Sim& sim, std::uint64_t seed, std::size_t count, std::si
     const std::string before = checked ? saved(sim) : std::string();
     // apply's last net would hide a fault: only a refusal may end a command.
     CommandResult result;
-    ASSERT_NO_THROW(result = sim.commands()._answer(acting, c));
+    ASSERT_NO_THROW(result = sim.commands().answer(acting, c));
     if (!result.ok) {
       ASSERT_TRUE(result.msg && !result.msg->empty());
     }

@@ -106,14 +106,14 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
 TEST(EconomyCommands, AnUnknownLawIsRefusedUpFrontNotCaughtAsAFault) {
   CommandWorld w;
   const std::string before = w.saved();
-  // _answer lets through what only apply's last net would catch.
+  // answer lets through what only apply's last net would catch.
   for (const char* key : {"tax", ""}) {
     SCOPED_TRACE(key);
-    EXPECT_EQ(w.sim.commands()._answer(kMe, GameCommand::law(key, 1)), CommandResult::fail("أمر غير صالح"));
+    EXPECT_EQ(w.sim.commands().answer(kMe, GameCommand::law(key, 1)), CommandResult::fail("أمر غير صالح"));
   }
   // An index outside the law's options is the law's own refusal.
   for (const int option : {-1, 99}) {
-    EXPECT_EQ(w.sim.commands()._answer(kMe, GameCommand::law(lawDefs().front().id, option)),
+    EXPECT_EQ(w.sim.commands().answer(kMe, GameCommand::law(lawDefs().front().id, option)),
               CommandResult::fail("خيار غير صالح"));
   }
   EXPECT_EQ(w.saved(), before);
