@@ -29,8 +29,11 @@ std::vector<int> MilitarySystem::armsDealers(int country, bool computersOnly) co
     for (const std::int64_t m : bloc.members)
       if (m >= 0 && static_cast<std::size_t>(m) < blocMate.size()) blocMate[static_cast<std::size_t>(m)] = 1;
   }
-  const auto allied = [&](int other) {  // GameState::allied, with the bloc part from above
-    return s.hasTreaty(country, other, TreatyType::defensePact) || blocMate[static_cast<std::size_t>(other)];
+  // And its defence pacts, marked from its own treaties rather than searched pair by pair.
+  const std::vector<char> pactMate = s.treatyPartners(country, TreatyType::defensePact);
+  const auto allied = [&](int other) {  // GameState::allied, with the pact and bloc parts from above
+    const auto o = static_cast<std::size_t>(other);
+    return (o < pactMate.size() && pactMate[o]) || blocMate[o];
   };
   // Its own wars out of a ceasefire, picked once: GameState::atWar for each country
   // walked every war of the world for every country.
