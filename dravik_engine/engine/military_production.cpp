@@ -291,11 +291,13 @@ void MilitarySystem::_runProduction(CountryState& c) {
 
 void MilitarySystem::_expendablesToDepot() {
   GameState& s = sim_.state;
+  // The era's table read once for every wing's every line, not looked up line by line.
+  const UnitDefTable& rows = unitDefTable();
   for (AirWing& wing : s.airWings) {
     if (wing.owner < 0 || wing.owner >= s.n()) continue;
     UnitMap spent;
     for (const auto& [type, count] : wing.units)
-      if (unitDef(type).expendable) spent[type] = count;
+      if (unitDefIn(rows, type).expendable) spent[type] = count;
     for (const auto& [type, count] : spent) {
       wing.add(type, -count);
       s.countries[static_cast<std::size_t>(wing.owner)].addDepot(type, count);
