@@ -81,7 +81,7 @@ void MilitarySystem::resortDealer(int country, std::vector<int>& dealers, int de
 bool MilitarySystem::canSellArms(int dealer, UnitType type) const {
   const CountryState& c = sim_.state.countries[static_cast<std::size_t>(dealer)];
   // The factory sum walks every province of the seller: the cheap refusal first.
-  return canProduce(c, type) && factoryCapacity(dealer).valueOr(unitDef(type).factory, 0) > 0;
+  return canProduce(c, type) && factoryCapacity(dealer, unitDef(type).factory) > 0;
 }
 
 std::vector<int> MilitarySystem::armsSellers(int country, UnitType type, bool computersOnly) const {
@@ -128,7 +128,7 @@ std::optional<std::string> MilitarySystem::armsDealBlocker(int buyer, int seller
     return "العلاقات مع " + name + " لا تسمح بصفقة سلاح";
   const CountryState& supplier = s.countries[static_cast<std::size_t>(seller)];
   if (!canProduce(supplier, type)) return name + " لا تملك تقنية هذا السلاح";
-  if (factoryCapacity(seller).valueOr(def.factory, 0) <= 0) return name + " لا تنتج هذا السلاح";
+  if (factoryCapacity(seller, def.factory) <= 0) return name + " لا تنتج هذا السلاح";
   const double price = armsPrice(type, count, buyer, seller);
   if (s.countries.at(static_cast<std::size_t>(buyer)).treasury < price)
     return "الخزينة لا تكفي (" + _millions(price) + " مليون)";

@@ -144,6 +144,8 @@ class MilitarySystem {
   // ---- production and training (military_production.cpp, military_training.cpp)
   void dailyProduction();
   OrderedMap<BuildingType, double> factoryCapacity(int country) const;
+  /// One line of factoryCapacity(country), 0 where the country has none.
+  double factoryCapacity(int country, BuildingType factory) const;
   /// While the returned hold lives, each country's factories are walked once and
   /// only the factor of its treasury, power and laws is applied again: for a caller
   /// asking many capacities while no building, base or law changes.
