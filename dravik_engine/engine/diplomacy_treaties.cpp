@@ -49,7 +49,8 @@ void DiplomacySystem::daily() {
   blocAccess();
   for (Treaty& t : s.treaties) {
     if (!t.active) continue;
-    if (hostsBases(t.type) && t.endDay && *t.endDay < t.startDay + kBaseTreatyDays) {
+    // The end day first: most treaties have none, and the type's question is a call.
+    if (t.endDay && hostsBases(t.type) && *t.endDay < t.startDay + kBaseTreatyDays) {
       t.endDay = t.startDay + kBaseTreatyDays;
     }
     if (t.endDay && *t.endDay < s.day) {

@@ -294,18 +294,35 @@ void IntelSystem::_driftKnowledge() {
   // A human watches every country: each one's counter-intelligence is read once, not once per watcher.
   std::vector<double> counter(static_cast<std::size_t>(s.n()));
   for (int a = 0; a < s.n(); ++a) counter[static_cast<std::size_t>(a)] = counterPower(a);
+  // What _watcher reads of the forces and the blocs, for every watcher from one walk
+  // of each: asked watcher by watcher, every one walked all the forces and all the blocs.
+  const std::vector<std::int64_t> satellites = sim_.military().totalUnitsOfEach(UnitType::spySatellite);
+  std::vector<std::vector<const Bloc*>> blocsOf(static_cast<std::size_t>(s.n()));
+  for (const Bloc& bloc : s.blocs) {
+    for (const std::int64_t m : bloc.members) {
+      if (m < 0 || m >= s.n()) continue;
+      std::vector<const Bloc*>& of = blocsOf[static_cast<std::size_t>(m)];
+      if (of.empty() || of.back() != &bloc) of.push_back(&bloc);  // a member listed twice is in it once
+    }
+  }
+  std::vector<int> watched;
   for (int i = 0; i < s.n(); ++i) {
     if (!s.countries[static_cast<std::size_t>(i)].alive) continue;
-    std::set<int> watched(sim_.index.landNeighbors(i).begin(), sim_.index.landNeighbors(i).end());
+    const auto at = static_cast<std::size_t>(i);
+    // Walked in rising order, each country once, as a set of them would be.
+    watched.assign(sim_.index.landNeighbors(i).begin(), sim_.index.landNeighbors(i).end());
     if (s.isHuman(i)) {
-      for (int a = 0; a < s.n(); ++a) watched.insert(a);
+      for (int a = 0; a < s.n(); ++a) watched.push_back(a);
     }
     for (const War* war : s.warsOf(i)) {
       if (!war->active) continue;
       const auto& enemies = war->onAttackerSide(i) ? war->defenders : war->attackers;
-      for (std::int64_t e : enemies) watched.insert(static_cast<int>(e));
+      for (std::int64_t e : enemies) watched.push_back(static_cast<int>(e));
     }
-    const Watcher watcher = _watcher(i);
+    std::sort(watched.begin(), watched.end());
+    watched.erase(std::unique(watched.begin(), watched.end()), watched.end());
+    const Watcher watcher{std::move(blocsOf[at]), std::min(6 * static_cast<double>(satellites[at]), 30.0),
+                          std::min(1.5 * intelPower(i), 20.0)};
     for (int a : watched) {
       if (a == i || a < 0 || a >= s.n()) continue;
       const double k = s.knows(i, a);

@@ -29,8 +29,11 @@ std::vector<int> MilitarySystem::armsDealers(int country, bool computersOnly) co
     for (const std::int64_t m : bloc.members)
       if (m >= 0 && static_cast<std::size_t>(m) < blocMate.size()) blocMate[static_cast<std::size_t>(m)] = 1;
   }
-  const auto allied = [&](int other) {  // GameState::allied, with the bloc part from above
-    return s.hasTreaty(country, other, TreatyType::defensePact) || blocMate[static_cast<std::size_t>(other)];
+  // And its defence pacts, marked from its own treaties rather than searched pair by pair.
+  const std::vector<char> pactMate = s.treatyPartners(country, TreatyType::defensePact);
+  const auto allied = [&](int other) {  // GameState::allied, with the pact and bloc parts from above
+    const auto o = static_cast<std::size_t>(other);
+    return (o < pactMate.size() && pactMate[o]) || blocMate[o];
   };
   // Its own wars out of a ceasefire, picked once: GameState::atWar for each country
   // walked every war of the world for every country.
@@ -78,7 +81,7 @@ void MilitarySystem::resortDealer(int country, std::vector<int>& dealers, int de
 bool MilitarySystem::canSellArms(int dealer, UnitType type) const {
   const CountryState& c = sim_.state.countries[static_cast<std::size_t>(dealer)];
   // The factory sum walks every province of the seller: the cheap refusal first.
-  return canProduce(c, type) && factoryCapacity(dealer).valueOr(unitDef(type).factory, 0) > 0;
+  return canProduce(c, type) && factoryCapacity(dealer, unitDef(type).factory) > 0;
 }
 
 std::vector<int> MilitarySystem::armsSellers(int country, UnitType type, bool computersOnly) const {
@@ -125,7 +128,7 @@ std::optional<std::string> MilitarySystem::armsDealBlocker(int buyer, int seller
     return "العلاقات مع " + name + " لا تسمح بصفقة سلاح";
   const CountryState& supplier = s.countries[static_cast<std::size_t>(seller)];
   if (!canProduce(supplier, type)) return name + " لا تملك تقنية هذا السلاح";
-  if (factoryCapacity(seller).valueOr(def.factory, 0) <= 0) return name + " لا تنتج هذا السلاح";
+  if (factoryCapacity(seller, def.factory) <= 0) return name + " لا تنتج هذا السلاح";
   const double price = armsPrice(type, count, buyer, seller);
   if (s.countries.at(static_cast<std::size_t>(buyer)).treasury < price)
     return "الخزينة لا تكفي (" + _millions(price) + " مليون)";

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "engine/military_system.h"
 #include "engine/sim.h"
@@ -158,6 +159,20 @@ std::int64_t MilitarySystem::totalUnits(int country, UnitType type) const {
     if (w.owner == country) total += w.count(type);
   for (const Fleet& f : s.fleets)
     if (f.owner == country) total += f.count(type);
+  return total;
+}
+
+std::vector<std::int64_t> MilitarySystem::totalUnitsOfEach(UnitType type) const {
+  const GameState& s = sim_.state;
+  const std::size_t n = s.countries.size();
+  std::vector<std::int64_t> total(n, 0);
+  for (std::size_t c = 0; c < n; ++c) total[c] = s.countries[c].depotCount(type);
+  const auto add = [&](std::int64_t owner, std::int64_t count) {
+    if (owner >= 0 && static_cast<std::size_t>(owner) < n) total[static_cast<std::size_t>(owner)] += count;
+  };
+  for (const Army& a : s.armies) add(a.owner, a.count(type));
+  for (const AirWing& w : s.airWings) add(w.owner, w.count(type));
+  for (const Fleet& f : s.fleets) add(f.owner, f.count(type));
   return total;
 }
 

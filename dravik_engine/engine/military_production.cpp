@@ -61,6 +61,30 @@ OrderedMap<BuildingType, double> MilitarySystem::factoryCapacity(int country) co
   return capacity;
 }
 
+double MilitarySystem::factoryCapacity(int country, BuildingType factory) const {
+  const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
+  // Most callers ask for one line: read it where the points are kept rather than
+  // copying every line and scaling the lot.
+  OrderedMap<BuildingType, double> walkedHere;
+  const OrderedMap<BuildingType, double>* points = &walkedHere;
+  if (heldFactories_) {
+    auto& held = *heldFactories_;
+    const auto walked =
+        std::find_if(held.begin(), held.end(), [country](const auto& entry) { return entry.first == country; });
+    if (walked != held.end()) {
+      points = &walked->second;
+    } else {
+      held.emplace_back(country, _factoryPoints(country));
+      points = &held.back().second;
+    }
+  } else {
+    walkedHere = _factoryPoints(country);
+  }
+  const double factor = (1 + c.mod("militaryProduction")) * (0.4 + 0.6 * c.powerRatio) * budgetFactor(c);
+  const double* line = points->get(factory);
+  return line ? *line * factor : 0;
+}
+
 MilitarySystem::FactoryHold MilitarySystem::holdFactories() const {
   if (heldFactories_) return FactoryHold(*this, false);
   heldFactories_.emplace();
@@ -149,7 +173,7 @@ std::optional<std::string> MilitarySystem::orderBlocker(int country, UnitType ty
   const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
   if (!canProduce(c, type)) return "تحتاج مستوى بحث أعلى في " + unitBranchName(type);
   const BuildingType factory = unitDef(type).factory;
-  if (factoryCapacity(country).valueOr(factory, 0) <= 0)
+  if (factoryCapacity(country, factory) <= 0)
     return "لا يوجد " + buildingName(factory) + " — ابنِ واحداً أو اشترِ من الخارج";
   return std::nullopt;
 }
@@ -291,11 +315,13 @@ void MilitarySystem::_runProduction(CountryState& c) {
 
 void MilitarySystem::_expendablesToDepot() {
   GameState& s = sim_.state;
+  // The era's table read once for every wing's every line, not looked up line by line.
+  const UnitDefTable& rows = unitDefTable();
   for (AirWing& wing : s.airWings) {
     if (wing.owner < 0 || wing.owner >= s.n()) continue;
     UnitMap spent;
     for (const auto& [type, count] : wing.units)
-      if (unitDef(type).expendable) spent[type] = count;
+      if (unitDefIn(rows, type).expendable) spent[type] = count;
     for (const auto& [type, count] : spent) {
       wing.add(type, -count);
       s.countries[static_cast<std::size_t>(wing.owner)].addDepot(type, count);

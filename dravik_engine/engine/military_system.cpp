@@ -48,7 +48,7 @@ std::optional<std::string> MilitarySystem::buyArms(int buyer, int seller, UnitTy
   b.ledger.insertOrAssign("military", b.ledger.valueOr("military", 0) - price);
   c.treasury += kArmsSellerShare * price;
 
-  const double points = std::max(0.05, 0.5 * factoryCapacity(seller).valueOr(def.factory, 0));
+  const double points = std::max(0.05, 0.5 * factoryCapacity(seller, def.factory));
   const double days = std::min(static_cast<double>(count) * def.buildDays / points + kFastestDeliveryDays,
                                kSlowestDeliveryDays);
   b.deliveries.push_back(

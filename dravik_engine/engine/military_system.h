@@ -38,6 +38,8 @@ class MilitarySystem {
   double nationalPower(int country, bool steady = false) const;
   /// Depot, armies, air wings and fleets; aircraft on a fleet's decks are not counted.
   std::int64_t totalUnits(int country, UnitType type) const;
+  /// totalUnits of the type for every country, by index, from one walk of the forces.
+  std::vector<std::int64_t> totalUnitsOfEach(UnitType type) const;
   /// (balance 0..1, the names of the branches the army lacks).
   std::pair<double, std::vector<std::string>> armsBalance(const Army& army) const;
   /// Drops the day's sums of forces; for whoever changes units outside this system.
@@ -142,6 +144,8 @@ class MilitarySystem {
   // ---- production and training (military_production.cpp, military_training.cpp)
   void dailyProduction();
   OrderedMap<BuildingType, double> factoryCapacity(int country) const;
+  /// One line of factoryCapacity(country), 0 where the country has none.
+  double factoryCapacity(int country, BuildingType factory) const;
   /// While the returned hold lives, each country's factories are walked once and
   /// only the factor of its treasury, power and laws is applied again: for a caller
   /// asking many capacities while no building, base or law changes.

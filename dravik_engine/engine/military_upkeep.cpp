@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/council_system.h"
@@ -32,6 +33,21 @@ constexpr double kMostCoverage = 1.2;
 constexpr double kRelationCutOff = -30;
 constexpr double kImportCutWeight = 35;
 constexpr double kReadinessDrift = 0.02;
+
+// The ledger's lines, made once: a line's name built for every country each day was
+// an allocation per country for the longer ones.
+const std::string& upkeepLine() {
+  static const std::string line = "militaryUpkeep";
+  return line;
+}
+const std::string& treasuryLine() {
+  static const std::string line = "militaryTreasury";
+  return line;
+}
+const std::string& taxesLine() {
+  static const std::string line = "taxes";
+  return line;
+}
 
 bool sanctionedBy(const GameState& s, int country, int by) {
   const std::vector<std::int64_t>* list = s.sanctions.get(country);
@@ -67,8 +83,8 @@ void MilitarySystem::dailyUpkeep(bool fromTreasury) {
     for (CountryState& c : s.countries) {
       if (!c.alive) continue;
       c.militaryFuel = 0;
-      c.ledger.insertOrAssign("militaryUpkeep", 0.0);
-      c.ledger.insertOrAssign("militaryTreasury", 0.0);
+      c.ledger.insertOrAssign(upkeepLine(), 0.0);
+      c.ledger.insertOrAssign(treasuryLine(), 0.0);
     }
     return;
   }
@@ -84,9 +100,9 @@ void MilitarySystem::dailyUpkeep(bool fromTreasury) {
     const auto i = static_cast<std::size_t>(c.index);
     c.militaryFuel = fuel[i];
     const double cost = upkeep[i] * std::clamp(1 + upkeepMods_.of(c)[0], 0.5, 2.0);
-    c.ledger.insertOrAssign("militaryUpkeep", -cost);
+    c.ledger.insertOrAssign(upkeepLine(), -cost);
     const bool human = std::find(humans.begin(), humans.end(), c.index) != humans.end();
-    const double reserve = kReserveTaxDays * std::max(0.0, c.ledger.valueOr("taxes", 0));
+    const double reserve = kReserveTaxDays * std::max(0.0, c.ledger.valueOr(taxesLine(), 0));
     const double budget = c.budget.valueOr(BudgetLine::defense, 0) * c.gdp / 365;
     double paid = 0;
     if (fromTreasury && human && s.settings.treasuryUpkeep && budget < cost && c.treasury > reserve) {
@@ -94,7 +110,7 @@ void MilitarySystem::dailyUpkeep(bool fromTreasury) {
       c.treasury -= paid;
       c.lastDayBalance -= paid;
     }
-    c.ledger.insertOrAssign("militaryTreasury", -paid);
+    c.ledger.insertOrAssign(treasuryLine(), -paid);
     const double coverage = std::min(cost > 0 ? (budget + paid) / cost : kUnfundedCoverage, kMostCoverage);
     double target = 45 + 45 * coverage;
     if (c.armsImport > 0) {

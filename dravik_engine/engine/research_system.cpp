@@ -90,9 +90,9 @@ void ResearchSystem::daily() {
     for (const CapWork& work : c.capWorks()) sim_.facilities()._work(c, work);
     if (c.research.empty()) continue;
     const double share = day / static_cast<double>(c.research.size());
-    std::vector<TechBranch> running;
-    for (const ResearchSlot& s : c.research) running.push_back(s.branch);
-    for (TechBranch branch : running) {
+    running_.clear();
+    for (const ResearchSlot& s : c.research) running_.push_back(s.branch);
+    for (TechBranch branch : running_) {
       ResearchSlot* slot = slotOf(c, branch);
       if (!slot) continue;
       slot->points += share;

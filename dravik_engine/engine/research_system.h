@@ -60,6 +60,8 @@ class ResearchSystem {
   // The day's tech cooperation partners, (country, partner) by country and then
   // in treaty-list order; a working buffer, refilled by every daily step.
   std::vector<std::pair<int, int>> partners_;
+  // A country's running branches, copied before they are paid: a finished one leaves the slots.
+  std::vector<TechBranch> running_;
 };
 
 }  // namespace dravik

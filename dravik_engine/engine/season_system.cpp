@@ -1,7 +1,10 @@
 #include "engine/season_system.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "data/world_atlas.h"
 #include "engine/economy_system.h"
@@ -234,7 +237,14 @@ void SeasonSystem::startRebuild(int country) {
 }
 
 bool SeasonSystem::rebuilding(int country) const {
-  const double* until = sim_.state.stats.get(rebuildKey(country));
+  // rebuildKey's text written in place: asked for every country every day, and for
+  // every project under way, the number's own string and the joined one cost more
+  // than the lookup.
+  static constexpr std::string_view kPrefix = "rebuild_";
+  char text[kPrefix.size() + 12];
+  std::copy(kPrefix.begin(), kPrefix.end(), text);
+  const char* end = std::to_chars(text + kPrefix.size(), text + sizeof text, country).ptr;
+  const double* until = sim_.state.stats.get(std::string(text, static_cast<std::size_t>(end - text)));
   return until && *until >= static_cast<double>(sim_.state.day);
 }
 

@@ -101,7 +101,7 @@ RushTarget locate(const Sim& sim, int country, std::string_view request) {
                              [&](const ProductionOrder& o) { return toName(o.unit) == id; });
       if (it == c.production.end()) return refused("لا يوجد هذا الإنتاج");
       const UnitDef& def = unitDef(it->unit);
-      const double capacity = sim.military().factoryCapacity(country).valueOr(def.factory, 0);
+      const double capacity = sim.military().factoryCapacity(country, def.factory);
       if (!(capacity > 0)) return refused("لا يوجد مصنع لهذه الوحدة");
       t.at = static_cast<std::size_t>(it - c.production.begin());
       t.days = (static_cast<double>(it->remaining) * def.buildDays - it->progress) /

@@ -39,7 +39,7 @@ void WorldIndex::rebuild() {
 
   if (coastal_.size() != state.provinces.size()) _readAtlas();
 
-  if (_provincesAsLastSeen()) {
+  if (_provinceListsStand()) {
     // Only the foreign bases can have changed: they follow each list's own provinces.
     for (std::size_t c = 0; c < n; ++c) {
       airBases_[c].resize(provinceBases_[c].first);
@@ -59,13 +59,34 @@ void WorldIndex::rebuild() {
   rebuildArmies();
 }
 
-bool WorldIndex::_provincesAsLastSeen() const {
+bool WorldIndex::_provinceListsStand() {
   const GameState& state = sim_.state;
   if (seen_.size() != state.provinces.size() || provinceBases_.size() != state.countries.size()) return false;
-  for (std::size_t i = 0; i < state.provinces.size(); ++i) {
+  const std::size_t n = state.countries.size();
+  // Most rebuilds find nothing changed: the walk over what was seen stays a tight one.
+  const auto firstUnlike = [&](std::size_t from) {
+    for (std::size_t i = from; i < state.provinces.size(); ++i) {
+      const ProvinceState& p = state.provinces[i];
+      const SeenProvince& seen = seen_[i];
+      if (seen.owner != p.owner || seen.occupier != p.occupier || seen.buildings != p.buildings.stamp()) return i;
+    }
+    return state.provinces.size();
+  };
+  for (std::size_t i = firstUnlike(0); i < state.provinces.size(); i = firstUnlike(i + 1)) {
     const ProvinceState& p = state.provinces[i];
-    const SeenProvince& seen = seen_[i];
-    if (seen.owner != p.owner || seen.occupier != p.occupier || seen.buildings != p.buildings.stamp()) return false;
+    SeenProvince& seen = seen_[i];
+    if (seen.owner != p.owner || seen.occupier != p.occupier) return false;
+    // New buildings stand the lists as they are unless they hold other working bases
+    // than those counted: a farm or a school finished on the first of the month
+    // otherwise made every list of the world again.
+    const int controller = p.occupier >= 0 ? p.occupier : p.owner;
+    if (controller >= 0 && static_cast<std::size_t>(controller) < n) {
+      const WorkingBases counted = workingBases_[i];
+      if (counted.stamp != seen.buildings) return false;
+      const WorkingBases& now = _workingBases(i, p.buildings);
+      if (now.air != counted.air || now.naval != counted.naval) return false;
+    }
+    seen.buildings = p.buildings.stamp();
   }
   return true;
 }

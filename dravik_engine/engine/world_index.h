@@ -124,14 +124,15 @@ class WorldIndex {
   std::vector<WorkingBases> workingBases_;  // by province
 
   // What the province lists were last made from: while no province changed its
-  // owner, occupier or buildings they stand, and a rebuild redoes only the
+  // owner, occupier or working bases they stand, and a rebuild redoes only the
   // foreign bases, which follow each country's own in its base lists.
   struct SeenProvince {
     int owner = -1;
     int occupier = -1;
     std::uint64_t buildings = 0;
   };
-  bool _provincesAsLastSeen() const;
+  /// Whether the lists stand; the buildings that changed without moving them are taken as seen.
+  bool _provinceListsStand();
   void _rebuildProvinceLists();
   std::vector<SeenProvince> seen_;  // by province
   std::vector<std::pair<std::size_t, std::size_t>> provinceBases_;  // by country: own air and naval bases listed

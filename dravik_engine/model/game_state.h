@@ -153,6 +153,9 @@ class GameState {
   /// The treaties of the pair that were active at the last cache build, in list order.
   TreatyView treatiesBetween(int a, int b) const;
   bool hasTreaty(int a, int b, TreatyType type) const;
+  /// One mark per country of the cache's build: whether hasTreaty(country, it, type) holds,
+  /// read from one walk of the country's treaties rather than one search per pair.
+  std::vector<char> treatyPartners(int country, TreatyType type) const;
   std::vector<const Treaty*> treatiesOf(int country) const;
   /// How many active treaties of the type the country is party to, without building a list.
   int countTreatiesOf(int country, TreatyType type) const;

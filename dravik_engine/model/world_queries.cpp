@@ -263,6 +263,25 @@ bool GameState::hasTreaty(int a, int b, TreatyType type) const {
   return false;
 }
 
+std::vector<char> GameState::treatyPartners(int country, TreatyType type) const {
+  const TreatyCache& cache = treatyCache();
+  // The country's run files every position the pair runs file for it, under the parties
+  // as filed: the partner is taken from those, and the flag and type from the list, as
+  // treatiesBetween's view reads them (a position past the list's end is skipped).
+  const std::size_t n = cache.countryStart.size() - 1;
+  std::vector<char> partner(n, 0);
+  if (country < 0 || static_cast<std::size_t>(country) >= n) return partner;
+  const auto c = static_cast<std::size_t>(country);
+  for (std::uint32_t k = cache.countryStart[c]; k < cache.countryStart[c + 1]; ++k) {
+    const std::uint32_t at = cache.countryPositions[k];
+    if (at >= treaties.size() || !treaties[at].active || treaties[at].type != type) continue;
+    const TreatyCache::Filed& filed = cache.filed[at];
+    const std::int64_t other = filed.a == country ? filed.b : filed.a;
+    if (other >= 0 && static_cast<std::size_t>(other) < n) partner[static_cast<std::size_t>(other)] = 1;
+  }
+  return partner;
+}
+
 std::vector<const Treaty*> GameState::treatiesOf(int country) const {
   std::vector<const Treaty*> out;
   const TreatyCache& cache = treatyCache();

@@ -3,7 +3,9 @@
 // online rounds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "command_test_util.h"
 #include "engine/intel_system.h"
@@ -126,6 +128,77 @@ TEST(Knowledge, DriftRisesFastAndSinksSlowlyOnlyForWatchedCountries) {
   war.intel().daily();
   EXPECT_GT(war.s().knows(farTarget, far), 0);
   EXPECT_GT(war.s().knows(far, farTarget), 0);
+}
+
+TEST(Knowledge, DriftTakesEachWatchersSatellitesAndBlocsAsItsBaselineDoes) {
+  // The drift reads every watcher's satellites and blocs for all of them at once: a satellite
+  // in a depot, an army, a wing or a fleet counts for its owner alone, and a bloc for its
+  // members alone, however often one is listed in it.
+  const int i = country::arvand;
+  const auto satellites = [](std::int64_t n) { return UnitMap{{UnitType::spySatellite, n}}; };
+  const auto bloc = [](std::string id, std::vector<std::int64_t> members) {
+    Bloc b;
+    b.id = std::move(id);
+    b.kind = "political";
+    b.members = std::move(members);
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(KnowWorld&)> setup;
+  };
+  const Case cases[] = {
+      {"none", [](KnowWorld&) {}},
+      {"in the depot", [&](KnowWorld& w) { w.country(i).depot.insertOrAssign(UnitType::spySatellite, 1); }},
+      {"in every kind of force, some of another owner",
+       [&](KnowWorld& w) {
+         const int other = w.neighborOf(i);
+         w.country(i).depot.insertOrAssign(UnitType::spySatellite, 1);
+         w.s().armies.emplace_back(w.s().newId(), i, "a", 0, satellites(1));
+         w.s().airWings.emplace_back(w.s().newId(), i, 0, AirMission::support, satellites(1));
+         w.s().fleets.emplace_back(w.s().newId(), other, 0, FleetMission::patrol, satellites(3));
+         w.s().armies.emplace_back(w.s().newId(), -1, "nobody's", 0, satellites(2));
+       }},
+      {"blocs, one listing a member twice",
+       [&](KnowWorld& w) {
+         const int other = w.neighborOf(i);
+         w.s().blocs.push_back(bloc("b1", {i, other, i}));
+         w.s().blocs.push_back(bloc("b2", {other, i}));
+         w.s().blocs.push_back(bloc("b3", {other, 99}));
+       }},
+      {"a human watching the world",
+       [&](KnowWorld& w) {
+         w.s().player = i;
+         w.country(i).depot.insertOrAssign(UnitType::spySatellite, 2);
+         w.s().blocs.push_back(bloc("b1", {i, w.distantPair().second}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KnowWorld w;
+    w.s().blocs.clear();
+    c.setup(w);
+    w.s().day = 60;
+    GameState expected = w.s();
+    int moved = 0;
+    for (int x = 0; x < w.s().n(); ++x) {
+      if (!w.s().countries[static_cast<std::size_t>(x)].alive) continue;
+      for (int a = 0; a < w.s().n(); ++a) {
+        const bool watched = w.sim.index.landNeighbors(x).contains(a) || w.s().isHuman(x);
+        if (a == x || !watched) continue;
+        w.s().setKnows(x, a, 50);
+        expected.setKnows(x, a, 50);
+        const double target = w.intel().baseline(x, a);
+        expected.setKnows(x, a, 50 + (50 <= target ? 0.25 : 0.08) * (target - 50));
+        ++moved;
+      }
+    }
+    ASSERT_GT(moved, 0);
+    w.intel().daily();
+    for (int x = 0; x < w.s().n(); ++x)
+      for (int a = 0; a < w.s().n(); ++a)
+        EXPECT_EQ(w.s().knows(x, a), expected.knows(x, a)) << x << " of " << a;
+  }
 }
 
 TEST(Knowledge, FuzzyFiguresWidenAsKnowledgeFalls) {

@@ -99,6 +99,14 @@ TEST(MilitaryProduction, FactoryCapacity) {
     const Capacity got = w.military().factoryCapacity(kMe);
     ASSERT_EQ(got.size(), k.expected.size());
     for (const auto& [type, points] : k.expected) EXPECT_NEAR(got.valueOr(type, -1), points, 1e-12) << toName(type);
+    // One line asked alone is that line of the whole, to the bit, walked fresh or
+    // read from a hold (the first ask walks, the second reads what was kept).
+    for (const auto& [type, def] : buildingDefs()) {
+      EXPECT_EQ(w.military().factoryCapacity(kMe, type), got.valueOr(type, 0)) << toName(type);
+      const MilitarySystem::FactoryHold hold = w.military().holdFactories();
+      EXPECT_EQ(w.military().factoryCapacity(kMe, type), got.valueOr(type, 0)) << toName(type);
+      EXPECT_EQ(w.military().factoryCapacity(kMe, type), got.valueOr(type, 0)) << toName(type);
+    }
   }
 }
 

@@ -123,6 +123,28 @@ TEST(SeasonDaily, RunsOnlyInOnlineRounds) {
 
 // ---- post-war rebuild ----------------------------------------------------------------------
 
+TEST(SeasonRebuild, AskedByIndexItReadsTheLineItsKeyNames) {
+  // The question writes the key itself: an index of any length or sign must name the
+  // line rebuildKey names, and no other country's.
+  const struct {
+    int country;
+    double until;  // the day the line runs to
+    bool rebuilding;
+  } cases[] = {{0, 100, true},    {7, 100, true},  {12, 99, false},
+               {123, 250, true}, {-1, 100, true}, {2147483647, 101, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.country);
+    Sim sim{fixtureState(), nullptr};
+    sim.state.day = 100;
+    sim.state.stats[SeasonSystem::rebuildKey(k.country)] = k.until;
+    EXPECT_EQ(sim.season().rebuilding(k.country), k.rebuilding);
+    for (const int other : {0, 1, 2, 7, 12, 21, 123, 1230, -1, -12, 2147483647}) {
+      if (other == k.country) continue;
+      EXPECT_FALSE(sim.season().rebuilding(other)) << other;
+    }
+  }
+}
+
 struct RebuildWorld : SeasonWorld {
   RebuildWorld() {
     sim.state.settings.online = false;

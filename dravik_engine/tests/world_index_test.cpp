@@ -186,6 +186,24 @@ TEST(WorldIndex, KeptIndexMatchesAFreshOneAfterEachChange) {
       {"base built in an occupied province", [](GameState& s) {
          s.provinces[p::sunIsland].buildings.push_back({BuildingType::airBase, 1, 1.0});
        }},
+      // Buildings that leave the working bases as they were leave the lists standing.
+      {"farm built beside the air base", [](GameState& s) {
+         s.provinces[p::arvWest].buildings.push_back({BuildingType::farm, 1, 1.0});
+       }},
+      {"air base worn, still working",
+       [](GameState& s) { s.provinces[p::arvWest].buildings.edit()[0].condition = 0.5; }},
+      {"farm built, then a base further on", [](GameState& s) {
+         s.provinces[p::arvWest].buildings.push_back({BuildingType::farm, 1, 1.0});
+         s.provinces[p::arvCapital].buildings.push_back({BuildingType::navalBase, 1, 1.0});
+       }},
+      {"base worn out, then a farm further on", [](GameState& s) {
+         s.provinces[p::arvWest].buildings.edit()[0].condition = 0.1;
+         s.provinces[p::arvCapital].buildings.push_back({BuildingType::farm, 1, 1.0});
+       }},
+      {"farm built, then the province changes owner", [](GameState& s) {
+         s.provinces[p::arvWest].buildings.push_back({BuildingType::farm, 1, 1.0});
+         s.provinces[p::sunIsland].owner = c::arvand;
+       }},
   };
   for (const Case& k : cases) {
     Sim sim(fixtureState(), nullptr);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -269,6 +270,57 @@ TEST(WorldQueries, ATreatyFiledInTheCacheIsSeenAsAfterARebuild) {
   s.treaties.push_back(treatyOf(TreatyType::freeTrade, 0, 4));
   s.treaties[s.treaties.size() - 2].active = false;
   EXPECT_EQ(s.countTreatiesOf(0, TreatyType::freeTrade), 2);
+}
+
+// The marks a country's defence pacts give the arms dealers answer as hasTreaty does for
+// every partner, whatever happened to the list since the cache was built.
+TEST(WorldQueries, TreatyPartnersAnswerAsHasTreatyForEveryOtherCountry) {
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> change;
+  };
+  const Case cases[] = {
+      {"nothing", [](GameState&) {}},
+      {"a treaty ended", [](GameState& s) { s.treaties[1].active = false; }},
+      {"a treaty added and noted",
+       [](GameState& s) {
+         s.treaties.push_back(treatyOf(TreatyType::defensePact, 4, 0));
+         s.noteTreatyAdded();
+       }},
+      {"a treaty added unnoted",
+       [](GameState& s) { s.treaties.push_back(treatyOf(TreatyType::defensePact, 0, 3)); }},
+      {"a party changed unnoted", [](GameState& s) { s.treaties[1].b = 4; }},
+      {"a treaty removed unnoted", [](GameState& s) { s.treaties.erase(s.treaties.begin()); }},
+      {"the list emptied unnoted", [](GameState& s) { s.treaties.clear(); }},
+      {"the cache rebuilt after a change",
+       [](GameState& s) {
+         s.treaties.erase(s.treaties.begin() + 1);
+         s.invalidateTreaties();
+       }},
+  };
+  const TreatyType types[] = {TreatyType::defensePact, TreatyType::freeTrade};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameState s = fixtureState();
+    // Both ways round, with itself, with a party outside the world, ended at the start.
+    s.treaties = {treatyOf(TreatyType::defensePact, 1, 4), treatyOf(TreatyType::defensePact, 0, 2),
+                  treatyOf(TreatyType::freeTrade, 3, 1),   treatyOf(TreatyType::defensePact, 2, 2),
+                  treatyOf(TreatyType::defensePact, 2, 9), treatyOf(TreatyType::defensePact, 3, 0)};
+    s.treaties.back().active = false;
+    s.hasTreaty(0, 1, TreatyType::freeTrade);  // builds the cache
+    c.change(s);
+    for (int country = -1; country <= s.n(); ++country) {
+      for (TreatyType type : types) {
+        const std::vector<char> partner = s.treatyPartners(country, type);
+        for (int other = 0; other < s.n(); ++other) {
+          SCOPED_TRACE(std::to_string(country) + " with " + std::to_string(other));
+          const bool marked =
+              static_cast<std::size_t>(other) < partner.size() && partner[static_cast<std::size_t>(other)];
+          EXPECT_EQ(marked, s.hasTreaty(country, other, type));
+        }
+      }
+    }
+  }
 }
 
 TEST(WorldQueries, BlocsAndAlliances) {

@@ -188,7 +188,7 @@ void AiDiplomacy::_towardHuman(int country, int human) {
     // The medieval catalogue has none of these types.
     if (!unitDefs().contains(unit) || !military.canProduce(c, unit)) return;
     const UnitDef& def = unitDef(unit);
-    if (military.factoryCapacity(country).valueOr(def.factory, 0) <= 0) return;
+    if (military.factoryCapacity(country, def.factory) <= 0) return;
     const std::int64_t count = def.domain == UnitDomain::sea ? 2 : def.cost > 100 ? 4 : 24;
     diplomacy.proposeTo(unitCountText(count, unit) + " بقيمة " +
                             wholeNumber(military.armsPrice(unit, count)) +
