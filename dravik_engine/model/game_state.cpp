@@ -195,8 +195,7 @@ namespace {
 // The save form into either sink: GameState::toJson builds it as a tree,
 // GameState::toText streams it as text.
 template <class Obj>
-void _writeState(const GameState& s, Obj& o, bool tables = true, bool provinces = true, bool countries = true,
-                 bool letters = true) {
+void _writeState(const GameState& s, Obj& o, bool tables = true, bool provinces = true, bool countries = true) {
   o.reserve(64);
   o["v"] = GameState::kFormatVersion;
   o["seed"] = s.seed;
@@ -237,10 +236,7 @@ void _writeState(const GameState& s, Obj& o, bool tables = true, bool provinces 
   o["treaties"].records(s.treaties);
   o["blocs"].records(s.blocs);
   o["proposals"].records(s.proposals);
-  if (letters)
-    o["messages"].records(s.messages);
-  else
-    o["messages"] = nullptr;
+  o["messages"].records(s.messages);
   if (!s.councilNotes.empty()) o["cnotes"].records(s.councilNotes);
   o["bases"].records(s.bases);
   if (!s.stateLoans.empty()) o["debts"].records(s.stateLoans);
@@ -322,13 +318,12 @@ json::object GameState::toJson() const {
 
 json::object GameState::toJson(const RunJobs& run) const { return toJson(run, true); }
 
-json::object GameState::toJson(const RunJobs& run, bool tables, bool provinces, bool countries,
-                               bool letters) const {
+json::object GameState::toJson(const RunJobs& run, bool tables, bool provinces, bool countries) const {
   const json::storage_ptr memory = jsonStorage();
   json::object o(memory);
   TreeSpread spread;
   TreeObject sink(o, &spread);
-  _writeState(*this, sink, tables, provinces, countries, letters);
+  _writeState(*this, sink, tables, provinces, countries);
   spread.run(run, memory);
   return o;
 }

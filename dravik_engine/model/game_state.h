@@ -65,11 +65,10 @@ class GameState {
   /// threads at once: a JsonScratch's, or the heap's.
   json::object toJson(const RunJobs& run) const;
   /// The same with "relations" and "knowledge" left null when `tables` is
-  /// false, "provinces" when `provinces` is, "countries" when `countries`
-  /// is and "messages" when `letters` is, in their places, for a caller that
-  /// writes them itself from ones it wrote before.
-  json::object toJson(const RunJobs& run, bool tables, bool provinces = true, bool countries = true,
-                      bool letters = true) const;
+  /// false, "provinces" when `provinces` is and "countries" when `countries`
+  /// is, in their places, for a caller that writes them itself from ones it
+  /// wrote before.
+  json::object toJson(const RunJobs& run, bool tables, bool provinces = true, bool countries = true) const;
   /// The saved form as compact JSON text, the same text as writeJson(toJson()),
   /// streamed from the records without a tree of the whole world.
   std::string toText() const;

@@ -1,9 +1,6 @@
 #include "model/proposals.h"
 
 #include <algorithm>
-#include <optional>
-#include <string_view>
-#include <vector>
 
 #include "model/json_util.h"
 
@@ -107,86 +104,6 @@ json::object LeaderMessage::toJson() const {
     o["rx"] = orNull(replyText);
   }
   return o;
-}
-
-namespace {
-
-// The next member of a record's tree, when it has the key; the cursor moves on.
-const json::value* _nextMember(json::object::const_iterator& at, std::string_view key) {
-  if (at->key() != key) return nullptr;
-  return &(at++)->value();
-}
-
-bool _isInt(const json::value* v, std::int64_t n) { return v && v->is_int64() && v->get_int64() == n; }
-
-bool _isText(const json::value* v, std::string_view s) { return v && v->is_string() && v->get_string() == s; }
-
-// A letter tree's id, when it stands first as toJson() writes it.
-std::optional<std::int64_t> _writtenId(const json::value& v) {
-  const json::object* o = v.if_object();
-  if (!o || o->empty() || o->begin()->key() != "id" || !o->begin()->value().is_int64()) return std::nullopt;
-  return o->begin()->value().get_int64();
-}
-
-}  // namespace
-
-bool LeaderMessage::writtenAs(const json::value& v) const {
-  const json::object* o = v.if_object();
-  if (!o || o->size() != 5 + (bloc ? 1u : 0u) + (replyTo ? 3u : 0u)) return false;
-  json::object::const_iterator at = o->begin();
-  if (!_isInt(_nextMember(at, "id"), id) || !_isInt(_nextMember(at, "d"), day) ||
-      !_isInt(_nextMember(at, "f"), from) || !_isInt(_nextMember(at, "to"), to) ||
-      !_isText(_nextMember(at, "x"), text))
-    return false;
-  if (bloc && !_isText(_nextMember(at, "bl"), *bloc)) return false;
-  if (!replyTo) return true;
-  if (!_isInt(_nextMember(at, "re"), *replyTo)) return false;
-  const json::value* rf = _nextMember(at, "rf");
-  if (!rf || !(replyFrom ? _isInt(rf, *replyFrom) : rf->is_null())) return false;
-  const json::value* rx = _nextMember(at, "rx");
-  return rx && (replyText ? _isText(rx, *replyText) : rx->is_null());
-}
-
-void lettersToJson(json::value& slot, const std::vector<LeaderMessage>& letters, const json::array* before,
-                   const RunJobs& run, std::vector<char>* same) {
-  const std::size_t n = letters.size();
-  // Where each letter's earlier tree stands: the earlier list's next one, or
-  // one a few places on when letters before it were dropped. A letter not met
-  // there (a new one, or one moved far) is written.
-  constexpr std::size_t kLookAhead = 64;
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> from(n, kNone);
-  if (before) {
-    std::size_t next = 0;
-    for (std::size_t j = 0; j < n && next < before->size(); ++j) {
-      const std::size_t end = std::min(before->size(), next + kLookAhead);
-      for (std::size_t k = next; k < end; ++k) {
-        if (_writtenId((*before)[k]) == letters[j].id) {
-          from[j] = k;
-          next = k + 1;
-          break;
-        }
-      }
-    }
-  }
-  if (same) same->assign(n, 0);
-  json::array& out = slot.emplace_array();
-  out.resize(n);
-  const std::size_t length = jobRunLength(n);
-  const std::size_t runs = (n + length - 1) / length;
-  const json::storage_ptr memory = jsonStorage();
-  runEach(run, runs, [&](std::size_t r) {
-    const JsonArena inMemory{memory};
-    const std::size_t to = std::min(n, (r + 1) * length);
-    for (std::size_t j = r * length; j < to; ++j) {
-      if (from[j] != kNone && letters[j].writtenAs((*before)[from[j]])) {
-        out[j] = (*before)[from[j]];
-        if (same) (*same)[j] = 1;
-      } else {
-        out[j] = letters[j].toJson();
-      }
-    }
-  });
 }
 
 LeaderMessage LeaderMessage::fromJson(const json::value& v) {

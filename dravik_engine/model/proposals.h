@@ -9,11 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "model/enums.h"
 #include "model/json_fwd.h"
-#include "model/run_jobs.h"
 
 namespace dravik {
 
@@ -70,23 +68,9 @@ struct LeaderMessage {
   void quote(const LeaderMessage& answered);
 
   json::object toJson() const;
-  /// Whether `v` is the tree toJson() writes: the same keys in the same
-  /// places, each value of the same kind and the same. A letter's tree from
-  /// an earlier cut that passes is this letter's, and may be copied instead.
-  bool writtenAs(const json::value& v) const;
   static LeaderMessage fromJson(const json::value& v);
   bool operator==(const LeaderMessage&) const = default;
 };
-
-/// The letters into slot, a list of their trees in order, as toJson() writes
-/// each: a letter whose tree stands in `before` (the list an earlier cut
-/// wrote, or null) under its id and is writtenAs it is copied from there,
-/// the others written, in runs on the jobs in the current JSON storage. A day
-/// adds and drops a few of the thousands of letters, and a copy of a tree
-/// costs less than writing it, where each key is looked for before it is put.
-/// same, when given, is set to 1 for each letter copied.
-void lettersToJson(json::value& slot, const std::vector<LeaderMessage>& letters, const json::array* before,
-                   const RunJobs& run, std::vector<char>* same = nullptr);
 
 /// One letter of a player's conversation with the round's administrator.
 struct AdminLetter {

@@ -188,15 +188,13 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
   try {
     full = memory.build([&] {
       const bool apart = memo->histories.has_value();
-      json::object o = state.toJson(run, false, false, !apart, false);
+      json::object o = state.toJson(run, false, false, !apart);
       // Every slot in place before the first is taken: a key put in later
       // could move the others, and the fills hold them until they run.
       for (std::string_view key : {"countries", "provinces", "relations", "knowledge"}) o[key];
       ListFills fills;
       if (apart) _putCountries(o["countries"], state.countries, fills);
       const json::object* before = memo->tree.get();
-      const json::value* letters = before ? before->if_contains("messages") : nullptr;
-      lettersToJson(o["messages"], state.messages, letters ? letters->if_array() : nullptr, run);
       _putProvinces(o["provinces"], state.provinces, memo->provinces, before, copied, fills);
       _putTable(o["relations"], state.relations, &memo->relations, before, "relations", false, fills);
       _putTable(o["knowledge"], state.knowledge, &memo->knowledge, before, "knowledge", true, fills);
