@@ -37,6 +37,7 @@
 #include "support/real_world.h"
 #include "tree_memory.h"
 #include "world_cut.h"
+#include "world_delta_memo.h"
 
 namespace {
 
@@ -369,6 +370,7 @@ struct BroadcastKept {
   TableMemo tables;
   HistoryMarks marks;
   MineMemo mines;
+  WorldDeltaMemo deltas;
   std::shared_ptr<const json::object> last;
 };
 
@@ -417,8 +419,7 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
     const HistoryLists histories = historiesApart ? tables.histories->lists() : HistoryLists();
     const double t1 = cpuNow();
     // The delta and the mines' index are each one job of the flush's, on one thread.
-    std::vector<std::string> texts;
-    for (const json::value& p : worldDelta(nullptr, *last, *full, &same)) texts.push_back(writeJson(p));
+    std::vector<std::string> texts = kept.deltas.texts(nullptr, last, full, &same);
     const double t2 = cpuNow();
     const std::vector<HistoryMark> taken = marks.marks();
     const PrivateParts parts(*full, &mines, &taken, RunJobs(), historiesApart ? &histories : nullptr);

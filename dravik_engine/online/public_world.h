@@ -11,7 +11,9 @@
 // A malformed input fails with std::invalid_argument (a part of the wrong
 // kind) or std::out_of_range (a player outside the countries).
 
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +47,33 @@ struct PwSameEntries {
 /// publicWorldDelta, skipping the entries `known` names.
 json::array publicWorldDelta(const json::object& last, const json::object& full, const RunJobs& run,
                              const PwSameEntries& known);
+
+/// The hashes of a full state's records in the lists a delta reads record
+/// by record, taken by one delta for the next: a day changes few of the
+/// thousands of treaties, armies and letters, and a record whose hash is the
+/// one its place held in the last state is neither compared nor diffed.
+struct PwRecordHashes {
+  struct List {
+    std::string key;
+    std::vector<std::uint64_t> hashes;  // by the record's place in the list the delta reads
+    bool filtered = false;               // a list the world shows some records of...
+    std::vector<std::uint32_t> places;   // ...which stand at these places of the state's list
+    // A list read record by record: each record's fields' hashes, in its order (none for a record not a map).
+    std::vector<std::vector<std::uint64_t>> fields;
+  };
+  std::vector<List> lists;  // by the key's place in the full state; an empty key for a list not hashed
+};
+/// publicWorldDelta, skipping the records whose hashes are those `lastHashes`
+/// holds for `last` (taken by the delta that read it as its full state),
+/// and putting full's in `fullHashes`. Either may be null; a delta that fails
+/// leaves fullHashes of no state.
+json::array publicWorldDelta(const json::object& last, const json::object& full, const RunJobs& run,
+                             const PwSameEntries& known, const PwRecordHashes* lastHashes,
+                             PwRecordHashes* fullHashes);
+/// The hash those lists' records are told by: kinds, keys, texts and the
+/// numbers' bits in order, so equal trees hash alike and a tree that differs
+/// from another in one value never does.
+std::uint64_t pwRecordHash(const json::value& record);
 
 /// What a record's public form does with one of its keys: keeps its value,
 /// drops it, or writes a value of its own whatever the record holds.

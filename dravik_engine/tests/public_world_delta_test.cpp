@@ -3,6 +3,7 @@
 // in whatever order its jobs run.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -147,6 +148,16 @@ TEST(PublicWorldDelta, IsTheDiffOfTheTwoWorldsCutWhole) {
     const std::string expected = writeJson(jsonDiffSteps(publicWorld(last), publicWorld(full)));
     EXPECT_EQ(writeJson(publicWorldDelta(last, full)), expected) << c.name;
     EXPECT_EQ(writeJson(publicWorldDelta(last, full, backwards)), expected) << c.name << ", jobs backwards";
+    // With the hashes of last's records, as the delta that read it took them.
+    PwRecordHashes lastHashes, fullHashes;
+    publicWorldDelta(deltaBase(), last, RunJobs(), {}, nullptr, &lastHashes);
+    EXPECT_EQ(writeJson(publicWorldDelta(last, full, backwards, {}, &lastHashes, &fullHashes)), expected)
+        << c.name << ", by the hashes";
+    // And the hashes this one took serve the next: back to the base.
+    const json::object back = deltaBase();
+    EXPECT_EQ(writeJson(publicWorldDelta(full, back, RunJobs(), {}, &fullHashes, nullptr)),
+              writeJson(jsonDiffSteps(publicWorld(full), publicWorld(back))))
+        << c.name << ", back by the hashes taken";
   }
 }
 
@@ -190,6 +201,39 @@ TEST(PublicWorldDelta, SkipsTheEntriesTheCallerKnowsUnchanged) {
     EXPECT_EQ(writeJson(publicWorldDelta(last, full, RunJobs(), PwSameEntries{"day", &same})),
               writeJson(publicWorldDelta(last, full)));
   }
+}
+
+// A record whose hash is unchanged is not diffed: two values the delta
+// writes apart must never hash alike, and equal ones always do.
+TEST(PublicWorldDelta, RecordHashesTellApartWhatTheDeltaWritesApart) {
+  struct Case {
+    const char* name;
+    json::value a, b;
+  };
+  const Case apart[] = {
+      {"an integer and the same real", json::object{{"v", 1}}, json::object{{"v", 1.0}}},
+      {"a number and its text", json::object{{"v", 1}}, json::object{{"v", "1"}}},
+      {"null and false", json::object{{"v", nullptr}}, json::object{{"v", false}}},
+      {"false and true", json::object{{"v", false}}, json::object{{"v", true}}},
+      {"an empty map and an empty list", json::object{{"v", json::object()}}, json::object{{"v", json::array()}}},
+      {"a list's nesting moved", json::array{1, json::array{2}}, json::array{json::array{1}, 2}},
+      {"a text's letter moved to the next", json::object{{"a", "ab"}, {"b", "c"}}, json::object{{"a", "a"}, {"b", "bc"}}},
+      {"a key's letter moved to its value", json::object{{"ab", "c"}}, json::object{{"a", "bc"}}},
+      {"a key renamed", json::object{{"ab", 1}}, json::object{{"ba", 1}}},
+      {"two keys' values swapped", json::object{{"a", 1}, {"b", 2}}, json::object{{"a", 2}, {"b", 1}}},
+      {"a text's ninth letter", json::object{{"t", "abcdefghX"}}, json::object{{"t", "abcdefghY"}}},
+      {"a text's sixteenth letter", json::object{{"t", "abcdefghijklmnoX"}}, json::object{{"t", "abcdefghijklmnoY"}}},
+      {"a text and the same with a nul", json::object{{"t", "ab"}}, json::object{{"t", json::string("ab\0", 3)}}},
+      {"a field in a nested map", json::object{{"m", json::object{{"x", 1}, {"y", 2}}}},
+       json::object{{"m", json::object{{"x", 1}, {"y", 3}}}}},
+      {"an entry more", json::array{1, 2}, json::array{1, 2, 0}},
+      {"a large count and a negative one", json::value(std::uint64_t{1} << 63), json::value(std::int64_t{-1} << 63)},
+  };
+  for (const Case& c : apart) EXPECT_NE(pwRecordHash(c.a), pwRecordHash(c.b)) << c.name;
+  // Equal trees built apart, in another memory, hash alike.
+  const json::value record = json::object{{"id", 7}, {"x", json::object{{"secret", false}}}, {"t", "نص"}, {"r", 0.5}};
+  JsonArena elsewhere;
+  EXPECT_EQ(pwRecordHash(record), pwRecordHash(json::value(record, jsonStorage())));
 }
 
 TEST(PublicWorldDelta, FailsAsTheCutOnCountriesThatAreNotMaps) {

@@ -318,7 +318,7 @@ void RoundBroadcast::_flushWork(const std::shared_ptr<FlushJob>& job) {
       // this one job: spread over the workers, its dozens of runs cost a
       // fifth more CPU in hand-overs and cold caches, and the mines beside it
       // take about as long as it does on one.
-      PatchTexts patches = base ? _textsOf(worldDelta(nullptr, *base, *job->snap.full, &job->same)) : PatchTexts();
+      PatchTexts patches = base ? deltaMemo_.texts(nullptr, job->base->first, job->snap.full, &job->same) : PatchTexts();
       w_.strand.post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
     } catch (const std::exception& e) {
       w_.strand.post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
@@ -333,7 +333,7 @@ void RoundBroadcast::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
   std::optional<PatchTexts> patches;
   std::optional<std::string> failure;
   try {
-    patches = base ? _textsOf(worldDelta(nullptr, *base, *job->snap.full, &job->same)) : PatchTexts();
+    patches = base ? deltaMemo_.texts(nullptr, job->base->first, job->snap.full, &job->same) : PatchTexts();
   } catch (const std::exception& e) {
     failure = e.what();
   }

@@ -27,6 +27,7 @@
 #include "server_log.h"
 #include "tree_memory.h"
 #include "world_cut.h"
+#include "world_delta_memo.h"
 #include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
@@ -108,6 +109,7 @@ class RoundBroadcast {
   TreeMemory fullMemory_;
   TreeMemory worldMemory_;
   TableMemo tableMemo_;  // the country tables and provinces of the last full state cut, on the strand
+  WorldDeltaMemo deltaMemo_;  // the flushes' deltas' (never the greetings' snapshots')
   MineMemo mineMemo;  // the mines' texts from the last flush, for the next
   HistoryMarks historyMarks;  // taken with each flush's full state, on the strand
   std::optional<std::set<std::string>> broadcastTargets = std::set<std::string>{};  // none: everyone

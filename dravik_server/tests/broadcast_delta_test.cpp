@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/commands.h"
 #include "engine/game_command.h"
@@ -27,6 +28,7 @@
 #include "server_fixture.h"
 #include "tree_memory.h"
 #include "world_cut.h"
+#include "world_delta_memo.h"
 
 namespace dravik::testing {
 inline namespace DRAVIK_UNITY_ID {
@@ -273,6 +275,54 @@ TEST_P(BroadcastDelta, HistoriesKeptApartWriteTheSameFramesAsTheWholeCut) {
     lastApart = fullApart;
   }
   EXPECT_GT(historyDays, 10) << "the histories hardly changed";
+  EXPECT_GT(wars + static_cast<int>(state.wars.size()), 0) << "no war in half a year";
+}
+
+// The flushes' deltas skip the records whose hashes the last one took: every
+// day of half a year, with wars and the edits, they are the deltas read
+// without hashes, on the workers or on this thread alone. Now and then the
+// memo is handed a state it did not read (a greeting's snapshot came between
+// two flushes), and skips nothing it does not know.
+TEST_P(BroadcastDelta, TheFlushesRecordHashesWriteTheSameDeltasAsTheFullRead) {
+  const EraCase& c = GetParam();
+  ServerFixture fx(true);
+  if (c.medieval) fx.writeData("settings.json", R"({"mode": "medieval"})");
+  fx.open();
+  fx.leader(0, "bd1");
+  GameRound& round = fx.server->round();
+  const ScopedEra era(round.state().era);
+  GameState& state = round.state();
+  GameRng rng(c.seed + 2);
+  WorkerPool pool(3);
+  TreeMemory fullMemory;
+  TableMemo memo;
+  memo.histories.emplace();
+  WorldDeltaMemo deltas;
+
+  std::shared_ptr<const json::object> lastFull = cutFullState(fullMemory, &pool, state, &memo);
+  int wars = 0, skippedBases = 0;
+  for (int day = 1; day <= 180; ++day) {
+    SCOPED_TRACE(day);
+    wars += aWarNowAndThen(round, rng, day);
+    round.sim->tick();
+    for (int n = static_cast<int>(rng.nextInt(4)); n > 0; --n) edits()[pick(rng, edits().size())].second(state, rng);
+    if (day % 17 == 5) {
+      // A snapshot the memo never reads becomes the next delta's base.
+      lastFull = cutFullState(fullMemory, &pool, state, &memo);
+      ++skippedBases;
+      edits()[pick(rng, edits().size())].second(state, rng);
+    }
+
+    SameProvinces same;
+    const std::shared_ptr<const json::object> full = cutFullState(fullMemory, &pool, state, &memo, &same);
+    std::vector<std::string> plain;
+    for (const json::value& p : worldDelta(&pool, *lastFull, *full, &same)) plain.push_back(writeJson(p));
+    const std::vector<std::string> got = deltas.texts(day % 2 ? &pool : nullptr, lastFull, full, &same);
+    ASSERT_EQ(got.size(), plain.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_TRUE(sameText(got[i], plain[i])) << "delta " << i;
+    lastFull = full;
+  }
+  EXPECT_GT(skippedBases, 5);
   EXPECT_GT(wars + static_cast<int>(state.wars.size()), 0) << "no war in half a year";
 }
 
