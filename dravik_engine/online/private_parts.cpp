@@ -233,7 +233,7 @@ void MineMemo::Entry::write(const json::value& record, std::size_t expected) {
 }
 
 PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::vector<HistoryMark>* historyMarks,
-                           const RunJobs& run, const HistoryLists* histories)
+                           const RunJobs& run, const HistoryLists* histories, const KeptLetters* letters)
     : full_(full),
       memo_(memo),
       histories_(histories),
@@ -249,6 +249,14 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   const json::array& countries = pwNeedList(full, "countries");
   const std::size_t n = countries.size();
   own_.resize(n);
+  if (letters) {
+    letters_.reserve(letters->size());
+    for (const std::shared_ptr<const json::value>& m : *letters) letters_.push_back(m.get());
+  } else {
+    const json::array& all = pwList(full, "messages");
+    letters_.reserve(all.size());
+    for (const json::value& m : all) letters_.push_back(&m);
+  }
   // The countries' records hold their keys in one order: where the first
   // record holds each ledger key, the others are looked at first.
   ledgerSlots_.assign(kLedgerKeys.size(), kNoSlot);
@@ -329,10 +337,11 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   std::vector<bool> reached(blocs.size(), false);  // whether a bloc has a member to read its channel
   for (const std::vector<std::size_t>& of : blocsOf_)
     for (const std::size_t b : of) reached[b] = true;
-  walks.push_back([this, &full, &blocs, &blocsByText, &reached, n] {
+  walks.push_back([this, &blocs, &blocsByText, &reached, n] {
     std::vector<std::size_t> channels;
     PpKey toKey{"to"}, fromKey{"f"}, blocKey{"bl"};
-    for (const json::value& m : pwList(full, "messages")) {
+    for (std::size_t at = 0; at < letters_.size(); ++at) {
+      const json::value& m = *letters_[at];
       if (!m.is_object()) continue;
       const json::object& letter = m.get_object();
       const json::value* to = toKey.in(letter);
@@ -351,13 +360,13 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
         }
       }
       for (const std::size_t b : channels)
-        if (reached[b]) blocLetters_[b].push_back(&m);
+        if (reached[b]) blocLetters_[b].push_back(at);
       // The country it names and its sender are given it themselves, unless a channel reaches them.
       const auto give = [&](int c) {
         if (c < 0) return;
         for (const std::size_t b : blocsOf_[static_cast<std::size_t>(c)])
           if (std::find(channels.begin(), channels.end(), b) != channels.end()) return;
-        own_[static_cast<std::size_t>(c)].letters.push_back(&m);
+        own_[static_cast<std::size_t>(c)].letters.push_back(at);
       };
       const int named = ppCountryAt(to, n);
       const int sender = ppField(m, fromKey, n);
@@ -392,32 +401,36 @@ const json::array* PrivateParts::historyOf(int player, const json::object& count
 
 std::vector<const json::value*> PrivateParts::letters(int player) const {
   country(player);
-  return lettersOf(static_cast<std::size_t>(player));
+  const Places places = lettersOf(static_cast<std::size_t>(player));
+  Records out;
+  out.reserve(places.size());
+  for (const std::size_t at : places) out.push_back(letters_[at]);
+  return out;
 }
 
-std::vector<const json::value*> PrivateParts::lettersOf(std::size_t c) const {
-  const Records& own = own_[c].letters;
+PrivateParts::Places PrivateParts::lettersOf(std::size_t c) const {
+  const Places& own = own_[c].letters;
   const std::vector<std::size_t>& of = blocsOf_[c];
   if (of.empty()) return own;
-  // Every list is in the full state's order, that is by address: merged, a
+  // Every list is in the full state's order, that is by place: merged, a
   // letter two of the country's blocs share (blocs under one id) kept once.
-  using Run = std::pair<const json::value* const*, const json::value* const*>;
+  using Run = std::pair<const std::size_t*, const std::size_t*>;
   std::vector<Run> runs;
   runs.reserve(of.size() + 1);
   std::size_t total = own.size();
   runs.emplace_back(own.data(), own.data() + own.size());
   for (const std::size_t b : of) {
-    const Records& channel = blocLetters_[b];
+    const Places& channel = blocLetters_[b];
     if (channel.empty()) continue;
     runs.emplace_back(channel.data(), channel.data() + channel.size());
     total += channel.size();
   }
-  Records out;
+  Places out;
   out.reserve(total);
   for (;;) {
     Run* next = nullptr;
     for (Run& r : runs)
-      if (r.first != r.second && (!next || std::less<>()(*r.first, *next->first))) next = &r;
+      if (r.first != r.second && (!next || *r.first < *next->first)) next = &r;
     if (!next) break;
     if (out.empty() || out.back() != *next->first) out.push_back(*next->first);
     ++next->first;
@@ -520,7 +533,7 @@ json::object PrivateParts::part(int player) const {
   part.emplace("proposals", ppArray(own.proposals));
   part.emplace("pending", ppArray(own.pending));
   part.emplace("intel", ppArray(own.intel));
-  part.emplace("messages", ppArray(lettersOf(static_cast<std::size_t>(player))));
+  part.emplace("messages", ppArray(letters(player)));
   json::object tally(sp);
   for (const json::key_value_pair* kv : own.tally) tally.emplace(kv->key(), kv->value());
   part.emplace("tally", std::move(tally));
@@ -541,12 +554,12 @@ void PrivateParts::writeLetters(const RunJobs& run) const {
 }
 
 void PrivateParts::_writeLetters(const RunJobs& run) const {
-  const json::array& letters = pwList(full_, "messages");
+  const Records& letters = letters_;
   std::vector<bool> isPrivate(letters.size(), false);
   for (const Own& own : own_)
-    for (const json::value* m : own.letters) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
-  for (const Records& channel : blocLetters_)
-    for (const json::value* m : channel) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
+    for (const std::size_t at : own.letters) isPrivate[at] = true;
+  for (const Places& channel : blocLetters_)
+    for (const std::size_t at : channel) isPrivate[at] = true;
   letterText_.assign(letters.size(), std::string_view());
   letterTexts_.resize(letters.size());
   // Runs body(k) for k below n, in runs on the jobs when there are any.
@@ -567,7 +580,7 @@ void PrivateParts::_writeLetters(const RunJobs& run) const {
   if (memo_)
     inRuns(privateAt.size(), [&](std::size_t k) {
       PpKey idKey{"id"};
-      const json::value* id = idKey.in(letters[privateAt[k]].get_object());
+      const json::value* id = idKey.in(letters[privateAt[k]]->get_object());
       if (id && id->is_int64()) ids[k] = id->get_int64();
     });
 
@@ -576,7 +589,7 @@ void PrivateParts::_writeLetters(const RunJobs& run) const {
   // day, which may be yesterday's entry of its id when that still matches.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   struct Letter {
-    std::size_t at;                 // in "messages"
+    std::size_t at;                 // in letters_
     std::size_t kept = kNone;       // its entry for the next day
     std::size_t yesterday = kNone;  // yesterday's entry of its id, the first letter of an id taking it
   };
@@ -616,7 +629,7 @@ void PrivateParts::_writeLetters(const RunJobs& run) const {
   // their buffer whole), and so do the texts handed out.
   inRuns(plan.size(), [&](std::size_t k) {
     const Letter& l = plan[k];
-    const json::value& letter = letters[l.at];
+    const json::value& letter = *letters[l.at];
     if (l.kept == kNone) {
       JsonText t(letterTexts_[l.at], 512);
       t.value(letter);
@@ -693,7 +706,6 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
   const json::object& c = country(player);
   const Own& own = own_[static_cast<std::size_t>(player)];
   const std::vector<std::string_view>& written = letterTexts();
-  const json::value* letters = pwList(full_, "messages").data();
   // The history's entries come from the kept lists when there are any, and
   // their texts from the memo when there is one.
   const json::value* history = c.if_contains("history");
@@ -703,14 +715,14 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
   // records are the full state's own, the letters' texts shared by their
   // readers. One buffer, sized from this country's last mine with some room
   // (grown past its size, it would double), or on a first day from the letters.
-  const Records mine = lettersOf(static_cast<std::size_t>(player));
+  const Places mine = lettersOf(static_cast<std::size_t>(player));
   MineMemo::Country* memo = memo_ ? &memo_->country(static_cast<std::size_t>(player)) : nullptr;
   std::size_t expected = memo ? memo->lastSize.load(std::memory_order_relaxed) : 0;
   if (expected) {
     expected += expected / 16 + 1024;
   } else {
     expected = 65536;
-    for (const json::value* m : mine) expected += written[static_cast<std::size_t>(m - letters)].size() + 1;
+    for (const std::size_t at : mine) expected += written[at].size() + 1;
   }
   std::string out;
   JsonText t(out, expected);
@@ -763,7 +775,7 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
   t.put('[');
   for (std::size_t i = 0; i < mine.size(); ++i) {
     if (i) t.put(',');
-    t.raw(written[static_cast<std::size_t>(mine[i] - letters)]);
+    t.raw(written[mine[i]]);
   }
   t.put(']');
   t.put(',');

@@ -82,6 +82,12 @@ class MineMemo {
 /// record's own list stands.
 using HistoryLists = std::vector<std::shared_ptr<const json::array>>;
 
+/// The letters of a full state whose "messages" holds only the forum's and
+/// the hall's (a cut that keeps the others apart, written only when they
+/// change): all the others, in the state's order, each shared by the
+/// snapshots that hold it.
+using KeptLetters = std::vector<std::shared_ptr<const json::value>>;
+
 class PrivateParts {
  public:
   /// Fails as privatePart does when "proposals", "pending" or "intel" is
@@ -93,10 +99,11 @@ class PrivateParts {
   /// without reading its entries. With a runner, the lists are walked by
   /// its jobs, one list each; the index is the same. With histories, a
   /// country's history is read from them, not from its record (they must
-  /// outlive the index).
+  /// outlive the index). With letters, the private letters are read from
+  /// them, not from "messages" (they must outlive the index too).
   explicit PrivateParts(const json::object& full, MineMemo* memo = nullptr,
                         const std::vector<HistoryMark>* historyMarks = nullptr, const RunJobs& run = RunJobs(),
-                        const HistoryLists* histories = nullptr);
+                        const HistoryLists* histories = nullptr, const KeptLetters* letters = nullptr);
 
   /// One player's private part. Fails with std::out_of_range for a player
   /// outside the countries and std::invalid_argument when its record is not a map.
@@ -104,7 +111,8 @@ class PrivateParts {
   /// Its "forces": the hidden fields of its armies, wings, fleets and bases
   /// by id, its battles and operations whole.
   json::object ownForces(int player) const;
-  /// The letters of its part, in the full state's order (pointers into it).
+  /// The letters of its part, in the full state's order (pointers into it,
+  /// or into the kept letters).
   std::vector<const json::value*> letters(int player) const;
   /// Writes the private letters' texts now, their comparisons with the
   /// memo's and their writing done by jobs run by `run`; without this the
@@ -115,9 +123,10 @@ class PrivateParts {
 
  private:
   using Records = std::vector<const json::value*>;
+  using Places = std::vector<std::size_t>;  // of letters in letters_, rising
   struct Own {
     Records proposals, pending, intel, battles, mops, blog, amail, fut, streaty;
-    Records letters;  // given to it itself; its blocs' channels are kept by bloc
+    Places letters;  // given to it itself; its blocs' channels are kept by bloc
     Records forces[4];  // armies, air, fleets, bases owned
     std::vector<const json::key_value_pair*> tally;
   };
@@ -126,11 +135,11 @@ class PrivateParts {
   /// The history the player's part carries: the kept one, else its record's (none when absent or not a list).
   const json::array* historyOf(int player, const json::object& country) const;
   /// Its own letters and its blocs' channels' merged, in the full state's order.
-  std::vector<const json::value*> lettersOf(std::size_t c) const;
+  Places lettersOf(std::size_t c) const;
   json::object forces(const Own& own) const;
   /// Writes forces(own) as writeJson would, straight from the records.
   void forcesText(JsonText& t, const Own& own) const;
-  /// The text of each private letter, by its place in "messages": a letter
+  /// The text of each private letter, by its place in letters_: a letter
   /// goes to two countries or to a bloc's members, and is written once for
   /// all of their mines (or taken from the memo). Written on the first use.
   const std::vector<std::string_view>& letterTexts() const;
@@ -143,7 +152,8 @@ class PrivateParts {
   const HistoryLists* histories_;
   std::vector<HistoryMark> historyMarks_;  // by country; none without marks
   std::vector<Own> own_;  // by country index
-  std::vector<Records> blocLetters_;               // by place in "blocs": its channel's letters
+  Records letters_;       // "messages", or the kept letters when given
+  std::vector<Places> blocLetters_;                // by place in "blocs": its channel's letters
   std::vector<std::vector<std::size_t>> blocsOf_;  // by country: the blocs it is a member of
   // Whether each force list's ids are whole numbers rising through the list:
   // then no two records share a key of "forces" and they are written in turn.
