@@ -249,24 +249,8 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   const json::array& countries = pwNeedList(full, "countries");
   const std::size_t n = countries.size();
   own_.resize(n);
-  if (letters) {
-    letters_.reserve(letters->size());
-    for (const std::shared_ptr<const json::value>& m : *letters) letters_.push_back(m.get());
-  } else {
-    const json::array& all = pwList(full, "messages");
-    letters_.reserve(all.size());
-    for (const json::value& m : all) letters_.push_back(&m);
-  }
-  // The countries' records hold their keys in one order: where the first
-  // record holds each ledger key, the others are looked at first.
-  ledgerSlots_.assign(kLedgerKeys.size(), kNoSlot);
-  const auto model = std::find_if(countries.begin(), countries.end(), [](const json::value& c) { return c.is_object(); });
-  if (model != countries.end()) {
-    const json::object& record = model->get_object();
-    for (std::size_t k = 0; k < kLedgerKeys.size(); ++k)
-      if (const auto it = record.find(kLedgerKeys[k]); it != record.end())
-        ledgerSlots_[k] = static_cast<std::size_t>(it - record.begin());
-  }
+  _listLetters(full, letters);
+  _findLedgerSlots(countries);
 
   // Each record goes to the one or two countries its fields name, once.
   const auto give = [&](Records Own::*list, const json::value& r, int a, int b = -1) {
@@ -287,23 +271,7 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   each(proposals, &Own::proposals, "to", "f");
   each(pending, &Own::pending, "c");
   each(intel, &Own::intel, "o");
-  for (std::size_t l = 0; l < 4; ++l) walks.push_back([this, &full, l, n] {
-    bool rising = true;
-    std::int64_t last = 0;
-    bool any = false;
-    PpKey ownerKey{"o"}, idKey{"id"};
-    for (const json::value& r : pwList(full, kPpForceLists[l])) {
-      const int owner = ppField(r, ownerKey, n);
-      if (owner < 0) continue;
-      own_[static_cast<std::size_t>(owner)].forces[l].push_back(&r);
-      const json::value* id = idKey.in(r.get_object());
-      if (!id) continue;  // left out of "forces"
-      if (!id->is_int64() || (any && id->get_int64() <= last)) rising = false;
-      if (id->is_int64()) last = id->get_int64();
-      any = true;
-    }
-    risingIds_[l] = rising;
-  });
+  for (std::size_t l = 0; l < 4; ++l) walks.push_back([this, &full, l, n] { _giveForces(full, l, n); });
   each(pwList(full, "battles"), &Own::battles, "a", "d");
   each(pwList(full, "mops"), &Own::mops, "o");
   each(pwList(full, "blog"), &Own::blog, "a", "f");
@@ -314,7 +282,59 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
     for (const json::value& t : pwList(full, "treaties"))
       if (pwSecretTreaty(t)) give(&Own::streaty, t, ppField(t, treatyA, n), ppField(t, treatyB, n));
   });
+  walks.push_back([this, &blocs, n] { _giveLetters(blocs, n); });
+  walks.push_back([this, &full, n] {
+    if (const json::value* stats = full.if_contains("stats"); stats && stats->is_object())
+      for (const json::key_value_pair& kv : stats->get_object())
+        if (const int owner = ppTallyOwner(kv.key(), n); owner >= 0) own_[static_cast<std::size_t>(owner)].tally.push_back(&kv);
+  });
 
+  runEach(run, walks.size(), [&walks](std::size_t w) { walks[w](); });
+}
+
+void PrivateParts::_listLetters(const json::object& full, const KeptLetters* letters) {
+  if (letters) {
+    letters_.reserve(letters->size());
+    for (const std::shared_ptr<const json::value>& m : *letters) letters_.push_back(m.get());
+  } else {
+    const json::array& all = pwList(full, "messages");
+    letters_.reserve(all.size());
+    for (const json::value& m : all) letters_.push_back(&m);
+  }
+}
+
+void PrivateParts::_findLedgerSlots(const json::array& countries) {
+  // The countries' records hold their keys in one order: where the first
+  // record holds each ledger key, the others are looked at first.
+  ledgerSlots_.assign(kLedgerKeys.size(), kNoSlot);
+  const auto model = std::find_if(countries.begin(), countries.end(), [](const json::value& c) { return c.is_object(); });
+  if (model != countries.end()) {
+    const json::object& record = model->get_object();
+    for (std::size_t k = 0; k < kLedgerKeys.size(); ++k)
+      if (const auto it = record.find(kLedgerKeys[k]); it != record.end())
+        ledgerSlots_[k] = static_cast<std::size_t>(it - record.begin());
+  }
+}
+
+void PrivateParts::_giveForces(const json::object& full, std::size_t l, std::size_t n) {
+  bool rising = true;
+  std::int64_t last = 0;
+  bool any = false;
+  PpKey ownerKey{"o"}, idKey{"id"};
+  for (const json::value& r : pwList(full, kPpForceLists[l])) {
+    const int owner = ppField(r, ownerKey, n);
+    if (owner < 0) continue;
+    own_[static_cast<std::size_t>(owner)].forces[l].push_back(&r);
+    const json::value* id = idKey.in(r.get_object());
+    if (!id) continue;  // left out of "forces"
+    if (!id->is_int64() || (any && id->get_int64() <= last)) rising = false;
+    if (id->is_int64()) last = id->get_int64();
+    any = true;
+  }
+  risingIds_[l] = rising;
+}
+
+void PrivateParts::_giveLetters(const json::array& blocs, std::size_t n) {
   // Letters: to the country, from it, and on the channels of its blocs; the
   // forum and the hall are public. A channel letter names its bloc by id:
   // text ids (all the game writes) are looked up, any other id walks the blocs.
@@ -337,51 +357,41 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   std::vector<bool> reached(blocs.size(), false);  // whether a bloc has a member to read its channel
   for (const std::vector<std::size_t>& of : blocsOf_)
     for (const std::size_t b : of) reached[b] = true;
-  walks.push_back([this, &blocs, &blocsByText, &reached, n] {
-    std::vector<std::size_t> channels;
-    PpKey toKey{"to"}, fromKey{"f"}, blocKey{"bl"};
-    for (std::size_t at = 0; at < letters_.size(); ++at) {
-      const json::value& m = *letters_[at];
-      if (!m.is_object()) continue;
-      const json::object& letter = m.get_object();
-      const json::value* to = toKey.in(letter);
-      if (pwPublicTo(to)) continue;
-      channels.clear();
-      const json::value* bl = blocKey.in(letter);
-      if (bl && pwIs(to, -3)) {
-        if (bl->is_string()) {
-          if (const auto hit = blocsByText.find(std::string_view(bl->get_string())); hit != blocsByText.end())
-            channels = hit->second;
-        } else {
-          for (std::size_t b = 0; b < blocs.size(); ++b) {
-            const json::value* id = blocs[b].get_object().if_contains("id");
-            if (id && pwSameId(*id, *bl)) channels.push_back(b);
-          }
+  std::vector<std::size_t> channels;
+  PpKey toKey{"to"}, fromKey{"f"}, blocKey{"bl"};
+  for (std::size_t at = 0; at < letters_.size(); ++at) {
+    const json::value& m = *letters_[at];
+    if (!m.is_object()) continue;
+    const json::object& letter = m.get_object();
+    const json::value* to = toKey.in(letter);
+    if (pwPublicTo(to)) continue;
+    channels.clear();
+    const json::value* bl = blocKey.in(letter);
+    if (bl && pwIs(to, -3)) {
+      if (bl->is_string()) {
+        if (const auto hit = blocsByText.find(std::string_view(bl->get_string())); hit != blocsByText.end())
+          channels = hit->second;
+      } else {
+        for (std::size_t b = 0; b < blocs.size(); ++b) {
+          const json::value* id = blocs[b].get_object().if_contains("id");
+          if (id && pwSameId(*id, *bl)) channels.push_back(b);
         }
       }
-      for (const std::size_t b : channels)
-        if (reached[b]) blocLetters_[b].push_back(at);
-      // The country it names and its sender are given it themselves, unless a channel reaches them.
-      const auto give = [&](int c) {
-        if (c < 0) return;
-        for (const std::size_t b : blocsOf_[static_cast<std::size_t>(c)])
-          if (std::find(channels.begin(), channels.end(), b) != channels.end()) return;
-        own_[static_cast<std::size_t>(c)].letters.push_back(at);
-      };
-      const int named = ppCountryAt(to, n);
-      const int sender = ppField(m, fromKey, n);
-      give(named);
-      if (sender != named) give(sender);
     }
-  });
-
-  walks.push_back([this, &full, n] {
-    if (const json::value* stats = full.if_contains("stats"); stats && stats->is_object())
-      for (const json::key_value_pair& kv : stats->get_object())
-        if (const int owner = ppTallyOwner(kv.key(), n); owner >= 0) own_[static_cast<std::size_t>(owner)].tally.push_back(&kv);
-  });
-
-  runEach(run, walks.size(), [&walks](std::size_t w) { walks[w](); });
+    for (const std::size_t b : channels)
+      if (reached[b]) blocLetters_[b].push_back(at);
+    // The country it names and its sender are given it themselves, unless a channel reaches them.
+    const auto give = [&](int c) {
+      if (c < 0) return;
+      for (const std::size_t b : blocsOf_[static_cast<std::size_t>(c)])
+        if (std::find(channels.begin(), channels.end(), b) != channels.end()) return;
+      own_[static_cast<std::size_t>(c)].letters.push_back(at);
+    };
+    const int named = ppCountryAt(to, n);
+    const int sender = ppField(m, fromKey, n);
+    give(named);
+    if (sender != named) give(sender);
+  }
 }
 
 const json::object& PrivateParts::country(int player) const {

@@ -131,6 +131,16 @@ class PrivateParts {
     std::vector<const json::key_value_pair*> tally;
   };
 
+  // The constructor's steps.
+  /// The letters the parts read: the kept ones, else "messages".
+  void _listLetters(const json::object& full, const KeptLetters* letters);
+  /// Where the first country record holds each ledger key.
+  void _findLedgerSlots(const json::array& countries);
+  /// Force list l's records given to their owners, and whether its ids rise.
+  void _giveForces(const json::object& full, std::size_t l, std::size_t n);
+  /// The private letters given to the countries they name and to their blocs' channels.
+  void _giveLetters(const json::array& blocs, std::size_t n);
+
   const json::object& country(int player) const;
   /// The history the player's part carries: the kept one, else its record's (none when absent or not a list).
   const json::array* historyOf(int player, const json::object& country) const;
