@@ -15,6 +15,7 @@
 
 namespace dravik {
 
+class MineText;
 class PrivateParts;
 
 /// What one broadcast's mines keep for the next: the text of each country's
@@ -32,6 +33,7 @@ class MineMemo {
   MineMemo& operator=(const MineMemo&) = delete;
 
  private:
+  friend class MineText;
   friend class PrivateParts;
   // A record's text and, after it, its print: the record's kinds, keys and
   // scalars' bits in one flat run of bytes, which a record of a later day is

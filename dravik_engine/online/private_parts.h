@@ -13,10 +13,8 @@
 // The full state must outlive the index and stay unchanged. Const members may
 // run on several workers at once.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,10 +24,9 @@
 #include "model/run_jobs.h"
 #include "online/history_marks.h"
 #include "online/mine_memo.h"
+#include "online/mine_text.h"
 
 namespace dravik {
-
-class JsonText;
 
 /// By country index, the "history" list of each country's record, for a full
 /// state whose records hold theirs as empty lists (a cut that keeps the
@@ -77,6 +74,7 @@ class PrivateParts {
   std::string mineText(int player, const json::array& notices, std::int64_t seq) const;
 
  private:
+  friend class MineText;
   using Records = std::vector<const json::value*>;
   using Places = std::vector<std::size_t>;  // of letters in letters_, rising
   struct Own {
@@ -102,15 +100,6 @@ class PrivateParts {
   /// Its own letters and its blocs' channels' merged, in the full state's order.
   Places lettersOf(std::size_t c) const;
   json::object forces(const Own& own) const;
-  /// Writes forces(own) as writeJson would, straight from the records.
-  void forcesText(JsonText& t, const Own& own) const;
-  /// The text of each private letter, by its place in letters_: a letter
-  /// goes to two countries or to a bloc's members, and is written once for
-  /// all of their mines (or taken from the memo). Written on the first use.
-  const std::vector<std::string_view>& letterTexts() const;
-  void _writeLetters(const RunJobs& run) const;
-  /// Writes the entries of the player's history, joined by commas, from the memo where they are unchanged.
-  void historyText(JsonText& t, int player, const json::array& history) const;
 
   const json::object& full_;
   MineMemo* memo_;
@@ -126,9 +115,7 @@ class PrivateParts {
   // By ledger key, in the order the part writes them: its place in the first
   // country record (past the end when it has none).
   std::vector<std::size_t> ledgerSlots_;
-  mutable std::once_flag lettersWritten_;
-  mutable std::vector<std::string> letterTexts_;       // written here, without a memo
-  mutable std::vector<std::string_view> letterText_;  // each private letter's, here or in the memo
+  MineText text_{*this};  // last: it reads the rest
 };
 
 }  // namespace dravik
