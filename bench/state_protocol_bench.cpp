@@ -355,12 +355,12 @@ BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::B
 
 // A broadcast's work off the sockets, as the flush does it on the server's
 // workers: the history marks, the full state cut against yesterday's memo
-// (the countries' histories kept apart, written when they change) spread
-// over the workers, the public world's delta from yesterday's full state as
-// its texts and the mines' index each in one job, and the mines of the 194
-// seated countries that 1,000 links share, one job per worker. With the
-// histories in the tree, it is the work as it was before they were kept
-// apart, for the comparison.
+// (the countries' histories and the private letters kept apart, written
+// when they change) spread over the workers, the public world's delta from
+// yesterday's full state as its texts and the mines' index each in one job,
+// and the mines of the 194 seated countries that 1,000 links share, one job
+// per worker. With the histories and letters in the tree, it is the work as
+// it was before they were kept apart, for the comparison.
 // What the server keeps from one broadcast to the next, kept here across the
 // repetitions (each one runs the benchmark's function anew) while the round
 // plays on: made anew with a round, it measured every mine with a memo that
@@ -382,7 +382,10 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
     keptFor.reset();
     keptFor = std::make_unique<BroadcastKept>();
     keptFor->round = r.id;
-    if (historiesApart) keptFor->tables.histories.emplace();
+    if (historiesApart) {
+      keptFor->tables.histories.emplace();
+      keptFor->tables.letters.emplace();
+    }
   }
   BroadcastKept& kept = *keptFor;
   TableMemo& tables = kept.tables;
@@ -395,7 +398,9 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
     // The mines' memo meets the round's histories and letters once, as a server's first broadcast does.
     const std::vector<HistoryMark> taken = marks.marks();
     const HistoryLists histories = historiesApart ? tables.histories->lists() : HistoryLists();
-    const PrivateParts parts(*last, &mines, &taken, jobsOn(&workers()), historiesApart ? &histories : nullptr);
+    const std::shared_ptr<const KeptLetters> letters = historiesApart ? tables.letters->letters() : nullptr;
+    const PrivateParts parts(*last, &mines, &taken, jobsOn(&workers()), historiesApart ? &histories : nullptr,
+                             letters.get());
     for (int c = 0; c < std::min(194, r.sim->state.n()); ++c) benchmark::DoNotOptimize(parts.mineText(c, json::array(), r.seq));
   }
   std::size_t deltaBytes = 0, mineBytes = 0;
@@ -417,12 +422,13 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
     std::shared_ptr<const json::object> full =
         cutFullState(fullMemory, &workers(), r.sim->state, &tables, &same);
     const HistoryLists histories = historiesApart ? tables.histories->lists() : HistoryLists();
+    const std::shared_ptr<const KeptLetters> letters = historiesApart ? tables.letters->letters() : nullptr;
     const double t1 = cpuNow();
     // The delta and the mines' index are each one job of the flush's, on one thread.
     std::vector<std::string> texts = kept.deltas.texts(nullptr, last, full, &same);
     const double t2 = cpuNow();
     const std::vector<HistoryMark> taken = marks.marks();
-    const PrivateParts parts(*full, &mines, &taken, RunJobs(), historiesApart ? &histories : nullptr);
+    const PrivateParts parts(*full, &mines, &taken, RunJobs(), historiesApart ? &histories : nullptr, letters.get());
     parts.writeLetters(RunJobs());
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> mineTexts(static_cast<std::size_t>(seated));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/world_atlas.h"
+#include "model/game_state_tree.h"
 #include "model/json_out.h"
 #include "model/json_scratch.h"
 #include "model/json_util.h"
@@ -195,7 +196,8 @@ namespace {
 // The save form into either sink: GameState::toJson builds it as a tree,
 // GameState::toText streams it as text.
 template <class Obj>
-void _writeState(const GameState& s, Obj& o, bool tables = true, bool provinces = true, bool countries = true) {
+void _writeState(const GameState& s, Obj& o, bool tables = true, bool provinces = true, bool countries = true,
+                 bool letters = true) {
   o.reserve(64);
   o["v"] = GameState::kFormatVersion;
   o["seed"] = s.seed;
@@ -236,7 +238,10 @@ void _writeState(const GameState& s, Obj& o, bool tables = true, bool provinces 
   o["treaties"].records(s.treaties);
   o["blocs"].records(s.blocs);
   o["proposals"].records(s.proposals);
-  o["messages"].records(s.messages);
+  if (letters)
+    o["messages"].records(s.messages);
+  else
+    o["messages"] = nullptr;
   if (!s.councilNotes.empty()) o["cnotes"].records(s.councilNotes);
   o["bases"].records(s.bases);
   if (!s.stateLoans.empty()) o["debts"].records(s.stateLoans);
@@ -319,11 +324,15 @@ json::object GameState::toJson() const {
 json::object GameState::toJson(const RunJobs& run) const { return toJson(run, true); }
 
 json::object GameState::toJson(const RunJobs& run, bool tables, bool provinces, bool countries) const {
+  return stateTree(*this, run, {tables, provinces, countries, true});
+}
+
+json::object stateTree(const GameState& state, const RunJobs& run, const TreeSections& sections) {
   const json::storage_ptr memory = jsonStorage();
   json::object o(memory);
   TreeSpread spread;
   TreeObject sink(o, &spread);
-  _writeState(*this, sink, tables, provinces, countries);
+  _writeState(state, sink, sections.tables, sections.provinces, sections.countries, sections.letters);
   spread.run(run, memory);
   return o;
 }

@@ -35,15 +35,19 @@ namespace dravik {
 /// round-trip form with a ".0" when they would otherwise read back as integers
 /// ("12.5", "1.0", "1e+21"); a non-finite real, which JSON cannot hold, is 0.
 ///
-/// The text goes through a raw cursor into a buffer grown only when a token
-/// does not fit: appending to a string character by character checks its
-/// capacity and writes its terminator every time.
+/// The text goes through a raw cursor into a small buffer of its own, moved
+/// to the output whenever a token does not fit: appending to a string
+/// character by character checks its capacity and writes its terminator every
+/// time, and a string sized up front for the cursor is zeroed first, a second
+/// pass over megabytes of a large text.
 class JsonText {
  public:
+  /// The output's room for `expected` bytes is reserved, not filled.
   JsonText(std::string& out, std::size_t expected) : out_(out) {
-    out_.resize(expected < 256 ? 256 : expected);
-    p_ = out_.data();
-    end_ = p_ + out_.size();
+    out_.clear();
+    out_.reserve(expected);
+    p_ = buf_;
+    end_ = buf_ + kBuffer;
   }
   JsonText(const JsonText&) = delete;
   JsonText& operator=(const JsonText&) = delete;
@@ -52,10 +56,13 @@ class JsonText {
   void value(const json::value& v);
   void value(const json::object& object);
   void value(const json::array& list);
-  /// Cuts the buffer to the text written.
-  void finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+  /// Leaves the output holding the text written.
+  void finish() { flush(); }
   /// The text written so far (until the next token).
-  std::string_view written() const { return {out_.data(), static_cast<std::size_t>(p_ - out_.data())}; }
+  std::string_view written() {
+    flush();
+    return out_;
+  }
 
   void put(char c) {
     room(1);
@@ -91,6 +98,11 @@ class JsonText {
     std::size_t i = 0;
     while (i < s.size() && !kNeedsEscape[static_cast<unsigned char>(s[i])]) ++i;
     if (i != s.size()) return escaped(s);
+    if (s.size() > kLong) {
+      put('"');
+      append(s.data(), s.size());
+      return put('"');
+    }
     room(s.size() + 2);
     *p_++ = '"';
     std::memcpy(p_, s.data(), s.size());
@@ -133,11 +145,25 @@ class JsonText {
   }
 
  private:
+  // A token up to kLong bytes goes through the buffer; a longer run of bytes
+  // is appended to the output at once.
+  static constexpr std::size_t kBuffer = 8192;
+  static constexpr std::size_t kLong = kBuffer / 2;
+
+  /// Room for n bytes (at most kLong) at the cursor.
   void room(std::size_t n) {
-    if (static_cast<std::size_t>(end_ - p_) < n) grow(n);
+    if (static_cast<std::size_t>(end_ - p_) < n) flush();
   }
-  void grow(std::size_t n);
+  void flush() {
+    out_.append(buf_, static_cast<std::size_t>(p_ - buf_));
+    p_ = buf_;
+  }
   void append(const char* s, std::size_t n) {
+    if (n > kLong) {
+      flush();
+      out_.append(s, n);
+      return;
+    }
     room(n);
     std::memcpy(p_, s, n);
     p_ += n;
@@ -156,13 +182,13 @@ class JsonText {
   std::string& out_;
   char* p_ = nullptr;
   char* end_ = nullptr;
+  char buf_[kBuffer];
 };
 
-/// Text written by write(JsonText&), into a buffer that starts at expected
-/// bytes and doubles as needed. A caller that writes texts of about one size
-/// again and again (a world's save) passes the last one's size: growing step
-/// by step to megabytes costs more than the writing. Starting every text at
-/// the size of a large one would zero megabytes for each small one.
+/// Text written by write(JsonText&), into a string that starts with room for
+/// expected bytes and doubles as needed. A caller that writes texts of about
+/// one size again and again (a world's save) passes the last one's size:
+/// growing step by step to megabytes costs more than the writing.
 template <class Write>
 std::string jsonText(Write&& write, std::size_t expected = 256) {
   std::string out;

@@ -518,13 +518,6 @@ void JsonText::value(const json::object& object) {
   put('}');
 }
 
-void JsonText::grow(std::size_t n) {
-  const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
-  out_.resize(std::max(out_.size() * 2, used + n));
-  p_ = out_.data() + used;
-  end_ = out_.data() + out_.size();
-}
-
 void JsonText::shortestReal(double x) {
   if (!std::isfinite(x)) {
     *p_++ = '0';

@@ -14,30 +14,15 @@
 #include <string_view>
 
 #include "model/json_out.h"
+#include "online/private_fields.h"
 #include "online/state_cut.h"
 
 namespace dravik {
 
 namespace {
 
+using namespace private_fields;
 using namespace state_cut;
-
-// The country a field names, or -1: a whole number of any JSON kind within
-// the countries, as pwIs would match it.
-int ppCountryAt(const json::value* v, std::size_t countries) {
-  if (!v) return -1;
-  if (v->is_int64()) {
-    const std::int64_t x = v->get_int64();
-    return x >= 0 && static_cast<std::uint64_t>(x) < countries ? static_cast<int>(x) : -1;
-  }
-  if (v->is_uint64()) return v->get_uint64() < countries ? static_cast<int>(v->get_uint64()) : -1;
-  if (v->is_double()) {
-    const double x = v->get_double();
-    return x >= 0 && x < static_cast<double>(countries) && x == std::floor(x) ? static_cast<int>(x) : -1;
-  }
-  return -1;
-}
-
 
 // The player a "t:" counter belongs to: the decimal after its last colon.
 int ppTallyOwner(std::string_view key, std::size_t countries) {
@@ -51,157 +36,7 @@ int ppTallyOwner(std::string_view key, std::size_t countries) {
   return pwTallyOf(key, ":" + std::to_string(player)) ? player : -1;
 }
 
-constexpr std::string_view kPpForceLists[4] = {"armies", "air", "fleets", "bases"};
-
-// The ledger's keys in the order a part writes them.
-constexpr auto kLedgerKeys = [] {
-  std::array<std::string_view, kPwGroupA.size() + kPwGroupB.size() + kPwGroupC.size()> keys{};
-  std::size_t k = 0;
-  for (std::string_view key : kPwGroupA) keys[k++] = key;
-  for (std::string_view key : kPwGroupB) keys[k++] = key;
-  for (std::string_view key : kPwGroupC) keys[k++] = key;
-  return keys;
-}();
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-
-void ppList(JsonText& t, std::string_view key, const std::vector<const json::value*>& records) {
-  t.put(',');
-  t.key(key);
-  t.put('[');
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (i) t.put(',');
-    t.value(*records[i]);
-  }
-  t.put(']');
-}
-
-// A key looked for in record after record of one list: such records hold
-// their keys in one order, so it is tried first where it was last found,
-// which spares a lookup by hash.
-struct PpKey {
-  std::string_view key;
-  std::size_t at = 0;
-  const json::value* in(const json::object& record) {
-    if (at < record.size() && pwSameBytes(record.begin()[at].key(), key)) return &record.begin()[at].value();
-    const auto it = record.find(key);
-    if (it == record.end()) return nullptr;
-    at = static_cast<std::size_t>(it - record.begin());
-    return &it->value();
-  }
-};
-
-int ppField(const json::value& record, PpKey& key, std::size_t countries) {
-  return record.is_object() ? ppCountryAt(key.in(record.get_object()), countries) : -1;
-}
-
-// A record's print (see MineMemo::Entry): each value's kind in a byte, then
-// a bool's byte, a number's eight bytes, or a count and what it counts (a
-// text's bytes, a list's values, a map's keys and values). No record comes
-// near 4 GB, so a count takes four bytes.
-void ppPutCount(std::string& out, std::size_t n) {
-  const auto count = static_cast<std::uint32_t>(n);
-  out.append(reinterpret_cast<const char*>(&count), sizeof count);
-}
-
-void ppPutBits(std::string& out, std::uint64_t bits) { out.append(reinterpret_cast<const char*>(&bits), sizeof bits); }
-
-void ppPutText(std::string& out, std::string_view s) {
-  ppPutCount(out, s.size());
-  out.append(s);
-}
-
-void ppPrint(std::string& out, const json::value& v) {
-  out.push_back(static_cast<char>(v.kind()));
-  switch (v.kind()) {
-    case json::kind::bool_:
-      out.push_back(v.get_bool() ? '\1' : '\0');
-      break;
-    case json::kind::int64:
-      ppPutBits(out, static_cast<std::uint64_t>(v.get_int64()));
-      break;
-    case json::kind::uint64:
-      ppPutBits(out, v.get_uint64());
-      break;
-    case json::kind::double_:
-      ppPutBits(out, std::bit_cast<std::uint64_t>(v.get_double()));
-      break;
-    case json::kind::string:
-      ppPutText(out, v.get_string());
-      break;
-    case json::kind::array:
-      ppPutCount(out, v.get_array().size());
-      for (const json::value& x : v.get_array()) ppPrint(out, x);
-      break;
-    case json::kind::object:
-      ppPutCount(out, v.get_object().size());
-      for (const json::key_value_pair& kv : v.get_object()) {
-        ppPutText(out, kv.key());
-        ppPrint(out, kv.value());
-      }
-      break;
-    case json::kind::null:
-      break;
-  }
-}
-
-std::uint32_t ppCount(const char*& p) {
-  std::uint32_t count;
-  std::memcpy(&count, p, sizeof count);
-  p += sizeof count;
-  return count;
-}
-
-std::uint64_t ppBits(const char*& p) {
-  std::uint64_t bits;
-  std::memcpy(&bits, p, sizeof bits);
-  p += sizeof bits;
-  return bits;
-}
-
-bool ppSameText(const char*& p, std::string_view s) {
-  const std::uint32_t size = ppCount(p);
-  if (size != s.size()) return false;
-  const std::string_view printed(p, size);
-  p += size;
-  return pwSameBytes(printed, s);
-}
-
-// Whether v writes the text the print at p was taken with: the same kinds
-// throughout, reals alike to the bit (0.0 and -0.0 are written apart) and the
-// keys of maps in the same order. A match leaves p after the print; the print
-// is read only as far as it agrees, so a differing value never reads past it.
-bool ppMatch(const json::value& v, const char*& p) {
-  if (static_cast<unsigned char>(*p++) != static_cast<unsigned char>(v.kind())) return false;
-  switch (v.kind()) {
-    case json::kind::bool_:
-      return *p++ == (v.get_bool() ? '\1' : '\0');
-    case json::kind::int64:
-      return ppBits(p) == static_cast<std::uint64_t>(v.get_int64());
-    case json::kind::uint64:
-      return ppBits(p) == v.get_uint64();
-    case json::kind::double_:
-      return ppBits(p) == std::bit_cast<std::uint64_t>(v.get_double());
-    case json::kind::string:
-      return ppSameText(p, v.get_string());
-    case json::kind::array: {
-      const json::array& list = v.get_array();
-      if (ppCount(p) != list.size()) return false;
-      for (const json::value& x : list)
-        if (!ppMatch(x, p)) return false;
-      return true;
-    }
-    case json::kind::object: {
-      const json::object& map = v.get_object();
-      if (ppCount(p) != map.size()) return false;
-      for (const json::key_value_pair& kv : map)
-        if (!ppSameText(p, kv.key()) || !ppMatch(kv.value(), p)) return false;
-      return true;
-    }
-    case json::kind::null:
-      return true;
-  }
-  return false;
-}
 
 json::array ppArray(const std::vector<const json::value*>& records) {
   json::array out(jsonStorage());
@@ -212,28 +47,8 @@ json::array ppArray(const std::vector<const json::value*>& records) {
 
 }  // namespace
 
-MineMemo::Country& MineMemo::country(std::size_t c) {
-  const std::lock_guard<std::mutex> hold(sizing_);
-  while (countries_.size() <= c) countries_.push_back(std::make_unique<Country>());
-  return *countries_[c];
-}
-
-bool MineMemo::Entry::writes(const json::value& record) const {
-  if (bytes.size() <= textSize) return false;  // never written
-  const char* p = bytes.data() + textSize;
-  return ppMatch(record, p);
-}
-
-void MineMemo::Entry::write(const json::value& record, std::size_t expected) {
-  JsonText t(bytes, expected);
-  t.value(record);
-  t.finish();
-  textSize = bytes.size();
-  ppPrint(bytes, record);
-}
-
 PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::vector<HistoryMark>* historyMarks,
-                           const RunJobs& run, const HistoryLists* histories)
+                           const RunJobs& run, const HistoryLists* histories, const KeptLetters* letters)
     : full_(full),
       memo_(memo),
       histories_(histories),
@@ -249,16 +64,8 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   const json::array& countries = pwNeedList(full, "countries");
   const std::size_t n = countries.size();
   own_.resize(n);
-  // The countries' records hold their keys in one order: where the first
-  // record holds each ledger key, the others are looked at first.
-  ledgerSlots_.assign(kLedgerKeys.size(), kNoSlot);
-  const auto model = std::find_if(countries.begin(), countries.end(), [](const json::value& c) { return c.is_object(); });
-  if (model != countries.end()) {
-    const json::object& record = model->get_object();
-    for (std::size_t k = 0; k < kLedgerKeys.size(); ++k)
-      if (const auto it = record.find(kLedgerKeys[k]); it != record.end())
-        ledgerSlots_[k] = static_cast<std::size_t>(it - record.begin());
-  }
+  _listLetters(full, letters);
+  _findLedgerSlots(countries);
 
   // Each record goes to the one or two countries its fields name, once.
   const auto give = [&](Records Own::*list, const json::value& r, int a, int b = -1) {
@@ -279,23 +86,7 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   each(proposals, &Own::proposals, "to", "f");
   each(pending, &Own::pending, "c");
   each(intel, &Own::intel, "o");
-  for (std::size_t l = 0; l < 4; ++l) walks.push_back([this, &full, l, n] {
-    bool rising = true;
-    std::int64_t last = 0;
-    bool any = false;
-    PpKey ownerKey{"o"}, idKey{"id"};
-    for (const json::value& r : pwList(full, kPpForceLists[l])) {
-      const int owner = ppField(r, ownerKey, n);
-      if (owner < 0) continue;
-      own_[static_cast<std::size_t>(owner)].forces[l].push_back(&r);
-      const json::value* id = idKey.in(r.get_object());
-      if (!id) continue;  // left out of "forces"
-      if (!id->is_int64() || (any && id->get_int64() <= last)) rising = false;
-      if (id->is_int64()) last = id->get_int64();
-      any = true;
-    }
-    risingIds_[l] = rising;
-  });
+  for (std::size_t l = 0; l < 4; ++l) walks.push_back([this, &full, l, n] { _giveForces(full, l, n); });
   each(pwList(full, "battles"), &Own::battles, "a", "d");
   each(pwList(full, "mops"), &Own::mops, "o");
   each(pwList(full, "blog"), &Own::blog, "a", "f");
@@ -306,7 +97,59 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
     for (const json::value& t : pwList(full, "treaties"))
       if (pwSecretTreaty(t)) give(&Own::streaty, t, ppField(t, treatyA, n), ppField(t, treatyB, n));
   });
+  walks.push_back([this, &blocs, n] { _giveLetters(blocs, n); });
+  walks.push_back([this, &full, n] {
+    if (const json::value* stats = full.if_contains("stats"); stats && stats->is_object())
+      for (const json::key_value_pair& kv : stats->get_object())
+        if (const int owner = ppTallyOwner(kv.key(), n); owner >= 0) own_[static_cast<std::size_t>(owner)].tally.push_back(&kv);
+  });
 
+  runEach(run, walks.size(), [&walks](std::size_t w) { walks[w](); });
+}
+
+void PrivateParts::_listLetters(const json::object& full, const KeptLetters* letters) {
+  if (letters) {
+    letters_.reserve(letters->size());
+    for (const std::shared_ptr<const json::value>& m : *letters) letters_.push_back(m.get());
+  } else {
+    const json::array& all = pwList(full, "messages");
+    letters_.reserve(all.size());
+    for (const json::value& m : all) letters_.push_back(&m);
+  }
+}
+
+void PrivateParts::_findLedgerSlots(const json::array& countries) {
+  // The countries' records hold their keys in one order: where the first
+  // record holds each ledger key, the others are looked at first.
+  ledgerSlots_.assign(kLedgerKeys.size(), kNoSlot);
+  const auto model = std::find_if(countries.begin(), countries.end(), [](const json::value& c) { return c.is_object(); });
+  if (model != countries.end()) {
+    const json::object& record = model->get_object();
+    for (std::size_t k = 0; k < kLedgerKeys.size(); ++k)
+      if (const auto it = record.find(kLedgerKeys[k]); it != record.end())
+        ledgerSlots_[k] = static_cast<std::size_t>(it - record.begin());
+  }
+}
+
+void PrivateParts::_giveForces(const json::object& full, std::size_t l, std::size_t n) {
+  bool rising = true;
+  std::int64_t last = 0;
+  bool any = false;
+  PpKey ownerKey{"o"}, idKey{"id"};
+  for (const json::value& r : pwList(full, kPpForceLists[l])) {
+    const int owner = ppField(r, ownerKey, n);
+    if (owner < 0) continue;
+    own_[static_cast<std::size_t>(owner)].forces[l].push_back(&r);
+    const json::value* id = idKey.in(r.get_object());
+    if (!id) continue;  // left out of "forces"
+    if (!id->is_int64() || (any && id->get_int64() <= last)) rising = false;
+    if (id->is_int64()) last = id->get_int64();
+    any = true;
+  }
+  risingIds_[l] = rising;
+}
+
+void PrivateParts::_giveLetters(const json::array& blocs, std::size_t n) {
   // Letters: to the country, from it, and on the channels of its blocs; the
   // forum and the hall are public. A channel letter names its bloc by id:
   // text ids (all the game writes) are looked up, any other id walks the blocs.
@@ -329,50 +172,41 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   std::vector<bool> reached(blocs.size(), false);  // whether a bloc has a member to read its channel
   for (const std::vector<std::size_t>& of : blocsOf_)
     for (const std::size_t b : of) reached[b] = true;
-  walks.push_back([this, &full, &blocs, &blocsByText, &reached, n] {
-    std::vector<std::size_t> channels;
-    PpKey toKey{"to"}, fromKey{"f"}, blocKey{"bl"};
-    for (const json::value& m : pwList(full, "messages")) {
-      if (!m.is_object()) continue;
-      const json::object& letter = m.get_object();
-      const json::value* to = toKey.in(letter);
-      if (pwPublicTo(to)) continue;
-      channels.clear();
-      const json::value* bl = blocKey.in(letter);
-      if (bl && pwIs(to, -3)) {
-        if (bl->is_string()) {
-          if (const auto hit = blocsByText.find(std::string_view(bl->get_string())); hit != blocsByText.end())
-            channels = hit->second;
-        } else {
-          for (std::size_t b = 0; b < blocs.size(); ++b) {
-            const json::value* id = blocs[b].get_object().if_contains("id");
-            if (id && pwSameId(*id, *bl)) channels.push_back(b);
-          }
+  std::vector<std::size_t> channels;
+  PpKey toKey{"to"}, fromKey{"f"}, blocKey{"bl"};
+  for (std::size_t at = 0; at < letters_.size(); ++at) {
+    const json::value& m = *letters_[at];
+    if (!m.is_object()) continue;
+    const json::object& letter = m.get_object();
+    const json::value* to = toKey.in(letter);
+    if (pwPublicTo(to)) continue;
+    channels.clear();
+    const json::value* bl = blocKey.in(letter);
+    if (bl && pwIs(to, -3)) {
+      if (bl->is_string()) {
+        if (const auto hit = blocsByText.find(std::string_view(bl->get_string())); hit != blocsByText.end())
+          channels = hit->second;
+      } else {
+        for (std::size_t b = 0; b < blocs.size(); ++b) {
+          const json::value* id = blocs[b].get_object().if_contains("id");
+          if (id && pwSameId(*id, *bl)) channels.push_back(b);
         }
       }
-      for (const std::size_t b : channels)
-        if (reached[b]) blocLetters_[b].push_back(&m);
-      // The country it names and its sender are given it themselves, unless a channel reaches them.
-      const auto give = [&](int c) {
-        if (c < 0) return;
-        for (const std::size_t b : blocsOf_[static_cast<std::size_t>(c)])
-          if (std::find(channels.begin(), channels.end(), b) != channels.end()) return;
-        own_[static_cast<std::size_t>(c)].letters.push_back(&m);
-      };
-      const int named = ppCountryAt(to, n);
-      const int sender = ppField(m, fromKey, n);
-      give(named);
-      if (sender != named) give(sender);
     }
-  });
-
-  walks.push_back([this, &full, n] {
-    if (const json::value* stats = full.if_contains("stats"); stats && stats->is_object())
-      for (const json::key_value_pair& kv : stats->get_object())
-        if (const int owner = ppTallyOwner(kv.key(), n); owner >= 0) own_[static_cast<std::size_t>(owner)].tally.push_back(&kv);
-  });
-
-  runEach(run, walks.size(), [&walks](std::size_t w) { walks[w](); });
+    for (const std::size_t b : channels)
+      if (reached[b]) blocLetters_[b].push_back(at);
+    // The country it names and its sender are given it themselves, unless a channel reaches them.
+    const auto give = [&](int c) {
+      if (c < 0) return;
+      for (const std::size_t b : blocsOf_[static_cast<std::size_t>(c)])
+        if (std::find(channels.begin(), channels.end(), b) != channels.end()) return;
+      own_[static_cast<std::size_t>(c)].letters.push_back(at);
+    };
+    const int named = ppCountryAt(to, n);
+    const int sender = ppField(m, fromKey, n);
+    give(named);
+    if (sender != named) give(sender);
+  }
 }
 
 const json::object& PrivateParts::country(int player) const {
@@ -392,32 +226,36 @@ const json::array* PrivateParts::historyOf(int player, const json::object& count
 
 std::vector<const json::value*> PrivateParts::letters(int player) const {
   country(player);
-  return lettersOf(static_cast<std::size_t>(player));
+  const Places places = lettersOf(static_cast<std::size_t>(player));
+  Records out;
+  out.reserve(places.size());
+  for (const std::size_t at : places) out.push_back(letters_[at]);
+  return out;
 }
 
-std::vector<const json::value*> PrivateParts::lettersOf(std::size_t c) const {
-  const Records& own = own_[c].letters;
+PrivateParts::Places PrivateParts::lettersOf(std::size_t c) const {
+  const Places& own = own_[c].letters;
   const std::vector<std::size_t>& of = blocsOf_[c];
   if (of.empty()) return own;
-  // Every list is in the full state's order, that is by address: merged, a
+  // Every list is in the full state's order, that is by place: merged, a
   // letter two of the country's blocs share (blocs under one id) kept once.
-  using Run = std::pair<const json::value* const*, const json::value* const*>;
+  using Run = std::pair<const std::size_t*, const std::size_t*>;
   std::vector<Run> runs;
   runs.reserve(of.size() + 1);
   std::size_t total = own.size();
   runs.emplace_back(own.data(), own.data() + own.size());
   for (const std::size_t b : of) {
-    const Records& channel = blocLetters_[b];
+    const Places& channel = blocLetters_[b];
     if (channel.empty()) continue;
     runs.emplace_back(channel.data(), channel.data() + channel.size());
     total += channel.size();
   }
-  Records out;
+  Places out;
   out.reserve(total);
   for (;;) {
     Run* next = nullptr;
     for (Run& r : runs)
-      if (r.first != r.second && (!next || std::less<>()(*r.first, *next->first))) next = &r;
+      if (r.first != r.second && (!next || *r.first < *next->first)) next = &r;
     if (!next) break;
     if (out.empty() || out.back() != *next->first) out.push_back(*next->first);
     ++next->first;
@@ -453,47 +291,6 @@ json::object PrivateParts::forces(const Own& own) const {
   return out;
 }
 
-void PrivateParts::forcesText(JsonText& t, const Own& own) const {
-  for (const bool rising : risingIds_)
-    if (!rising) return t.value(forces(own));  // a key given twice keeps its first place
-  static constexpr std::string_view kHidden[4][3] = {{"u", "xp", "pv"}, {"u"}, {"u", "air"}, {"mi"}};
-  static constexpr std::size_t kHiddenCount[4] = {3, 1, 2, 1};
-  t.put('{');
-  for (std::size_t l = 0; l < 4; ++l) {
-    if (l) t.put(',');
-    t.key(kPpForceLists[l]);
-    t.put('{');
-    bool firstRecord = true;
-    PpKey idKey{"id"};
-    PpKey hidden[3] = {{kHidden[l][0]}, {kHidden[l][1]}, {kHidden[l][2]}};
-    for (const json::value* r : own.forces[l]) {
-      const json::object& record = r->get_object();
-      const json::value* id = idKey.in(record);
-      if (!id) continue;
-      if (!firstRecord) t.put(',');
-      firstRecord = false;
-      char digits[24];
-      const char* end = std::to_chars(digits, digits + sizeof digits, id->get_int64()).ptr;
-      t.key(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-      t.put('{');
-      bool firstField = true;
-      for (std::size_t f = 0; f < kHiddenCount[l]; ++f) {
-        const json::value* v = hidden[f].in(record);
-        if (!v || v->is_null()) continue;
-        if (!firstField) t.put(',');
-        firstField = false;
-        t.key(kHidden[l][f]);
-        t.value(*v);
-      }
-      t.put('}');
-    }
-    t.put('}');
-  }
-  ppList(t, "battles", own.battles);
-  ppList(t, "mops", own.mops);
-  t.put('}');
-}
-
 json::object PrivateParts::part(int player) const {
   const json::object& c = country(player);
   const Own& own = own_[static_cast<std::size_t>(player)];
@@ -520,7 +317,7 @@ json::object PrivateParts::part(int player) const {
   part.emplace("proposals", ppArray(own.proposals));
   part.emplace("pending", ppArray(own.pending));
   part.emplace("intel", ppArray(own.intel));
-  part.emplace("messages", ppArray(lettersOf(static_cast<std::size_t>(player))));
+  part.emplace("messages", ppArray(letters(player)));
   json::object tally(sp);
   for (const json::key_value_pair* kv : own.tally) tally.emplace(kv->key(), kv->value());
   part.emplace("tally", std::move(tally));
@@ -531,262 +328,10 @@ json::object PrivateParts::part(int player) const {
   return part;
 }
 
-const std::vector<std::string_view>& PrivateParts::letterTexts() const {
-  std::call_once(lettersWritten_, [this] { _writeLetters(RunJobs()); });
-  return letterText_;
-}
-
-void PrivateParts::writeLetters(const RunJobs& run) const {
-  std::call_once(lettersWritten_, [&] { _writeLetters(run); });
-}
-
-void PrivateParts::_writeLetters(const RunJobs& run) const {
-  const json::array& letters = pwList(full_, "messages");
-  std::vector<bool> isPrivate(letters.size(), false);
-  for (const Own& own : own_)
-    for (const json::value* m : own.letters) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
-  for (const Records& channel : blocLetters_)
-    for (const json::value* m : channel) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
-  letterText_.assign(letters.size(), std::string_view());
-  letterTexts_.resize(letters.size());
-  // Runs body(k) for k below n, in runs on the jobs when there are any.
-  const auto inRuns = [&run](std::size_t n, const auto& body) {
-    const std::size_t length = jobRunLength(n);
-    const auto runOf = [&](std::size_t r) {
-      for (std::size_t k = r * length; k < std::min(n, (r + 1) * length); ++k) body(k);
-    };
-    runEach(run, (n + length - 1) / length, runOf);
-  };
-  std::vector<std::size_t> privateAt;
-  for (std::size_t i = 0; i < letters.size(); ++i)
-    if (isPrivate[i]) privateAt.push_back(i);
-  // Their whole-number ids, read on the jobs too: the letters lie all over
-  // the tree, and reading each one's "id" is a wait for memory. A letter's
-  // record holds "id" first, where it is looked at before it is searched for.
-  std::vector<std::optional<std::int64_t>> ids(privateAt.size());
-  if (memo_)
-    inRuns(privateAt.size(), [&](std::size_t k) {
-      PpKey idKey{"id"};
-      const json::value* id = idKey.in(letters[privateAt[k]].get_object());
-      if (id && id->is_int64()) ids[k] = id->get_int64();
-    });
-
-  // First, in order, where each private letter's text comes from: its own
-  // string (no whole-number id, or no memo), or the memo's entry for the next
-  // day, which may be yesterday's entry of its id when that still matches.
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  struct Letter {
-    std::size_t at;                 // in "messages"
-    std::size_t kept = kNone;       // its entry for the next day
-    std::size_t yesterday = kNone;  // yesterday's entry of its id, the first letter of an id taking it
-  };
-  std::vector<Letter> plan;
-  std::vector<MineMemo::Entry> kept;
-  std::vector<std::pair<std::int64_t, std::size_t>> keptIds;
-  std::vector<MineMemo::Entry>* last = memo_ ? &memo_->letters_ : nullptr;
-  const std::vector<std::pair<std::int64_t, std::size_t>>* lastIds = memo_ ? &memo_->letterIds_ : nullptr;
-  std::vector<bool> claimed(last ? last->size() : 0, false);
-  // Yesterday's ids are sorted and today's mostly rise: the next one is tried first.
-  std::size_t cursor = 0;
-  plan.reserve(privateAt.size());
-  for (std::size_t k = 0; k < privateAt.size(); ++k) {
-    Letter& l = plan.emplace_back(Letter{privateAt[k]});
-    if (!ids[k]) continue;
-    const std::int64_t key = *ids[k];
-    if (cursor >= lastIds->size() || (*lastIds)[cursor].first != key)
-      cursor = static_cast<std::size_t>(
-          std::lower_bound(lastIds->begin(), lastIds->end(), std::pair<std::int64_t, std::size_t>(key, 0)) -
-          lastIds->begin());
-    if (cursor < lastIds->size() && (*lastIds)[cursor].first == key) {
-      const std::size_t at = (*lastIds)[cursor].second;
-      if (!claimed[at]) {
-        claimed[at] = true;
-        l.yesterday = at;
-      }
-      ++cursor;
-    }
-    l.kept = keptIds.size();
-    keptIds.emplace_back(key, l.kept);
-  }
-  kept.resize(keptIds.size());
-
-  // Then the comparisons with yesterday, the new texts and the texts handed
-  // out, on the jobs: each letter touches only its own strings and its own
-  // entry of yesterday. The entries stay where they are now (the memo takes
-  // their buffer whole), and so do the texts handed out.
-  inRuns(plan.size(), [&](std::size_t k) {
-    const Letter& l = plan[k];
-    const json::value& letter = letters[l.at];
-    if (l.kept == kNone) {
-      JsonText t(letterTexts_[l.at], 512);
-      t.value(letter);
-      t.finish();
-      letterText_[l.at] = letterTexts_[l.at];
-      return;
-    }
-    if (l.yesterday != kNone && (*last)[l.yesterday].writes(letter)) {
-      kept[l.kept] = std::move((*last)[l.yesterday]);
-    } else {
-      kept[l.kept].write(letter, 512);
-    }
-    letterText_[l.at] = kept[l.kept].text();
-  });
-  if (memo_) {
-    // By id, the first of an id given twice kept.
-    const auto byId = [](const auto& x, const auto& y) { return x.first < y.first; };
-    if (!std::is_sorted(keptIds.begin(), keptIds.end(), byId)) std::stable_sort(keptIds.begin(), keptIds.end(), byId);
-    keptIds.erase(std::unique(keptIds.begin(), keptIds.end(),
-                              [](const auto& x, const auto& y) { return x.first == y.first; }),
-                  keptIds.end());
-    memo_->letters_ = std::move(kept);  // the buffer moves whole: the texts stay put
-    memo_->letterIds_ = std::move(keptIds);
-  }
-}
-
-void PrivateParts::historyText(JsonText& t, int player, const json::array& history) const {
-  MineMemo::Country& memo = memo_->country(static_cast<std::size_t>(player));
-  const std::lock_guard<std::mutex> hold(memo.lock);
-  const auto at = static_cast<std::size_t>(player);
-  const HistoryMark mark = at < historyMarks_.size() ? historyMarks_[at] : HistoryMark{};
-  if (mark.id && memo.joinedMark == mark.id) return t.raw(memo.joined);
-  std::vector<MineMemo::Entry>& kept = memo.history;
-  // The memo holds the entries of the history this one came from: the run it
-  // kept is written from them without reading its records.
-  const bool follows = mark.id && mark.from && memo.joinedMark == mark.from && mark.dropped + mark.kept <= kept.size();
-  memo.joinedMark = 0;
-  const std::size_t from = t.written().size();
-  // Where today's first entry stood yesterday: a history at its cap has lost its oldest.
-  std::size_t shift = 0;
-  std::size_t trusted = 0;  // entries known to write their memo's text
-  if (follows) {
-    shift = mark.dropped;
-    trusted = std::min(mark.kept, history.size());
-  } else if (!history.empty()) {
-    while (shift < kept.size() && !kept[shift].writes(history[0])) ++shift;
-    if (shift == kept.size()) shift = 0;
-  }
-  // Yesterday's entries become today's in place; only a changed record is
-  // written again. Should writing fail, the memo forgets the country, so no
-  // text is ever reused for a record it was not written from.
-  kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(shift));
-  if (kept.size() > history.size()) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(history.size()), kept.end());
-  try {
-    for (std::size_t i = 0; i < history.size(); ++i) {
-      const bool fresh = i == kept.size();
-      if (fresh) kept.emplace_back();
-      MineMemo::Entry& entry = kept[i];
-      if (fresh || (i >= trusted && !entry.writes(history[i]))) entry.write(history[i], 256);
-      if (i) t.put(',');
-      t.raw(entry.text());
-    }
-  } catch (...) {
-    kept.clear();
-    throw;
-  }
-  if (mark.id) {
-    memo.joined.assign(t.written().substr(from));
-    memo.joinedMark = mark.id;
-  }
-}
+void PrivateParts::writeLetters(const RunJobs& run) const { text_.writeLetters(run); }
 
 std::string PrivateParts::mineText(int player, const json::array& notices, std::int64_t seq) const {
-  const json::object& c = country(player);
-  const Own& own = own_[static_cast<std::size_t>(player)];
-  const std::vector<std::string_view>& written = letterTexts();
-  const json::value* letters = pwList(full_, "messages").data();
-  // The history's entries come from the kept lists when there are any, and
-  // their texts from the memo when there is one.
-  const json::value* history = c.if_contains("history");
-  const json::array* entries = history ? historyOf(player, c) : nullptr;
-  if (!entries || (!memo_ && entries == &history->get_array())) history = nullptr;
-  // Written as writeJson writes part(player), without building it: the
-  // records are the full state's own, the letters' texts shared by their
-  // readers. One buffer, sized from this country's last mine with some room
-  // (grown past its size, it would double), or on a first day from the letters.
-  const Records mine = lettersOf(static_cast<std::size_t>(player));
-  MineMemo::Country* memo = memo_ ? &memo_->country(static_cast<std::size_t>(player)) : nullptr;
-  std::size_t expected = memo ? memo->lastSize.load(std::memory_order_relaxed) : 0;
-  if (expected) {
-    expected += expected / 16 + 1024;
-  } else {
-    expected = 65536;
-    for (const json::value* m : mine) expected += written[static_cast<std::size_t>(m - letters)].size() + 1;
-  }
-  std::string out;
-  JsonText t(out, expected);
-  t.put('{');
-  t.key("op");
-  t.text("mine");
-  t.put(',');
-  t.key("seq");
-  t.integer(seq);
-  t.put(',');
-  t.key("mine");
-  t.put('{');
-  t.key("player");
-  t.integer(player);
-  t.put(',');
-  t.key("ledger");
-  t.put('{');
-  bool first = true;
-  const auto take = [&](std::size_t k) {
-    const std::string_view key = kLedgerKeys[k];
-    const std::size_t slot = ledgerSlots_[k];
-    const json::value* v = slot < c.size() && pwSameBytes(c.begin()[slot].key(), key) ? &c.begin()[slot].value()
-                                                                                     : c.if_contains(key);
-    if (!v || v->is_null()) return;
-    if (!first) t.put(',');
-    first = false;
-    t.key(key);
-    if (history && v == history) {
-      if (memo_) {
-        t.put('[');
-        historyText(t, player, *entries);
-        t.put(']');
-      } else {
-        t.value(*entries);
-      }
-    } else {
-      t.value(*v);
-    }
-  };
-  for (std::size_t k = 0; k < kLedgerKeys.size(); ++k) take(k);
-  t.put('}');
-  t.put(',');
-  t.key("forces");
-  forcesText(t, own);
-  ppList(t, "proposals", own.proposals);
-  ppList(t, "pending", own.pending);
-  ppList(t, "intel", own.intel);
-  t.put(',');
-  t.key("messages");
-  t.put('[');
-  for (std::size_t i = 0; i < mine.size(); ++i) {
-    if (i) t.put(',');
-    t.raw(written[static_cast<std::size_t>(mine[i] - letters)]);
-  }
-  t.put(']');
-  t.put(',');
-  t.key("tally");
-  t.put('{');
-  for (std::size_t i = 0; i < own.tally.size(); ++i) {
-    if (i) t.put(',');
-    t.key(own.tally[i]->key());
-    t.value(own.tally[i]->value());
-  }
-  t.put('}');
-  ppList(t, "blog", own.blog);
-  ppList(t, "amail", own.amail);
-  ppList(t, "fut", own.fut);
-  ppList(t, "streaty", own.streaty);
-  t.put('}');
-  t.put(',');
-  t.key("notices");
-  t.value(notices);
-  t.put('}');
-  t.finish();
-  if (memo) memo->lastSize.store(out.size(), std::memory_order_relaxed);
-  return out;
+  return text_.mineText(player, notices, seq);
 }
 
 }  // namespace dravik

@@ -13,10 +13,8 @@
 // The full state must outlive the index and stay unchanged. Const members may
 // run on several workers at once.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,62 +23,22 @@
 #include "model/json_util.h"
 #include "model/run_jobs.h"
 #include "online/history_marks.h"
+#include "online/mine_memo.h"
+#include "online/mine_text.h"
 
 namespace dravik {
-
-class JsonText;
-
-/// What one broadcast's mines keep for the next: the text of each country's
-/// history entries and of each private letter, with the record each was
-/// written from. A history grows at its end and drops its oldest entry at its
-/// cap, and a letter once sent stays as it is, so from one day to the next
-/// nearly every record comes back unchanged; a text is reused only when its
-/// record equals the one it came from, field by field, so any change is
-/// written anew. Kept by the round server (and its benchmark) across days; it
-/// serves one index at a time (the last one's letters point into it).
-class MineMemo {
- public:
-  MineMemo() = default;
-  MineMemo(const MineMemo&) = delete;
-  MineMemo& operator=(const MineMemo&) = delete;
-
- private:
-  friend class PrivateParts;
-  // A record's text and, after it, its print: the record's kinds, keys and
-  // scalars' bits in one flat run of bytes, which a record of a later day is
-  // compared with in one pass (a copy of the tree would be dozens of small
-  // blocks scattered over the heap). Outlives the snapshot it came from.
-  struct Entry {
-    std::string bytes;
-    std::size_t textSize = 0;
-    std::string_view text() const { return {bytes.data(), textSize}; }
-    /// Whether `record` writes this entry's text: it matches the print.
-    bool writes(const json::value& record) const;
-    /// Written from `record`, text and print (`expected` sizes the text's first buffer).
-    void write(const json::value& record, std::size_t expected);
-  };
-  struct Country {
-    std::mutex lock;  // assistants of one country may be written on two workers
-    std::vector<Entry> history;
-    // The history's entries joined, as last written, and the mark of the
-    // history they were written from (0 when unmarked).
-    std::string joined;
-    std::uint64_t joinedMark = 0;
-    std::atomic<std::size_t> lastSize{0};  // of its last mine: the next one's buffer is sized from it
-  };
-  Country& country(std::size_t c);
-
-  std::mutex sizing_;
-  std::vector<std::unique_ptr<Country>> countries_;
-  std::vector<Entry> letters_;  // the private letters with whole-number ids, as last met
-  std::vector<std::pair<std::int64_t, std::size_t>> letterIds_;  // their places by id, sorted, each id once
-};
 
 /// By country index, the "history" list of each country's record, for a full
 /// state whose records hold theirs as empty lists (a cut that keeps the
 /// histories apart, written only when they change). A missing entry means the
 /// record's own list stands.
 using HistoryLists = std::vector<std::shared_ptr<const json::array>>;
+
+/// The letters of a full state whose "messages" holds only the forum's and
+/// the hall's (a cut that keeps the others apart, written only when they
+/// change): all the others, in the state's order, each shared by the
+/// snapshots that hold it.
+using KeptLetters = std::vector<std::shared_ptr<const json::value>>;
 
 class PrivateParts {
  public:
@@ -93,10 +51,11 @@ class PrivateParts {
   /// without reading its entries. With a runner, the lists are walked by
   /// its jobs, one list each; the index is the same. With histories, a
   /// country's history is read from them, not from its record (they must
-  /// outlive the index).
+  /// outlive the index). With letters, the private letters are read from
+  /// them, not from "messages" (they must outlive the index too).
   explicit PrivateParts(const json::object& full, MineMemo* memo = nullptr,
                         const std::vector<HistoryMark>* historyMarks = nullptr, const RunJobs& run = RunJobs(),
-                        const HistoryLists* histories = nullptr);
+                        const HistoryLists* histories = nullptr, const KeptLetters* letters = nullptr);
 
   /// One player's private part. Fails with std::out_of_range for a player
   /// outside the countries and std::invalid_argument when its record is not a map.
@@ -104,7 +63,8 @@ class PrivateParts {
   /// Its "forces": the hidden fields of its armies, wings, fleets and bases
   /// by id, its battles and operations whole.
   json::object ownForces(int player) const;
-  /// The letters of its part, in the full state's order (pointers into it).
+  /// The letters of its part, in the full state's order (pointers into it,
+  /// or into the kept letters).
   std::vector<const json::value*> letters(int player) const;
   /// Writes the private letters' texts now, their comparisons with the
   /// memo's and their writing done by jobs run by `run`; without this the
@@ -114,36 +74,40 @@ class PrivateParts {
   std::string mineText(int player, const json::array& notices, std::int64_t seq) const;
 
  private:
+  friend class MineText;
   using Records = std::vector<const json::value*>;
+  using Places = std::vector<std::size_t>;  // of letters in letters_, rising
   struct Own {
     Records proposals, pending, intel, battles, mops, blog, amail, fut, streaty;
-    Records letters;  // given to it itself; its blocs' channels are kept by bloc
+    Places letters;  // given to it itself; its blocs' channels are kept by bloc
     Records forces[4];  // armies, air, fleets, bases owned
     std::vector<const json::key_value_pair*> tally;
   };
+
+  // The constructor's steps.
+  /// The letters the parts read: the kept ones, else "messages".
+  void _listLetters(const json::object& full, const KeptLetters* letters);
+  /// Where the first country record holds each ledger key.
+  void _findLedgerSlots(const json::array& countries);
+  /// Force list l's records given to their owners, and whether its ids rise.
+  void _giveForces(const json::object& full, std::size_t l, std::size_t n);
+  /// The private letters given to the countries they name and to their blocs' channels.
+  void _giveLetters(const json::array& blocs, std::size_t n);
 
   const json::object& country(int player) const;
   /// The history the player's part carries: the kept one, else its record's (none when absent or not a list).
   const json::array* historyOf(int player, const json::object& country) const;
   /// Its own letters and its blocs' channels' merged, in the full state's order.
-  std::vector<const json::value*> lettersOf(std::size_t c) const;
+  Places lettersOf(std::size_t c) const;
   json::object forces(const Own& own) const;
-  /// Writes forces(own) as writeJson would, straight from the records.
-  void forcesText(JsonText& t, const Own& own) const;
-  /// The text of each private letter, by its place in "messages": a letter
-  /// goes to two countries or to a bloc's members, and is written once for
-  /// all of their mines (or taken from the memo). Written on the first use.
-  const std::vector<std::string_view>& letterTexts() const;
-  void _writeLetters(const RunJobs& run) const;
-  /// Writes the entries of the player's history, joined by commas, from the memo where they are unchanged.
-  void historyText(JsonText& t, int player, const json::array& history) const;
 
   const json::object& full_;
   MineMemo* memo_;
   const HistoryLists* histories_;
   std::vector<HistoryMark> historyMarks_;  // by country; none without marks
   std::vector<Own> own_;  // by country index
-  std::vector<Records> blocLetters_;               // by place in "blocs": its channel's letters
+  Records letters_;       // "messages", or the kept letters when given
+  std::vector<Places> blocLetters_;                // by place in "blocs": its channel's letters
   std::vector<std::vector<std::size_t>> blocsOf_;  // by country: the blocs it is a member of
   // Whether each force list's ids are whole numbers rising through the list:
   // then no two records share a key of "forces" and they are written in turn.
@@ -151,9 +115,7 @@ class PrivateParts {
   // By ledger key, in the order the part writes them: its place in the first
   // country record (past the end when it has none).
   std::vector<std::size_t> ledgerSlots_;
-  mutable std::once_flag lettersWritten_;
-  mutable std::vector<std::string> letterTexts_;       // written here, without a memo
-  mutable std::vector<std::string_view> letterText_;  // each private letter's, here or in the memo
+  MineText text_{*this};  // last: it reads the rest
 };
 
 }  // namespace dravik

@@ -96,6 +96,39 @@ TEST(JsonOut, ScalarsAreWrittenAsTheTreeHoldsThem) {
   }
 }
 
+// Texts through the writer's own buffer: runs that fit it, fill it to the
+// byte, cross its end or are longer than it, plain and with escapes, come
+// out as boost writes them, and the text written so far can be read midway.
+TEST(JsonOut, LongTextsCrossTheWritersBufferWhole) {
+  json::array list;
+  json::object map;
+  for (const std::size_t n : {0, 1, 4095, 4096, 4097, 8190, 8191, 8192, 8193, 20000}) {
+    std::string plain(n, 'a');
+    for (std::size_t i = 0; i < n; ++i) plain[i] = static_cast<char>('a' + i % 26);
+    std::string quoted = plain;
+    if (n > 2) {
+      quoted[n / 2] = '"';
+      quoted[n - 1] = '\n';
+    }
+    list.emplace_back(plain);
+    list.emplace_back(quoted);
+    list.emplace_back(static_cast<std::int64_t>(n));
+    map[std::to_string(n)] = quoted;
+  }
+  const json::value whole = json::object{{"list", list}, {"map", map}};
+  EXPECT_EQ(writeJson(whole), json::serialize(whole));
+  // Into a string that held a longer text, with room for far less than is written.
+  std::string out(50000, 'x');
+  JsonText t(out, 16);
+  t.value(list);
+  const std::string half(t.written());
+  t.put(',');
+  t.value(map);
+  t.finish();
+  EXPECT_EQ(half, json::serialize(list));
+  EXPECT_EQ(out, json::serialize(list) + "," + json::serialize(map));
+}
+
 TEST(JsonOut, NestedListsObjectsAndEmptyOnes) {
   auto write = [](auto& o) {
     o["empty"].list([](auto&) {});

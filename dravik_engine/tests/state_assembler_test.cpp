@@ -453,6 +453,65 @@ TEST(PrivateParts, HistoriesKeptApartWriteAsTheRecordsOwn) {
 // A memo hands back yesterday's history and letter texts only for records
 // that still write the same: each step changes the history or the letters,
 // and every mine must stay the plain encoding of its private part.
+// A full state whose "messages" holds only the forum's and the hall's
+// letters, the others kept apart: every mine, part and letter list reads them
+// from there as from the whole list, with a memo or without, a bloc's channel
+// merged with its members' own and whatever order the ids stand in.
+TEST(PrivateParts, LettersKeptApartWriteAsTheWholeList) {
+  GameState s = onlineFixture();
+  ASSERT_FALSE(s.blocs.empty());
+  const struct {
+    std::int64_t id, from, to;
+    bool onBloc;
+  } letters[] = {
+      {901, 0, 1, false},
+      {902, 1, kWorldChannel, false},
+      {903, 0, kBlocChannel, true},
+      {890, 1, 0, false},  // below the id before it
+      {904, 2, kCouncilChannel, false},
+      {905, 1, 1, false},  // to its own sender
+      {906, 2, 0, false},
+      {907, 2, kBlocChannel, true},
+  };
+  for (const auto& l : letters) {
+    LeaderMessage m;
+    m.id = l.id;
+    m.from = l.from;
+    m.to = l.to;
+    m.text = "رسالة " + std::to_string(l.id);
+    if (l.onBloc) m.bloc = s.blocs[0].id;
+    s.messages.push_back(m);
+  }
+  const json::object full = s.toJson();
+  json::object apart = full;
+  json::array open;
+  KeptLetters kept;
+  for (const json::value& m : full.at("messages").as_array()) {
+    const std::int64_t to = m.as_object().at("to").as_int64();
+    if (to == kWorldChannel || to == kCouncilChannel)
+      open.push_back(m);
+    else
+      kept.push_back(std::make_shared<const json::value>(m));
+  }
+  ASSERT_EQ(open.size(), 2u);
+  apart["messages"] = std::move(open);
+  const PrivateParts whole(full);
+  MineMemo memo;
+  json::array notices;
+  for (const bool withMemo : {false, true, true}) {  // the second memo day takes its letters' texts from it
+    SCOPED_TRACE(withMemo ? "with a memo" : "without one");
+    const PrivateParts parts(apart, withMemo ? &memo : nullptr, nullptr, RunJobs(), nullptr, &kept);
+    for (int player = 0; player < s.n(); ++player) {
+      SCOPED_TRACE(player);
+      EXPECT_EQ(parts.mineText(player, notices, 7), encodeMineMessage(privatePart(full, player), notices, 7));
+      EXPECT_EQ(parts.part(player), privatePart(full, player));
+      const std::vector<const json::value*> got = parts.letters(player), want = whole.letters(player);
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(*got[i], *want[i]) << "letter " << i;
+    }
+  }
+}
+
 TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
   GameState s = onlineFixture();
   LeaderMessage letter;

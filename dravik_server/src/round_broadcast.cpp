@@ -58,9 +58,11 @@ json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object
 }  // namespace
 
 RoundBroadcast::RoundBroadcast(Wiring wiring) : w_(std::move(wiring)) {
-  // The countries' histories are written only when they change, apart from
-  // the full states: a mine takes them from its memo, the public world drops them.
+  // The countries' histories and the private letters are written only when
+  // they change, apart from the full states: the mines read them there, the
+  // public world drops them.
   tableMemo_.histories.emplace();
+  tableMemo_.letters.emplace();
 }
 
 RoundBroadcast::~RoundBroadcast() = default;
@@ -81,7 +83,7 @@ RoundBroadcast::Snapshot RoundBroadcast::snapshot() {
   std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *full);
   PatchTexts patches = base ? _textsOf(worldDelta(zippers_.get(), *base->first, *full, &same)) : PatchTexts();
   _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, full, std::move(patches));
-  return {std::move(pub), seq, std::move(full), tableMemo_.histories->lists()};
+  return {std::move(pub), seq, std::move(full), tableMemo_.histories->lists(), tableMemo_.letters->letters()};
 }
 
 void RoundBroadcast::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
@@ -286,6 +288,7 @@ void RoundBroadcast::flush() {
     job->historyMarks = historyMarks.marks();
     job->snap.full = _cutFull(&job->same);
     job->snap.histories = tableMemo_.histories->lists();
+    job->snap.letters = tableMemo_.letters->letters();
     job->snap.seq = ++worldSeq;
     job->base = lastState;
     ++flushes;
@@ -344,7 +347,8 @@ void RoundBroadcast::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
   std::optional<std::string> indexFailure;
   try {
     job->parts =
-        std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, RunJobs(), &job->snap.histories);
+        std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, RunJobs(), &job->snap.histories,
+                                     job->snap.letters.get());
   } catch (const std::exception& e) {
     indexFailure = e.what();
   }
@@ -372,7 +376,8 @@ void RoundBroadcast::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
 void RoundBroadcast::_flushMines(const std::shared_ptr<FlushJob>& job) {
   std::optional<std::string> failure;
   try {
-    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, RunJobs(), &job->snap.histories);
+    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, RunJobs(), &job->snap.histories,
+                                     job->snap.letters.get());
     job->parts->writeLetters(RunJobs());
   } catch (const std::exception& e) {
     failure = e.what();
@@ -517,7 +522,7 @@ void RoundBroadcast::_flushFrames(const std::shared_ptr<FlushJob>& job, std::opt
     job->framesReady = true;
     if (job->worldSlot >= 0)
       _cacheWorld(WorldCache{w_.clock(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)], job->snap.full,
-                             job->snap.histories});
+                             job->snap.histories, job->snap.letters});
   }
   for (std::size_t i = 0; i < job->mines.size(); ++i)
     if (job->mines[i].ready && (job->kept || job->failed)) _flushSendTo(*job, i);
@@ -593,11 +598,13 @@ void RoundBroadcast::sendStateTo(Session& session) {
     const RoundInfo info = w_.status.roundInfo();
     Snapshot snap = snapshot();
     auto bytes = std::make_shared<const std::string>(encodeWorldMessage(*snap.pub, info, snap.seq));
-    _cacheWorld(WorldCache{now, snap.seq, std::move(bytes), snap.full, std::move(snap.histories)});
+    _cacheWorld(WorldCache{now, snap.seq, std::move(bytes), snap.full, std::move(snap.histories),
+                             std::move(snap.letters)});
   }
   // The cached frame goes with the private part of its own snapshot: one moment's state.
   session.addState(worldCache->bytes, std::make_shared<const std::string>(encodeMineMessage(
-                                           fullPrivatePart(*worldCache->full, worldCache->histories, *country),
+                                           fullPrivatePart(*worldCache->full, worldCache->histories, *country,
+                                                           worldCache->letters.get()),
                                            notices, worldCache->seq)));
   session.lastSeq = worldCache->seq;
 }

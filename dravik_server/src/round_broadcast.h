@@ -60,8 +60,9 @@ class RoundBroadcast {
   struct Snapshot {
     std::shared_ptr<const json::object> pub;
     std::int64_t seq = 0;
-    std::shared_ptr<const json::object> full;  // its countries' histories are kept apart
+    std::shared_ptr<const json::object> full;  // its countries' histories and private letters are kept apart
     HistoryLists histories;                    // of full, by country
+    std::shared_ptr<const KeptLetters> letters;
   };
   struct WorldCache {
     UtcTime at{};
@@ -69,6 +70,7 @@ class RoundBroadcast {
     std::shared_ptr<const std::string> bytes;
     std::shared_ptr<const json::object> full;  // the state the frame was cut from
     HistoryLists histories;                    // of full, by country
+    std::shared_ptr<const KeptLetters> letters;
   };
 
   explicit RoundBroadcast(Wiring wiring);

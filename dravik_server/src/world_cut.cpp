@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/game_state.h"
+#include "model/game_state_tree.h"
 #include "model/json_util.h"
 #include "model/run_jobs.h"
 #include "net/worker_pool.h"
@@ -145,6 +146,12 @@ void _putProvinces(json::value& slot, const std::vector<ProvinceState>& now, std
   });
 }
 
+// The public letters into their null place, in the state's order.
+void _putPublicLetters(json::value& slot, const std::vector<LeaderMessage>& letters,
+                       const std::vector<std::size_t>& open, ListFills& fills) {
+  fills.add(slot, open.size(), [&letters, &open](json::array& out, std::size_t j) { out[j] = letters[open[j]].toJson(); });
+}
+
 // The countries into their null place, each without its history.
 void _putCountries(json::value& slot, const std::vector<CountryState>& countries, ListFills& fills) {
   fills.add(slot, countries.size(),
@@ -175,8 +182,67 @@ void HistoryShelf::take(const GameState& state, const RunJobs& run) {
   }
 }
 
-json::object fullPrivatePart(const json::object& full, const HistoryLists& histories, int player) {
-  return PrivateParts(full, nullptr, nullptr, RunJobs(), &histories).part(player);
+void LetterShelf::take(const GameState& state, const RunJobs& run) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  const std::vector<LeaderMessage>& now = state.messages;
+  // Each private letter lined up with the shelved one of its id: both lists
+  // rise by id (new letters take the next one), so one pass finds them, and a
+  // letter out of that order is only written again.
+  std::vector<std::size_t> at;   // by shelved letter: its place in now
+  std::vector<std::size_t> was;  // and its place on the shelf before, or kNone
+  at.reserve(records_.size() + 16);
+  was.reserve(records_.size() + 16);
+  std::size_t cursor = 0;
+  bool inPlace = true;  // every letter where it was, none added or dropped
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (publicLetter(now[i])) continue;
+    while (cursor < records_.size() && records_[cursor].id < now[i].id) ++cursor;
+    const bool met = cursor < records_.size() && records_[cursor].id == now[i].id;
+    inPlace = inPlace && met && cursor == at.size();
+    at.push_back(i);
+    was.push_back(met ? cursor++ : kNone);
+  }
+  inPlace = inPlace && at.size() == records_.size() && letters_;
+  // Runs body(k) for every letter, in runs on the jobs.
+  const std::size_t length = jobRunLength(at.size());
+  const auto inRuns = [&](const auto& body) {
+    runEach(run, (at.size() + length - 1) / length, [&](std::size_t r) {
+      for (std::size_t k = r * length; k < std::min(at.size(), (r + 1) * length); ++k) body(k);
+    });
+  };
+  std::vector<char> same(at.size(), 0);
+  inRuns([&](std::size_t k) { same[k] = was[k] != kNone && records_[was[k]] == now[at[k]]; });
+  if (inPlace && std::all_of(same.begin(), same.end(), [](char x) { return x != 0; })) return;
+
+  // Outlives the tree memory of the cut: every snapshot holding it shares it.
+  const json::storage_ptr heap;
+  auto next = std::make_shared<KeptLetters>(at.size());
+  inRuns([&](std::size_t k) {
+    const JsonArena onHeap{heap};
+    (*next)[k] = same[k] ? (*letters_)[was[k]] : std::make_shared<const json::value>(now[at[k]].toJson());
+  });
+  // The records follow: taken from their old places, copied where written anew.
+  try {
+    if (inPlace) {
+      for (std::size_t k = 0; k < at.size(); ++k)
+        if (!same[k]) records_[k] = now[at[k]];
+    } else {
+      std::vector<LeaderMessage> records(at.size());
+      inRuns([&](std::size_t k) { records[k] = same[k] ? std::move(records_[was[k]]) : now[at[k]]; });
+      records_ = std::move(records);
+    }
+  } catch (...) {
+    // Some records may have changed or moved: none is trusted again.
+    records_.clear();
+    letters_.reset();
+    throw;
+  }
+  letters_ = std::move(next);
+}
+
+json::object fullPrivatePart(const json::object& full, const HistoryLists& histories, int player,
+                             const KeptLetters* letters) {
+  return PrivateParts(full, nullptr, nullptr, RunJobs(), &histories, letters).part(player);
 }
 
 std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,
@@ -184,16 +250,23 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
   const RunJobs run = jobsOn(workers);
   if (!memo) return memory.build([&] { return state.toJson(run); });
   std::vector<char> copied;
+  std::vector<std::size_t> open;  // the public letters' places, when the others are kept apart
   std::shared_ptr<const json::object> full;
   try {
     full = memory.build([&] {
       const bool apart = memo->histories.has_value();
-      json::object o = state.toJson(run, false, false, !apart);
+      const bool lettersApart = memo->letters.has_value();
+      json::object o = stateTree(state, run, {false, false, !apart, !lettersApart});
       // Every slot in place before the first is taken: a key put in later
       // could move the others, and the fills hold them until they run.
-      for (std::string_view key : {"countries", "provinces", "relations", "knowledge"}) o[key];
+      for (std::string_view key : {"countries", "provinces", "relations", "knowledge", "messages"}) o[key];
       ListFills fills;
       if (apart) _putCountries(o["countries"], state.countries, fills);
+      if (lettersApart) {
+        for (std::size_t i = 0; i < state.messages.size(); ++i)
+          if (publicLetter(state.messages[i])) open.push_back(i);
+        _putPublicLetters(o["messages"], state.messages, open, fills);
+      }
       const json::object* before = memo->tree.get();
       _putProvinces(o["provinces"], state.provinces, memo->provinces, before, copied, fills);
       _putTable(o["relations"], state.relations, &memo->relations, before, "relations", false, fills);
@@ -207,6 +280,7 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
     throw;
   }
   if (memo->histories) memo->histories->take(state, run);
+  if (memo->letters) memo->letters->take(state, run);
   if (same) *same = {memo->tree, std::move(copied)};
   memo->tree = full;
   memo->relations = state.relations;

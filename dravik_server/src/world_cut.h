@@ -12,6 +12,7 @@
 #include <boost/json/array.hpp>
 
 #include "model/json_fwd.h"
+#include "model/proposals.h"
 #include "model/province_state.h"
 #include "model/run_jobs.h"
 #include "online/history_marks.h"
@@ -57,6 +58,28 @@ class HistoryShelf {
   HistoryLists lists_;
 };
 
+/// Whether a letter is the public world's: on the forum or in the hall.
+inline bool publicLetter(const LeaderMessage& m) { return m.to == kWorldChannel || m.to == kCouncilChannel; }
+
+/// The letters only the mines read (all but the public ones), kept apart from
+/// the full states: they are thousands, a day adds and drops a few, and
+/// writing them all into every day's tree was the largest part of the cut
+/// after the countries. A letter is written again only when its record
+/// differs from the one it was written from; a letter once written never
+/// changes, so the snapshots that hold it share it.
+class LetterShelf {
+ public:
+  /// Brings the letters up to the state's, the changed ones written by the
+  /// jobs, on the heap. On the state's thread, while it does not change.
+  void take(const GameState& state, const RunJobs& run = RunJobs());
+  /// In the state's order, as of the last take.
+  const std::shared_ptr<const KeptLetters>& letters() const { return letters_; }
+
+ private:
+  std::vector<LeaderMessage> records_;  // by place in letters_: the record it was written from
+  std::shared_ptr<const KeptLetters> letters_;
+};
+
 /// The two country tables and the provinces of the last full state cut with
 /// it, and the tree they were written into: a day changes few of the forty
 /// thousand cells and of the three thousand provinces, and a cell whose
@@ -69,10 +92,15 @@ struct TableMemo {
   /// When set, the cut writes each country's "history" as an empty list and
   /// the shelf holds the real ones (for PrivateParts and fullPrivatePart).
   std::optional<HistoryShelf> histories;
+  /// When set, the cut's "messages" holds only the public letters and the
+  /// shelf holds the others.
+  std::optional<LetterShelf> letters;
 };
 
-/// privatePart(full, player) of a full state cut with its histories apart.
-json::object fullPrivatePart(const json::object& full, const HistoryLists& histories, int player);
+/// privatePart(full, player) of a full state cut with its histories apart,
+/// and its private letters too when `letters` is given.
+json::object fullPrivatePart(const json::object& full, const HistoryLists& histories, int player,
+                             const KeptLetters* letters = nullptr);
 
 /// GameState::toJson of the state, which must not change until it returns.
 /// With a memo, the tables' unchanged cells and the unchanged provinces come

@@ -75,6 +75,19 @@ const std::vector<std::pair<const char*, Edit>>& edits() {
        [](GameState& s, GameRng& rng) { s.messages.push_back(letter(s, rng, kWorldChannel)); }},
       {"a private letter",
        [](GameState& s, GameRng& rng) { s.messages.push_back(letter(s, rng, someCountry(s, rng))); }},
+      {"a post in the hall",
+       [](GameState& s, GameRng& rng) { s.messages.push_back(letter(s, rng, kCouncilChannel)); }},
+      {"a letter on a bloc's channel",
+       [](GameState& s, GameRng& rng) {
+         if (s.blocs.empty()) return;
+         LeaderMessage m = letter(s, rng, kBlocChannel);
+         const Bloc& b = s.blocs[pick(rng, s.blocs.size())];
+         m.bloc = b.id;
+         if (!b.members.empty()) m.from = b.members[pick(rng, b.members.size())];
+         s.messages.push_back(std::move(m));
+       }},
+      {"a private letter put first, its id above the others",
+       [](GameState& s, GameRng& rng) { s.messages.insert(s.messages.begin(), letter(s, rng, someCountry(s, rng))); }},
       {"a letter dropped from the middle",
        [](GameState& s, GameRng& rng) {
          if (!s.messages.empty())
@@ -211,13 +224,13 @@ TEST_P(BroadcastDelta, EveryDayOfHalfAYearIsThePlainDiffOfTheTwoWorlds) {
   for (std::size_t e = 0; e < used.size(); ++e) EXPECT_GT(used[e], 0) << edits()[e].first;
 }
 
-// The flush cuts its full state with the countries' histories kept apart
-// and writes the delta and the mines from it; the cut with the histories in
-// the tree stays as the reference. Every day of half a year, with wars and
-// the histories edited, the two give the same delta, the same whole world
-// and, for every country, the same mine and the same greeting's private part.
-TEST_P(BroadcastDelta, HistoriesKeptApartWriteTheSameFramesAsTheWholeCut) {
-  const EraCase& c = GetParam();
+// The flush cuts its full state with the countries' histories kept apart,
+// and the private letters when `lettersApart`, and writes the delta and the
+// mines from it; the cut with them in the tree stays as the reference. Every
+// day of half a year, with wars and the histories and letters edited, the two
+// give the same delta, the same whole world and, for every country, the same
+// mine and the same greeting's private part.
+void expectApartWritesAsTheWholeCut(const EraCase& c, bool lettersApart) {
   ServerFixture fx(true);
   if (c.medieval) fx.writeData("settings.json", R"({"mode": "medieval"})");
   fx.open();
@@ -231,13 +244,15 @@ TEST_P(BroadcastDelta, HistoriesKeptApartWriteTheSameFramesAsTheWholeCut) {
   TreeMemory wholeMemory, apartMemory;
   TableMemo whole, apart;
   apart.histories.emplace();
+  if (lettersApart) apart.letters.emplace();
   MineMemo wholeMines, apartMines;
   HistoryMarks marks;
 
   std::shared_ptr<const json::object> lastWhole = cutFullState(wholeMemory, &pool, state, &whole);
   std::shared_ptr<const json::object> lastApart = cutFullState(apartMemory, &pool, state, &apart);
-  int wars = 0, historyDays = 0;
+  int wars = 0, historyDays = 0, letterDays = 0;
   std::vector<std::uint64_t> lastMarks;
+  std::shared_ptr<const KeptLetters> lastLetters = lettersApart ? apart.letters->letters() : nullptr;
   const json::array notices = {json::object{{"k", "war"}, {"t", "إشعار"}, {"p", nullptr}}};
   for (int day = 1; day <= 180; ++day) {
     SCOPED_TRACE(day);
@@ -251,6 +266,11 @@ TEST_P(BroadcastDelta, HistoriesKeptApartWriteTheSameFramesAsTheWholeCut) {
     const std::shared_ptr<const json::object> fullWhole = cutFullState(wholeMemory, &pool, state, &whole, &sameWhole);
     const std::shared_ptr<const json::object> fullApart = cutFullState(apartMemory, &pool, state, &apart, &sameApart);
     const HistoryLists histories = apart.histories->lists();
+    const std::shared_ptr<const KeptLetters> letters = lettersApart ? apart.letters->letters() : nullptr;
+    if (letters) {
+      letterDays += *letters != *lastLetters;
+      lastLetters = letters;
+    }
     std::vector<std::uint64_t> nowMarks;
     for (const HistoryMark& m : taken) nowMarks.push_back(m.id);
     historyDays += nowMarks != lastMarks;
@@ -261,13 +281,13 @@ TEST_P(BroadcastDelta, HistoriesKeptApartWriteTheSameFramesAsTheWholeCut) {
         << "the delta";
     ASSERT_TRUE(sameText(writeJson(publicWorld(*fullApart)), writeJson(publicWorld(*fullWhole)))) << "the whole world";
     const PrivateParts wholeParts(*fullWhole, &wholeMines, &taken, run);
-    const PrivateParts apartParts(*fullApart, &apartMines, &taken, run, &histories);
+    const PrivateParts apartParts(*fullApart, &apartMines, &taken, run, &histories, letters.get());
     for (int p = 0; p < state.n(); ++p)
       ASSERT_TRUE(sameText(apartParts.mineText(p, notices, day), wholeParts.mineText(p, notices, day))) << "mine " << p;
     // A greeting's private part, from the cached full state of one country a day.
     const int greeted = someCountry(state, rng);
     const json::object plain = privatePart(*fullWhole, greeted);
-    ASSERT_TRUE(sameText(writeJson(fullPrivatePart(*fullApart, histories, greeted)), writeJson(plain)))
+    ASSERT_TRUE(sameText(writeJson(fullPrivatePart(*fullApart, histories, greeted, letters.get())), writeJson(plain)))
         << "greeting " << greeted;
     ASSERT_TRUE(sameText(apartParts.mineText(greeted, notices, day), encodeMineMessage(plain, notices, day)))
         << "mine " << greeted << " against the plain private part";
@@ -275,7 +295,18 @@ TEST_P(BroadcastDelta, HistoriesKeptApartWriteTheSameFramesAsTheWholeCut) {
     lastApart = fullApart;
   }
   EXPECT_GT(historyDays, 10) << "the histories hardly changed";
+  if (lettersApart) {
+    EXPECT_GT(letterDays, 10) << "the letters hardly changed";
+  }
   EXPECT_GT(wars + static_cast<int>(state.wars.size()), 0) << "no war in half a year";
+}
+
+TEST_P(BroadcastDelta, HistoriesKeptApartWriteTheSameFramesAsTheWholeCut) {
+  expectApartWritesAsTheWholeCut(GetParam(), false);
+}
+
+TEST_P(BroadcastDelta, HistoriesAndLettersKeptApartWriteTheSameFramesAsTheWholeCut) {
+  expectApartWritesAsTheWholeCut(GetParam(), true);
 }
 
 // The flushes' deltas skip the records whose hashes the last one took: every

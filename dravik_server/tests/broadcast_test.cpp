@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <boost/json.hpp>
 
 #include "engine/game_command.h"
@@ -205,14 +207,24 @@ TEST(Broadcast, CachedFrameGoesWithThePrivatePartOfItsOwnSnapshot) {
   // A month in Baltora's history: the greeting's part carries it from the snapshot's own kept histories.
   std::vector<CountrySnapshot>& history = t.server().round().state().countries[kBaltora].history;
   history.push_back({1, 2.5, 3.5, 0.5, 7.0, 11.0, 3});
+  // And a letter to Baltora, from the snapshot's own kept letters.
+  GameState& state = t.server().round().state();
+  LeaderMessage letter;
+  letter.id = state.newId();
+  letter.from = 0;
+  letter.to = kBaltora;
+  letter.text = "رسالة إلى بالتورا";
+  state.messages.push_back(letter);
   t.dayAndBroadcast();
   const json::array thenHistory = recordsToJson(history);
   const std::int64_t seq = t.server().broadcast().worldSeq;
   const json::object thenFull = *t.server().broadcast().worldCache->full;
   const HistoryLists thenHistories = t.server().broadcast().worldCache->histories;
+  const std::shared_ptr<const KeptLetters> thenLetters = t.server().broadcast().worldCache->letters;
   // The world moves on; a greeting 5 s later reuses the frame with its own moment's private part.
   t.server().round().state().countries[kBaltora].treasury += 12345;
   history.clear();
+  std::erase(state.messages, letter);
   t.fx.clock.advance(5s);
   TestSession late(t.server());
   late.hello(t.b->token);
@@ -220,8 +232,10 @@ TEST(Broadcast, CachedFrameGoesWithThePrivatePartOfItsOwnSnapshot) {
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[1].at("seq"), seq);
   EXPECT_EQ(frames[2].at("seq"), seq);
-  EXPECT_EQ(frames[2].at("mine"), fullPrivatePart(thenFull, thenHistories, kBaltora));
+  EXPECT_EQ(frames[2].at("mine"), fullPrivatePart(thenFull, thenHistories, kBaltora, thenLetters.get()));
   EXPECT_EQ(frames[2].at("mine").at("ledger").at("history"), thenHistory);
+  const json::array& letters = frames[2].at("mine").at("messages").as_array();
+  EXPECT_TRUE(std::find(letters.begin(), letters.end(), json::value(letter.toJson())) != letters.end());
   EXPECT_EQ(t.server().broadcast().worldSeq, seq);  // no new snapshot
   // After 10 s a greeting takes a new one.
   t.fx.clock.advance(5s);
