@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "features/diplomacy/bloc_manager_asks.h"
 #include "features/diplomacy/bloc_manager_dialogs.h"
 #include "features/diplomacy/bloc_manager_view.h"
 #include "model/enums.h"
