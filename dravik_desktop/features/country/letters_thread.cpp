@@ -4,12 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +29,7 @@
 
 #include "engine/game_command.h"
 #include "engine/message_system.h"
-#include "engine/names.h"
 #include "engine/sim.h"
-#include "engine/title_view.h"
 #include "model/game_state.h"
 
 namespace dravik {

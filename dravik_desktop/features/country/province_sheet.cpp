@@ -23,7 +23,6 @@
 #include "model/game_state.h"
 #include "model/money.h"
 #include "rules/buildings.h"
-#include "rules/era.h"
 #include "rules/goods.h"
 #include "ui/counted_units.h"
 

@@ -15,7 +15,6 @@
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/buildings.h"
-#include "rules/era.h"
 #include "rules/goods.h"
 
 namespace dravik {

@@ -8,7 +8,6 @@
 #include "game/game_controller.h"
 #include "ui/counted.h"
 #include "ui/format.h"
-#include "ui/number_input.h"
 
 #include "data/world_atlas.h"
 #include "engine/bank_system.h"
