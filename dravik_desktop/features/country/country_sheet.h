@@ -26,7 +26,6 @@ class QVBoxLayout;
 
 #include "engine/game_command.h"
 #include "model/enums.h"
-#include "rules/titles.h"
 
 namespace dravik {
 

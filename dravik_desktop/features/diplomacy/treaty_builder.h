@@ -5,7 +5,6 @@
 // command. Redrawn on the player's changes only, never on the game clock.
 
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 
 #include <functional>

@@ -7,7 +7,6 @@
 // where each type may be built, which is worked out once per game day.
 
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 
 #include <array>
