@@ -1,6 +1,5 @@
 #include "features/country/feed_chip.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 

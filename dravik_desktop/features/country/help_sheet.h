@@ -3,7 +3,6 @@
 // headings, the search over it and the sheet that lists it (the button that
 // opens it on a panel's topic is the kit's HelpButton).
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 

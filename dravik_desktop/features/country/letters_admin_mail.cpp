@@ -2,11 +2,7 @@
 // view and the sending of a letter.
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <utility>

@@ -16,18 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "features/country/letters_admin_mail.h"
+#include "features/country/letters_picker.h"
 #include "features/country/letters_views.h"
 #include "ui/navigator.h"
 
 class QLineEdit;
-class QPlainTextEdit;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace dravik {
 
 class GameController;
-class SheetRoute;
 
 /// The date of a game day in the world's era.
 std::chrono::year_month_day letterDayDate(const GameController& controller, std::int64_t day);
@@ -57,13 +56,6 @@ struct InboxRowView {
   QString text;  // the last letter, with "أنت: " before the player's own
   int unread = 0;
   QString date;  // of the last letter; shown when nothing is unread
-};
-
-/// The administration row: the last letter either way, or the invitation.
-struct AdminRowView {
-  QString subtitle;
-  int badge = 0;
-  std::optional<std::int64_t> lastId;  // what a tap marks seen
 };
 
 struct InboxView {
@@ -138,114 +130,6 @@ struct ThreadHead {
 ThreadHead threadHead(const GameController& controller, std::int64_t conversation,
                       const std::optional<std::string>& bloc);
 
-// ---- Owner mail --------------------------------------------------------------------------------
-
-// The Latin word sits in its own left-to-right isolate so the line stays right to left and starts
-// with it on the right.
-inline constexpr const char* kAdminTitle = "\u2066Admin\u2069 · إدارة اللعبة";
-inline constexpr const char* kAdminInvite = "راسل إدارة اللعبة: مشكلة، اقتراح، أو بلاغ عن لاعب";
-inline constexpr const char* kAdminHint =
-    "اكتب لإدارة اللعبة مباشرة: مشكلة في اللعبة، اقتراح، أو بلاغ عن لاعب. يصلك الرد هنا وإشعاراً.";
-inline constexpr const char* kAdminOffline = "مراسلة الإدارة في اللعب أونلاين فقط.";
-inline constexpr int kAdminBoxWidth = 520;
-inline constexpr int kAdminTextLimit = 280;
-
-struct AdminLetterView {
-  bool mine = false;  // on the start side under "أنت", else the administration's under "إدارة اللعبة"
-  QString label;
-  QString text;
-  QString date;
-};
-
-struct AdminThreadView {
-  std::vector<AdminLetterView> letters;  // oldest first
-  bool hint = false;
-  bool input = false;  // online only
-};
-
-AdminThreadView adminThreadView(const GameController& controller);
-
-/// The inbox row of the administration mail; a tap marks its letters seen and opens the mail.
-class AdminMailRow : public QWidget {
-  Q_OBJECT
-
- public:
-  AdminMailRow(GameController& controller, const AdminRowView& view, QWidget* parent = nullptr);
-};
-
-struct AdminThreadState {
-  QString input;
-  bool sending = false;
-};
-
-class AdminThread : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit AdminThread(GameController& controller, QWidget* parent = nullptr);
-
-  const AdminThreadState& state() const { return state_; }
-  /// Sends the field's text, trimmed, as the player's letter to the administration.
-  void sendLetter();
-
- private:
-  void rebuild_();
-  void setSending_(bool sending);
-
-  QPointer<GameController> controller_;
-  AdminThreadState state_;
-  QScrollArea* scroll_ = nullptr;
-  QWidget* inputRow_ = nullptr;
-  QPlainTextEdit* field_ = nullptr;
-  QWidget* send_ = nullptr;
-};
-
-/// Opens the mail at 0.85 of the window.
-void showAdminMail(QWidget* context, GameController& controller, std::function<void()> done = {});
-
-// ---- The country picker ------------------------------------------------------------------------
-
-struct PickerRowView {
-  int country = -1;
-  QString flag;
-  QString name;
-  bool playerTag = false;
-  QString subtitle;  // government title, leader, rank
-  QString relation;
-  unsigned int relationColor = 0;
-};
-
-/// The living countries but the player's matching the trimmed query, people's countries first,
-/// each group by rank (unranked last, equal ranks in atlas order).
-std::vector<PickerRowView> pickerRows(const GameController& controller, const QString& query);
-
-struct CountryPickerState {
-  QString query;
-};
-
-class CountryPicker : public QWidget {
-  Q_OBJECT
-
- public:
-  static constexpr int kBatch = 40;
-
-  CountryPicker(GameController& controller, SheetRoute& route, QWidget* parent = nullptr);
-
-  const CountryPickerState& state() const { return state_; }
-
- private:
-  void rebuild_();
-  void more_();
-
-  QPointer<GameController> controller_;
-  QPointer<SheetRoute> route_;
-  CountryPickerState state_;
-  std::vector<PickerRowView> rows_;
-  std::size_t shown_ = 0;
-  QScrollArea* scroll_ = nullptr;
-  QVBoxLayout* list_ = nullptr;
-};
-
 // ---- Opening -----------------------------------------------------------------------------------
 
 /// The letters sheet at 0.92 of the window: a bloc's chat, else the conversation of `country`
@@ -254,9 +138,6 @@ void showLetters(QWidget* context, GameController& controller, std::optional<std
                  std::optional<std::string> bloc = std::nullopt, std::function<void()> done = {});
 void showWorldChat(QWidget* context, GameController& controller, std::function<void()> done = {});
 void showCouncilChat(QWidget* context, GameController& controller, std::function<void()> done = {});
-/// The picker at 0.85 of the window; `done` gets the chosen country, or none when it closes.
-void pickCountry(QWidget* context, GameController& controller, const QString& title,
-                 std::function<void(std::optional<std::int64_t>)> done);
 
 void registerLettersSheet(Navigator& navigator);
 

@@ -38,7 +38,6 @@
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "online/protocol.h"
-#include "rules/era.h"
 
 namespace dravik {
 namespace {

@@ -10,7 +10,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTextDocument>
 #include <QStyle>
 #include <QTextLayout>
 

@@ -3,7 +3,6 @@
 // switches music and sound and leaves the game; and the two small sheets of a
 // single-player game it leads to, the world's settings and the save slots.
 
-#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QWidget>

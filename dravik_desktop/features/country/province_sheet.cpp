@@ -23,7 +23,6 @@
 #include "model/game_state.h"
 #include "model/money.h"
 #include "rules/buildings.h"
-#include "rules/era.h"
 #include "rules/goods.h"
 #include "ui/counted_units.h"
 
@@ -307,78 +306,6 @@ std::pair<GameCommand, QString> ProvinceSheetState::upgrade(int index) const {
 
 GameCommand ProvinceSheetState::demolish(int index) const {
   return GameCommand::demolish(province_, index);
-}
-
-// ---- The build menu -------------------------------------------------------------------------------
-
-BuildingCategory buildMenuStart(std::optional<BuildingCategory> category) {
-  if (category) return *category;
-  const std::vector<BuildingCategory> cats = eraBuildingCategories();
-  if (std::find(cats.begin(), cats.end(), BuildingCategory::energy) != cats.end() || cats.empty())
-    return BuildingCategory::energy;
-  return cats.front();
-}
-
-BuildMenuState::BuildMenuState(GameController& controller, int province, std::optional<BuildingCategory> category)
-    : controller_(&controller), province_(province), _cat(buildMenuStart(category)) {}
-
-BuildOptionView BuildMenuState::option(BuildingType type) const {
-  GameController& controller = *controller_;
-  const GameState& state = controller.state();
-  const BuildingDef& def = buildingDef(type);
-  const BuildCheck check = controller.sim().build().check(state.player, province_, type);
-  BuildOptionView card{.type = type,
-                       .name = qtext(def.name),
-                       .level = check.level,
-                       .cost = check.cost > 0 ? check.cost : def.costAtLevel(check.level),
-                       .days = static_cast<double>(check.days >= 1 ? check.days : def.daysAtLevel(check.level)),
-                       .description = qtext(def.description),
-                       .allowed = check.ok,
-                       .command = GameCommand::build(province_, type),
-                       .success = QStringLiteral("بدأ إنشاء ") + qtext(def.name)};
-  if (check.level >= 2) card.name += QStringLiteral(" (مستوى ") + QString::number(check.level) + u')';
-  card.button = Fmt::moneyShort(card.cost);
-  card.effects.push_back({durations::playTime(state.settings, card.days), EffectTone::neutral});
-  card.effects.push_back({QStringLiteral("صيانة ") + Fmt::moneyShort(def.upkeep * check.level * 0.25 * 365) +
-                              QStringLiteral("/سنة"),
-                          EffectTone::neutral});
-  if (def.gdpFactor > 0)
-    card.effects.push_back({u'+' + Fmt::moneyShort(card.cost * def.gdpFactor) + QStringLiteral(" للناتج"), EffectTone::good});
-  for (const auto& [good, quantity] : def.outputs)
-    card.effects.push_back({u'+' + _psAmount(good, quantity) + u' ' + _psGoodName(good) + QStringLiteral("/يوم"), EffectTone::good});
-  for (const auto& [good, quantity] : def.inputs)
-    card.effects.push_back({u'-' + _psAmount(good, quantity) + u' ' + _psGoodName(good), EffectTone::bad});
-  if (def.power > 0)
-    card.effects.push_back({u'+' + Fmt::count(def.power) + QStringLiteral(" ميغاواط"), EffectTone::good});
-  else if (def.power < 0)
-    card.effects.push_back({Fmt::count(def.power) + QStringLiteral(" ميغاواط"), EffectTone::bad});
-  if (!check.ok) card.refusal = qtext(check.msg);
-  return card;
-}
-
-BuildMenuView BuildMenuState::view() const {
-  GameController& controller = *controller_;
-  const CountryState& country = _psPlayer(controller.state());
-  const BuildCommands& build = controller.sim().build();
-  BuildMenuView view;
-  const auto& names = buildingCategoryNames();
-  for (BuildingCategory category : eraBuildingCategories()) {
-    const std::string* name = names.get(category);
-    view.chips.push_back({.category = category,
-                          .key = qtext(toName(category)),
-                          .label = name ? qtext(*name) : qtext(toName(category)),
-                          .selected = category == _cat});
-  }
-  view.status = QStringLiteral("الخزينة ") + Fmt::money(country.treasury) + QStringLiteral(" · مشاريع ") +
-                QString::number(build.busy(country)) + u'/' + QString::number(build.constructionCapacity(country)) +
-                QStringLiteral(" (البنية التحتية خارج الحد)");
-  for (const auto& [type, def] : buildingDefs()) {
-    if (def.category != _cat || !eraBuilds(type) ||
-        std::find(std::begin(kPsNeverOffered), std::end(kPsNeverOffered), type) != std::end(kPsNeverOffered))
-      continue;
-    view.options.push_back(option(type));
-  }
-  return view;
 }
 
 }  // namespace dravik

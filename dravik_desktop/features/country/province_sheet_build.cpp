@@ -1,16 +1,9 @@
 // The province sheet's build menu: the category chips and a card a building type, each
 // with its cost, its reasons when it cannot be built, and the start button.
-#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
-#include <QGridLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -30,7 +23,6 @@
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/live_page.h"
-#include "ui/tinted_icon_button.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -39,9 +31,7 @@
 #include "engine/economy_system.h"
 #include "engine/sim.h"
 #include "model/enum_table.h"
-#include "model/game_state.h"
 #include "rules/buildings.h"
-#include "rules/era.h"
 
 namespace dravik {
 

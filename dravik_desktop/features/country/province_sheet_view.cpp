@@ -4,13 +4,9 @@
 // through runAct.
 #include <QAbstractButton>
 #include <QBoxLayout>
-#include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 

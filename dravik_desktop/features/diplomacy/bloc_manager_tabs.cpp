@@ -5,8 +5,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -18,14 +16,12 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
-#include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"

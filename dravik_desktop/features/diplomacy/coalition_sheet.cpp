@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QScrollArea>
 #include <QSlider>
 
 #include <algorithm>

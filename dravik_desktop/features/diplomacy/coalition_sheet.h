@@ -3,7 +3,6 @@
 // armies and a common attack day, and joining an ally's with armies of ours.
 // Both sheets share the army choice and the force estimate.
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 

@@ -21,13 +21,10 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
-#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
-#include "ui/durations.h"
 #include "ui/flags.h"
-#include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/help_button.h"
 #include "ui/icons.h"
@@ -46,7 +43,6 @@
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "model/wars.h"
-#include "rules/era.h"
 
 namespace dravik {
 

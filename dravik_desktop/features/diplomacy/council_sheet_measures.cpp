@@ -2,12 +2,7 @@
 #include "features/diplomacy/council_sheet.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -18,32 +13,20 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/act.h"
-#include "game/game_controller.h"
-#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
-#include "ui/durations.h"
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/sheet_body.h"
-#include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/council_names.h"
-#include "engine/council_system.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "model/council.h"
-#include "model/enum_table.h"
-#include "model/game_state.h"
 #include "model/wars.h"
-#include "rules/era.h"
 
 namespace dravik {
 

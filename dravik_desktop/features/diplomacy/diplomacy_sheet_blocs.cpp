@@ -1,17 +1,9 @@
 // The diplomacy sheet's blocs tab: the blocs we belong to and the others, each a card in its
 // colour, and the founding dialog.
-#include <QAbstractListModel>
 #include <QBoxLayout>
-#include <QCoreApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
-#include <QPixmap>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QStyle>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <map>

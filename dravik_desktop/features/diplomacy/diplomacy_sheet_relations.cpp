@@ -2,14 +2,11 @@
 // delegate, with the search and the filter above it.
 #include <QAbstractListModel>
 #include <QBoxLayout>
-#include <QCoreApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -18,7 +15,6 @@
 #include <memory>
 #include <utility>
 
-#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/act.h"
@@ -33,7 +29,6 @@
 #include "ui/game_sheet.h"
 #include "ui/live_page.h"
 #include "ui/sheet_body.h"
-#include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"

@@ -1,24 +1,17 @@
 // The diplomacy sheet's widgets: the tiles, the tab bar, the inbox and treaties
 // tabs, and the sheet's opening.
-#include <QAbstractListModel>
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QPainter>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
 
-#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/act.h"

@@ -2,7 +2,6 @@
 // player's own open issues, the form of a new issue and the bonds the player
 // holds, with the amount dialog that buying and issuing ask through.
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>

@@ -8,7 +8,6 @@
 #include "core/theme/accent_colors.h"
 #include "game/game_controller.h"
 #include "ui/format.h"
-#include "ui/number_input.h"
 
 #include "data/world_atlas.h"
 #include "engine/bazaar_system.h"
@@ -299,55 +298,6 @@ SellFormView sellFormView(const GameController& controller, bool arms, const Sel
   view.offer = GameCommand::offer(view.key, view.amount, view.unitPrice);
   view.typedMaximum = weapon ? std::floor(view.available) : view.available;
   return view;
-}
-
-// ---- The amount dialog ----------------------------------------------------------------------------
-
-QString bazaarAmount(bool whole, double amount) {
-  if (!std::isfinite(amount)) return QStringLiteral("0");
-  if (whole) return QString::number(static_cast<long long>(std::trunc(amount)));
-  return QString::number(amount, 'f', amount >= 100 ? 0 : 2);
-}
-
-AmountDialogState::AmountDialogState(std::string key, double maximum, double unitPrice)
-    : key_(std::move(key)),
-      whole_(_bzWeapon(key_)),
-      maximum_(std::isfinite(maximum) ? std::max(maximum, 0.0) : 0.0),
-      unitPrice_(unitPrice),
-      current_(0) {
-  put(maximum_);
-}
-
-void AmountDialogState::type(const QString& text) {
-  // What is neither a digit (of any script) nor a mark between digits is dropped; the rest is one number or 0.
-  QString kept;
-  for (const QChar ch : text)
-    if (ch.isDigit() || ch == u'.' || ch == u',' || ch == u'٫' || ch == u'٬') kept += ch;
-  put(readNumber(kept).value_or(0), true);
-}
-
-std::optional<QString> AmountDialogState::put(double amount, bool typed) {
-  if (!std::isfinite(amount)) amount = 0;
-  if (whole_) amount = std::floor(amount);
-  current_ = std::clamp(amount, 0.0, maximum_);
-  if (typed) return std::nullopt;
-  return bazaarAmount(whole_, current_);
-}
-
-double AmountDialogState::position() const {
-  return maximum_ > 0 ? current_ / maximum_ : 0;
-}
-
-QString AmountDialogState::availableLine() const {
-  return QStringLiteral("المتاح ") + _bzAmount(key_, maximum_);
-}
-
-QString AmountDialogState::fieldLabel() const {
-  return QStringLiteral("الكمية (") + qtext(BazaarSystem::unitNameOf(key_)) + u')';
-}
-
-QString AmountDialogState::summary() const {
-  return _bzAmount(key_, current_) + QStringLiteral(" = ") + Fmt::money(current_ * unitPrice_);
 }
 
 }  // namespace dravik

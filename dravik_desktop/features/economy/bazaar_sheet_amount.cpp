@@ -1,10 +1,11 @@
 // The amount dialog of the bazaar: a slider and a field over the same amount,
 // its value in money, and the confirm that waits for an amount above 0.
+#include "features/economy/bazaar_sheet_amount.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QSlider>
 
 #include <algorithm>
@@ -12,15 +13,28 @@
 #include <memory>
 #include <utility>
 
+#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/economy/bazaar_sheet.h"
 #include "ui/dialog_route.h"
+#include "ui/format.h"
 #include "ui/number_field.h"
+#include "ui/number_input.h"
 #include "ui/widgets.h"
+
+#include "engine/bazaar_system.h"
 
 namespace dravik {
 namespace {
+
+bool _amWeapon(std::string_view key) {
+  return key.starts_with("u:");
+}
+
+QString _amAmount(std::string_view key, double quantity) {
+  return qtext(BazaarSystem::amountOf(key, quantity));
+}
 
 constexpr int kSliderSteps = 1000;
 constexpr int kDialogWidth = 360;
@@ -74,6 +88,57 @@ void _amountFollow(const std::shared_ptr<AmountDialogState>& state, QLineEdit* f
 }
 
 }  // namespace
+
+// ---- The dialog's working values ---------------------------------------------------------------
+
+QString bazaarAmount(bool whole, double amount) {
+  if (!std::isfinite(amount)) return QStringLiteral("0");
+  if (whole) return QString::number(static_cast<long long>(std::trunc(amount)));
+  return QString::number(amount, 'f', amount >= 100 ? 0 : 2);
+}
+
+AmountDialogState::AmountDialogState(std::string key, double maximum, double unitPrice)
+    : key_(std::move(key)),
+      whole_(_amWeapon(key_)),
+      maximum_(std::isfinite(maximum) ? std::max(maximum, 0.0) : 0.0),
+      unitPrice_(unitPrice),
+      current_(0) {
+  put(maximum_);
+}
+
+void AmountDialogState::type(const QString& text) {
+  // What is neither a digit (of any script) nor a mark between digits is dropped; the rest is one number or 0.
+  QString kept;
+  for (const QChar ch : text)
+    if (ch.isDigit() || ch == u'.' || ch == u',' || ch == u'٫' || ch == u'٬') kept += ch;
+  put(readNumber(kept).value_or(0), true);
+}
+
+std::optional<QString> AmountDialogState::put(double amount, bool typed) {
+  if (!std::isfinite(amount)) amount = 0;
+  if (whole_) amount = std::floor(amount);
+  current_ = std::clamp(amount, 0.0, maximum_);
+  if (typed) return std::nullopt;
+  return bazaarAmount(whole_, current_);
+}
+
+double AmountDialogState::position() const {
+  return maximum_ > 0 ? current_ / maximum_ : 0;
+}
+
+QString AmountDialogState::availableLine() const {
+  return QStringLiteral("المتاح ") + _amAmount(key_, maximum_);
+}
+
+QString AmountDialogState::fieldLabel() const {
+  return QStringLiteral("الكمية (") + qtext(BazaarSystem::unitNameOf(key_)) + u')';
+}
+
+QString AmountDialogState::summary() const {
+  return _amAmount(key_, current_) + QStringLiteral(" = ") + Fmt::money(current_ * unitPrice_);
+}
+
+// ---- The dialog ---------------------------------------------------------------------------------
 
 void askAmount(QWidget* context, GameController&, const std::string& key, const QString& confirmLabel,
                const QString& title, double maximum, double unitPrice,

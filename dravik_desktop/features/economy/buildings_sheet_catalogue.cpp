@@ -4,16 +4,9 @@
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
-#include <QStyle>
-#include <QVariant>
 
 #include <memory>
 
-#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/act.h"
@@ -29,7 +22,6 @@
 #include "ui/live_page.h"
 #include "ui/sheet_body.h"
 #include "ui/tinted_icon_button.h"
-#include "ui/still_shown.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 

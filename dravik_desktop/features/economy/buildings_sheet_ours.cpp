@@ -2,18 +2,10 @@
 // provinces with their upgrades, and the construction queue.
 #include <QAbstractButton>
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
-#include <QStyle>
-#include <QVariant>
 
 #include <memory>
 
-#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/act.h"
@@ -22,20 +14,17 @@
 #include "features/economy/buildings_sheet_parts.h"
 #include "features/economy/capacity_panel.h"
 #include "features/economy/project_card.h"
-#include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/live_page.h"
 #include "ui/sheet_body.h"
 #include "ui/tinted_icon_button.h"
-#include "ui/still_shown.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
 #include "engine/economy_system.h"
 #include "engine/sim.h"
-#include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/buildings.h"
 

@@ -3,13 +3,9 @@
 // tab and the sheet's opening.
 #include <QAbstractButton>
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVariant>
 
 #include <memory>
@@ -31,7 +27,6 @@
 #include "ui/live_page.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/sheet_body.h"
-#include "ui/tinted_icon_button.h"
 #include "ui/still_shown.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
@@ -39,7 +34,6 @@
 #include "engine/economy_system.h"
 #include "engine/sim.h"
 #include "model/enum_table.h"
-#include "model/game_state.h"
 #include "rules/buildings.h"
 
 namespace dravik {

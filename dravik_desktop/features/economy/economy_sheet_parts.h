@@ -2,15 +2,12 @@
 // What the economy sheet's tabs share: the names of budget lines, buildings and goods for object
 // names, the bordered card, the place a command's answer goes and the divider.
 
-#include <QBoxLayout>
 #include <QFrame>
-#include <QPainter>
 #include <QWidget>
 
 #include <utility>
 
 #include "core/qt_text.h"
-#include "core/theme/accent_colors.h"
 #include "features/economy/economy_sheet.h"
 #include "ui/era_card.h"
 #include "ui/game_sheet.h"

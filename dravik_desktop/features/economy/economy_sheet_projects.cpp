@@ -1,19 +1,12 @@
 // The economy sheet's projects tab: the buildings under way with their cancel buttons, the
 // most wanted types, and the province picker that opens a province's build menu.
-#include <QAbstractButton>
 #include <QBoxLayout>
-#include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QSlider>
-#include <QStackedWidget>
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/act.h"
@@ -23,7 +16,6 @@
 #include "features/economy/project_card.h"
 #include "game/harm_card.h"
 #include "game/game_sheet_panel.h"
-#include "game/services/audio_service.h"
 #include "ui/era_card.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
@@ -31,12 +23,9 @@
 #include "ui/live_page.h"
 #include "ui/sheet_body.h"
 #include "ui/still_shown.h"
-#include "ui/tinted_icon_button.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
-
-#include "model/enum_table.h"
 
 namespace dravik {
 

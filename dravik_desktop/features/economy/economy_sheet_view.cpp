@@ -3,13 +3,8 @@
 // export switches.
 #include <QAbstractButton>
 #include <QBoxLayout>
-#include <QFrame>
 #include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
-#include <QSignalBlocker>
 #include <QSlider>
-#include <QStackedWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +27,6 @@
 #include "ui/live_page.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/sheet_body.h"
-#include "ui/still_shown.h"
 #include "ui/tab_frame.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/toggle_rows.h"

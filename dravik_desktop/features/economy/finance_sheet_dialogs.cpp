@@ -17,6 +17,7 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/economy/finance_sheet.h"
+#include "features/economy/finance_sheet_asks.h"
 #include "ui/counted.h"
 #include "ui/dialog_route.h"
 #include "ui/number_field.h"

@@ -1,11 +1,9 @@
 // The widgets of the finance sheet: the tab bar, the bank tab with its loan
 // form and loan cards, the debt cards between countries and the list of
 // transfers, drawn from the view models and sending through runAct.
-#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
-#include <QPainter>
 #include <QSlider>
 #include <QStackedWidget>
 
@@ -19,7 +17,6 @@
 #include "game/game_controller.h"
 #include "features/economy/finance_sheet.h"
 #include "game/game_sheet_panel.h"
-#include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/era_card.h"
 #include "ui/game_sheet.h"

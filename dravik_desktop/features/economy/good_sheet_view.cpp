@@ -15,7 +15,6 @@
 #include "features/economy/good_sheet.h"
 #include "features/economy/market_sheet.h"
 #include "game/game_sheet_panel.h"
-#include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/era_card.h"
 #include "ui/game_sheet.h"

@@ -1,7 +1,6 @@
 #include "features/economy/inflation_sheet.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 
 #include <cmath>
 

@@ -27,7 +27,6 @@
 
 #include "engine/land_system.h"
 #include "engine/sim.h"
-#include "model/game_state.h"
 #include "model/money.h"
 
 namespace dravik {

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
-#include <QLabel>
 
 #include <utility>
 

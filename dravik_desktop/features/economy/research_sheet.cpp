@@ -1,7 +1,6 @@
 #include "features/economy/research_sheet.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 

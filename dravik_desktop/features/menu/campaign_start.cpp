@@ -3,11 +3,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
-#include "core/theme/color_mix.h"
 #include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/menu/main_menu_model.h"

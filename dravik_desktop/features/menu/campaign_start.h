@@ -2,7 +2,6 @@
 // Starting a single-player game: building a new world behind a progress
 // dialog, and opening a world as the game page above the main menu.
 
-#include <QString>
 #include <QWidget>
 
 #include <cstdint>

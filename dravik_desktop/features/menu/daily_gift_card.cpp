@@ -1,10 +1,8 @@
 #include "features/menu/daily_gift_card.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/qt_text.h"

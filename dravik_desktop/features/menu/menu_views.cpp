@@ -1,11 +1,9 @@
 #include "features/menu/menu_views.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyle>

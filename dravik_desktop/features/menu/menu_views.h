@@ -4,7 +4,6 @@
 // veil that darkens the map behind the entries.
 
 #include <QAbstractButton>
-#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -17,7 +16,6 @@
 #include "ui/ui_clock.h"
 
 namespace dravik {
-
 
 /// The loading page.
 class Splash : public QWidget {

@@ -1,7 +1,6 @@
 #include "features/menu/talents_screen.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>

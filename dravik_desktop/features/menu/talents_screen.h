@@ -2,7 +2,6 @@
 // The talents sheet: the free points, and one row per talent with its stars
 // and its raise button. It follows the profile: every change rebuilds it.
 
-#include <QColor>
 #include <QString>
 #include <QWidget>
 

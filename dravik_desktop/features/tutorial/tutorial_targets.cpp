@@ -1,6 +1,5 @@
 #include "features/tutorial/tutorial_targets.h"
 
-#include <QVariant>
 #include <QWidget>
 
 namespace dravik {

@@ -14,6 +14,7 @@
 
 #include "core/qt_text.h"
 #include "features/economy/finance_sheet.h"
+#include "features/economy/finance_sheet_asks.h"
 #include "game/guidance_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialog_route.h"
