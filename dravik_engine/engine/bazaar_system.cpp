@@ -204,6 +204,31 @@ std::optional<std::string> BazaarSystem::buyBlocker(int buyer, const TradeOffer&
   return std::nullopt;
 }
 
+std::vector<int> BazaarSystem::freeBuyers(const TradeOffer& offer, double quantity,
+                                          const std::vector<int>& buyers) const {
+  const GameState& s = sim_.state;
+  const int seller = static_cast<int>(offer.seller);
+  std::vector<int> free;
+  // buyBlocker's checks of the offer alone, then those of each buyer with the dearest last.
+  if (bannedByRound(s, offer.item) || offer.day >= s.day || !(quantity > 0) ||
+      quantity > offer.quantity + 0.000000001 || _priceCheck(offer.item, offer.price))
+    return free;
+  const CouncilSystem& council = sim_.council();
+  const std::optional<UnitType> unit = unitOf(offer.item);
+  const bool weapon = offer.isWeapon();
+  const double cost = quantity * offer.price;
+  for (const int buyer : buyers) {
+    if (buyer == seller || council.measureOn(buyer, "trade") ||
+        (weapon && council.measureOn(buyer, "arms")) || s.atWar(buyer, seller) ||
+        (unit && sim_.geo().unitBlocker(buyer, *unit)) ||
+        s.countries[static_cast<std::size_t>(buyer)].treasury < cost ||
+        _pairCount(seller, buyer) >= kMostDeals)
+      continue;
+    free.push_back(buyer);
+  }
+  return free;
+}
+
 std::pair<std::optional<std::string>, std::string> BazaarSystem::buy(int buyer, std::int64_t offerId,
                                                                      double quantity) {
   GameState& s = sim_.state;
