@@ -1,6 +1,7 @@
 #include "engine/bazaar_system.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/agreement.h"
@@ -145,9 +146,18 @@ std::string BazaarSystem::_pairKey(int seller, int buyer) {
 
 int BazaarSystem::_pairCount(int seller, int buyer) const {
   const GameState& s = sim_.state;
-  const std::string key = _pairKey(seller, buyer);
-  const double start = s.stats.valueOr(key + "_d", -1e9);
+  // _pairKey's text written in place, its day's key first: the computers' week asks this of
+  // every buyer of every offer.
+  char text[48] = "bz_";
+  char* end = std::to_chars(text + 3, text + sizeof text, seller).ptr;
+  *end++ = '_';
+  end = std::to_chars(end, text + sizeof text, buyer).ptr;
+  std::string key(text, end);
+  const std::size_t length = key.size();
+  key += "_d";
+  const double start = s.stats.valueOr(key, -1e9);
   if (static_cast<double>(s.day) - start > kDealWindow) return 0;
+  key.resize(length);
   return static_cast<int>(std::llround(s.stats.valueOr(key, 0)));
 }
 
