@@ -47,14 +47,15 @@ void BazaarSystem::_aiBuy(const std::vector<int>& computers) {
     if (it == s.offers.end()) continue;
     const TradeOffer offer = *it;
     const std::optional<Good> good = goodOf(offer.item);
-    std::vector<int> candidates;
+    std::vector<int> needy;
     for (int c : computers) {
       if (c == offer.seller) continue;
       const CountryState& cs = s.countries[static_cast<std::size_t>(c)];
       const bool needs = good ? cs.shortage[enumIndex(*good)] > 0 || cs.traded[enumIndex(*good)] > 0
                               : cs.treasury > kArmsBuyerReserve * cs.gdp;
-      if (needs && !buyBlocker(c, offer, offer.quantity)) candidates.push_back(c);
+      if (needs) needy.push_back(c);
     }
+    const std::vector<int> candidates = freeBuyers(offer, offer.quantity, needy);
     if (candidates.empty()) continue;
     const int buyer =
         candidates[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];

@@ -1,6 +1,7 @@
 #include "engine/bazaar_system.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/agreement.h"
@@ -145,9 +146,18 @@ std::string BazaarSystem::_pairKey(int seller, int buyer) {
 
 int BazaarSystem::_pairCount(int seller, int buyer) const {
   const GameState& s = sim_.state;
-  const std::string key = _pairKey(seller, buyer);
-  const double start = s.stats.valueOr(key + "_d", -1e9);
+  // _pairKey's text written in place, its day's key first: the computers' week asks this of
+  // every buyer of every offer.
+  char text[48] = "bz_";
+  char* end = std::to_chars(text + 3, text + sizeof text, seller).ptr;
+  *end++ = '_';
+  end = std::to_chars(end, text + sizeof text, buyer).ptr;
+  std::string key(text, end);
+  const std::size_t length = key.size();
+  key += "_d";
+  const double start = s.stats.valueOr(key, -1e9);
   if (static_cast<double>(s.day) - start > kDealWindow) return 0;
+  key.resize(length);
   return static_cast<int>(std::llround(s.stats.valueOr(key, 0)));
 }
 
@@ -202,6 +212,31 @@ std::optional<std::string> BazaarSystem::buyBlocker(int buyer, const TradeOffer&
   if (s.countries[static_cast<std::size_t>(buyer)].treasury < cost)
     return "تحتاج " + wholeNumber(cost) + " مليون في الخزينة";
   return std::nullopt;
+}
+
+std::vector<int> BazaarSystem::freeBuyers(const TradeOffer& offer, double quantity,
+                                          const std::vector<int>& buyers) const {
+  const GameState& s = sim_.state;
+  const int seller = static_cast<int>(offer.seller);
+  std::vector<int> free;
+  // buyBlocker's checks of the offer alone, then those of each buyer with the dearest last.
+  if (bannedByRound(s, offer.item) || offer.day >= s.day || !(quantity > 0) ||
+      quantity > offer.quantity + 0.000000001 || _priceCheck(offer.item, offer.price))
+    return free;
+  const CouncilSystem& council = sim_.council();
+  const std::optional<UnitType> unit = unitOf(offer.item);
+  const bool weapon = offer.isWeapon();
+  const double cost = quantity * offer.price;
+  for (const int buyer : buyers) {
+    if (buyer == seller || council.measureOn(buyer, "trade") ||
+        (weapon && council.measureOn(buyer, "arms")) || s.atWar(buyer, seller) ||
+        (unit && sim_.geo().unitBlocker(buyer, *unit)) ||
+        s.countries[static_cast<std::size_t>(buyer)].treasury < cost ||
+        _pairCount(seller, buyer) >= kMostDeals)
+      continue;
+    free.push_back(buyer);
+  }
+  return free;
 }
 
 std::pair<std::optional<std::string>, std::string> BazaarSystem::buy(int buyer, std::int64_t offerId,

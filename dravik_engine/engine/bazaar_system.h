@@ -36,6 +36,9 @@ class BazaarSystem {
   std::optional<std::string> sanctionOn(const TradeOffer& offer) const;
   /// The first reason why the buyer may not take that quantity of the offer.
   std::optional<std::string> buyBlocker(int buyer, const TradeOffer& offer, double quantity) const;
+  /// Those of the buyers, in their order, for whom buyBlocker has no reason: what refuses the
+  /// offer to everyone is asked once, and no refusal's text is made.
+  std::vector<int> freeBuyers(const TradeOffer& offer, double quantity, const std::vector<int>& buyers) const;
 
   // ---- reached by the player's commands ----
   std::optional<std::string> list(int seller, std::string_view key, double quantity, double price);

@@ -78,9 +78,11 @@ void CombatSystem::dailyOccupation() {
   for (std::size_t i = 0; i < s.provinces.size(); ++i) {
     ProvinceState& site = s.provinces[i];
     const int province = static_cast<int>(i);
+    const ArmyList armies = sim_.index.armiesAt(province);
+    // Most provinces hold no army and no siege: nothing below would change them.
+    if (armies.empty() && !(site.siegeDays > 0)) continue;
     const int controller = site.controller();
     if (controller < 0 || site.nuclearScar) continue;
-    const ArmyList armies = sim_.index.armiesAt(province);
     if (armies.size() == 0) {
       if (site.siegeDays > 0) {
         site.siegeDays = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string_view>
@@ -94,9 +95,10 @@ UnitMap DefenseCommand::shortfall(int country) const {
 void DefenseCommand::daily() {
   GameState& s = sim_.state;
   // Most days no owner has two armies of one name: sites are named, and the
-  // walk that renames repeats runs only when there is one. The armies are sorted
-  // by owner and a hash of the name, numbers rather than texts; only names whose
-  // hashes meet are compared whole.
+  // walk that renames repeats runs only when there is one. The armies go into an
+  // open table keyed by owner and a hash of the name, numbers rather than texts;
+  // only names whose keys meet are compared whole. The table finds a repeat in one
+  // pass where sorting the keys took most of the step.
   std::vector<NameKey>& names = nameKeys_;
   names.clear();
   names.reserve(s.armies.size());
@@ -107,15 +109,27 @@ void DefenseCommand::daily() {
     }
     names.push_back({army.owner, std::hash<std::string_view>{}(army.name), army.name});
   }
-  std::sort(names.begin(), names.end(), [](const NameKey& a, const NameKey& b) {
-    return a.owner != b.owner ? a.owner < b.owner : a.hash < b.hash;
-  });
+  std::size_t size = 16;
+  while (size < 2 * names.size()) size *= 2;
+  const std::size_t mask = size - 1;
+  std::vector<std::uint32_t> slots(size, 0);  // 1 + the name's place in `names`; 0 is free
   bool repeated = false;
-  for (std::size_t i = 0; i + 1 < names.size() && !repeated; ++i) {
-    for (std::size_t j = i + 1; j < names.size() && names[j].owner == names[i].owner &&
-                                names[j].hash == names[i].hash && !repeated;
-         ++j)
-      repeated = names[j].name == names[i].name;
+  for (std::size_t i = 0; i < names.size() && !repeated; ++i) {
+    const NameKey& key = names[i];
+    const std::size_t mixed = key.hash ^ (static_cast<std::size_t>(key.owner) * 0x9E3779B97F4A7C15ull);
+    // Linear probing with nothing ever removed: every earlier name of the same key lies
+    // between the key's home slot and the first free one.
+    for (std::size_t at = mixed & mask;; at = (at + 1) & mask) {
+      if (slots[at] == 0) {
+        slots[at] = static_cast<std::uint32_t>(i + 1);
+        break;
+      }
+      const NameKey& other = names[slots[at] - 1];
+      if (other.owner == key.owner && other.hash == key.hash && other.name == key.name) {
+        repeated = true;
+        break;
+      }
+    }
   }
   if (!repeated) return;
 

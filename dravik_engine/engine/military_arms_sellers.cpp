@@ -17,6 +17,13 @@ namespace {
 
 constexpr double kLowestDealRelation = 10;
 
+// The dealers by their keys, the lowest first; a key ties on the index.
+void inKeyOrder(std::vector<std::pair<double, int>>& keyed, std::vector<int>& dealers) {
+  std::sort(keyed.begin(), keyed.end());
+  dealers.reserve(keyed.size());
+  for (const auto& [key, dealer] : keyed) dealers.push_back(dealer);
+}
+
 }  // namespace
 
 std::vector<int> MilitarySystem::armsDealers(int country, bool computersOnly) const {
@@ -43,14 +50,34 @@ std::vector<int> MilitarySystem::armsDealers(int country, bool computersOnly) co
   const auto atWar = [&](int other) {
     return std::any_of(fighting.begin(), fighting.end(), [&](const War* w) { return w->areEnemies(country, other); });
   };
-  std::vector<int> dealers;
-  for (const CountryState& c : s.countries) {
-    if (!c.alive || c.index == country || (computersOnly && s.isPlayer(c.index))) continue;
-    if (s.relation(country, c.index) < kLowestDealRelation && !allied(c.index)) continue;
-    if (atWar(c.index)) continue;
-    dealers.push_back(c.index);
+  // Who plays, marked once: GameState::isPlayer searches the round's lists for every country.
+  std::vector<char> played;
+  if (computersOnly) {
+    played.assign(s.countries.size(), 0);
+    const auto mark = [&played](int c) {
+      if (c >= 0 && static_cast<std::size_t>(c) < played.size()) played[static_cast<std::size_t>(c)] = 1;
+    };
+    if (s.settings.online) {
+      for (const int c : s.players) mark(c);
+      for (const int c : s.humans) mark(c);
+    } else {
+      mark(s.player);
+    }
   }
-  sortDealers(country, dealers);
+  // The country's row of relations, read in place (GameState::relation for another country).
+  const float* relations = s.relations.data() + static_cast<std::size_t>(country) * s.countries.size();
+  std::vector<std::pair<double, int>> keyed;
+  keyed.reserve(s.countries.size());
+  for (const CountryState& c : s.countries) {
+    const auto i = static_cast<std::size_t>(c.index);
+    if (!c.alive || c.index == country || (computersOnly && i < played.size() && played[i])) continue;
+    const double relation = relations[i];
+    if (relation < kLowestDealRelation && !allied(c.index)) continue;
+    if (atWar(c.index)) continue;
+    keyed.emplace_back(-relation, c.index);
+  }
+  std::vector<int> dealers;
+  inKeyOrder(keyed, dealers);
   return dealers;
 }
 
@@ -60,8 +87,8 @@ void MilitarySystem::sortDealers(int country, std::vector<int>& dealers) const {
   std::vector<std::pair<double, int>> keyed;
   keyed.reserve(dealers.size());
   for (int d : dealers) keyed.emplace_back(-s.relation(country, d), d);
-  std::sort(keyed.begin(), keyed.end());
-  for (std::size_t i = 0; i < keyed.size(); ++i) dealers[i] = keyed[i].second;
+  dealers.clear();
+  inKeyOrder(keyed, dealers);
 }
 
 void MilitarySystem::resortDealer(int country, std::vector<int>& dealers, int dealer) const {

@@ -134,6 +134,24 @@ TEST(ArmsTrade, SellersAreThoseAbleAndWillingBestRelationFirst) {
        U::tankGen3,
        true,
        {country::mirel, kSeller}},
+      {"computers only leaves out a joined player who is away",
+       [&](ArmsWorld& w) {
+         three(w);
+         w.online({});
+         w.sim.state.players = {country::mirel};
+       },
+       U::tankGen3,
+       true,
+       {country::kestria, kSeller}},
+      {"a joined player who is away still sells when players may",
+       [&](ArmsWorld& w) {
+         three(w);
+         w.online({});
+         w.sim.state.players = {country::mirel};
+       },
+       U::tankGen3,
+       false,
+       {country::kestria, country::mirel, kSeller}},
       {"units that need their own buildings", three, U::icbm, false, {}},
       {"a dead country", [](ArmsWorld& w) { w.country(kSeller).alive = false; }, U::tankGen3, false, {}},
   };

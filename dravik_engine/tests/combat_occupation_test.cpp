@@ -115,6 +115,20 @@ TEST(CombatOccupation, ADefendedCapitalIsBesiegedUntilItsDefendersFall) {
   EXPECT_EQ(open.army(1).supply, 1);
 }
 
+TEST(CombatOccupation, ASiegeLeftWithNoArmyAroundIsCalledOff) {
+  CombatWorld w;
+  w.warOf({country::baltora}, {country::arvand});
+  w.add(1, country::baltora, province::arvSteppe, kInvaders);
+  w.occupationDays(1);
+  ASSERT_EQ(w.province(province::arvSteppe).siegeDays, 1);
+  w.sim.military().destroyArmy(w.army(1), "هُزمت");
+  ASSERT_TRUE(w.sim.index.armiesAt(province::arvSteppe).empty());
+  w.occupationDays(1);
+  EXPECT_EQ(w.province(province::arvSteppe).siegeDays, 0);
+  EXPECT_EQ(w.province(province::arvSteppe).besieger, -1);
+  EXPECT_EQ(w.province(province::arvSteppe).occupier, -1);
+}
+
 TEST(CombatOccupation, OnlyAStrongerBesiegerRestartsTheCount) {
   CombatWorld w;
   w.warOf({country::baltora, country::kestria}, {country::arvand});

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
@@ -209,6 +211,47 @@ TEST(DefenseSites, DailyNamesSitesAndRenamesRepeatedArmyNames) {
   EXPECT_EQ(s.armies[5].name, "مختلط");
   EXPECT_FALSE(DefenseCommand::isSite(s.armies[5]));
   EXPECT_EQ(w.defense().sites(kMe).size(), 2u);
+}
+
+TEST(DefenseSites, DailyFindsARepeatedNameAmongManyArmies) {
+  // Enough armies that names share the table's slots and chains run long.
+  constexpr int kMany = 600;
+  struct Case {
+    const char* name;
+    bool otherOwnerRepeatsAll;
+    int repeatOfFirst;  // the army given the first army's name, or -1
+  };
+  const Case cases[] = {
+      {"no repeat", false, -1},
+      {"the last repeats the first", false, kMany - 1},
+      {"one in the middle repeats the first", false, kMany / 2},
+      {"another owner's armies repeat every name", true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DefenseWorld w;
+    GameState& s = w.sim.state;
+    std::vector<std::string> given;
+    for (int i = 0; i < kMany; ++i) {
+      given.push_back("جيش " + std::to_string(i));
+      s.armies.emplace_back(1000 + i, kMe, given.back(), province::arvWest, UnitMap{});
+    }
+    if (c.otherOwnerRepeatsAll)
+      for (int i = 0; i < kMany; ++i)
+        s.armies.emplace_back(5000 + i, kSmall, given[static_cast<std::size_t>(i)], province::kesCapital,
+                              UnitMap{});
+    if (c.repeatOfFirst >= 0) s.armies[static_cast<std::size_t>(c.repeatOfFirst)].name = given.front();
+    const std::vector<Army> before = s.armies;
+    w.defense().daily();
+    for (std::size_t i = 0; i < s.armies.size(); ++i) {
+      if (static_cast<int>(i) == c.repeatOfFirst) {
+        EXPECT_NE(s.armies[i].name, given.front());
+        EXPECT_TRUE(s.armies[i].name.starts_with("الفرقة ")) << s.armies[i].name;
+      } else {
+        EXPECT_EQ(s.armies[i].name, before[i].name) << i;
+      }
+    }
+  }
 }
 
 }  // namespace

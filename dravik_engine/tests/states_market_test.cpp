@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "money_test_util.h"
 #include "rules/goods.h"
@@ -237,6 +239,95 @@ TEST(StatesMarket, PurchasesAreRefusedByEveryCheckInTurn) {
     w.state().day = 40;
     const std::int64_t id = c.setup(w);
     w.expectRefused(c.buyer, GameCommand::buyOffer(id, c.quantity), c.text);
+  }
+}
+
+TEST(StatesMarket, FreeBuyersAreThoseWithNoReasonToBeRefused) {
+  // The computers' week asks freeBuyers for every buyer of an offer at once: it must
+  // answer as buyBlocker does for each of them, whatever refuses whom.
+  struct Case {
+    const char* name;
+    std::function<const TradeOffer&(MarketWorld&)> setup;
+    double quantity;
+  };
+  const auto oil = [](MarketWorld& w) -> const TradeOffer& { return w.addOffer(kMe, "g:oil", 100, w.ref()); };
+  const auto tanks = [](MarketWorld& w) -> const TradeOffer& {
+    return w.addOffer(kMe, "u:tankGen3", 2, w.tankRef());
+  };
+  const Case cases[] = {
+      {"open to all who can pay", oil, 1},
+      {"banned by the round",
+       [oil](MarketWorld& w) -> const TradeOffer& {
+         w.state().marketBans.push_back("g:oil");
+         return oil(w);
+       },
+       1},
+      {"listed today",
+       [oil](MarketWorld& w) -> const TradeOffer& {
+         TradeOffer& o = w.addOffer(kMe, "g:oil", 100, w.ref());
+         o.day = w.state().day;
+         return o;
+       },
+       1},
+      {"more than offered", oil, 100.001},
+      {"nothing", oil, 0},
+      {"the world price fell",
+       [](MarketWorld& w) -> const TradeOffer& {
+         const TradeOffer& o = w.addOffer(kMe, "g:oil", 100, 1.25 * w.ref());
+         w.setPrice(Good::oil, 90);
+         return o;
+       },
+       1},
+      {"one buyer under a trade embargo",
+       [oil](MarketWorld& w) -> const TradeOffer& {
+         w.sanction(kBal, {"trade"});
+         return oil(w);
+       },
+       1},
+      {"arms to one buyer under an arms embargo",
+       [tanks](MarketWorld& w) -> const TradeOffer& {
+         w.sanction(kBal, {"arms"});
+         return tanks(w);
+       },
+       1},
+      {"an arms embargo leaves goods open",
+       [oil](MarketWorld& w) -> const TradeOffer& {
+         w.sanction(kBal, {"arms"});
+         return oil(w);
+       },
+       1},
+      {"one buyer at war with the seller",
+       [oil](MarketWorld& w) -> const TradeOffer& {
+         w.startWar(7, kMe, kBal);
+         return oil(w);
+       },
+       1},
+      {"three deals with one buyer",
+       [oil](MarketWorld& w) -> const TradeOffer& {
+         w.state().stats.insertOrAssign("bz_0_1", 3);
+         w.state().stats.insertOrAssign("bz_0_1_d", static_cast<double>(w.state().day - 30));
+         return oil(w);
+       },
+       1},
+      {"one buyer short of money",
+       [oil](MarketWorld& w) -> const TradeOffer& {
+         w.country(kBal).treasury = 44.9;
+         w.country(kKes).treasury = 1e6;
+         return oil(w);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarketWorld w;
+    w.state().day = 40;
+    const TradeOffer offer = c.setup(w);
+    std::vector<int> everyone;
+    for (int i = 0; i < w.state().n(); ++i) everyone.push_back(i);
+    std::vector<int> expected;
+    for (const int buyer : everyone)
+      if (!w.bazaar().buyBlocker(buyer, offer, c.quantity)) expected.push_back(buyer);
+    EXPECT_EQ(w.bazaar().freeBuyers(offer, c.quantity, everyone), expected);
   }
 }
 

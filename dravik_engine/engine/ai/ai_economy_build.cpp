@@ -109,45 +109,38 @@ std::optional<BuildingType> AiEconomy::_extractionFor(const std::string& deposit
   return std::nullopt;
 }
 
-std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
-  GameState& s = sim_.state;
-  BuildCommands& build = sim_.build();
-  const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
-  const WorldAtlas& atlas = sim_.atlas();
+namespace {
+
+// One country's wish list as it is drawn up, with what every check of it shares. Nothing changes
+// while the list is drawn up, so a first level refused for what the country lacks (a full
+// category, research, money) is refused in every other province too. A unique building that
+// already stands somewhere is upgraded there, at its own level and price, so it is still checked.
+// What a first level asks of the country is read once per type for all its sites.
+struct WishDraft {
+  WishDraft(Sim& sim, const AiEconomy& planner, int country)
+      : sim(sim),
+        s(sim.state),
+        planner(planner),
+        country(country),
+        c(sim.state.countries.at(static_cast<std::size_t>(country))),
+        firstLevels(country) {}
+
+  Sim& sim;
+  GameState& s;
+  const AiEconomy& planner;
+  int country;
+  const CountryState& c;
+  // The land it holds unoccupied, most populous first; its six most populous; its coasts.
+  std::vector<int> land;
+  std::vector<int> top;
+  std::vector<int> coastalLand;
+  BuildCommands::FirstLevels firstLevels;
+  std::array<bool, enumCount<BuildingType>> firstLevelRefused{};
   std::vector<AiWish> wishes;
 
-  std::vector<int> land;
-  for (int p : sim_.index.owned(country)) {
-    if (s.provinces[static_cast<std::size_t>(p)].occupier < 0) land.push_back(p);
-  }
-  if (land.empty()) return wishes;
-  std::stable_sort(land.begin(), land.end(), [&](int a, int b) {
-    return finite(s.provinces[static_cast<std::size_t>(a)].population) >
-           finite(s.provinces[static_cast<std::size_t>(b)].population);
-  });
-  const std::vector<int> top(
-      land.begin(), land.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(land.size(), 6)));
-  auto firstOf = [](const std::vector<int>& list, std::size_t n) {
-    return std::vector<int>(list.begin(),
-                            list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), n)));
-  };
-  std::vector<int> landInOrder = land;
-  std::sort(landInOrder.begin(), landInOrder.end());
-  std::vector<int> coastalLand;
-  for (int p : sim_.index.coasts(country)) {
-    if (std::binary_search(landInOrder.begin(), landInOrder.end(), p)) coastalLand.push_back(p);
-  }
-
-  // Nothing changes while the list is drawn up, so a first level refused for what the
-  // country lacks (a full category, research, money) is refused in every other province
-  // too. A unique building that already stands somewhere is upgraded there, at its own
-  // level and price, so it is still checked.
-  // What a first level asks of the country is read once per type for all its sites.
-  const FacilitySystem::CountHold counted = sim_.facilities().holdCounts(country);
-  BuildCommands::FirstLevels firstLevels(country);
-  std::array<bool, enumCount<BuildingType>> firstLevelRefused{};
-  auto consider = [&](BuildingType type, double weight, std::span<const int> candidates) {
+  void consider(BuildingType type, double weight, std::span<const int> candidates) {
     const BuildingDef& def = buildingDef(type);
+    BuildCommands& build = sim.build();
     for (int p : candidates) {
       const bool firstLevel = !def.unique || !s.provinces[static_cast<std::size_t>(p)].find(type);
       if (firstLevel && firstLevelRefused[enumIndex(type)]) continue;
@@ -158,158 +151,214 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
       }
       if (firstLevel && check.countryWide) firstLevelRefused[enumIndex(type)] = true;
     }
-  };
-  auto at = [](const GoodArray& a, Good g) { return finite(a[enumIndex(g)]); };
-  auto importShare = [&](Good g) {
+  }
+  static double at(const GoodArray& a, Good g) { return AiEconomy::finite(a[enumIndex(g)]); }
+  double importShare(Good g) const {
     const double imports = at(c.traded, g);
     const double use = at(c.consumed, g) + at(c.civilDemand, g);
     return imports > 0 && use > 0 ? imports / use : 0.0;
-  };
+  }
   // The world already makes more of a glutted good than it buys: another site only fills the stores.
-  auto glutted = [&](Good g) {
+  bool glutted(Good g) const {
     const double base = goodDef(g).price;
-    return base > 0 && finite(s.market.prices[enumIndex(g)]) <= kGlutRatio * base;
-  };
-  auto worthABuilding = [&](Good g, BuildingType type) {
+    return base > 0 && AiEconomy::finite(s.market.prices[enumIndex(g)]) <= kGlutRatio * base;
+  }
+  bool worthABuilding(Good g, BuildingType type) const {
     const double* made = buildingDef(type).outputs.get(g);
     return made && at(c.traded, g) >= kImportWorthABuilding * *made;
-  };
-  const std::int64_t industry = c.techLevel(T::industry);
-  const std::int64_t landTech = c.techLevel(T::land);
-
-  // Power.
-  const double supply = finite(c.powerSupply);
-  const double demand = finite(c.powerDemand);
-  const double h = demand > 0 ? supply / demand : 1;
-  if (h < 1.06) {
-    BuildingType plant = B::solarFarm;
-    if (at(c.produced, Good::gas) > 6 || at(c.stock, Good::gas) > 60) {
-      plant = B::gasPlant;
-    } else if (at(c.produced, Good::coal) > 10) {
-      plant = B::coalPlant;
-    } else if (c.techLevel(T::energy) < 2) {
-      plant = B::oilPlant;
-    }
-    consider(plant, (1.3 - h) * 30, top);
   }
+};
 
-  // Extraction, the richer and the less worked deposits first.
-  const EconomySystem& economy = sim_.economy();
-  for (int p : land) {
-    const ProvinceState& site = s.provinces[static_cast<std::size_t>(p)];
+std::vector<int> firstSites(const std::vector<int>& list, std::size_t n) {
+  return std::vector<int>(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), n)));
+}
+
+// The sites a wish may take; false when the country holds no free land.
+bool drawLand(WishDraft& d) {
+  const GameState& s = d.s;
+  for (int p : d.sim.index.owned(d.country)) {
+    if (s.provinces[static_cast<std::size_t>(p)].occupier < 0) d.land.push_back(p);
+  }
+  if (d.land.empty()) return false;
+  std::stable_sort(d.land.begin(), d.land.end(), [&](int a, int b) {
+    return AiEconomy::finite(s.provinces[static_cast<std::size_t>(a)].population) >
+           AiEconomy::finite(s.provinces[static_cast<std::size_t>(b)].population);
+  });
+  d.top = firstSites(d.land, 6);
+  std::vector<int> landInOrder = d.land;
+  std::sort(landInOrder.begin(), landInOrder.end());
+  for (int p : d.sim.index.coasts(d.country)) {
+    if (std::binary_search(landInOrder.begin(), landInOrder.end(), p)) d.coastalLand.push_back(p);
+  }
+  return true;
+}
+
+void wishPower(WishDraft& d) {
+  const CountryState& c = d.c;
+  const double supply = AiEconomy::finite(c.powerSupply);
+  const double demand = AiEconomy::finite(c.powerDemand);
+  const double h = demand > 0 ? supply / demand : 1;
+  if (!(h < 1.06)) return;
+  BuildingType plant = B::solarFarm;
+  if (d.at(c.produced, Good::gas) > 6 || d.at(c.stock, Good::gas) > 60) {
+    plant = B::gasPlant;
+  } else if (d.at(c.produced, Good::coal) > 10) {
+    plant = B::coalPlant;
+  } else if (c.techLevel(T::energy) < 2) {
+    plant = B::oilPlant;
+  }
+  d.consider(plant, (1.3 - h) * 30, d.top);
+}
+
+// The richer and the less worked deposits first.
+void wishExtraction(WishDraft& d) {
+  const EconomySystem& economy = d.sim.economy();
+  const WorldAtlas& atlas = d.sim.atlas();
+  for (int p : d.land) {
+    const ProvinceState& site = d.s.provinces[static_cast<std::size_t>(p)];
     const bool coastal = atlas.provinces.at(static_cast<std::size_t>(p)).coastal;
     for (const auto& [key, amount] : site.deposits) {
       if (amount < 1) continue;
-      const std::optional<BuildingType> type = _extractionFor(key, coastal);
+      const std::optional<BuildingType> type = AiEconomy::_extractionFor(key, coastal);
       if (!type) continue;
       const std::int64_t levels = levelsOf(site, *type);
       if (levels >= 8) continue;
       const BuildingDef& def = buildingDef(*type);
       if (def.outputs.empty() || !(def.cost > 0)) continue;
       const auto& [good, quantity] = *def.outputs.begin();
-      if (glutted(good)) continue;
+      if (d.glutted(good)) continue;
       const double weight = quantity * richness(amount) * economy.price(good) * 365 / def.cost * 6 /
                             (0.4 * static_cast<double>(levels) + 1);
-      consider(*type, weight, std::span<const int>(&p, 1));
+      d.consider(*type, weight, std::span<const int>(&p, 1));
     }
   }
+}
 
-  // Imports and needs.
-  if (importShare(Good::fuel) > 0.25 && at(c.produced, Good::oil) > 100) consider(B::refinery, 12, top);
-  if (importShare(Good::food) > 0.3 || at(c.shortage, Good::food) > 0.05) {
-    std::vector<int> fields = land;
-    std::stable_sort(fields.begin(), fields.end(),
-                     [&](int a, int b) { return _farmScore(a) > _farmScore(b); });
-    consider(B::farm, 16, firstOf(fields, 4));
-    consider(B::irrigation, 8, firstOf(fields, 3));
-    const std::vector<CountryDef>& defs = atlas.countries;
-    if (static_cast<std::size_t>(country) < defs.size() &&
-        hasTrait(defs[static_cast<std::size_t>(country)].traits, "water_scarcity")) {
-      consider(B::desalination, 8, top);
-    }
+void wishFood(WishDraft& d) {
+  std::vector<int> fields = d.land;
+  std::stable_sort(fields.begin(), fields.end(),
+                   [&](int a, int b) { return d.planner._farmScore(a) > d.planner._farmScore(b); });
+  d.consider(B::farm, 16, firstSites(fields, 4));
+  d.consider(B::irrigation, 8, firstSites(fields, 3));
+  const std::vector<CountryDef>& defs = d.sim.atlas().countries;
+  if (static_cast<std::size_t>(d.country) < defs.size() &&
+      hasTrait(defs[static_cast<std::size_t>(d.country)].traits, "water_scarcity")) {
+    d.consider(B::desalination, 8, d.top);
   }
-  if (importShare(Good::steel) > 0.3 && at(c.produced, Good::iron) > 10) consider(B::steelMill, 9, top);
-  if (importShare(Good::cement) > 0.3) consider(B::cementPlant, 10, top);
-  if (importShare(Good::electronics) > 0.4 && industry > 2) consider(B::electronicsFactory, 7, top);
+}
+
+// What the country imports, lacks or wants for its people and its forces.
+void wishNeeds(WishDraft& d, double threat) {
+  const CountryState& c = d.c;
+  const std::vector<int>& top = d.top;
+  const std::int64_t industry = c.techLevel(T::industry);
+  if (d.importShare(Good::fuel) > 0.25 && d.at(c.produced, Good::oil) > 100) d.consider(B::refinery, 12, top);
+  if (d.importShare(Good::food) > 0.3 || d.at(c.shortage, Good::food) > 0.05) wishFood(d);
+  if (d.importShare(Good::steel) > 0.3 && d.at(c.produced, Good::iron) > 10) d.consider(B::steelMill, 9, top);
+  if (d.importShare(Good::cement) > 0.3) d.consider(B::cementPlant, 10, top);
+  if (d.importShare(Good::electronics) > 0.4 && industry > 2) d.consider(B::electronicsFactory, 7, top);
   // A realm that buys a little medicine abroad does not build a shop making many times its need: in
   // 1200 one shop makes 20 a day and a realm uses less than 1.
-  if (importShare(Good::medicine) > 0.4 && worthABuilding(Good::medicine, B::pharmaFactory) &&
-      !glutted(Good::medicine))
-    consider(B::pharmaFactory, 6, top);
-  if (at(c.produced, Good::gas) > 40 && at(c.produced, Good::phosphate) > 10)
-    consider(B::fertilizerPlant, 6, top);
+  if (d.importShare(Good::medicine) > 0.4 && d.worthABuilding(Good::medicine, B::pharmaFactory) &&
+      !d.glutted(Good::medicine))
+    d.consider(B::pharmaFactory, 6, top);
+  if (d.at(c.produced, Good::gas) > 40 && d.at(c.produced, Good::phosphate) > 10)
+    d.consider(B::fertilizerPlant, 6, top);
   if (c.approval < 50) {
-    consider(B::housing, 7, top);
-    consider(B::hospital, 6, top);
+    d.consider(B::housing, 7, top);
+    d.consider(B::hospital, 6, top);
   }
-  consider(B::university, c.personality == AiPersonality::superpower ? 7 : 4, top);
-  consider(B::highways, 3, top);
-  if (!coastalLand.empty()) consider(B::port, 5, coastalLand);
-  consider(B::resort, c.mod("tourism") > 0 ? 6 : 2, top);
+  d.consider(B::university, c.personality == AiPersonality::superpower ? 7 : 4, top);
+  d.consider(B::highways, 3, top);
+  if (!d.coastalLand.empty()) d.consider(B::port, 5, d.coastalLand);
+  d.consider(B::resort, c.mod("tourism") > 0 ? 6 : 2, top);
   std::int64_t aircraft = 0;
   for (const auto& [type, n] : c.depot) {
     const std::string_view name = toName(type);
     if (name.find("fighter") != std::string_view::npos || name.find("Attack") != std::string_view::npos)
       aircraft += n;
   }
-  if (aircraft > 10) consider(B::airBase, 15, top);
+  if (aircraft > 10) d.consider(B::airBase, 15, top);
   if (threat > 0.6) {
-    consider(B::armyBase, 6, top);
-    consider(B::droneFactory, 6, top);
-    consider(B::munitionsFactory, 5, top);
-    if (landTech > 1) consider(B::armorFactory, 4, top);
+    d.consider(B::armyBase, 6, top);
+    d.consider(B::droneFactory, 6, top);
+    d.consider(B::munitionsFactory, 5, top);
+    if (c.techLevel(T::land) > 1) d.consider(B::armorFactory, 4, top);
   }
-  if (industry > 3 && c.gdp > 400000) consider(B::chipFab, 3, top);
+  if (industry > 3 && c.gdp > 400000) d.consider(B::chipFab, 3, top);
+}
 
-  if (s.medieval()) {
-    if (importShare(Good::cement) > 0.2) consider(B::quarry, 10, top);
-    if (importShare(Good::steel) > 0.2) consider(B::steelMill, 9, top);
-    std::vector<int> pasture;
-    for (int p : land) {
-      const Terrain t = atlas.provinces.at(static_cast<std::size_t>(p)).terrain;
-      if (t == Terrain::plains || t == Terrain::desert || t == Terrain::hills || t == Terrain::tundra)
-        pasture.push_back(p);
+// Its land that borders a province someone else holds.
+std::vector<int> borderLand(const WishDraft& d) {
+  const WorldAtlas& atlas = d.sim.atlas();
+  std::vector<int> border;
+  for (int p : d.land) {
+    const std::vector<int>& next = atlas.provinces.at(static_cast<std::size_t>(p)).neighbors;
+    if (std::any_of(next.begin(), next.end(), [&](int q) {
+          const int holder = d.s.provinces.at(static_cast<std::size_t>(q)).controller();
+          return holder >= 0 && holder != d.country;
+        })) {
+      border.push_back(p);
     }
-    consider(B::livestock, threat > 0.4 ? 7 : 3, firstOf(pasture, 4));
-    consider(B::textileFactory, 4, top);
-    consider(B::granary, 3, top);
-    consider(B::foodProcessing, 3, top);
-    if (threat > 0.3) {
-      std::vector<int> border;
-      for (int p : land) {
-        const std::vector<int>& next = atlas.provinces.at(static_cast<std::size_t>(p)).neighbors;
-        if (std::any_of(next.begin(), next.end(), [&](int q) {
-              const int holder = s.provinces.at(static_cast<std::size_t>(q)).controller();
-              return holder >= 0 && holder != country;
-            })) {
-          border.push_back(p);
-        }
-      }
-      consider(B::fortifications, 9 * threat + 2, firstOf(border, 4));
-      consider(B::bunkers, 6 * threat + 1, firstOf(border, 4));
-      consider(B::fortifications, 6, firstOf(top, 2));
-      consider(B::munitionsFactory, 5, top);
-      if (landTech > 1) consider(B::armorFactory, 4, top);
-    }
-    if (!coastalLand.empty()) consider(B::shipyard, 3, coastalLand);
   }
+  return border;
+}
 
-  // The world market.
+void wishMedieval(WishDraft& d, double threat) {
+  const std::vector<int>& top = d.top;
+  const WorldAtlas& atlas = d.sim.atlas();
+  if (d.importShare(Good::cement) > 0.2) d.consider(B::quarry, 10, top);
+  if (d.importShare(Good::steel) > 0.2) d.consider(B::steelMill, 9, top);
+  std::vector<int> pasture;
+  for (int p : d.land) {
+    const Terrain t = atlas.provinces.at(static_cast<std::size_t>(p)).terrain;
+    if (t == Terrain::plains || t == Terrain::desert || t == Terrain::hills || t == Terrain::tundra)
+      pasture.push_back(p);
+  }
+  d.consider(B::livestock, threat > 0.4 ? 7 : 3, firstSites(pasture, 4));
+  d.consider(B::textileFactory, 4, top);
+  d.consider(B::granary, 3, top);
+  d.consider(B::foodProcessing, 3, top);
+  if (threat > 0.3) {
+    const std::vector<int> border = borderLand(d);
+    d.consider(B::fortifications, 9 * threat + 2, firstSites(border, 4));
+    d.consider(B::bunkers, 6 * threat + 1, firstSites(border, 4));
+    d.consider(B::fortifications, 6, firstSites(top, 2));
+    d.consider(B::munitionsFactory, 5, top);
+    if (d.c.techLevel(T::land) > 1) d.consider(B::armorFactory, 4, top);
+  }
+  if (!d.coastalLand.empty()) d.consider(B::shipyard, 3, d.coastalLand);
+}
+
+void wishMarket(WishDraft& d) {
+  const CountryState& c = d.c;
   for (const MarketIndustry& m : kMarketIndustries) {
     const double base = goodDef(m.good).price;
     if (!(base > 0)) continue;
-    const double ratio = finite(s.market.prices[enumIndex(m.good)]) / base;
+    const double ratio = AiEconomy::finite(d.s.market.prices[enumIndex(m.good)]) / base;
     // A high price calls every realm at once, a passing shock among them: only one that uses a
     // good share of what a level makes starts one, or a 1200 world of realms each using a few
     // herbs a day builds nine shops of twenty on one pandemic's prices and fills its stores for good.
     const double* made = buildingDef(m.type).outputs.get(m.good);
-    const double use = at(c.consumed, m.good) + at(c.civilDemand, m.good);
-    if (ratio >= 1.25 && made && use >= kImportWorthABuilding * *made) consider(m.type, ratio * 6, top);
+    const double use = d.at(c.consumed, m.good) + d.at(c.civilDemand, m.good);
+    if (ratio >= 1.25 && made && use >= kImportWorthABuilding * *made) d.consider(m.type, ratio * 6, d.top);
   }
+}
 
-  std::stable_sort(wishes.begin(), wishes.end(),
+}  // namespace
+
+std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
+  WishDraft draft(sim_, *this, country);
+  if (!drawLand(draft)) return {};
+  const FacilitySystem::CountHold counted = sim_.facilities().holdCounts(country);
+  wishPower(draft);
+  wishExtraction(draft);
+  wishNeeds(draft, threat);
+  if (sim_.state.medieval()) wishMedieval(draft, threat);
+  wishMarket(draft);
+  std::stable_sort(draft.wishes.begin(), draft.wishes.end(),
                    [](const AiWish& a, const AiWish& b) { return a.score > b.score; });
-  return wishes;
+  return std::move(draft.wishes);
 }
 
 void AiEconomy::_construction(int country, double threat, int starts, double share) {
