@@ -119,9 +119,14 @@ void EconomySystem::_sumEffects() const {
     any = true;
   };
   const int countries = state.n();
-  for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
-    const ProvinceState& p = state.provinces[pi];
-    ProvinceEffects& cached = provinceEffects_[pi];
+  // The walk reads both lists through plain pointers: a mark in refold may alias anything,
+  // and would have every step read the vectors' bounds again.
+  const ProvinceState* const provinces = state.provinces.data();
+  ProvinceEffects* const caches = provinceEffects_.data();
+  const std::size_t provinceCount = state.provinces.size();
+  for (std::size_t pi = 0; pi < provinceCount; ++pi) {
+    const ProvinceState& p = provinces[pi];
+    ProvinceEffects& cached = caches[pi];
     const bool same = cached.stamp == p.buildings.stamp();
 #ifndef NDEBUG
     // A stamp that stood still over a changed list is a writer that got round it.
