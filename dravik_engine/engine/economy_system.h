@@ -176,12 +176,13 @@ class EconomySystem {
   void _sumEffects() const;
 
   // ---- trade efficiency
-  // What the figure reads beyond the country's own record, counted or looked up by the caller.
+  // What the figure reads beyond the country's own record, counted or looked up by the caller:
+  // its treaties and blocs, and its buildings' pipeline and trade sums.
   struct TradeCounts {
     int freeTradeTreaties = 0;
     int economicBlocs = 0;
-    std::optional<std::size_t> pipelineRow;
-    std::optional<std::size_t> tradeRow;
+    double pipeline = 0;
+    double trade = 0;
   };
   double _tradeEfficiency(int country, const StraitRuleFn& straitRule, const TradeCounts& counts) const;
 
