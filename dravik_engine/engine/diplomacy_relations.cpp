@@ -233,9 +233,13 @@ void DiplomacySystem::weekly() {
       t.sameGovernment = government[ui] == government[uj];
       t.neighbours = borders[ui * un + uj];
       t.sanctions = sanctioned[ui * un + uj] + sanctioned[uj * un + ui];
-      const double r = s.relation(i, j);
+      // The pair's two cells read and written in place, as relation and setRelation do
+      // for two different countries: the pass visits every pair of the world.
+      float& cell = s.relations[ui * un + uj];
+      const double r = cell;
       const double target = withCachedTerms(t, cached, i, j, n, kPactFlag, kTradeFlag) + pairOffset(s.seed, i, j);
-      s.setRelation(i, j, r + (target - r) * kDriftShare);
+      cell = static_cast<float>(std::clamp(r + (target - r) * kDriftShare, -100.0, 100.0));
+      s.relations[uj * un + ui] = cell;
     }
   }
 
