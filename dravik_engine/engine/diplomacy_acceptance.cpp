@@ -3,6 +3,7 @@
 // ending one by consent.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/council_system.h"
@@ -14,6 +15,7 @@
 #include "engine/sim.h"
 #include "engine/treaty_draft.h"
 #include "engine/treaty_terms.h"
+#include "rules/era.h"
 #include "rules/goods.h"
 
 namespace dravik {
@@ -37,7 +39,15 @@ namespace terms {
 double paymentShare(Good good) { return categoryShare(goodDef(good).category); }
 
 std::string treatyName(TreatyType type) {
-  return treatyNames().at(type);
+  // Each era's table is made once: a signing, an ending and an expiry each ask for one
+  // name, and making the whole table for it cost more than the rest of a signing's texts.
+  static const std::array<OrderedMap<TreatyType, std::string>, 2> names = [] {
+    ScopedEra modern(Era::modern);
+    OrderedMap<TreatyType, std::string> modernNames = treatyNames();
+    ScopedEra medieval(Era::medieval);
+    return std::array<OrderedMap<TreatyType, std::string>, 2>{std::move(modernNames), treatyNames()};
+  }();
+  return names[isMedieval() ? 1 : 0].at(type);
 }
 
 }  // namespace terms

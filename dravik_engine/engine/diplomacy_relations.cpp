@@ -4,6 +4,7 @@
 // pass over every pair does not scan those lists per pair.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <map>
@@ -93,14 +94,36 @@ struct PairTerms {
 /// The caches the base relation reads, as _buildCaches left them.
 struct Cached {
   const std::vector<std::uint8_t>& pairFlags;
-  const std::vector<std::uint8_t>& rivalBlocs;
   const std::vector<int>& subregionOf;
   const std::vector<int>& continentOf;
 };
 
-/// Fills in the terms the caches answer and gives the sum of all terms.
+/// The rivalry between two countries of their rival-bloc marks, each row's amount added in row order.
+double rivalryOf(unsigned maskA, unsigned maskB) {
+  double rivalry = 0;
+  for (std::size_t row = 0; row < std::size(kRivalries); ++row) {
+    const unsigned x = 1u << (2 * row), y = 2u << (2 * row);
+    const bool aX = maskA & x, aY = maskA & y, bX = maskB & x, bY = maskB & y;
+    if ((aX && !aY && bY && !bX) || (aY && !aX && bX && !bY)) rivalry += kRivalries[row].amount;
+  }
+  return rivalry;
+}
+
+// Every pair of marks two rows of rivals can give, for the weekly pass over all pairs.
+constexpr std::size_t kRivalMarks = 1u << (2 * std::size(kRivalries));
+static_assert(kRivalMarks <= 16, "a table of every pair of marks stays small");
+using RivalryTable = std::array<double, kRivalMarks * kRivalMarks>;
+
+RivalryTable rivalryTable() {
+  RivalryTable table{};
+  for (unsigned a = 0; a < kRivalMarks; ++a)
+    for (unsigned b = 0; b < kRivalMarks; ++b) table[a * kRivalMarks + b] = rivalryOf(a, b);
+  return table;
+}
+
+/// Fills in the terms the caches answer, with the pair's rivalry as given, and gives the sum of all terms.
 double withCachedTerms(PairTerms& t, const Cached& cached, int a, int b, int n, std::uint8_t pactFlag,
-                       std::uint8_t tradeFlag) {
+                       std::uint8_t tradeFlag, double rivalry) {
   const std::uint8_t flags = cached.pairFlags[pairOf(a, b, n)];
   t.pact = flags & pactFlag;
   t.freeTrade = flags & tradeFlag;
@@ -108,12 +131,7 @@ double withCachedTerms(PairTerms& t, const Cached& cached, int a, int b, int n, 
   // A record without a subregion or continent shares it with nobody.
   t.sameSubregion = cached.subregionOf[ua] >= 0 && cached.subregionOf[ua] == cached.subregionOf[ub];
   t.sameContinent = cached.continentOf[ua] >= 0 && cached.continentOf[ua] == cached.continentOf[ub];
-  const unsigned maskA = cached.rivalBlocs[ua], maskB = cached.rivalBlocs[ub];
-  for (std::size_t row = 0; row < std::size(kRivalries); ++row) {
-    const unsigned x = 1u << (2 * row), y = 2u << (2 * row);
-    const bool aX = maskA & x, aY = maskA & y, bX = maskB & x, bY = maskB & y;
-    if ((aX && !aY && bY && !bX) || (aY && !aX && bX && !bY)) t.rivalry += kRivalries[row].amount;
-  }
+  t.rivalry = rivalry;
   return t.sum();
 }
 
@@ -166,7 +184,8 @@ double DiplomacySystem::baseRelation(int a, int b) const {
   t.sameGovernment = s.countries[ua].government == s.countries[ub].government;
   t.neighbours = sim_.index.landNeighbors(a).contains(b);
   t.sanctions = sanctionedBy(s, a, b) + sanctionedBy(s, b, a);
-  return withCachedTerms(t, {pairFlags_, rivalBlocs_, subregionOf_, continentOf_}, a, b, n, kPactFlag, kTradeFlag);
+  return withCachedTerms(t, {pairFlags_, subregionOf_, continentOf_}, a, b, n, kPactFlag, kTradeFlag,
+                         rivalryOf(rivalBlocs_[ua], rivalBlocs_[ub]));
 }
 
 void DiplomacySystem::weekly() {
@@ -201,7 +220,8 @@ void DiplomacySystem::weekly() {
                         .first->second;
   }
 
-  const Cached cached{pairFlags_, rivalBlocs_, subregionOf_, continentOf_};
+  const Cached cached{pairFlags_, subregionOf_, continentOf_};
+  static const RivalryTable rivalries = rivalryTable();
 
   // Who is at war with whom today, from one walk of the wars: as for
   // GameState::atWar, the first active war that sets a pair against each other decides.
@@ -233,9 +253,15 @@ void DiplomacySystem::weekly() {
       t.sameGovernment = government[ui] == government[uj];
       t.neighbours = borders[ui * un + uj];
       t.sanctions = sanctioned[ui * un + uj] + sanctioned[uj * un + ui];
-      const double r = s.relation(i, j);
-      const double target = withCachedTerms(t, cached, i, j, n, kPactFlag, kTradeFlag) + pairOffset(s.seed, i, j);
-      s.setRelation(i, j, r + (target - r) * kDriftShare);
+      // The pair's two cells read and written in place, as relation and setRelation do
+      // for two different countries: the pass visits every pair of the world.
+      float& cell = s.relations[ui * un + uj];
+      const double r = cell;
+      const double rivalry = rivalries[rivalBlocs_[ui] * kRivalMarks + rivalBlocs_[uj]];
+      const double target =
+          withCachedTerms(t, cached, i, j, n, kPactFlag, kTradeFlag, rivalry) + pairOffset(s.seed, i, j);
+      cell = static_cast<float>(std::clamp(r + (target - r) * kDriftShare, -100.0, 100.0));
+      s.relations[uj * un + ui] = cell;
     }
   }
 

@@ -1,10 +1,9 @@
 // The first economic step of the day: power grid, buildings and the population's
-// demand, with the per-day sums of building effects that many systems read.
+// demand. The building effects it reads are summed in economy_effects.cpp.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "data/world_atlas.h"
@@ -123,30 +122,6 @@ const TraitTable& typeTraits() {
   return isMedieval() ? medieval : modern;
 }
 
-// Every effect name the era's buildings carry, numbered, and each type's
-// non-zero effects by number: the daily sums of all names take one pass.
-struct EffectTable {
-  TextMap<std::size_t> row;
-  std::array<std::vector<std::pair<std::size_t, double>>, enumCount<BuildingType>> perType;
-};
-
-EffectTable effectTableOf(Era era) {
-  EffectTable table;
-  for (const auto& [type, def] : buildingDefsOf(era)) {
-    for (const auto& [name, value] : def.effects) {
-      const std::size_t row = table.row.try_emplace(name, table.row.size()).first->second;
-      if (value != 0) table.perType[enumIndex(type)].emplace_back(row, value);
-    }
-  }
-  return table;
-}
-
-const EffectTable& effectTable() {
-  // One guarded static for both eras: the staleness check asks for the table thousands of times a day.
-  static const std::array<EffectTable, 2> tables{effectTableOf(Era::modern), effectTableOf(Era::medieval)};
-  return tables[isMedieval() ? 1 : 0];
-}
-
 // The names of EconomySystem::DailyMod, in its order.
 constexpr std::string_view kDailyModNames[] = {
     "energyDemand",   "renewableOutput",   "powerOutput",       "allRawOutput", "miningOutput",
@@ -154,18 +129,6 @@ constexpr std::string_view kDailyModNames[] = {
     "taxRate",        "taxEfficiency",     "tourism",           "subsidySpend", "debtInterest",
     "transitIncome",  "constructionSpeed", "factoryBuildSpeed", "blockadeResist",
 };
-
-// Summed as ProvinceState::effect does: province by province, each name's
-// buildings in their order. A building's effects go to its province's sums,
-// which go to its controller's once the province's buildings are done.
-void addEffects(const EffectTable& table, const BuildingInstance& b, std::vector<double>& inProvince,
-                std::vector<std::size_t>& touched) {
-  for (const auto& [r, value] : table.perType[enumIndex(b.type)]) {
-    if (inProvince[r] == 0 && std::find(touched.begin(), touched.end(), r) == touched.end())
-      touched.push_back(r);
-    inProvince[r] += value * static_cast<double>(b.level) * b.condition;
-  }
-}
 
 const std::array<std::string, enumCount<Good>>& goodOutputKeys() {
   static const std::array<std::string, enumCount<Good>> keys = [] {
@@ -214,121 +177,6 @@ double siteFactor(bool solar, bool wind, const Ground& ground, double renewableO
 
 }  // namespace
 
-// ---- building effects -----------------------------------------------------------------------
-
-double EconomySystem::countryEffect(int country, std::string_view key) const {
-  return _countryEffect(country, key);
-}
-
-std::optional<std::size_t> EconomySystem::_effectRow(std::string_view key) {
-  const EffectTable& table = effectTable();
-  const auto row = table.row.find(key);
-  if (row == table.row.end()) return std::nullopt;
-  return row->second;
-}
-
-double EconomySystem::_countryEffect(int country, std::string_view key) const {
-  return _effectAt(country, _effectRow(key));
-}
-
-double EconomySystem::_effectAt(int country, std::optional<std::size_t> row) const {
-  const GameState& state = sim_.state;
-  // A name no building carries sums to 0 everywhere.
-  if (!row || country < 0 || country >= state.n()) return 0;
-  if (_effectsStale()) _sumEffects();
-  return _freshEffect(country, row);
-}
-
-double EconomySystem::_freshEffect(int country, std::optional<std::size_t> row) const {
-  const GameState& state = sim_.state;
-  if (!row || country < 0 || country >= state.n()) return 0;
-#ifndef NDEBUG
-  if (_effectsStale()) throw std::logic_error("building effects read as fresh while out of date");
-#endif
-  return effectSums_[*row * state.countries.size() + static_cast<std::size_t>(country)];
-}
-
-bool EconomySystem::_effectsStale() const {
-  return effectDay_ != sim_.state.day || effectStamp_ != BuildingList::newestStamp() ||
-         effectSums_.size() != effectTable().row.size() * sim_.state.countries.size();
-}
-
-void EconomySystem::_sumEffects() const {
-  const GameState& state = sim_.state;
-  const EffectTable& table = effectTable();
-  const std::size_t n = state.countries.size();
-  // Controllers are looked at on a new day and after invalidateEffects(); in
-  // between only the buildings that took a new stamp are summed again.
-  const bool controllers = effectDay_ != state.day;
-  effectDay_ = state.day;
-  effectStamp_ = BuildingList::newestStamp();
-  // A country's sums are folded again, in province order, only when one of its
-  // provinces changed its sums or controller since the last fold; otherwise they stand.
-  bool all = effectSums_.size() != table.row.size() * n;
-  if (provinceEffectsTable_ != &table || provinceEffects_.size() != state.provinces.size()) {
-    provinceEffects_.assign(state.provinces.size(), ProvinceEffects{});
-    provinceEffectsTable_ = &table;
-    all = true;
-  }
-  std::vector<char> refold(n, 0);
-  bool any = false;
-  const auto touch = [&refold, &any](int country) {
-    if (country < 0) return;
-    refold[static_cast<std::size_t>(country)] = 1;
-    any = true;
-  };
-  const int countries = state.n();
-  for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
-    const ProvinceState& p = state.provinces[pi];
-    ProvinceEffects& cached = provinceEffects_[pi];
-    const bool same = cached.stamp == p.buildings.stamp();
-#ifndef NDEBUG
-    // A stamp that stood still over a changed list is a writer that got round it.
-    if (same && !(cached.from == p.buildings.items()))
-      throw std::logic_error("province " + std::to_string(pi) + " changed its buildings without a new stamp");
-#endif
-    if (same && !controllers) continue;
-    const int c = p.occupier >= 0 ? p.occupier : p.owner;
-    const int to = !p.buildings.empty() && c >= 0 && c < countries ? c : -1;
-    if (cached.to != to) {
-      touch(cached.to);
-      touch(to);
-    }
-    cached.to = to;
-    if (same) continue;
-    cached.stamp = p.buildings.stamp();
-#ifndef NDEBUG
-    cached.from = p.buildings.items();
-#endif
-    effectInProvince_.assign(table.row.size(), 0.0);
-    effectTouched_.clear();
-    for (const BuildingInstance& b : p.buildings) addEffects(table, b, effectInProvince_, effectTouched_);
-    provinceSums_.clear();
-    for (std::size_t r : effectTouched_) provinceSums_.emplace_back(r, effectInProvince_[r]);
-    // A list written to but left as it was changes nothing.
-    if (provinceSums_ == cached.sums) continue;
-    cached.sums.swap(provinceSums_);
-    touch(to);
-  }
-  if (all) {
-    effectSums_.assign(table.row.size() * n, 0.0);
-    refold.assign(n, 1);
-  } else if (any) {
-    for (std::size_t c = 0; c < n; ++c)
-      if (refold[c])
-        for (std::size_t r = 0; r < table.row.size(); ++r) effectSums_[r * n + c] = 0.0;
-  } else {
-    return;
-  }
-  // The touched countries' cells start again from 0 and take the same figures in the
-  // same province order as in a fold of the whole table; the others stand.
-  for (const ProvinceEffects& cached : provinceEffects_) {
-    const auto to = static_cast<std::size_t>(cached.to);
-    if (cached.to < 0 || to >= n || !refold[to]) continue;
-    for (const auto& [r, value] : cached.sums) effectSums_[r * n + to] += value;
-  }
-}
-
 // ---- daily modifiers ------------------------------------------------------------------------
 
 std::vector<std::string_view> EconomySystem::dailyModNames() {
@@ -340,10 +188,6 @@ std::vector<std::string_view> EconomySystem::dailyModNames() {
 
 const double* EconomySystem::_modRow(int country) const {
   return dailyMods_.of(sim_.state.countries[static_cast<std::size_t>(country)]);
-}
-
-void EconomySystem::invalidateEffects() {
-  effectDay_ = -1;
 }
 
 // ---- demand -------------------------------------------------------------------------------
@@ -425,40 +269,51 @@ void EconomySystem::_gatherSites(int province, int controller, ProvinceSites& si
 }
 
 void EconomySystem::dailyProduction() {
-  GameState& state = sim_.state;
-  const WorldAtlas& atlas = sim_.atlas();
-  const std::size_t n = state.countries.size();
-  const auto validController = [n](int c) { return c >= 0 && static_cast<std::size_t>(c) < n; };
-  const BuildingDefTable& rows = buildingDefTable();
+  _setPriceFactors();
+  _startDay();
+  // The day's effect sums, unless they are made; nothing in the step changes a building,
+  // so they stay fresh to its end.
+  if (_effectsStale()) _sumEffects();
+  _gatherNeeds();
+  _setSatisfactions();
+  _runPlants();
+  _runGrid();
+  _runProducers();
+  _servePopulation();
+}
 
-  // 1. Price factors from the stored prices, shocks left out.
+// 1. Price factors from the stored prices, shocks left out.
+void EconomySystem::_setPriceFactors() {
+  const GameState& state = sim_.state;
   for (Good g : allValues<Good>()) {
     const std::size_t gi = enumIndex(g);
     const double base = goodDef(g).price;
     const double rel = base > 0 ? state.market.prices[gi] / base : 1;
     priceFactor_[gi] = std::clamp(rel * 0.45 + 0.55, 0.6, 1.2);
   }
+}
 
-  // 2. A fresh day.
-  for (CountryState& c : state.countries) {
+// 2. A fresh day.
+void EconomySystem::_startDay() {
+  for (CountryState& c : sim_.state.countries) {
     c.ledger.clear();
     c.produced.fill(0);
     c.consumed.fill(0);
     c.powerSupply = 0;
     c.powerDemand = c.alive ? powerDemandCivil(c.index) : 0;
   }
+}
 
-  // The day's effect sums, unless they are made; nothing in the step changes a building,
-  // so they stay fresh to its end.
-  if (_effectsStale()) _sumEffects();
-
-  // 3-4. What every building would take at full operation; occupation does not lower it.
-  // The one pass over every province: it also gathers the plants and producers the
-  // later steps visit, each province's as its buildings gave them on the day they last changed.
-  const TraitTable& traits = typeTraits();
+// 3-4. What every building would take at full operation; occupation does not lower it.
+// The one pass over every province: it also gathers the plants and producers the
+// later steps visit, each province's as its buildings gave them on the day they last changed.
+void EconomySystem::_gatherNeeds() {
+  GameState& state = sim_.state;
+  const std::size_t n = state.countries.size();
+  const BuildingDefTable& rows = buildingDefTable();
   if (ground_.size() != state.provinces.size()) {
     ground_.clear();
-    for (const ProvinceState& p : state.provinces) ground_.push_back(_groundOf(siteOf(atlas, p)));
+    for (const ProvinceState& p : state.provinces) ground_.push_back(_groundOf(siteOf(sim_.atlas(), p)));
   }
   need_.assign(n, PerGood{});
   producing_.clear();
@@ -468,7 +323,7 @@ void EconomySystem::dailyProduction() {
     const ProvinceState& p = state.provinces[pi];
     if (p.buildings.empty()) continue;
     const int controller = p.controller();
-    if (!validController(controller)) continue;
+    if (controller < 0 || static_cast<std::size_t>(controller) >= n) continue;
     ProvinceSites& sites = provinceSites_[pi];
     if (!sites.made || sites.stamp != p.buildings.stamp() || sites.controller != controller ||
         sites.occupied != (p.occupier >= 0) || sites.table != &rows)
@@ -481,8 +336,12 @@ void EconomySystem::dailyProduction() {
     farmWater_[pi] = sites.farmWater;
   }
   for (std::size_t i = 0; i < n; ++i) state.countries[i].industryDemand = need_[i];
+}
 
-  // 5. Satisfactions from the morning's stocks, fixed for the rest of the step.
+// 5. Satisfactions from the morning's stocks, fixed for the rest of the step.
+void EconomySystem::_setSatisfactions() {
+  const GameState& state = sim_.state;
+  const std::size_t n = state.countries.size();
   satisfaction_.assign(n, PerGood{});
   for (std::size_t i = 0; i < n; ++i) {
     const CountryState& c = state.countries[i];
@@ -491,8 +350,12 @@ void EconomySystem::dailyProduction() {
       satisfaction_[i][gi] = need > 0 ? std::clamp(c.stock[gi] / need, 0.0, 1.0) : 1.0;
     }
   }
+}
 
-  // 6. Electricity from the plants.
+// 6. Electricity from the plants.
+void EconomySystem::_runPlants() {
+  GameState& state = sim_.state;
+  const TraitTable& traits = typeTraits();
   for (const std::uint32_t pi : producing_) {
     for (const Site& plant : provinceSites_[pi].plants) {
       const BuildingDef& def = *plant.def;
@@ -507,35 +370,63 @@ void EconomySystem::dailyProduction() {
       state.countries[static_cast<std::size_t>(plant.controller)].powerSupply += out;
     }
   }
+}
 
-  // 7. The grid; small economies import what they lack without a plant.
+// 7. The grid; small economies import what they lack without a plant.
+void EconomySystem::_runGrid() {
   const auto gridRow = _effectRow("gridEfficiency");
-  for (CountryState& c : state.countries) {
+  for (CountryState& c : sim_.state.countries) {
     if (!c.alive) continue;
     c.powerSupply *= multiplierOf(_freshEffect(c.index, gridRow) + _mod(c.index, DailyMod::powerOutput));
     if (c.gdp < kSmallEconomyGdp && c.powerSupply < c.powerDemand) c.powerSupply = c.powerDemand;
     c.powerRatio = c.powerDemand > 0 ? std::min(1.0, c.powerSupply / c.powerDemand) : 1.0;
   }
+}
 
-  // 8. Every building, province by province.
-  outputMods_.assign(n, OutputMods{});
+// The modifiers and effects a country's producers read, made on its first producer of the day.
+const EconomySystem::OutputMods& EconomySystem::_outputModsOf(std::size_t country,
+                                                              std::optional<std::size_t> cementRow,
+                                                              std::optional<std::size_t> foodRow) {
+  OutputMods& m = outputMods_[country];
+  if (!m.ready) {
+    const int c = static_cast<int>(country);
+    m.allRaw = multiplierOf(_mod(c, DailyMod::allRawOutput));
+    m.mining = multiplierOf(_mod(c, DailyMod::miningOutput));
+    m.industry = multiplierOf(_mod(c, DailyMod::industryOutput));
+    m.cementBonus = multiplierOf(_freshEffect(c, cementRow));
+    m.foodBonus = multiplierOf(_freshEffect(c, foodRow));
+    m.farmOutput = multiplierOf(_mod(c, DailyMod::farmOutput));
+    m.dryFarming = multiplierOf(_mod(c, DailyMod::dryFarming));
+    m.ready = true;
+  }
+  return m;
+}
+
+// The share of full operation a type's producers run at in one country: their scarcest
+// input, the grid if they draw from it, and the cheapest of their outputs' prices.
+double EconomySystem::_runningRate(const BuildingDef& def, bool fertilizerOptional, const PerGood& satisfied,
+                                   double powerRatio) const {
+  double running = 1;
+  for (const auto& [good, quantity] : def.inputs) {
+    if (fertilizerOptional && good == Good::fertilizer) continue;
+    running = std::min(running, satisfied[enumIndex(good)]);
+  }
+  if (def.power < 0) running *= 0.7 * powerRatio + 0.3;
+  if (!def.outputs.empty()) {
+    double lowest = 1.2;
+    for (const auto& [good, quantity] : def.outputs) lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
+    running *= lowest;
+  }
+  return running;
+}
+
+// 8. Every building, province by province.
+void EconomySystem::_runProducers() {
+  GameState& state = sim_.state;
+  const TraitTable& traits = typeTraits();
+  outputMods_.assign(state.countries.size(), OutputMods{});
   const auto cementRow = _effectRow("cementBonus");
   const auto foodRow = _effectRow("foodBonus");
-  const auto modifiersOf = [&](std::size_t i) -> const OutputMods& {
-    OutputMods& m = outputMods_[i];
-    if (!m.ready) {
-      const int c = static_cast<int>(i);
-      m.allRaw = multiplierOf(_mod(c, DailyMod::allRawOutput));
-      m.mining = multiplierOf(_mod(c, DailyMod::miningOutput));
-      m.industry = multiplierOf(_mod(c, DailyMod::industryOutput));
-      m.cementBonus = multiplierOf(_freshEffect(c, cementRow));
-      m.foodBonus = multiplierOf(_freshEffect(c, foodRow));
-      m.farmOutput = multiplierOf(_mod(c, DailyMod::farmOutput));
-      m.dryFarming = multiplierOf(_mod(c, DailyMod::dryFarming));
-      m.ready = true;
-    }
-    return m;
-  };
   constexpr std::size_t fertilizer = enumIndex(Good::fertilizer);
   std::array<bool, enumCount<Good>> industrial{};
   for (Good g : allValues<Good>()) {
@@ -545,6 +436,7 @@ void EconomySystem::dailyProduction() {
   // Producers come province by province, so most share the previous one's controller.
   int rowOf = -1;
   const double* modRow = nullptr;
+  const OutputMods* mods = nullptr;
   // The rate a type's producers run at is one figure in one controller's land: the
   // satisfaction of their inputs, its grid and the world's prices stand for the whole step.
   std::array<double, enumCount<BuildingType>> typeRate{};
@@ -553,12 +445,14 @@ void EconomySystem::dailyProduction() {
     for (const Site& producer : provinceSites_[pi].producers) {
       const ProvinceState& p = state.provinces[static_cast<std::size_t>(producer.province)];
       const int controller = producer.controller;
+      const auto ci = static_cast<std::size_t>(controller);
       if (controller != rowOf) {
         modRow = _modRow(controller);
+        // What its outputs read depends on the country alone, and nothing in the step changes it.
+        mods = &_outputModsOf(ci, cementRow, foodRow);
         rowOf = controller;
         rated.fill(false);
       }
-      const auto ci = static_cast<std::size_t>(controller);
       CountryState& c = state.countries[ci];
       const PerGood& satisfied = satisfaction_[ci];
       const BuildingDef& def = *producer.def;
@@ -568,19 +462,7 @@ void EconomySystem::dailyProduction() {
       const bool fertilizerOptional = type.fertilizerOptional;
 
       if (!rated[ti]) {
-        double running = 1;
-        for (const auto& [good, quantity] : def.inputs) {
-          if (fertilizerOptional && good == Good::fertilizer) continue;
-          running = std::min(running, satisfied[enumIndex(good)]);
-        }
-        if (def.power < 0) running *= 0.7 * c.powerRatio + 0.3;
-        if (!def.outputs.empty()) {
-          double lowest = 1.2;
-          for (const auto& [good, quantity] : def.outputs)
-            lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
-          running *= lowest;
-        }
-        typeRate[ti] = running;
+        typeRate[ti] = _runningRate(def, fertilizerOptional, satisfied, c.powerRatio);
         rated[ti] = true;
       }
       const double rate = typeRate[ti];
@@ -597,7 +479,7 @@ void EconomySystem::dailyProduction() {
 
       for (const auto& [good, quantity] : def.outputs) {
         const std::size_t gi = enumIndex(good);
-        const OutputMods& m = modifiersOf(ci);
+        const OutputMods& m = *mods;
         double amount = quantity * r * rate;
         if (def.deposit) {
           amount *= depositFactor(depositLevel(p, *def.deposit)) * m.allRaw;
@@ -616,11 +498,13 @@ void EconomySystem::dailyProduction() {
       }
     }
   }
+}
 
-  // 9. The population's demand, then the armed forces' fuel.
+// 9. The population's demand, then the armed forces' fuel.
+void EconomySystem::_servePopulation() {
   std::array<const DemandCoef*, enumCount<Good>> demand{};
   for (const auto& [good, coef] : civilianDemand()) demand[enumIndex(good)] = &coef;
-  for (CountryState& c : state.countries) {
+  for (CountryState& c : sim_.state.countries) {
     // Stocks never stay negative, whoever drew them down.
     for (double& s : c.stock) s = std::max(0.0, s);
     if (!c.alive) continue;

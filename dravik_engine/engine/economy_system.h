@@ -176,12 +176,13 @@ class EconomySystem {
   void _sumEffects() const;
 
   // ---- trade efficiency
-  // What the figure reads beyond the country's own record, counted or looked up by the caller.
+  // What the figure reads beyond the country's own record, counted or looked up by the caller:
+  // its treaties and blocs, and its buildings' pipeline and trade sums.
   struct TradeCounts {
     int freeTradeTreaties = 0;
     int economicBlocs = 0;
-    std::optional<std::size_t> pipelineRow;
-    std::optional<std::size_t> tradeRow;
+    double pipeline = 0;
+    double trade = 0;
   };
   double _tradeEfficiency(int country, const StraitRuleFn& straitRule, const TradeCounts& counts) const;
 
@@ -268,6 +269,19 @@ class EconomySystem {
     double farmWater = 0;
   };
   void _gatherSites(int province, int controller, ProvinceSites& sites) const;
+  // The day's production, in its order.
+  void _setPriceFactors();
+  void _startDay();
+  void _gatherNeeds();
+  void _setSatisfactions();
+  void _runPlants();
+  void _runGrid();
+  const OutputMods& _outputModsOf(std::size_t country, std::optional<std::size_t> cementRow,
+                                  std::optional<std::size_t> foodRow);
+  double _runningRate(const BuildingDef& def, bool fertilizerOptional, const PerGood& satisfied,
+                      double powerRatio) const;
+  void _runProducers();
+  void _servePopulation();
   std::vector<ProvinceSites> provinceSites_;
   // By province: the water its buildings give its farms, summed in the same pass.
   std::vector<double> farmWater_;

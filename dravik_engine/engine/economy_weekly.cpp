@@ -32,18 +32,20 @@ double EconomySystem::tradeEfficiencyOf(int country, const StraitRuleFn& straitR
   int economicBlocs = 0;
   for (const Bloc& bloc : state.blocs)
     economicBlocs += bloc.economic() && std::find(bloc.members.begin(), bloc.members.end(), country) != bloc.members.end();
+  const int freeTrade = state.countTreatiesOf(country, TreatyType::freeTrade);
+  const double pipeline = _effectAt(country, _effectRow("pipeline"));
   return _tradeEfficiency(country, straitRule,
-                          {.freeTradeTreaties = state.countTreatiesOf(country, TreatyType::freeTrade),
+                          {.freeTradeTreaties = freeTrade,
                            .economicBlocs = economicBlocs,
-                           .pipelineRow = _effectRow("pipeline"),
-                           .tradeRow = _effectRow("trade")});
+                           .pipeline = pipeline,
+                           .trade = _effectAt(country, _effectRow("trade"))});
 }
 
 double EconomySystem::_tradeEfficiency(int country, const StraitRuleFn& straitRule,
                                        const TradeCounts& counts) const {
   const GameState& state = sim_.state;
-  const double pipeline = _effectAt(country, counts.pipelineRow);
-  double e = 1 + 0.5 * _mod(country, DailyMod::tradeIncome) + _effectAt(country, counts.tradeRow);
+  const double pipeline = counts.pipeline;
+  double e = 1 + 0.5 * _mod(country, DailyMod::tradeIncome) + counts.trade;
   // Added one by one, as the figure has always been summed.
   for (int k = counts.freeTradeTreaties; k > 0; --k) e += 0.03;
   for (int k = counts.economicBlocs; k > 0; --k) e += 0.04;
@@ -89,14 +91,21 @@ void EconomySystem::updateTradeEfficiency() {
   }
   const auto pipelineRow = _effectRow("pipeline");
   const auto tradeRow = _effectRow("trade");
+  // Nothing in the figure changes a building: the sums are made, if they are out of date,
+  // at the first country that reads them, and read as they stand for the others.
+  bool summed = false;
   for (CountryState& c : sim_.state.countries) {
     if (!c.alive) continue;
     const auto i = static_cast<std::size_t>(c.index);
+    if (!summed) {
+      if ((pipelineRow || tradeRow) && _effectsStale()) _sumEffects();
+      summed = true;
+    }
     c.tradeEfficiency = _tradeEfficiency(c.index, rule,
                                          {.freeTradeTreaties = freeTradeCount_[i],
                                           .economicBlocs = economicBlocCount_[i],
-                                          .pipelineRow = pipelineRow,
-                                          .tradeRow = tradeRow});
+                                          .pipeline = _freshEffect(c.index, pipelineRow),
+                                          .trade = _freshEffect(c.index, tradeRow)});
   }
 }
 

@@ -2,6 +2,7 @@
 // placing of new units in wings, fleets and depots.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/sim.h"
 #include "engine/unit_counts.h"
 #include "rules/buildings.h"
+#include "rules/era.h"
 #include "rules/laws.h"
 #include "rules/research_branches.h"
 #include "rules/units.h"
@@ -396,7 +398,24 @@ std::int64_t MilitarySystem::aircraftAt(int province) const {
 double MilitarySystem::airBaseCapacity(int province) const {
   const GameState& s = sim_.state;
   if (province < 0 || static_cast<std::size_t>(province) >= s.provinces.size()) return 0;
-  double room = s.provinces[static_cast<std::size_t>(province)].effect("airCapacity");
+  // Placing each delivery of aircraft asks this for the wings in turn: the room per
+  // level of each type, read once per era, spares the search of every building's
+  // effects by name. The sum runs as ProvinceState::effect's, to the bit.
+  using Column = std::array<double, enumCount<BuildingType>>;
+  const auto columnOf = [](Era era) {
+    Column column{};
+    for (const auto& [type, def] : buildingDefsOf(era))
+      if (enumIndex(type) < column.size()) column[enumIndex(type)] = def.effect("airCapacity");
+    return column;
+  };
+  static const Column modern = columnOf(Era::modern);
+  static const Column medieval = columnOf(Era::medieval);
+  const Column& perLevel = isMedieval() ? medieval : modern;
+  double room = 0;
+  for (const BuildingInstance& b : s.provinces[static_cast<std::size_t>(province)].buildings) {
+    const double value = perLevel.at(enumIndex(b.type));
+    if (value != 0) room += value * static_cast<double>(b.level) * b.condition;
+  }
   for (const ForeignBase& base : s.bases)
     if (base.province == province && base.kind == BaseKind::air && base.readyDay <= s.day) {
       room += kForeignAirBaseRoom;

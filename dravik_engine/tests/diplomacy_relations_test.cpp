@@ -1,6 +1,9 @@
 // The base relation of a pair, the weekly drift towards it and world opinion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/diplomacy_system.h"
 #include "engine/sim.h"
 #include "scenario_test_util.h"
@@ -115,6 +118,15 @@ TEST(DiplomacyRelations, BaseRelationAddsWhatBindsAndDividesAPair) {
     Sim sim(std::move(s), nullptr);
     EXPECT_EQ(sim.diplomacy().baseRelation(c.a, c.b), c.base);
     EXPECT_EQ(sim.diplomacy().baseRelation(c.b, c.a), c.base);
+    // The weekly pass reads the same terms through its own tables: the pair drifts a
+    // fortieth of the way to this base plus its fixed offset.
+    const int lo = std::min(c.a, c.b), hi = std::max(c.a, c.b);
+    const auto k = static_cast<std::uint64_t>(sim.state.seed + 7919 * lo + 104729 * hi) & 0xFFFF;
+    const double target = c.base + (static_cast<int>(k % 31) - 15);
+    const double r = sim.state.relation(lo, hi);
+    sim.diplomacy().weekly();
+    EXPECT_FLOAT_EQ(sim.state.relation(lo, hi), static_cast<float>(r + (target - r) * 0.025));
+    EXPECT_EQ(sim.state.relation(hi, lo), sim.state.relation(lo, hi));
   }
 }
 

@@ -8,6 +8,8 @@
 #include "command_test_util.h"
 #include "engine/diplomacy_system.h"
 #include "engine/treaty_draft.h"
+#include "engine/treaty_terms.h"
+#include "rules/era.h"
 #include "rules/goods.h"
 
 namespace dravik {
@@ -182,6 +184,21 @@ TEST(DiplomacyTreaties, SigningMakesTheTreatyWithItsEndDay) {
   w.sim.state.settings.online = true;
   w.d().sign(kBal, kKes, draftOf(TreatyType::freeTrade));
   EXPECT_TRUE(w.sim.state.news.empty());
+}
+
+// The names are kept per era: whichever era asks first, each call answers from the
+// table of the era it is made in.
+TEST(DiplomacyTreaties, TreatyNamesFollowTheEraOfEachCall) {
+  for (const Era first : {Era::medieval, Era::modern}) {
+    for (const Era era : {first, first == Era::modern ? Era::medieval : Era::modern, first}) {
+      ScopedEra scope(era);
+      const auto table = treatyNames();
+      for (TreatyType t : allValues<TreatyType>())
+        EXPECT_EQ(terms::treatyName(t), table.at(t)) << toName(t) << " in era " << static_cast<int>(era);
+    }
+  }
+  ScopedEra scope(Era::medieval);
+  EXPECT_EQ(terms::treatyName(TreatyType::vassal), "تبعية وجزية");
 }
 
 TEST(DiplomacyTreaties, DurationsAndRealSpansInWords) {

@@ -8,6 +8,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/economy_system.h"
+#include "engine/naval_system.h"
 #include "engine/sim.h"
 #include "rules/goods.h"
 #include "support/fixture_ids.h"
@@ -148,6 +149,23 @@ TEST(TradeEfficiency, RecomputedForLivingCountriesOnly) {
   sim.economy().updateTradeEfficiency();
   EXPECT_EQ(sim.state.countries[country::sundar].tradeEfficiency, 1);
   EXPECT_EQ(sim.state.countries[country::mirel].tradeEfficiency, 0.3);
+}
+
+// The world's update reads the buildings' sums once they are made for the day: a port
+// put up after they were made, with nothing told, still counts for its country, and
+// every country comes out as its own figure would.
+TEST(TradeEfficiency, TheWorldsUpdateCountsBuildingsPutUpSinceTheSumsWereMade) {
+  Sim sim(kuwaitWorld(), nullptr);
+  for (CountryState& nation : sim.state.countries) nation.modifiers.clear();
+  EXPECT_EQ(sim.economy().countryEffect(country::baltora, "trade"), 0);
+  sim.state.provinces[province::balCapital].buildings.push_back({BuildingType::port, 1, 1});
+  sim.economy().updateTradeEfficiency();
+  EXPECT_NEAR(sim.state.countries[country::baltora].tradeEfficiency, 1.08, 1e-12);
+  const EconomySystem::StraitRuleFn rule = [&sim](std::string_view strait, int c) {
+    return sim.naval().straitRule(strait, c);
+  };
+  for (const CountryState& c : sim.state.countries)
+    EXPECT_EQ(c.tradeEfficiency, sim.economy().tradeEfficiencyOf(c.index, rule)) << c.index;
 }
 
 TEST(WeeklyStep, PriceHistoryKeepsTwoYearsOfWeeks) {

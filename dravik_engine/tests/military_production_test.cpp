@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/geography_system.h"
 #include "engine/military_system.h"
 #include "rules/buildings.h"
+#include "rules/era.h"
 #include "rules/units.h"
 
 namespace dravik {
@@ -369,6 +371,38 @@ TEST(MilitaryProduction, NewUnitsFindAWingAFleetOrTheDepot) {
   EXPECT_EQ(w.country(kMe).depotCount(U::cruiseMissile), 8);
   m._receive(kMe, U::tankGen3, 3);
   EXPECT_EQ(w.country(kMe).depotCount(U::tankGen3), 3);
+}
+
+// The room is read from a per-type table of each era: it must come to the named
+// effect's sum to the bit, over levels, worn buildings and types without room.
+TEST(MilitaryProduction, AirBaseRoomIsTheBuildingsAirCapacityInEachEra) {
+  const std::vector<BuildingInstance> none;
+  const std::vector<BuildingInstance> one{{.type = B::airBase, .level = 1, .condition = 1}};
+  const std::vector<BuildingInstance> worn{{.type = B::hospital, .level = 2, .condition = 0.5},
+                                           {.type = B::airBase, .level = 3, .condition = 0.37}};
+  const std::vector<BuildingInstance> twice{{.type = B::airBase, .level = 2, .condition = 0.1},
+                                            {.type = B::oilField, .level = 1, .condition = 1},
+                                            {.type = B::airBase, .level = 1, .condition = 0.7}};
+  const std::vector<BuildingInstance> noRoom{{.type = B::hospital, .level = 1, .condition = 1}};
+  const std::tuple<const char*, const std::vector<BuildingInstance>*, double> cases[] = {
+      {"none", &none, 0},
+      {"one", &one, 60},
+      {"worn", &worn, 60 * 3 * 0.37},
+      {"twice", &twice, 60 * 2 * 0.1 + 60 * 1 * 0.7},
+      {"noRoom", &noRoom, 0},
+  };
+  for (Era era : allValues<Era>()) {
+    ScopedEra scope(era);
+    for (const auto& [name, buildings, modernRoom] : cases) {
+      ProductionWorld w;
+      ProvinceState& province = w.sim.state.provinces[static_cast<std::size_t>(p::arvCapital)];
+      province.buildings = BuildingList(*buildings);
+      EXPECT_EQ(w.military().airBaseCapacity(p::arvCapital), province.effect("airCapacity")) << toName(era) << " " << name;
+      if (era == Era::modern) {
+        EXPECT_EQ(w.military().airBaseCapacity(p::arvCapital), modernRoom) << name;
+      }
+    }
+  }
 }
 
 TEST(MilitaryProduction, DeliveriesArriveOnTheirDay) {
