@@ -35,7 +35,6 @@ constexpr int kMostNewFleets = 40;
 constexpr std::int64_t kLandingCapacity = 600'000;
 constexpr int kMostWaves = 12;
 constexpr std::int64_t kLargestSalvoFactor = 65'536;
-constexpr std::int64_t kFewestSoldiers = 1'000;
 constexpr std::pair<Good, double> kGoodsFloor[] = {
     {Good::fuel, 500'000'000}, {Good::food, 2'000'000'000}, {Good::munitions, 100'000'000}};
 // A force past this many of a type would be no finer; it also keeps the sums in range.
@@ -64,13 +63,6 @@ const std::array<std::pair<UnitType, std::int64_t>, 10> kForceTemplate{{{U::infa
                                                                          {U::engineers, 300},
                                                                          {U::logistics, 500}}};
 
-// Adds to the depot without passing the largest count.
-void _supplyDepot(CountryState& c, UnitType type, std::int64_t n) {
-  const std::int64_t have = c.depotCount(type);
-  const std::int64_t room = std::numeric_limits<std::int64_t>::max() - std::max<std::int64_t>(have, 0);
-  c.addDepot(type, std::min(n, room));
-}
-
 std::int64_t _timesSaturated(std::int64_t a, std::int64_t b) {
   std::int64_t out = 0;
   if (__builtin_mul_overflow(a, b, &out)) return std::numeric_limits<std::int64_t>::max();
@@ -88,6 +80,12 @@ std::string _campaignDecimal(double n, const char* unit) {
 }  // namespace
 
 CampaignPhases::CampaignPhases(Sim& sim) : sim_(sim), era_(sim.state.era) {}
+
+void CampaignPhases::_supplyDepot(CountryState& c, UnitType type, std::int64_t n) {
+  const std::int64_t have = c.depotCount(type);
+  const std::int64_t room = std::numeric_limits<std::int64_t>::max() - std::max<std::int64_t>(have, 0);
+  c.addDepot(type, std::min(n, room));
+}
 
 std::string CampaignPhases::_name(int country) const { return sim_.state.nameOf(country); }
 std::int64_t CampaignPhases::_today() const { return sim_.state.day; }
