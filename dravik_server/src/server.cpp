@@ -168,7 +168,7 @@ void DravikServer::open() {
     // What was played after the save, as it was played; saved at once, so the
     // journal starts afresh and the next crash starts from here.
     _replayJournal();
-    save();
+    keeper_.save();
     keeper_.queue().drain();
   }
   // Linking also runs before the first command can arrive: the linked set is not saved.
@@ -208,7 +208,7 @@ std::string DravikServer::newCode(std::size_t length) {
 std::string DravikServer::refCodeOf(PlayerRecord& account) {
   if (account.rc.empty()) {
     account.rc = newCode(6);
-    markChanged();
+    keeper_.markChanged();
   }
   return account.rc;
 }

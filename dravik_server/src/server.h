@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -244,11 +243,6 @@ class DravikServer final : public RouteAnswers,
   /// history or the archive, else 1.
   std::int64_t _idAfterLostRound() const;
   void _log(std::string_view text) { log_(text); }
-  // The server's own round steps keep through the keeper, as every object does.
-  void markChanged() { keeper_.markChanged(); }
-  std::shared_future<void> save() { return keeper_.save(); }
-  bool dirty() const { return keeper_.dirty(); }
-  bool saveDue(UtcTime now) const { return keeper_.saveDue(now); }
   /// Replays the journals that follow the loaded save; whether the folder held any record past it.
   bool _replayJournal();
   void _replayRecord(const json::object& record);
@@ -259,7 +253,6 @@ class DravikServer final : public RouteAnswers,
   std::filesystem::path _asset(std::string_view file, std::string_view folder) const;
   std::shared_ptr<const WorldAtlas> _medievalAtlas();
   void _protectTogether(GameRound& round);
-  std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
   // Replies.
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);

@@ -366,7 +366,7 @@ int DravikServer::port() const { return net_ ? net_->boundPort : config_.port; }
 void DravikServer::stop() {
   if (net_ && net_->threads.empty()) return;  // stopped already
   if (!net_) {
-    if (round_) save().wait();
+    if (round_) keeper_.save().wait();
     return;
   }
   Net& net = *net_;
@@ -379,7 +379,7 @@ void DravikServer::stop() {
     net.fleet.cancel();
     // The last save is queued before the links close: whatever goes wrong
     // after it, an orderly stop has the world and the accounts as they are.
-    queued.set_value(save());
+    queued.set_value(keeper_.save());
     for (auto& [token, list] : ledger_.sessions)
       for (Session* s : list) s->socket->close(static_cast<int>(websocket::close_code::going_away), "");
   });

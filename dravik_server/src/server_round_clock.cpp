@@ -45,8 +45,8 @@ void DravikServer::advanceClock() {
         } else {
           r.start = now + hours(settings_.registrationHours);
           r.end = r.start + std::chrono::duration_cast<microseconds>(config_.roundLength());
-          markChanged();
-          save();
+          keeper_.markChanged();
+          keeper_.save();
         }
       }
       ticking_ = false;
@@ -75,7 +75,7 @@ void DravikServer::advanceClock() {
       ++ran;
     }
     if (ran > 0) {
-      markChanged();
+      keeper_.markChanged();
       broadcast_->request();
     }
     if (over && r.state().day - r.startDay >= due) {
@@ -89,7 +89,7 @@ void DravikServer::advanceClock() {
     // is tried on the backoff even with nothing new: only a save shows it works again.
     keeper_.checkDisk();
     if (firstCaughtUp) caughtUp_ = true;
-    if ((firstCaughtUp && dirty()) || saveDue(now)) save();
+    if ((firstCaughtUp && keeper_.dirty()) || keeper_.saveDue(now)) keeper_.save();
   } catch (const std::exception& e) {
     // C++ failures carry no stack; the message names where the step failed.
     _log(std::string("clock error: ") + e.what());
@@ -219,7 +219,7 @@ void DravikServer::inviteTick() {
     }
     _log("invite reward: " + invitee.name + " (invited by " + (inviter ? inviter->name : std::string("?")) + ") +" +
          std::to_string(kInviteGold) + " gold each");
-    markChanged();
+    keeper_.markChanged();
   }
 }
 

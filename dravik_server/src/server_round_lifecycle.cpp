@@ -133,8 +133,8 @@ GameRound& DravikServer::newRound(std::int64_t id, bool announce) {
   round->sim = std::move(sim);
   _protectTogether(*round);
   round_ = std::move(round);
-  markChanged();
-  save();
+  keeper_.markChanged();
+  keeper_.save();
   if (announce)
     _log("round " + std::to_string(id) + " started (seed " + std::to_string(seed) + "), ends " +
          writeUtcTime(round_->end));
@@ -194,8 +194,8 @@ std::optional<std::string> DravikServer::updateRound(const json::object& changes
     if (limit < 2 || limit > 194) return "عدد اللاعبين بين 2 و194";
     r.maxPlayers = static_cast<int>(limit);
   }
-  markChanged();
-  save();
+  keeper_.markChanged();
+  keeper_.save();
   _log("owner updated round " + std::to_string(r.id) + ": start " + writeUtcTime(r.start) + ", end " +
        writeUtcTime(r.end) + ", max " + std::to_string(r.maxPlayers));
   return std::nullopt;
@@ -270,8 +270,8 @@ void DravikServer::startRound() {
   }
   world.humans = seated;
   world.players = seated;
-  markChanged();
-  save();
+  keeper_.markChanged();
+  keeper_.save();
   _log("round " + std::to_string(r.id) + " started with " + std::to_string(seated.size()) + " players, ends " +
        writeUtcTime(r.end));
 }
@@ -283,8 +283,8 @@ void DravikServer::openRegistration(UtcTime start, bool announce) {
   r.start = start;
   r.end = start + length;
   syncProtection();
-  markChanged();
-  save();
+  keeper_.markChanged();
+  keeper_.save();
   if (announce)
     _log("round " + std::to_string(r.id) + " open for sign-up, starts " + writeUtcTime(r.start) + ", ends " +
          writeUtcTime(r.end));
@@ -314,7 +314,7 @@ std::pair<PlayerRecord*, std::string> DravikServer::registerAccount([[maybe_unus
 }
 
 void DravikServer::resetRound([[maybe_unused]] std::optional<UtcTime> start, bool announce) {
-  save();
+  keeper_.save();
   const std::int64_t oldId = round_->id;
   // A finished round's places stay in the history and the winners; only an unfinished one goes without results.
   const std::string results =
@@ -360,8 +360,8 @@ void DravikServer::resetRound([[maybe_unused]] std::optional<UtcTime> start, boo
   // One line for the reset and the round it starts.
   newRound(oldId + 1, false);
   // A start time given to the reset has no effect: the new round runs at once.
-  markChanged();
-  save();
+  keeper_.markChanged();
+  keeper_.save();
   if (announce)
     _log("owner reset to a fresh round " + std::to_string(round_->id) + " (" + results + "), starts " +
          writeUtcTime(round_->start) + ", ends " + writeUtcTime(round_->end));

@@ -119,7 +119,7 @@ void DravikServer::_readServiceFiles() {
   _readMissions(readJsonMap(dataFile("missions.json")), *missions_);
   _readAlerts(readJsonMap(dataFile("alerts.json")), *alerts_);
   // The push service account; without it pushes are skipped.
-  alerts_->sender = PushSender::load(_firebaseFile(), *http_,
+  alerts_->sender = PushSender::load(dataFile("firebase.json"), *http_,
                           PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost}, clock_);
   _readPushDevices(readJsonMap(dataFile("push.json")), *alerts_);
   // The fleet's files.

@@ -57,7 +57,7 @@ void DravikServer::renewToken(PlayerRecord& account, const std::string& message)
   } catch (const std::exception& e) {
     _log(std::string("recovery requests not moved to the new token of ") + account.name + ": " + e.what());
   }
-  markChanged();
+  keeper_.markChanged();
 }
 
 }  // namespace dravik

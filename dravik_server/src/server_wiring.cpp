@@ -327,7 +327,7 @@ void DravikServer::_wireFleet() {
       .clock = clock_,
       .log = log_,
       .strand = *this,
-      .pushKeyFile = _firebaseFile(),
+      .pushKeyFile = dataFile("firebase.json"),
       .publicUrl = config_.publicUrl,
       .bans = bans,
       .keys = *keys_,
