@@ -1,8 +1,8 @@
 #pragma once
 // What the server's objects ask of the round server, grouped by what it
-// answers. The server implements each of them; an object takes the ones it
-// uses by reference, so a reader follows a named class instead of a lambda
-// wired by position. Every call is made on the round's strand.
+// answers. The server, or an object of its own, implements each of them; an
+// object takes the ones it uses by reference, so a reader follows a named class
+// instead of a lambda wired by position. Every call is made on the round's strand.
 
 #include <atomic>
 #include <chrono>

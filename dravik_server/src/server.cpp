@@ -22,8 +22,6 @@ namespace dravik {
 
 namespace {
 
-const char* const kClosedText = "أُغلقت هذه الجولة مؤقتاً. تابع قناة زنتار على تلغرام للتفاصيل";
-const char* const kMaintenanceText = "اللعبة في صيانة حالياً، نعود قريباً";
 
 }  // namespace
 
@@ -54,7 +52,20 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
           .missions = missions_,
       }),
       settings_(RoundSettings::from(config_)),
-      members_(RoundRoster::Wiring{.round = round_, .players = players_, .ledger = ledger_}) {
+      members_(RoundRoster::Wiring{.round = round_, .players = players_, .ledger = ledger_}),
+      status_(ServerStatus::Wiring{
+          .config = config_,
+          .settings = settings_,
+          .round = round_,
+          .atlas = atlas_,
+          .clock = clock_,
+          .members = members_,
+          .commands = commands_,
+          .maintenance = maintenance,
+          .minBuild = minBuild,
+          .registry = registry,
+          .nodes = nodes,
+      }) {
   chatFilter = std::make_shared<ChatFilter>();
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
@@ -173,24 +184,6 @@ void DravikServer::open() {
   }
   // Linking also runs before the first command can arrive: the linked set is not saved.
   linkPlayers();
-}
-
-// ---- maintenance -----------------------------------------------------------------------------
-
-bool DravikServer::inMaintenance() const {
-  const json::value* on = maintenance.if_contains("on");
-  return on && on->is_bool() && on->get_bool();
-}
-
-bool DravikServer::closed() const {
-  const json::value* c = maintenance.if_contains("closed");
-  return inMaintenance() && c && c->is_bool() && c->get_bool();
-}
-
-std::string DravikServer::maintenanceText() const {
-  if (const json::value* m = maintenance.if_contains("message"); m && m->is_string() && !m->get_string().empty())
-    return std::string(m->get_string());
-  return closed() ? kClosedText : kMaintenanceText;
 }
 
 // ---- accounts --------------------------------------------------------------------------------

@@ -64,6 +64,7 @@
 #include "transfers_view.h"
 #include "server_config.h"
 #include "server_log.h"
+#include "server_status.h"
 #include "teams.h"
 
 #include <boost/json/array.hpp>
@@ -82,7 +83,6 @@ struct WorldAtlas;
 
 class DravikServer final : public RouteAnswers,
                            public StrandWork,
-                           public RoundStatus,
                            public AccountNotices,
                            public AccountChanges,
                            public RoundSteps {
@@ -127,6 +127,7 @@ class DravikServer final : public RouteAnswers,
   const RouteTable& routes() const { return routes_; }
   RoundKeeper& keeper() { return keeper_; }
   const RoundMembers& members() const { return members_; }
+  const RoundStatus& roundStatus() const { return status_; }
   AdminKeys& keys() { return *keys_; }
   RoundEnd& roundEnd() { return *roundEnd_; }
   PlayerAlerts& alerts() { return *alerts_; }
@@ -156,8 +157,6 @@ class DravikServer final : public RouteAnswers,
   void applyAutopilot(UtcTime now);
   void linkPlayers();
   void inviteTick();
-  /// The round's public information with the best board places.
-  RoundInfo info(std::size_t board = kBoardPlaces) const;
 
   // ---- requests and sessions ------------------------------------------------------------------
   /// Serves one request on the round's strand; done gets the reply exactly once, on the strand,
@@ -182,14 +181,6 @@ class DravikServer final : public RouteAnswers,
   bool onStrand() const override;
   /// Without the network the work waits for runLater().
   void after(std::chrono::milliseconds delay, std::function<void()> work) override;
-  bool inMaintenance() const override;
-  bool closed() const override;
-  std::string maintenanceText() const override;
-  bool registrationOpen() const override;
-  UtcTime registrationEnds() const override;
-  RoundInfo roundInfo(std::size_t board) const override;
-  json::object status() const override;
-  bool isHub() const override;
   void tell(PlayerRecord& account, std::string text) override;
   void pushWallet(PlayerRecord& account, const std::string& message) override;
   std::set<std::string> routeNotices() override;
@@ -286,6 +277,8 @@ class DravikServer final : public RouteAnswers,
   std::unique_ptr<GameRound> round_;
   // Who plays it, for every object that asks (the server's RoundMembers).
   RoundRoster members_;
+  // What the round and the server say of themselves, for every object that asks (RoundStatus).
+  ServerStatus status_;
   SecureRandom random_;
   RouteTable routes_;
   // The destructor ends the workers' threads first, while what they call back into still stands.

@@ -93,19 +93,6 @@ std::string DravikServer::clientIp(const HttpRequest& request) const {
   return clientIp(request, config_.trustedProxies, config_.trustedProxyCloudflare);
 }
 
-json::object DravikServer::status() const {
-  json::object m;
-  if (!inMaintenance() || closed()) {
-    m["on"] = false;
-  } else {
-    m["on"] = true;
-    const json::value* until = maintenance.if_contains("until");
-    m["until"] = until ? *until : json::value(nullptr);
-    m["message"] = maintenanceText();
-  }
-  return json::object{{"maintenance", std::move(m)}, {"minBuild", minBuild}};
-}
-
 void DravikServer::_adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
   adminPageReply(reply);
   done(std::move(reply));

@@ -32,7 +32,7 @@ std::string _devicePrefix(const std::string& device) { return device.substr(0, d
 
 void DravikServer::advanceClock() {
   DRAVIK_ON_STRAND(*this);
-  if (ticking_ || inMaintenance()) return;
+  if (ticking_ || status_.inMaintenance()) return;
   ticking_ = true;
   try {
     const UtcTime now = clock_();

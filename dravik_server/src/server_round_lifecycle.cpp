@@ -298,17 +298,6 @@ void DravikServer::crown(const PlayerRecord& account) {
   round_->state().countries[static_cast<std::size_t>(country)].leader = name;
 }
 
-UtcTime DravikServer::registrationEnds() const {
-  const UtcTime ends = round_->start + hours(settings_.lateRegistrationHours);
-  return std::min(ends, round_->end);
-}
-
-bool DravikServer::registrationOpen() const {
-  if (round_->registration) return true;
-  if (round_->finished) return false;
-  return clock_() < registrationEnds();
-}
-
 std::pair<PlayerRecord*, std::string> DravikServer::registerAccount([[maybe_unused]] const json::object& signUp) {
   return {nullptr, "هذا الخادم لا يستخدم التسجيل المسبق"};
 }

@@ -48,7 +48,7 @@ TEST(RoundLifecycle, TheModeChoosesTheProtectionOfANewRound) {
     EXPECT_EQ(server.round().minutesPerDay, 60);
     EXPECT_EQ(server.round().startDay, world.day);
     EXPECT_EQ(server.round().end - server.round().start, std::chrono::microseconds(f.config.roundLength()));
-    EXPECT_EQ(server.info().prot, std::optional<double>(c.told));
+    EXPECT_EQ(server.roundStatus().roundInfo().prot, std::optional<double>(c.told));
   }
 }
 
@@ -77,8 +77,8 @@ TEST(RoundLifecycle, AFriendsMatchProtectsForItsShareOfAStandardRound) {
     EXPECT_EQ(world.settings.protectAllUntil - world.day, c.pauAfterStart);
     // The summary tells of the hours the match really gives.
     const double hours = c.friends ? 10 * std::min(1.0, c.roundMinutes / 43200) : 10;
-    ASSERT_TRUE(server.info().prot);
-    EXPECT_NEAR(*server.info().prot, hours, 1e-9);
+    ASSERT_TRUE(server.roundStatus().roundInfo().prot);
+    EXPECT_NEAR(*server.roundStatus().roundInfo().prot, hours, 1e-9);
   }
 }
 
@@ -290,10 +290,10 @@ TEST(RoundLifecycle, RegistrationWindowAndCrowning) {
   f.config.roundMinutes = 12 * 60;
   DravikServer& server = f.open();
   // A 12-hour round with 24 late hours: open until the end.
-  EXPECT_EQ(server.registrationEnds(), server.round().end);
-  EXPECT_TRUE(server.registrationOpen());
+  EXPECT_EQ(server.roundStatus().registrationEnds(), server.round().end);
+  EXPECT_TRUE(server.roundStatus().registrationOpen());
   f.clock.advance(13h);
-  EXPECT_FALSE(server.registrationOpen());
+  EXPECT_FALSE(server.roundStatus().registrationOpen());
   EXPECT_EQ(server.registerAccount({}).second, "هذا الخادم لا يستخدم التسجيل المسبق");
 
   PlayerRecord& blank = f.leader(kBaltora, "dev-blank1", "   ");
