@@ -63,6 +63,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
           .commands = commands_,
           .maintenance = maintenance,
           .minBuild = minBuild,
+          .pcMinBuild = pcMinBuild,
           .registry = registry,
           .nodes = nodes,
       }) {

@@ -96,6 +96,13 @@ std::string ServerStatus::maintenanceText() const {
   return closed() ? kClosedText : kMaintenanceText;
 }
 
+json::value ServerStatus::maintenanceUntil() const {
+  const json::value* until = w_.maintenance.if_contains("until");
+  return until ? *until : json::value(nullptr);
+}
+
+std::int64_t ServerStatus::minBuild(bool desktop) const { return desktop ? w_.pcMinBuild : w_.minBuild; }
+
 UtcTime ServerStatus::registrationEnds() const {
   const UtcTime ends = w_.round->start + std::chrono::hours(w_.settings.lateRegistrationHours);
   return std::min(ends, w_.round->end);
@@ -113,8 +120,7 @@ json::object ServerStatus::status() const {
     m["on"] = false;
   } else {
     m["on"] = true;
-    const json::value* until = w_.maintenance.if_contains("until");
-    m["until"] = until ? *until : json::value(nullptr);
+    m["until"] = maintenanceUntil();
     m["message"] = maintenanceText();
   }
   return json::object{{"maintenance", std::move(m)}, {"minBuild", w_.minBuild}};

@@ -35,6 +35,7 @@ class ServerStatus final : public RoundStatus {
     const std::unique_ptr<CommandDesk>& commands;
     const json::object& maintenance;
     const std::int64_t& minBuild;
+    const std::int64_t& pcMinBuild;
     const json::object& registry;
     const std::unique_ptr<NodeManager>& nodes;
   };
@@ -44,6 +45,8 @@ class ServerStatus final : public RoundStatus {
   bool inMaintenance() const override;
   bool closed() const override;
   std::string maintenanceText() const override;
+  json::value maintenanceUntil() const override;
+  std::int64_t minBuild(bool desktop) const override;
   bool registrationOpen() const override;
   UtcTime registrationEnds() const override;
   RoundInfo roundInfo(std::size_t board) const override;
