@@ -35,6 +35,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
           .strand = *this,
           .members = members_,
           .keeping = keeper_,
+          .alerts = alerts_,
+          .broadcast = broadcast_,
       }),
       config_(std::move(config)),
       clock_(std::move(clock)),
@@ -79,7 +81,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       .log = log_,
       .file = dataFile("finish.json"),
       .members = members_,
-      .notices = *this,
+      .notices = ledger_,
       .broadcast = *broadcast_,
       .answers = *this,
       .keeping = keeper_,
@@ -205,10 +207,6 @@ std::string DravikServer::refCodeOf(PlayerRecord& account) {
     keeper_.markChanged();
   }
   return account.rc;
-}
-
-void DravikServer::pushWallet(PlayerRecord& account, const std::string& message) {
-  ledger_.pushWallet(account, message);
 }
 
 std::shared_ptr<Session> DravikServer::openSession(std::shared_ptr<SessionLink> socket, std::string address) {

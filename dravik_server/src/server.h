@@ -83,7 +83,6 @@ struct WorldAtlas;
 
 class DravikServer final : public RouteAnswers,
                            public StrandWork,
-                           public AccountNotices,
                            public AccountChanges,
                            public RoundSteps {
  public:
@@ -181,9 +180,6 @@ class DravikServer final : public RouteAnswers,
   bool onStrand() const override;
   /// Without the network the work waits for runLater().
   void after(std::chrono::milliseconds delay, std::function<void()> work) override;
-  void tell(PlayerRecord& account, std::string text) override;
-  void pushWallet(PlayerRecord& account, const std::string& message) override;
-  std::set<std::string> routeNotices() override;
   std::string newCode(std::size_t length) override;
   std::string refCodeOf(PlayerRecord& account) override;
   void crown(const PlayerRecord& account) override;

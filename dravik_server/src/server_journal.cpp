@@ -79,7 +79,7 @@ void DravikServer::_replayRecord(const json::object& record) {
       _log("journal command of day " + std::to_string(day) + " replayed on day " + std::to_string(world.day));
     const CommandResult result = round_->sim->commands().apply(country, GameCommand::fromJson(*cmd));
     if (!result.ok) _log("a journal command was refused on replay: " + result.msg.value_or(""));
-    routeNotices();
+    ledger_.routeNotices();
   } else if (const json::value* post = record.if_contains("post")) {
     if (std::optional<std::string> refusal = round_->sim->messages().adminPost(std::string(post->as_string())))
       _log("an administrators' post was refused on replay: " + *refusal);

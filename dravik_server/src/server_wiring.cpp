@@ -22,7 +22,7 @@ void DravikServer::_wireAccounts() {
       .log = log_,
       .members = members_,
       .keeping = keeper_,
-      .notices = *this,
+      .notices = ledger_,
       .commands = commands_,
   });
   alerts_ = std::make_unique<PlayerAlerts>(PlayerAlerts::Wiring{
@@ -60,7 +60,7 @@ void DravikServer::_wireAccounts() {
       .log = log_,
       .strand = *this,
       .members = members_,
-      .notices = *this,
+      .notices = ledger_,
       .broadcast = *broadcast_,
       .keeping = keeper_,
       .announcements = announcements_,
@@ -79,7 +79,7 @@ void DravikServer::_wireAccounts() {
       .members = members_,
       .status = status_,
       .changes = *this,
-      .notices = *this,
+      .notices = ledger_,
       .keeping = keeper_,
   });
 }
@@ -137,7 +137,7 @@ void DravikServer::_wireOwnerConsole() {
       .teams = *teams_,
       .commands = *commands_,
       .changes = *this,
-      .notices = *this,
+      .notices = ledger_,
       .broadcast = *broadcast_,
       .keeping = keeper_,
   });
@@ -217,7 +217,7 @@ void DravikServer::_wireOwnerConsole() {
       .guardiansFile = dataFile("guardians.json"),
       .answers = *this,
       .keeping = keeper_,
-      .notices = *this,
+      .notices = ledger_,
       .broadcast = *broadcast_,
       .members = members_,
       .teams = *teams_,
@@ -263,7 +263,7 @@ void DravikServer::_wireAdministration() {
       .log = log_,
       .strand = *this,
       .keeping = keeper_,
-      .notices = *this,
+      .notices = ledger_,
       .broadcast = *broadcast_,
       .ownerMessages = *ownerMessages_,
   });
@@ -372,7 +372,7 @@ void DravikServer::_wireRoundAdmin() {
       .steps = *this,
       .members = members_,
       .status = status_,
-      .notices = *this,
+      .notices = ledger_,
       .roundEnd = *roundEnd_,
       .ownerActions = *ownerActions_,
       .ownerMessages = *ownerMessages_,
