@@ -15,6 +15,7 @@
 #include "rules/team_roles.h"
 #include "seating.h"
 #include "session.h"
+#include "session_ledger.h"
 #include "teams.h"
 
 namespace dravik {
@@ -209,7 +210,7 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
     m->tRoles = roles;
     std::string names;
     for (TeamRole role : parseRoles(roles)) names += (names.empty() ? "" : "، ") + teamRoleNames()[enumIndex(role)];
-    if (auto it = w_.sessions.find(m->token); it != w_.sessions.end()) {
+    if (auto it = w_.ledger.sessions.find(m->token); it != w_.ledger.sessions.end()) {
       const std::string text = writeJson(json::object{{"op", "wallet"},
                                                       {"gold", m->gold},
                                                       {"supporter", m->sup},
@@ -357,10 +358,10 @@ std::optional<std::string> RoundTeams::handoverBlocker(const PlayerRecord& leade
 }
 
 void RoundTeams::sendAway(const std::string& token, const std::string& message, const std::string& reason) {
-  const auto it = w_.sessions.find(token);
-  if (it == w_.sessions.end()) return;
+  const auto it = w_.ledger.sessions.find(token);
+  if (it == w_.ledger.sessions.end()) return;
   const std::vector<Session*> open = std::move(it->second);
-  w_.sessions.erase(it);
+  w_.ledger.sessions.erase(it);
   const std::string text = writeJson(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", message}});
   for (Session* s : open) {
     s->add(text);
@@ -412,7 +413,7 @@ void RoundTeams::dropFromTeam(PlayerRecord& account, const std::string& message)
   account.aPen.reset();
   account.tRoles.clear();
   sendAway(account.token, message, "team");
-  w_.noticeQueues.erase(account.token);
+  w_.ledger.noticeQueues.erase(account.token);
 }
 
 json::array RoundTeams::spareLeaders() const {
