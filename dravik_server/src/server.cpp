@@ -41,8 +41,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       config_(std::move(config)),
       clock_(std::move(clock)),
       log_(clock_, logToStdout),
-      modernAtlas_(std::move(atlas)),
-      modernEvents_(events ? std::move(events) : std::make_shared<const EventCatalog>()),
+      worlds_(std::move(atlas), events ? std::move(events) : std::make_shared<const EventCatalog>(), config_.assetsDir),
       keeper_(RoundKeeper::Wiring{
           .config = config_,
           .clock = clock_,
@@ -59,7 +58,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
           .config = config_,
           .settings = settings_,
           .round = round_,
-          .atlas = atlas_,
+          .atlas = worlds_.atlas,
           .clock = clock_,
           .members = members_,
           .commands = commands_,
@@ -123,8 +122,7 @@ void DravikServer::open() {
   if (opened_) throw std::logic_error("the round server was opened twice");
   opened_ = true;
   // The modern world is current until a round asks for another.
-  atlas_ = modernAtlas_;
-  events_ = modernEvents_;
+  worlds_.useModern();
   // The data folder.
   std::filesystem::create_directories(config_.dataDir);
   // Before any file of the folder is read: a cut-short save finished, what killed writes left removed.

@@ -54,6 +54,7 @@
 #include "round_roster.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
+#include "round_worlds.h"
 #include "route_answers.h"
 #include "seating.h"
 #include "session.h"
@@ -119,7 +120,7 @@ class DravikServer final : public RouteAnswers,
   bool finished() const { return round_ && round_->finished; }
   RoundSettings& settings() { return settings_; }
   PlayerRegistry& players() { return *players_; }
-  const WorldAtlas& atlas() const { return *atlas_; }
+  const WorldAtlas& atlas() const { return *worlds_.atlas; }
   UtcTime now() const { return clock_(); }
   ServerLog& log() { return log_; }
   std::filesystem::path dataFile(std::string_view name) const;
@@ -236,9 +237,6 @@ class DravikServer final : public RouteAnswers,
   void _playDay();  // the engine's day and the server's own daily work, after the linking
   std::string _worldHash() const;  // of the world's saved form, as 16 hexadecimal digits
   std::string _newScenario() const;
-  void _useWorld(std::string_view scenario);
-  std::filesystem::path _asset(std::string_view file, std::string_view folder) const;
-  std::shared_ptr<const WorldAtlas> _medievalAtlas();
   void _protectTogether(GameRound& round);
   // Replies.
   /// Runs strand work, logging a failure instead of letting it end the loop.
@@ -257,12 +255,7 @@ class DravikServer final : public RouteAnswers,
   ServerConfig config_;
   ServerClock clock_;
   ServerLog log_;
-  std::shared_ptr<const WorldAtlas> modernAtlas_;
-  std::shared_ptr<const EventCatalog> modernEvents_;
-  std::shared_ptr<const WorldAtlas> atlas_;
-  std::shared_ptr<const EventCatalog> events_;
-  std::shared_ptr<const WorldAtlas> medievalAtlas_;
-  std::shared_ptr<const EventCatalog> medievalEvents_;
+  RoundWorlds worlds_;
   // Before the objects that queue writes, so its queue outlives them.
   RoundKeeper keeper_;
   std::unique_ptr<PlayerRegistry> players_;

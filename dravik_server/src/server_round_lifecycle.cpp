@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/chat_filter.h"
@@ -54,43 +53,13 @@ std::string DravikServer::_newScenario() const {
   return settings_.mode == "medieval" ? std::string(kMedievalScenario) : std::string("world2026");
 }
 
-std::filesystem::path DravikServer::_asset(std::string_view file, std::string_view folder) const {
-  const std::filesystem::path direct = std::filesystem::path(config_.assetsDir) / std::string(file);
-  std::error_code ec;
-  if (std::filesystem::exists(direct, ec)) return direct;
-  return std::filesystem::path(config_.assetsDir) / std::string(folder) / std::string(file);
-}
-
-std::shared_ptr<const WorldAtlas> DravikServer::_medievalAtlas() {
-  if (!medievalAtlas_) {
-    const std::string text = readFileBytes(_asset("medieval1200.json", "geo"));
-    medievalAtlas_ = std::make_shared<const WorldAtlas>(buildMedievalAtlas(*modernAtlas_, text));
-  }
-  return medievalAtlas_;
-}
-
-void DravikServer::_useWorld(std::string_view scenario) {
-  if (eraOfScenario(scenario) == Era::medieval) {
-    auto atlas = _medievalAtlas();
-    if (!medievalEvents_) {
-      medievalEvents_ =
-          std::make_shared<const EventCatalog>(EventCatalog::parse(readFileBytes(_asset("medieval_events.json", "data"))));
-    }
-    atlas_ = std::move(atlas);
-    events_ = medievalEvents_;
-  } else {
-    atlas_ = modernAtlas_;
-    events_ = modernEvents_;
-  }
-}
-
 GameRound& DravikServer::newRound(std::int64_t id, bool announce) {
   const std::int64_t seed = static_cast<std::int64_t>(random_.below(std::uint64_t{1} << 31));
   const std::string scenario = _newScenario();
-  _useWorld(scenario);
+  worlds_.use(scenario);
   ScopedEra era(eraOfScenario(scenario));
-  ScenarioBuilder builder(atlas_, events_);
-  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, atlas_->countries.at(0).id, scenario, seed);
+  ScenarioBuilder builder(worlds_.atlas, worlds_.events);
+  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, worlds_.atlas->countries.at(0).id, scenario, seed);
   sim->chatFilter = chatFilter;
 
   std::string protection = "together";
@@ -236,7 +205,7 @@ void DravikServer::startRound() {
     const json::object& o = entry.get_object();
     const json::value* id = o.if_contains("country");
     if (!id || !id->is_string()) continue;
-    const std::optional<int> country = atlas_->indexOf(std::string_view(id->get_string()));
+    const std::optional<int> country = worlds_.atlas->indexOf(std::string_view(id->get_string()));
     if (!country || *country >= world.n() || !world.countries[*country].alive) continue;
     if (reservedCountries.contains(*country)) continue;
     const json::value* token = o.if_contains("token");

@@ -38,8 +38,8 @@ void DravikServer::_wireAccounts() {
   seating_ = std::make_unique<RoundSeating>(RoundSeating::Wiring{
       .round = round_,
       .players = players_,
-      .atlas = atlas_,
-      .modernAtlas = modernAtlas_,
+      .atlas = worlds_.atlas,
+      .modernAtlas = worlds_.modernAtlas,
       .settings = settings_,
       .bans = bans,
       .random = random_,
@@ -68,7 +68,7 @@ void DravikServer::_wireAccounts() {
   teams_ = std::make_unique<RoundTeams>(RoundTeams::Wiring{
       .round = round_,
       .players = players_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .settings = settings_,
       .seating = *seating_,
       .alerts = *alerts_,
@@ -88,7 +88,7 @@ void DravikServer::_wirePlayerRoutes() {
   playerRoutes_ = std::make_unique<PlayerRoutes>(PlayerRoutes::Wiring{
       .round = round_,
       .players = players_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .seating = *seating_,
       .teams = *teams_,
       .missions = *missions_,
@@ -125,7 +125,7 @@ void DravikServer::_wireOwnerConsole() {
   ownerActions_ = std::make_unique<OwnerActions>(OwnerActions::Wiring{
       .round = round_,
       .players = players_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .clock = clock_,
       .log = log_,
       .logFile = dataFile("owner-actions.json"),
@@ -143,7 +143,7 @@ void DravikServer::_wireOwnerConsole() {
   ownerMessages_ = std::make_unique<OwnerMessages>(OwnerMessages::Wiring{
       .round = round_,
       .players = players_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .clock = clock_,
       .log = log_,
       .noticesFile = dataFile("notices.json"),
@@ -159,7 +159,7 @@ void DravikServer::_wireOwnerConsole() {
   });
   ownerConsole_ = std::make_unique<OwnerConsole>(OwnerConsole::Wiring{
       .round = round_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .seating = *seating_,
       .actions = *ownerActions_,
       .messages = *ownerMessages_,
@@ -171,7 +171,7 @@ void DravikServer::_wireOwnerConsole() {
       std::make_unique<GuardianCountries>(GuardianCountries::Wiring{.round = round_, .list = guardians, .log = log_});
   affairsViews_ = std::make_unique<AffairsViews>(AffairsViews::Wiring{
       .round = round_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .members = members_,
       .ownerMessages = *ownerMessages_,
   });
@@ -180,7 +180,7 @@ void DravikServer::_wireOwnerConsole() {
   ownerOverview_ = std::make_unique<OwnerOverview>(OwnerOverview::Wiring{
       .round = round_,
       .players = players_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .settings = settings_,
       .alerts = *alerts_,
       .views = *affairsViews_,
@@ -203,7 +203,7 @@ void DravikServer::_wireOwnerConsole() {
   });
   const AdminDesk desk{
       .round = round_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .settings = settings_,
       .seating = *seating_,
       .clock = clock_,
@@ -230,7 +230,7 @@ void DravikServer::_wireAdministration() {
   records_ = std::make_unique<SharedRecords>(SharedRecords::Wiring{
       .round = round_,
       .players = players_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .config = config_,
       .settings = settings_,
       .seating = *seating_,
@@ -269,7 +269,7 @@ void DravikServer::_wireAdministration() {
   adminPlayers_ = std::make_unique<AdminPlayers>(AdminPlayers::Wiring{
       .round = round_,
       .players = players_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .settings = settings_,
       .seating = *seating_,
       .clock = clock_,
@@ -294,7 +294,7 @@ void DravikServer::_wireRoundEnd() {
   roundEnd_ = std::make_unique<RoundEnd>(RoundEnd::Wiring{
       .round = round_,
       .players = players_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .settings = settings_,
       .clock = clock_,
       .log = log_,
@@ -350,7 +350,7 @@ void DravikServer::_wireRoundAdmin() {
   roundAdmin_ = std::make_unique<RoundAdminRoutes>(RoundAdminRoutes::Wiring{
       .round = round_,
       .players = players_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .config = config_,
       .settings = settings_,
       .clock = clock_,
@@ -407,7 +407,7 @@ void DravikServer::_wireSessions() {
       .roundEnd = roundEnd_,
       .commands = commands_,
       .broadcast = broadcast_,
-      .atlas = atlas_,
+      .atlas = worlds_.atlas,
       .clock = clock_,
       .log = log_,
       .strand = *this,
