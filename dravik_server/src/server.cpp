@@ -22,6 +22,11 @@ namespace dravik {
 
 namespace {
 
+std::string _trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
 
 }  // namespace
 
@@ -67,6 +72,26 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
           .pcMinBuild = pcMinBuild,
           .registry = registry,
           .nodes = nodes,
+      }),
+      life_(RoundLife::Wiring{
+          .config = config_,
+          .settings = settings_,
+          .round = round_,
+          .players = players_,
+          .worlds = worlds_,
+          .chatFilter = chatFilter,
+          .startMinutesPerDay = startMinutesPerDay_,
+          .random = random_,
+          .clock = clock_,
+          .log = log_,
+          .keeper = keeper_,
+          .members = members_,
+          .changes = *this,
+          .ledger = ledger_,
+          .alerts = alerts_,
+          .missions = missions_,
+          .seating = seating_,
+          .roundEnd = roundEnd_,
       }) {
   chatFilter = std::make_shared<ChatFilter>();
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
@@ -161,7 +186,7 @@ void DravikServer::open() {
   }
   const bool loaded = round_ != nullptr;
   if (!round_) {
-    newRound(lostRound_ ? _idAfterLostRound() : 1);
+    life_.newRound(lostRound_ ? _idAfterLostRound() : 1);
     // Nothing is served yet: the first round is on the disk before the first answer.
     keeper_.queue().drain();
   }
@@ -175,7 +200,7 @@ void DravikServer::open() {
       world.players.push_back(country);
     crown(*account);
   }
-  syncProtection();
+  life_.syncProtection();
   if (loaded) {
     // What was played after the save, as it was played; saved at once, so the
     // journal starts afresh and the next crash starts from here.
@@ -205,6 +230,18 @@ std::string DravikServer::refCodeOf(PlayerRecord& account) {
     keeper_.markChanged();
   }
   return account.rc;
+}
+
+void DravikServer::crown(const PlayerRecord& account) {
+  if (!round_ || account.round != round_->id || !account.country) return;
+  const std::string name = _trimmed(account.name);
+  const auto country = *account.country;
+  if (name.empty() || country < 0 || country >= round_->state().n()) return;
+  round_->state().countries[static_cast<std::size_t>(country)].leader = name;
+}
+
+std::pair<PlayerRecord*, std::string> DravikServer::registerAccount([[maybe_unused]] const json::object& signUp) {
+  return {nullptr, "هذا الخادم لا يستخدم التسجيل المسبق"};
 }
 
 std::shared_ptr<Session> DravikServer::openSession(std::shared_ptr<SessionLink> socket, std::string address) {

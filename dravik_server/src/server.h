@@ -51,6 +51,7 @@
 #include "round_finish.h"
 #include "round_interfaces.h"
 #include "round_keeper.h"
+#include "round_life.h"
 #include "round_roster.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
@@ -84,8 +85,7 @@ struct WorldAtlas;
 
 class DravikServer final : public RouteAnswers,
                            public StrandWork,
-                           public AccountChanges,
-                           public RoundSteps {
+                           public AccountChanges {
  public:
   /// Stores the values; reads no file and starts nothing. Never throws.
   DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
@@ -128,6 +128,7 @@ class DravikServer final : public RouteAnswers,
   RoundKeeper& keeper() { return keeper_; }
   const RoundMembers& members() const { return members_; }
   const RoundStatus& roundStatus() const { return status_; }
+  RoundLife& steps() { return life_; }
   AdminKeys& keys() { return *keys_; }
   RoundEnd& roundEnd() { return *roundEnd_; }
   PlayerAlerts& alerts() { return *alerts_; }
@@ -186,15 +187,6 @@ class DravikServer final : public RouteAnswers,
   void crown(const PlayerRecord& account) override;
   /// What the server keeps under the old token moves to the new one. The caller saves the accounts.
   void renewToken(PlayerRecord& account, const std::string& message) override;
-  void startRound() override;
-  std::optional<std::string> updateRound(const json::object& changes) override;
-  /// announce: log the start; a caller that opens the round's sign-up at once says so itself.
-  GameRound& newRound(std::int64_t id, bool announce = true) override;
-  /// Puts the current round into its registration phase until start, keeping its length.
-  void openRegistration(UtcTime start, bool announce = true) override;
-  /// announce: log the reset; the owner's round creation logs the round it opens instead.
-  void resetRound(std::optional<UtcTime> start = std::nullopt, bool announce = true) override;
-  void syncProtection() override;
 
   // ---- state other parts of the server read and change ---------------------------------------
   std::set<std::string> linkedPairs;  // "low_high" country indexes of linked accounts
@@ -236,8 +228,6 @@ class DravikServer final : public RouteAnswers,
   void _replayRecord(const json::object& record);
   void _playDay();  // the engine's day and the server's own daily work, after the linking
   std::string _worldHash() const;  // of the world's saved form, as 16 hexadecimal digits
-  std::string _newScenario() const;
-  void _protectTogether(GameRound& round);
   // Replies.
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
@@ -268,6 +258,8 @@ class DravikServer final : public RouteAnswers,
   RoundRoster members_;
   // What the round and the server say of themselves, for every object that asks (RoundStatus).
   ServerStatus status_;
+  // The round's own steps (RoundSteps): a new round replaces round_.
+  RoundLife life_;
   SecureRandom random_;
   RouteTable routes_;
   // The destructor ends the workers' threads first, while what they call back into still stands.

@@ -40,7 +40,7 @@ void DravikServer::advanceClock() {
     if (r.registration) {
       if (now >= r.start) {
         if (!members_.registered().empty() || settings_.lateRegistrationHours >= 1) {
-          startRound();
+          life_.startRound();
         } else {
           r.start = now + hours(settings_.registrationHours);
           r.end = r.start + std::chrono::duration_cast<microseconds>(config_.roundLength());

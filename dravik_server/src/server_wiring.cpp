@@ -367,7 +367,7 @@ void DravikServer::_wireRoundAdmin() {
       .answers = *this,
       .keeping = keeper_,
       .broadcast = *broadcast_,
-      .steps = *this,
+      .steps = life_,
       .members = members_,
       .status = status_,
       .notices = ledger_,
