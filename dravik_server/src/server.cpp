@@ -98,27 +98,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
   keys_ = std::make_unique<AdminKeys>(AdminKeys::Wiring{.clock = clock_, .strand = *this, .answers = *this},
                                       config_.adminToken);
-  _wireBroadcast();
-  campaigns_ = std::make_unique<OwnerCampaigns>(OwnerCampaigns::Wiring{
-      .round = round_,
-      .clock = clock_,
-      .log = log_,
-      .file = dataFile("finish.json"),
-      .members = members_,
-      .notices = ledger_,
-      .broadcast = *broadcast_,
-      .answers = *this,
-      .keeping = keeper_,
-  });
-  _wireAccounts();
-  _wirePlayerRoutes();
-  _wireRoundEnd();
-  _wireFleet();
-  _wireOwnerConsole();
-  _wireAdministration();
-  _wireRoundAdmin();
-  _wireSessions();
-  _wirePublicRoutes();
+  _wire();
   _addRoutes();
   startedAt_ = clock_();
   keeper_.countFrom(startedAt_);
@@ -154,11 +134,11 @@ void DravikServer::open() {
   const std::vector<std::string> recovered = recoverDataFolder(config_.dataDir);
   // The owner's log goes on from the lines the last run kept.
   log_.keepIn(dataFile("log.json"), keeper_.queue());
-  for (const std::string& line : recovered) _log(line);
+  for (const std::string& line : recovered) log_(line);
   // An owner who forgot the token learns it here, not from a page that refuses every call. A friends match
   // has no administration at all.
   if (!keys_->tokenUsable() && !config_.friends)
-    _log("no administration token (DRAVIK_ADMIN_TOKEN of at least 16 characters, in --env-file or the "
+    log_("no administration token (DRAVIK_ADMIN_TOKEN of at least 16 characters, in --env-file or the "
          "environment): every /admin call is refused with 403");
   // The accounts.
   players_ = std::make_unique<PlayerRegistry>(dataFile("players.json"), keeper_.queue());
@@ -181,7 +161,7 @@ void DravikServer::open() {
     else
       line << "it lasts for round " << (lostRound_ ? _idAfterLostRound() : 1) << " only";
     line << "; later rounds play at " << settings_.minutesPerDay << " unless the settings say otherwise";
-    _log(line.str());
+    log_(line.str());
     if (round_) startMinutesPerDay_.reset();
   }
   const bool loaded = round_ != nullptr;

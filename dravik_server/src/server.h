@@ -29,7 +29,6 @@
 #include "fleet/auto_round.h"
 #include "fleet/fleet_routes.h"
 #include "command_desk.h"
-#include "command_journal.h"
 #include "fleet/node_manager.h"
 #include "fleet/settings_copy.h"
 #include "game_round.h"
@@ -77,8 +76,6 @@ namespace dravik {
 class ChatFilter;
 class HttpClient;
 class PlayerRegistry;
-struct RoundInfo;
-class Session;
 struct EventCatalog;
 struct PlayerRecord;
 struct WorldAtlas;
@@ -206,28 +203,18 @@ class DravikServer final : public RouteAnswers,
   std::vector<std::function<void()>> later_;
   struct Net;
   void _readServiceFiles();
-  // The objects the constructor builds (server_wiring.cpp).
-  void _wireAccounts();  // missions, alerts, seating, commands and teams
-  void _wirePlayerRoutes();
-  void _wireRoundEnd();  // with the hall of fame, which the history feeds
-  void _wireFleet();
-  void _wireOwnerConsole();
-  void _wireAdministration();
-  void _wireRoundAdmin();
-  void _wireBroadcast();
-  void _wireSessions();
+  // Builds the objects, in order, each with what it uses of the server (server_wiring.cpp).
+  struct Builders;
+  void _wire();
   void _addRoutes();
-  void _wirePublicRoutes();
-  // Saves, the journal and the round's steps.
+  // The saved round lost or replayed, and the day.
   /// The id of a round made after the saved one could not be read: one above the highest in the
   /// history or the archive, else 1.
   std::int64_t _idAfterLostRound() const;
-  void _log(std::string_view text) { log_(text); }
   /// Replays the journals that follow the loaded save; whether the folder held any record past it.
   bool _replayJournal();
   void _replayRecord(const json::object& record);
   void _playDay();  // the engine's day and the server's own daily work, after the linking
-  std::string _worldHash() const;  // of the world's saved form, as 16 hexadecimal digits
   // Replies.
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
@@ -236,7 +223,6 @@ class DravikServer final : public RouteAnswers,
   /// A reply given later, through the guard, so a failure still answers.
   Give later(HttpReply reply, ReplyTo done) override;
   void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) override;
-  bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done);
   /// The world's hash with the journal's place, answered once that place is on the disk.

@@ -78,11 +78,11 @@ std::unique_ptr<GameRound> DravikServer::loadRound() {
       throw JsonFormatError("meta.pr", "unknown protection mode " + round->protection);
     return round;
   } catch (const std::exception& e) {
-    _log(std::string("could not load the saved round (") + e.what() + "); starting a new one");
+    log_(std::string("could not load the saved round (") + e.what() + "); starting a new one");
     // Kept for the owner: the new round's first save would otherwise overwrite it.
     const std::filesystem::path aside = file.string() + ".bad-" + _stamp(clock_());
     std::filesystem::rename(file, aside, ec);
-    if (ec) _log("could not move the unreadable round file aside: " + ec.message());
+    if (ec) log_("could not move the unreadable round file aside: " + ec.message());
     worlds_.use(config_.defaultScenario);
     lostRound_ = true;
     return nullptr;

@@ -91,7 +91,7 @@ void DravikServer::advanceClock() {
     if ((firstCaughtUp && keeper_.dirty()) || keeper_.saveDue(now)) keeper_.save();
   } catch (const std::exception& e) {
     // C++ failures carry no stack; the message names where the step failed.
-    _log(std::string("clock error: ") + e.what());
+    log_(std::string("clock error: ") + e.what());
   }
   ticking_ = false;
 }
@@ -177,7 +177,7 @@ void DravikServer::inviteTick() {
       inviter->gold += kInviteGold;
       ledger_.pushWallet(*inviter, "صديقك " + invitee.name + " لعب 3 أيام بدعوتك: +100 ذهب");
     }
-    _log("invite reward: " + invitee.name + " (invited by " + (inviter ? inviter->name : std::string("?")) + ") +" +
+    log_("invite reward: " + invitee.name + " (invited by " + (inviter ? inviter->name : std::string("?")) + ") +" +
          std::to_string(kInviteGold) + " gold each");
     keeper_.markChanged();
   }

@@ -125,7 +125,7 @@ void DravikServer::_readServiceFiles() {
   // The fleet's files.
   nodes = std::make_unique<NodeManager>(NodeManager::Wiring{
       .dataDir = config_.dataDir,
-      .log = [this](std::string_view line) { _log(line); },
+      .log = [this](std::string_view line) { log_(line); },
       .clock = clock_,
       .http = *http_,
   });
@@ -134,7 +134,7 @@ void DravikServer::_readServiceFiles() {
   nodes->useSyncStore([this](const std::string& id, std::function<void(std::optional<std::string>)> done) {
     settingsCopy_->to(id, [this, done](const std::optional<std::string>& error) {
       if (error && config_.publicUrl.empty())
-        _log("the fleet's registry link needs this server's public address: start it with --public-url");
+        log_("the fleet's registry link needs this server's public address: start it with --public-url");
       done(error);
     });
   });
