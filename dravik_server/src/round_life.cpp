@@ -16,7 +16,7 @@
 #include "rules/era.h"
 #include "rules/events.h"
 #include "round_finish.h"
-#include "round_keeper.h"
+#include "save_queue.h"
 #include "round_settings.h"
 #include "round_worlds.h"
 #include "secure_random.h"
@@ -113,8 +113,8 @@ GameRound& RoundLife::newRound(std::int64_t id, bool announce) {
   round->sim = std::move(sim);
   _protectTogether(*round);
   w_.round = std::move(round);
-  w_.keeper.markChanged();
-  w_.keeper.save();
+  w_.keeping.markChanged();
+  w_.keeping.save();
   if (announce)
     w_.log("round " + std::to_string(id) + " started (seed " + std::to_string(seed) + "), ends " +
          writeUtcTime(w_.round->end));
@@ -174,8 +174,8 @@ std::optional<std::string> RoundLife::updateRound(const json::object& changes) {
     if (limit < 2 || limit > 194) return "عدد اللاعبين بين 2 و194";
     r.maxPlayers = static_cast<int>(limit);
   }
-  w_.keeper.markChanged();
-  w_.keeper.save();
+  w_.keeping.markChanged();
+  w_.keeping.save();
   w_.log("owner updated round " + std::to_string(r.id) + ": start " + writeUtcTime(r.start) + ", end " +
        writeUtcTime(r.end) + ", max " + std::to_string(r.maxPlayers));
   return std::nullopt;
@@ -250,8 +250,8 @@ void RoundLife::startRound() {
   }
   world.humans = seated;
   world.players = seated;
-  w_.keeper.markChanged();
-  w_.keeper.save();
+  w_.keeping.markChanged();
+  w_.keeping.save();
   w_.log("round " + std::to_string(r.id) + " started with " + std::to_string(seated.size()) + " players, ends " +
        writeUtcTime(r.end));
 }
@@ -263,15 +263,15 @@ void RoundLife::openRegistration(UtcTime start, bool announce) {
   r.start = start;
   r.end = start + length;
   syncProtection();
-  w_.keeper.markChanged();
-  w_.keeper.save();
+  w_.keeping.markChanged();
+  w_.keeping.save();
   if (announce)
     w_.log("round " + std::to_string(r.id) + " open for sign-up, starts " + writeUtcTime(r.start) + ", ends " +
          writeUtcTime(r.end));
 }
 
 void RoundLife::resetRound([[maybe_unused]] std::optional<UtcTime> start, bool announce) {
-  w_.keeper.save();
+  w_.keeping.save();
   const std::int64_t oldId = w_.round->id;
   // A finished round's places stay in the history and the winners; only an unfinished one goes without results.
   const std::string results =
@@ -281,14 +281,14 @@ void RoundLife::resetRound([[maybe_unused]] std::optional<UtcTime> start, bool a
   std::string stamp = writeUtcTime(w_.clock());
   std::replace(stamp.begin(), stamp.end(), ':', '-');
   std::replace(stamp.begin(), stamp.end(), '.', '-');
-  w_.keeper.queue().push([this, archive = _dataFile("archive"), file = _dataFile("round.json.gz"),
+  w_.keeping.queue().push([this, archive = _dataFile("archive"), file = _dataFile("round.json.gz"),
                copy = "round-" + std::to_string(oldId) + "-" + stamp + ".json.gz"] {
     try {
       std::filesystem::create_directories(archive);
       std::error_code ec;
       if (std::filesystem::exists(file, ec)) writeAtomic(archive / copy, readFileBytes(file));
     } catch (const std::exception& e) {
-      ++w_.keeper.failedSaves();
+      ++w_.keeping.failedSaves();
       w_.log(std::string("the finished round's copy not written: ") + e.what());
     }
   });
@@ -317,8 +317,8 @@ void RoundLife::resetRound([[maybe_unused]] std::optional<UtcTime> start, bool a
   // One line for the reset and the round it starts.
   newRound(oldId + 1, false);
   // A start time given to the reset has no effect: the new round runs at once.
-  w_.keeper.markChanged();
-  w_.keeper.save();
+  w_.keeping.markChanged();
+  w_.keeping.save();
   if (announce)
     w_.log("owner reset to a fresh round " + std::to_string(w_.round->id) + " (" + results + "), starts " +
          writeUtcTime(w_.round->start) + ", ends " + writeUtcTime(w_.round->end));

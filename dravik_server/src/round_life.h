@@ -25,7 +25,6 @@ class ChatFilter;
 class PlayerAlerts;
 class PlayerRegistry;
 class RoundEnd;
-class RoundKeeper;
 class RoundMissions;
 class RoundSeating;
 class RoundWorlds;
@@ -49,7 +48,7 @@ class RoundLife final : public RoundSteps {
     SecureRandom& random;
     ServerClock clock;
     ServerLog& log;
-    RoundKeeper& keeper;
+    RoundKeeping& keeping;
     const RoundMembers& members;
     AccountChanges& changes;
     SessionLedger& ledger;

@@ -84,7 +84,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
           .random = random_,
           .clock = clock_,
           .log = log_,
-          .keeper = keeper_,
+          .keeping = keeper_,
           .members = members_,
           .changes = *this,
           .ledger = ledger_,
