@@ -172,7 +172,7 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
     const std::optional<int> country = w_.seating.teamCountry(account);
     if (!country) return "لست في فريق حكم";
     dropFromTeam(account, "غادرت فريق الحكم");
-    if (PlayerRecord* owner = w_.seating.ownerOf(*country)) w_.notices.tell(*owner, account.name + " غادر فريق حكم دولتك");
+    if (PlayerRecord* owner = w_.seating.ownerOf(*country)) w_.ledger.tell(*owner, account.name + " غادر فريق حكم دولتك");
     w_.players->save();
     return std::nullopt;
   }
@@ -295,7 +295,7 @@ std::pair<PlayerRecord*, std::string> RoundTeams::askToAssist(const json::object
   if (account->tId.empty()) account->tId = w_.changes.newCode(kTeamMemberIdLength);
   w_.players->save();
   w_.log(account->name + " asked to join the team of " + w_.atlas->countries[static_cast<std::size_t>(country)].id);
-  w_.notices.tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
+  w_.ledger.tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
   return {account, {}};
 }
 
@@ -401,8 +401,8 @@ void RoundTeams::handover(PlayerRecord& old, PlayerRecord& now) {
                std::nullopt);
   // The team stays with the country.
   for (PlayerRecord* a : assistantsOf(country))
-    w_.notices.tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
-  w_.notices.tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
+    w_.ledger.tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
+  w_.ledger.tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
   w_.keeping.markChanged();
   w_.log(old.name + " lost " + w_.atlas->countries[static_cast<std::size_t>(country)].id + " after being away; " + now.name +
        " leads it now");

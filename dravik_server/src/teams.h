@@ -48,7 +48,6 @@ class RoundTeams {
     const RoundMembers& members;
     const RoundStatus& status;  // the refusal while the server is in maintenance
     AccountChanges& changes;
-    AccountNotices& notices;
     RoundKeeping& keeping;
   };
 
