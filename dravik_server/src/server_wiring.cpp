@@ -408,14 +408,13 @@ void DravikServer::Builders::roundAdmin(DravikServer& s) {
   });
 }
 
-// The broadcast, given the sessions, their notices and the accounts it sends to. Made
+// The broadcast, given the session ledger (the sessions and their notices) and the accounts it sends to. Made
 // first: the objects that ask for a broadcast keep a reference to it.
 void DravikServer::Builders::broadcast(DravikServer& s) {
   s.broadcast_ = std::make_unique<RoundBroadcast>(RoundBroadcast::Wiring{
       .round = s.round_,
       .players = s.players_,
-      .sessions = s.ledger_.sessions,
-      .noticeQueues = s.ledger_.noticeQueues,
+      .ledger = s.ledger_,
       .clock = s.clock_,
       .log = s.log_,
       .members = s.members_,
