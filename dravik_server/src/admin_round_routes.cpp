@@ -24,6 +24,7 @@
 #include "round_affairs_views.h"
 #include "round_broadcast.h"
 #include "round_finish.h"
+#include "session_ledger.h"
 
 namespace dravik {
 
@@ -215,7 +216,7 @@ void RoundAdminRoutes::_statusView(const HttpRequest&, HttpReply reply, ReplyTo 
                                 {"country", w_.atlas->countries[static_cast<std::size_t>(*a->country)].id},
                                 {"seen", writeUtcTime(a->seen)}});
   std::int64_t connections = 0;
-  for (const auto& [token, open] : w_.sessions) connections += static_cast<std::int64_t>(open.size());
+  for (const auto& [token, open] : w_.ledger.sessions) connections += static_cast<std::int64_t>(open.size());
   replyJson(reply, done,
             json::object{{"round", w_.round->metaJson()},
                          {"day", w_.round->state().day},
@@ -310,7 +311,7 @@ void RoundAdminRoutes::_giveGold(const HttpRequest& request, HttpReply reply, Re
   const std::uint64_t since = w_.keeping.failedWrites();
   account->gold = std::clamp(account->gold + step, std::int64_t{0}, kAdminGoldCeiling);
   w_.players->save();
-  w_.notices.pushWallet(*account, "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة");
+  w_.ledger.pushWallet(*account, "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة");
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"gold", account->gold}},
                        "the owner's gold to " + account->name);
 }

@@ -7,14 +7,12 @@
 // server hands in; the router has passed the administration check.
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "game_round.h"
@@ -33,6 +31,7 @@
 
 namespace dravik {
 
+class SessionLedger;
 class AccountRecovery;
 class AffairsViews;
 class OwnerActions;
@@ -45,7 +44,6 @@ class HttpClient;
 class NodeManager;
 class PlayerAlerts;
 class PlayerRegistry;
-class Session;
 struct PlayerRecord;
 struct WorldAtlas;
 
@@ -60,7 +58,7 @@ class RoundAdminRoutes {
     RoundSettings& settings;
     ServerClock clock;
     ServerLog& log;
-    std::unordered_map<std::string, std::vector<Session*>>& sessions;  // by token
+    SessionLedger& ledger;  // the open links by token, and the notices
     json::object& maintenance;
     std::int64_t& minBuild;
     std::int64_t& pcMinBuild;
@@ -77,7 +75,6 @@ class RoundAdminRoutes {
     RoundSteps& steps;
     const RoundMembers& members;
     const RoundStatus& status;
-    AccountNotices& notices;
     RoundEnd& roundEnd;  // the round's finish and the history
     OwnerActions& ownerActions;
     OwnerMessages& ownerMessages;

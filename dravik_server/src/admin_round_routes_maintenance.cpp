@@ -17,6 +17,7 @@
 #include "round_broadcast.h"
 #include "round_finish.h"
 #include "session.h"
+#include "session_ledger.h"
 
 namespace dravik {
 
@@ -62,13 +63,13 @@ void RoundAdminRoutes::setMaintenance(bool on, bool closedRound, const std::stri
                                                      {"code", "maintenance"},
                                                      {"msg", w_.status.maintenanceText()},
                                                      {"until", until ? *until : json::value(nullptr)}});
-    for (auto& [token, list] : w_.sessions) {
+    for (auto& [token, list] : w_.ledger.sessions) {
       for (Session* s : list) {
         s->add(frame);
         s->socket->close(4005, "maintenance");
       }
     }
-    w_.sessions.clear();
+    w_.ledger.sessions.clear();
     w_.log("maintenance on until " +
            (until && until->is_string() ? std::string(until->get_string()) : "null"));
     return;

@@ -16,6 +16,7 @@
 #include "player_registry.h"
 #include "round_broadcast.h"
 #include "save_queue.h"
+#include "session_ledger.h"
 
 namespace dravik {
 
@@ -75,7 +76,7 @@ void PlayerAnnouncements::announce(PlayerRecord& account, int country, const std
   int count = 0;
   for (const auto& a : w_.players->all()) {
     if (a->round != w_.round->id || !(a->reg || a->country) || a->ban) continue;
-    auto& queue = w_.noticeQueues[a->token];
+    auto& queue = w_.ledger.noticeQueues[a->token];
     queue.push_back(notice);
     while (queue.size() > kAnnounceNoticesKept) queue.pop_front();
     ++count;
@@ -91,7 +92,7 @@ void PlayerAnnouncements::announce(PlayerRecord& account, int country, const std
                          answer = std::move(answer)](bool) {
     // The account may have been erased meanwhile.
     if (PlayerRecord* sender = w_.players->byToken(token))
-      w_.notices.pushWallet(*sender, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
+      w_.ledger.pushWallet(*sender, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
     w_.broadcast.request();
     w_.log(name + " (" + countryAr + ") paid " + std::to_string(kAnnouncePrice) +
            " gold for an announcement to " + std::to_string(count) + " players: " + cleaned);

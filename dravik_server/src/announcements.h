@@ -5,7 +5,6 @@
 // the wiring the server hands in.
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +24,7 @@
 
 namespace dravik {
 
+class SessionLedger;
 class OwnerMessages;
 class RoundBroadcast;
 class ChatFilter;
@@ -40,13 +40,12 @@ class PlayerAnnouncements {
     const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
     const std::unique_ptr<PlayerRegistry>& players;
     const std::shared_ptr<ChatFilter>& chatFilter;
-    std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;  // by token
+    SessionLedger& ledger;  // the notices queued for each account, and the wallet push
     std::filesystem::path complaintsFile;
     ServerClock clock;
     ServerLog& log;
     StrandWork& strand;
     RoundKeeping& keeping;
-    AccountNotices& notices;
     RoundBroadcast& broadcast;
     /// Keeps a notice sent to the players in the owner's record.
     OwnerMessages& ownerMessages;

@@ -17,6 +17,7 @@ namespace dravik {
 
 class Sim;
 struct Army;
+struct CountryState;
 struct DeployPlan;
 struct StrikeResult;
 struct War;
@@ -71,6 +72,10 @@ class CampaignPhases {
   std::vector<UnitType> _landTypes() const;
 
  protected:
+  /// Fewer soldiers than this make no army worth sending, nor a target worth another wave.
+  static constexpr std::int64_t kFewestSoldiers = 1'000;
+  /// Adds to the depot without passing the largest count.
+  static void _supplyDepot(CountryState& c, UnitType type, std::int64_t n);
   std::string _name(int country) const;
   std::int64_t _today() const;
   bool _medieval() const;

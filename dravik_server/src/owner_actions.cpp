@@ -26,6 +26,7 @@
 #include "round_broadcast.h"
 #include "seating.h"
 #include "session.h"
+#include "session_ledger.h"
 #include "teams.h"
 
 namespace dravik {
@@ -260,7 +261,7 @@ std::optional<std::string> OwnerActions::playerAction(const json::object& body) 
 
 void OwnerActions::_tellLeader(const PlayerRecord& account, NoticeKind kind, const std::string& text) {
   w_.round->sim->notify(static_cast<int>(*account.country), SimNotice(kind, text, NoticeOptions{.alert = true}));
-  w_.notices.routeNotices();
+  w_.ledger.routeNotices();
   w_.broadcast.request(std::set<std::string>{account.token});
 }
 
@@ -272,7 +273,7 @@ std::optional<std::string> OwnerActions::_actGold(PlayerRecord& account, const j
   if (amount == 0) return "اكتب الكمية";
   const std::int64_t step = std::clamp(amount, -kGoldCeiling, kGoldCeiling);
   account.gold = std::clamp(account.gold + step, std::int64_t{0}, kGoldCeiling);
-  w_.notices.pushWallet(account, amount >= 1 ? "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة"
+  w_.ledger.pushWallet(account, amount >= 1 ? "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة"
                                    : std::string("عدّلت الإدارة رصيدك من الذهب"));
   w_.log("owner gave " + account.name + " " + std::to_string(amount) + " gold");
   return std::nullopt;
@@ -316,7 +317,7 @@ std::optional<std::string> OwnerActions::_actErase(PlayerRecord& account) {
   removeFromRound(account);
   const std::string token = account.token;
   w_.players->remove(account);
-  w_.noticeQueues.erase(token);
+  w_.ledger.noticeQueues.erase(token);
   if (w_.alerts.devices.erase(token)) w_.alerts.devicesDirty = true;
   if (w_.alerts.lists.erase(token)) w_.alerts.listsDirty = true;
   w_.log("owner erased the account of " + name);
@@ -356,7 +357,7 @@ std::optional<std::string> OwnerActions::_actMessage(PlayerRecord& account, cons
   const std::string text = _ownTrim(bodyText(body, "text"));
   if (text.empty()) return "اكتب الرسالة";
   const std::string notice = "رسالة من إدارة اللعبة: " + text;
-  w_.noticeQueues[account.token].push_back(json::object{{"k", "info"}, {"t", notice}, {"a", true}});
+  w_.ledger.noticeQueues[account.token].push_back(json::object{{"k", "info"}, {"t", notice}, {"a", true}});
   w_.alerts.add(account.token, notice, std::nullopt);
   if (const std::optional<int> c = w_.members.countryOf(account)) w_.round->sim->messages().adminLetter(*c, text);
   w_.broadcast.request(std::set<std::string>{account.token});
@@ -372,7 +373,7 @@ std::optional<std::string> OwnerActions::_actRename(PlayerRecord& account, const
   const std::string name = account.name;
   account.name = next;
   w_.changes.crown(account);
-  w_.notices.pushWallet(account, "غيّرت إدارة اللعبة اسمك إلى «" + next + "»");
+  w_.ledger.pushWallet(account, "غيّرت إدارة اللعبة اسمك إلى «" + next + "»");
   w_.broadcast.request(std::nullopt);
   w_.log("owner renamed " + name + " to " + next);
   return std::nullopt;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -14,7 +13,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "game_round.h"
@@ -29,6 +27,7 @@
 
 namespace dravik {
 
+class SessionLedger;
 class CommandDesk;
 class PlayerAlerts;
 class PlayerRegistry;
@@ -52,13 +51,12 @@ class OwnerActions {
     RoundSeating& seating;
     PlayerAlerts& alerts;
     /// The notices waiting for each token's next broadcast.
-    std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;
+    SessionLedger& ledger;  // the notices queued for an account and those that reach him outside them
     const RoundMembers& members;
     /// The ruling teams: their members, sending one away, and handing a country to a new leader.
     RoundTeams& teams;
     const CommandDesk& commands;  // the no-gold rule
     AccountChanges& changes;
-    AccountNotices& notices;
     RoundBroadcast& broadcast;
     RoundKeeping& keeping;
   };

@@ -56,8 +56,7 @@ OwnerOverview::OwnerOverview(Wiring wiring) : w_(std::move(wiring)) {}
 
 json::object OwnerOverview::maintenanceJson() const {
   if (!w_.status.inMaintenance()) return json::object{{"on", false}};
-  const json::value* until = w_.maintenance.if_contains("until");
-  json::object out{{"on", true}, {"until", until ? *until : json::value(nullptr)}, {"message", w_.status.maintenanceText()}};
+  json::object out{{"on", true}, {"until", w_.status.maintenanceUntil()}, {"message", w_.status.maintenanceText()}};
   if (w_.status.closed()) out["closed"] = true;
   return out;
 }
@@ -84,14 +83,14 @@ json::object OwnerOverview::view() {
   out["roundMinutes"] = w_.roundMinutes;
   out["maintenance"] = maintenanceJson();
   out["heldTx"] = world.heldTransfers.size();
-  out["minBuild"] = w_.minBuild;
+  out["minBuild"] = w_.status.minBuild(false);
   out["app"] = json::object{{"version", _fieldText(app, "version")},
                             {"build", _fieldInt(app, "build")},
                             {"telegram", _fieldText(app, "telegram")},
                             {"hosted", apkHosted}};
   out["pc"] = json::object{{"version", _fieldText(pcSection, "version")},
                            {"build", _fieldInt(pcSection, "build")},
-                           {"minBuild", w_.pcMinBuild},
+                           {"minBuild", w_.status.minBuild(true)},
                            {"hosted", hosted}};
   out["push"] = json::object{{"on", w_.alerts.sender != nullptr}, {"project", w_.alerts.sender ? w_.alerts.sender->projectId() : std::string()}, {"players", pushPlayers}};
   out["server"] = json::object{{"uptimeMin", std::max<std::int64_t>(uptime, 0)}, {"players", w_.players->all().size()}};

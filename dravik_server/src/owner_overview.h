@@ -47,9 +47,6 @@ class OwnerOverview {
     std::filesystem::path appFile;  // the client versions, edited by hand
     std::filesystem::path pcDownload;
     std::filesystem::path apkDownload;
-    const std::int64_t& minBuild;
-    const std::int64_t& pcMinBuild;
-    const json::object& maintenance;
     const std::set<std::string>& guardians;
     const RoundStatus& status;
     const RoundMembers& members;

@@ -301,7 +301,7 @@ void PlayerRoutes::_adminChatSend(const HttpRequest& request, HttpReply reply, R
   _withAdminKey(request, reply, done, [this, text](auto give, const std::string& who) {
     if (w_.round->registration || w_.round->finished)
       return give(json::object{{"error", "الجولة لم تبدأ أو انتهت"}}, 409);
-    if (w_.minBuild < kPrAdminBuild || w_.pcMinBuild < kPrAdminBuild)
+    if (w_.status.minBuild(false) < kPrAdminBuild || w_.status.minBuild(true) < kPrAdminBuild)
       return give(json::object{{"error", "الكتابة باسم Admin تحتاج أولاً تحديثاً إجبارياً لكل اللاعبين "
                                          "(جوال وكمبيوتر) إلى الإصدار 22 أو أحدث"}},
                   409);

@@ -52,15 +52,12 @@ class PlayerRoutes {
     Credentials& credentials;  // the lockout of wrong administrators' keys
     json::object& storeSettings;
     std::filesystem::path storeFile;  // read again for each store view
-    // The lowest client builds of the phones and of the computers.
-    const std::int64_t& minBuild;
-    const std::int64_t& pcMinBuild;
     ServerClock clock;
     ServerLog& log;
     RouteAnswers& answers;
     RoundKeeping& keeping;
     const RoundMembers& members;
-    const RoundStatus& status;  // the round's information in the answers
+    const RoundStatus& status;  // the round's information in the answers, and the least client builds
     AccountChanges& changes;
     RoundBroadcast& broadcast;
     /// The no-gold rule and the store's limits.

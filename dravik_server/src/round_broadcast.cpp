@@ -24,6 +24,7 @@
 #include "player_registry.h"
 #include "round_broadcast.h"
 #include "session.h"
+#include "session_ledger.h"
 #include "world_cut.h"
 
 namespace dravik {
@@ -187,7 +188,7 @@ std::optional<json::array> RoundBroadcast::chain(std::int64_t from, std::int64_t
 }
 
 void RoundBroadcast::request(std::optional<std::set<std::string>> only) {
-  if (w_.sessions.empty()) return;
+  if (w_.ledger.sessions.empty()) return;
   if (!only) {
     broadcastTargets.reset();
   } else if (broadcastTargets) {
@@ -271,7 +272,7 @@ void RoundBroadcast::flush() {
   broadcastTargets = std::set<std::string>{};
   try {
     std::set<std::string> kept;
-    for (const auto& [token, list] : w_.sessions) {
+    for (const auto& [token, list] : w_.ledger.sessions) {
       if (list.empty() || (targets && !targets->contains(token))) continue;
       const PlayerRecord* a = w_.players->byToken(token);
       if (a && w_.members.countryOf(*a)) kept.insert(token);
@@ -292,7 +293,7 @@ void RoundBroadcast::flush() {
     job->snap.seq = ++worldSeq;
     job->base = lastState;
     ++flushes;
-    for (FlushJob::Mine& m : job->mines) m.notices = _takeNotices(w_.noticeQueues, m.token);
+    for (FlushJob::Mine& m : job->mines) m.notices = _takeNotices(w_.ledger.noticeQueues, m.token);
     job->waiting = job->mines.size() + 2;
     _flushWork(job);
     // Nobody sees a change the disk does not hold yet: the frames wait for the journal's flush.
@@ -436,8 +437,8 @@ void RoundBroadcast::_planFrames(FlushJob& job) {
   // What to write: one delta frame per starting point, the whole world at most once.
   job.roundJson = job.info.toJson();
   for (const FlushJob::Mine& m : job.mines) {
-    auto it = w_.sessions.find(m.token);
-    if (it == w_.sessions.end()) continue;
+    auto it = w_.ledger.sessions.find(m.token);
+    if (it == w_.ledger.sessions.end()) continue;
     for (const Session* s : it->second) {
       if (s->lastSeq && *s->lastSeq >= job.snap.seq) continue;  // served a newer snapshot meanwhile
       bool usesDelta = false;
@@ -553,10 +554,10 @@ void RoundBroadcast::_flushSendTo(FlushJob& job, std::size_t i) {
   const std::int64_t seq = job.snap.seq;
   try {
     std::vector<std::pair<Session*, std::shared_ptr<const std::string>>> sends;
-    auto it = w_.sessions.find(m.token);
+    auto it = w_.ledger.sessions.find(m.token);
     PlayerRecord* account = w_.players->byToken(m.token);
     const std::optional<int> country = account ? w_.members.countryOf(*account) : std::nullopt;
-    if (!job.failed && m.text && it != w_.sessions.end() && country == m.country) {
+    if (!job.failed && m.text && it != w_.ledger.sessions.end() && country == m.country) {
       // Sessions opened or served since the snapshot may already hold this state or a newer one.
       for (Session* s : it->second) {
         if (s->lastSeq && *s->lastSeq >= seq) continue;
@@ -572,7 +573,7 @@ void RoundBroadcast::_flushSendTo(FlushJob& job, std::size_t i) {
     if (sends.empty()) {
       // The notices wait for a session that takes them, ahead of any queued since.
       if (!m.notices.empty()) {
-        auto& queue = w_.noticeQueues[m.token];
+        auto& queue = w_.ledger.noticeQueues[m.token];
         for (auto n = m.notices.rbegin(); n != m.notices.rend(); ++n) queue.push_front(std::move(n->as_object()));
       }
     } else {
@@ -592,7 +593,7 @@ void RoundBroadcast::sendStateTo(Session& session) {
   if (!session.account) return;
   const std::optional<int> country = w_.members.countryOf(*session.account);
   if (!country) return;
-  json::array notices = _takeNotices(w_.noticeQueues, session.account->token);
+  json::array notices = _takeNotices(w_.ledger.noticeQueues, session.account->token);
   const UtcTime now = w_.clock();
   if (!worldCache || now - worldCache->at >= kCacheAge) {
     const RoundInfo info = w_.status.roundInfo();

@@ -38,6 +38,7 @@ namespace dravik {
 class PlayerRegistry;
 class WorkerPool;
 class Session;
+class SessionLedger;
 struct PlayerRecord;
 struct RoundInfo;
 
@@ -47,8 +48,7 @@ class RoundBroadcast {
   struct Wiring {
     const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
     const std::unique_ptr<PlayerRegistry>& players;
-    std::unordered_map<std::string, std::vector<Session*>>& sessions;  // the open sessions by token
-    std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;  // by token, until a state takes them
+    SessionLedger& ledger;  // the open sessions by token, and the notices queued until a state takes them
     ServerClock clock;
     ServerLog& log;
     const RoundMembers& members;  // the country each account acts for

@@ -17,6 +17,7 @@
 #include "rules/era.h"
 #include "seating.h"
 #include "session.h"
+#include "session_ledger.h"
 #include "teams.h"
 
 namespace dravik {
@@ -296,15 +297,15 @@ void RoundEnd::_closeForRoundOver(const json::array& results, const json::array&
   json::object over{{"op", "roundOver"}, {"round", w_.round->id}, {"results", results}};
   if (!blocs.empty()) over["blocs"] = blocs;
   const std::string text = writeJson(over);
-  for (auto& [token, list] : w_.sessions) {
+  for (auto& [token, list] : w_.ledger.sessions) {
     const std::vector<Session*> open = list;
     for (Session* s : open) {
       s->add(text);
       s->socket->close(std::nullopt, "");
     }
   }
-  w_.sessions.clear();
-  w_.noticeQueues.clear();
+  w_.ledger.sessions.clear();
+  w_.ledger.noticeQueues.clear();
 }
 
 void RoundEnd::_freeAccounts() {

@@ -7,13 +7,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,7 +33,7 @@ class RoundSeating;
 class RoundTeams;
 class PlayerRegistry;
 struct PlayerRecord;
-class Session;
+class SessionLedger;
 struct WorldAtlas;
 
 class RoundEnd {
@@ -53,8 +51,7 @@ class RoundEnd {
     ServerLog& log;
     std::filesystem::path winnersFile;
     std::filesystem::path historyFile;
-    std::unordered_map<std::string, std::vector<Session*>>& sessions;
-    std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;
+    SessionLedger& ledger;  // the links the round's end closes and the notices it drops
     const RoundMembers& members;
     const RoundTeams& teams;      // the assistants who share a leader's prize
     const RoundSeating& seating;  // who led a country

@@ -1,8 +1,8 @@
 #pragma once
 // What the server's objects ask of the round server, grouped by what it
-// answers. The server implements each of them; an object takes the ones it
-// uses by reference, so a reader follows a named class instead of a lambda
-// wired by position. Every call is made on the round's strand.
+// answers. The server, or an object of its own, implements each of them; an
+// object takes the ones it uses by reference, so a reader follows a named class
+// instead of a lambda wired by position. Every call is made on the round's strand.
 
 #include <atomic>
 #include <chrono>
@@ -116,6 +116,10 @@ class RoundStatus {
   /// In maintenance with the round closed to everyone.
   virtual bool closed() const = 0;
   virtual std::string maintenanceText() const = 0;
+  /// When the owner's maintenance ends, as he set it, or null.
+  virtual json::value maintenanceUntil() const = 0;
+  /// The least build a client may play with: the Windows client's, or a phone's.
+  virtual std::int64_t minBuild(bool desktop) const = 0;
   virtual bool registrationOpen() const = 0;
   virtual UtcTime registrationEnds() const = 0;
   /// The round's public information with this many board places; callers reach it through this

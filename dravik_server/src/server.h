@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -30,7 +29,6 @@
 #include "fleet/auto_round.h"
 #include "fleet/fleet_routes.h"
 #include "command_desk.h"
-#include "command_journal.h"
 #include "fleet/node_manager.h"
 #include "fleet/settings_copy.h"
 #include "game_round.h"
@@ -52,9 +50,11 @@
 #include "round_finish.h"
 #include "round_interfaces.h"
 #include "round_keeper.h"
+#include "round_life.h"
 #include "round_roster.h"
 #include "round_affairs_views.h"
 #include "round_settings.h"
+#include "round_worlds.h"
 #include "route_answers.h"
 #include "seating.h"
 #include "session.h"
@@ -65,6 +65,7 @@
 #include "transfers_view.h"
 #include "server_config.h"
 #include "server_log.h"
+#include "server_status.h"
 #include "teams.h"
 
 #include <boost/json/array.hpp>
@@ -75,18 +76,13 @@ namespace dravik {
 class ChatFilter;
 class HttpClient;
 class PlayerRegistry;
-struct RoundInfo;
-class Session;
 struct EventCatalog;
 struct PlayerRecord;
 struct WorldAtlas;
 
 class DravikServer final : public RouteAnswers,
                            public StrandWork,
-                           public RoundStatus,
-                           public AccountNotices,
-                           public AccountChanges,
-                           public RoundSteps {
+                           public AccountChanges {
  public:
   /// Stores the values; reads no file and starts nothing. Never throws.
   DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
@@ -121,13 +117,15 @@ class DravikServer final : public RouteAnswers,
   bool finished() const { return round_ && round_->finished; }
   RoundSettings& settings() { return settings_; }
   PlayerRegistry& players() { return *players_; }
-  const WorldAtlas& atlas() const { return *atlas_; }
+  const WorldAtlas& atlas() const { return *worlds_.atlas; }
   UtcTime now() const { return clock_(); }
   ServerLog& log() { return log_; }
   std::filesystem::path dataFile(std::string_view name) const;
   const RouteTable& routes() const { return routes_; }
   RoundKeeper& keeper() { return keeper_; }
   const RoundMembers& members() const { return members_; }
+  const RoundStatus& roundStatus() const { return status_; }
+  RoundLife& steps() { return life_; }
   AdminKeys& keys() { return *keys_; }
   RoundEnd& roundEnd() { return *roundEnd_; }
   PlayerAlerts& alerts() { return *alerts_; }
@@ -157,8 +155,6 @@ class DravikServer final : public RouteAnswers,
   void applyAutopilot(UtcTime now);
   void linkPlayers();
   void inviteTick();
-  /// The round's public information with the best board places.
-  RoundInfo info(std::size_t board = kBoardPlaces) const;
 
   // ---- requests and sessions ------------------------------------------------------------------
   /// Serves one request on the round's strand; done gets the reply exactly once, on the strand,
@@ -183,31 +179,11 @@ class DravikServer final : public RouteAnswers,
   bool onStrand() const override;
   /// Without the network the work waits for runLater().
   void after(std::chrono::milliseconds delay, std::function<void()> work) override;
-  bool inMaintenance() const override;
-  bool closed() const override;
-  std::string maintenanceText() const override;
-  bool registrationOpen() const override;
-  UtcTime registrationEnds() const override;
-  RoundInfo roundInfo(std::size_t board) const override;
-  json::object status() const override;
-  bool isHub() const override;
-  void tell(PlayerRecord& account, std::string text) override;
-  void pushWallet(PlayerRecord& account, const std::string& message) override;
-  std::set<std::string> routeNotices() override;
   std::string newCode(std::size_t length) override;
   std::string refCodeOf(PlayerRecord& account) override;
   void crown(const PlayerRecord& account) override;
   /// What the server keeps under the old token moves to the new one. The caller saves the accounts.
   void renewToken(PlayerRecord& account, const std::string& message) override;
-  void startRound() override;
-  std::optional<std::string> updateRound(const json::object& changes) override;
-  /// announce: log the start; a caller that opens the round's sign-up at once says so itself.
-  GameRound& newRound(std::int64_t id, bool announce = true) override;
-  /// Puts the current round into its registration phase until start, keeping its length.
-  void openRegistration(UtcTime start, bool announce = true) override;
-  /// announce: log the reset; the owner's round creation logs the round it opens instead.
-  void resetRound(std::optional<UtcTime> start = std::nullopt, bool announce = true) override;
-  void syncProtection() override;
 
   // ---- state other parts of the server read and change ---------------------------------------
   std::set<std::string> linkedPairs;  // "low_high" country indexes of linked accounts
@@ -227,39 +203,18 @@ class DravikServer final : public RouteAnswers,
   std::vector<std::function<void()>> later_;
   struct Net;
   void _readServiceFiles();
-  // The objects the constructor builds (server_wiring.cpp).
-  void _wireAccounts();  // missions, alerts, seating, commands and teams
-  void _wirePlayerRoutes();
-  void _wireRoundEnd();  // with the hall of fame, which the history feeds
-  void _wireFleet();
-  void _wireOwnerConsole();
-  void _wireAdministration();
-  void _wireRoundAdmin();
-  void _wireBroadcast();
-  void _wireSessions();
+  // Builds the objects, in order, each with what it uses of the server (server_wiring.cpp).
+  struct Builders;
+  void _wire();
   void _addRoutes();
-  void _wirePublicRoutes();
-  // Saves, the journal and the round's steps.
+  // The saved round lost or replayed, and the day.
   /// The id of a round made after the saved one could not be read: one above the highest in the
   /// history or the archive, else 1.
   std::int64_t _idAfterLostRound() const;
-  void _log(std::string_view text) { log_(text); }
-  // The server's own round steps keep through the keeper, as every object does.
-  void markChanged() { keeper_.markChanged(); }
-  std::shared_future<void> save() { return keeper_.save(); }
-  bool dirty() const { return keeper_.dirty(); }
-  bool saveDue(UtcTime now) const { return keeper_.saveDue(now); }
   /// Replays the journals that follow the loaded save; whether the folder held any record past it.
   bool _replayJournal();
   void _replayRecord(const json::object& record);
   void _playDay();  // the engine's day and the server's own daily work, after the linking
-  std::string _worldHash() const;  // of the world's saved form, as 16 hexadecimal digits
-  std::string _newScenario() const;
-  void _useWorld(std::string_view scenario);
-  std::filesystem::path _asset(std::string_view file, std::string_view folder) const;
-  std::shared_ptr<const WorldAtlas> _medievalAtlas();
-  void _protectTogether(GameRound& round);
-  std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
   // Replies.
   /// Runs strand work, logging a failure instead of letting it end the loop.
   void _guarded(const std::function<void()>& work);
@@ -268,7 +223,6 @@ class DravikServer final : public RouteAnswers,
   /// A reply given later, through the guard, so a failure still answers.
   Give later(HttpReply reply, ReplyTo done) override;
   void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) override;
-  bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _adminPage(const HttpRequest&, HttpReply reply, ReplyTo done);
   /// The world's hash with the journal's place, answered once that place is on the disk.
@@ -277,12 +231,7 @@ class DravikServer final : public RouteAnswers,
   ServerConfig config_;
   ServerClock clock_;
   ServerLog log_;
-  std::shared_ptr<const WorldAtlas> modernAtlas_;
-  std::shared_ptr<const EventCatalog> modernEvents_;
-  std::shared_ptr<const WorldAtlas> atlas_;
-  std::shared_ptr<const EventCatalog> events_;
-  std::shared_ptr<const WorldAtlas> medievalAtlas_;
-  std::shared_ptr<const EventCatalog> medievalEvents_;
+  RoundWorlds worlds_;
   // Before the objects that queue writes, so its queue outlives them.
   RoundKeeper keeper_;
   std::unique_ptr<PlayerRegistry> players_;
@@ -293,6 +242,10 @@ class DravikServer final : public RouteAnswers,
   std::unique_ptr<GameRound> round_;
   // Who plays it, for every object that asks (the server's RoundMembers).
   RoundRoster members_;
+  // What the round and the server say of themselves, for every object that asks (RoundStatus).
+  ServerStatus status_;
+  // The round's own steps (RoundSteps): a new round replaces round_.
+  RoundLife life_;
   SecureRandom random_;
   RouteTable routes_;
   // The destructor ends the workers' threads first, while what they call back into still stands.

@@ -24,6 +24,21 @@ std::vector<int> _readPresenceInts(const json::value& v) {
   return out;
 }
 
+// The world's saved form as 16 hexadecimal digits.
+std::string _worldHash(const GameState& world) {
+  ScopedEra era(world.era);
+  const std::string text = world.toText();
+  // FNV-1a: a check that two worlds are the same, not a secret.
+  std::uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
+
 }  // namespace
 
 bool DravikServer::_replayJournal() {
@@ -44,7 +59,7 @@ bool DravikServer::_replayJournal() {
     try {
       read = CommandJournal::read(keeper_.journal().file(g));
     } catch (const std::exception& e) {
-      _log(std::string("could not read the journal: ") + e.what());
+      log_(std::string("could not read the journal: ") + e.what());
       break;
     }
     for (const json::object& record : read.records) {
@@ -52,21 +67,21 @@ bool DravikServer::_replayJournal() {
       try {
         _replayRecord(record);
       } catch (const std::exception& e) {
-        _log("journal record " + std::to_string(g) + ":" + std::to_string(replayed) + " not replayed: " + e.what());
+        log_("journal record " + std::to_string(g) + ":" + std::to_string(replayed) + " not replayed: " + e.what());
       }
       ++replayed;
     }
-    if (read.torn) _log("dropped the torn last record of " + keeper_.journal().file(g).filename().string());
+    if (read.torn) log_("dropped the torn last record of " + keeper_.journal().file(g).filename().string());
     if (!read.failure.empty()) {
-      _log("stopped replaying " + keeper_.journal().file(g).filename().string() + " at " + read.failure);
+      log_("stopped replaying " + keeper_.journal().file(g).filename().string() + " at " + read.failure);
       break;
     }
   }
   alerts_->sender = std::move(sender);
   // The players saw these notices before the stop.
   ledger_.noticeQueues.clear();
-  _log("replayed " + std::to_string(replayed) + " journal records over the save, up to " + last + "; day " +
-       std::to_string(round_->state().day) + ", world " + _worldHash());
+  log_("replayed " + std::to_string(replayed) + " journal records over the save, up to " + last + "; day " +
+       std::to_string(round_->state().day) + ", world " + _worldHash(round_->state()));
   return found;
 }
 
@@ -76,16 +91,16 @@ void DravikServer::_replayRecord(const json::object& record) {
     const int country = static_cast<int>(jsonInt(record.at("c")));
     const std::int64_t day = jsonInt(record.at("d"));
     if (day != world.day)
-      _log("journal command of day " + std::to_string(day) + " replayed on day " + std::to_string(world.day));
+      log_("journal command of day " + std::to_string(day) + " replayed on day " + std::to_string(world.day));
     const CommandResult result = round_->sim->commands().apply(country, GameCommand::fromJson(*cmd));
-    if (!result.ok) _log("a journal command was refused on replay: " + result.msg.value_or(""));
-    routeNotices();
+    if (!result.ok) log_("a journal command was refused on replay: " + result.msg.value_or(""));
+    ledger_.routeNotices();
   } else if (const json::value* post = record.if_contains("post")) {
     if (std::optional<std::string> refusal = round_->sim->messages().adminPost(std::string(post->as_string())))
-      _log("an administrators' post was refused on replay: " + *refusal);
+      log_("an administrators' post was refused on replay: " + *refusal);
   } else if (const json::value* day = record.if_contains("day")) {
     if (jsonInt(*day) != world.day)
-      _log("journal day " + std::to_string(jsonInt(*day)) + " replayed on day " + std::to_string(world.day));
+      log_("journal day " + std::to_string(jsonInt(*day)) + " replayed on day " + std::to_string(world.day));
     _playDay();
   } else if (const json::value* humans = record.if_contains("h")) {
     world.humans = _readPresenceInts(*humans);
@@ -99,27 +114,13 @@ void DravikServer::_replayRecord(const json::object& record) {
 
 void DravikServer::_worldHashView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   json::object out{{"day", round_->state().day},
-                   {"hash", _worldHash()},
+                   {"hash", _worldHash(round_->state())},
                    {"journal", json::object{{"generation", keeper_.journal().generation()}, {"position", keeper_.journal().position()}}}};
   keeper_.whenKept([this, give = later(std::move(reply), std::move(done)),
                     out = std::move(out)](bool written) {
     if (!written) return give(json::object{{"error", kNotWrittenAr}}, 503);
     give(out, 200);
   });
-}
-
-std::string DravikServer::_worldHash() const {
-  ScopedEra era(round_->state().era);
-  const std::string text = round_->state().toText();
-  // FNV-1a: a check that two worlds are the same, not a secret.
-  std::uint64_t h = 14695981039346656037ull;
-  for (const unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  char out[17];
-  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-  return out;
 }
 
 }  // namespace dravik

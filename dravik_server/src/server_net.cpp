@@ -90,7 +90,7 @@ asio::awaitable<void> DravikServer::Net::listen() {
     tcp::socket socket = co_await acceptor.async_accept(asio::make_strand(ioc), asio::redirect_error(asio::use_awaitable, ec));
     if (ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
     if (ec) {
-      server._log("http error: " + ec.message());
+      server.log_("http error: " + ec.message());
       continue;
     }
     if (server.config_.localNetworkOnly && !isLocalNetworkPeer(_peerOf(socket))) {
@@ -150,7 +150,7 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
     *reading = nullptr;
     waiting.reset();
     // A body over its limit fails its request as the router's failures do: answered and logged.
-    if (tooLarge && parser.is_header_done()) server._log("request error: too large");
+    if (tooLarge && parser.is_header_done()) server.log_("request error: too large");
     // What the parser refuses is answered before the close; a peer that went
     // away or fell silent is not.
     if (tooLarge || misframed || _refusedByParser(ec)) {
@@ -302,7 +302,7 @@ void DravikServer::start() {
   // Read before the pool runs, while this thread still owns the round.
   int leading = 0;
   for (const auto& a : players_->all()) leading += members_.leads(*a) ? 1 : 0;
-  _log("round " + std::to_string(round_->id) + " day " + std::to_string(round_->state().day) + ", " +
+  log_("round " + std::to_string(round_->id) + " day " + std::to_string(round_->state().day) + ", " +
        std::to_string(leading) + " players, listening on " + config_.host + ":" + std::to_string(net.boundPort));
   // The links' writes: a broadcast's frames to every session go out on these,
   // beside the round's strand. Two at most: with one per broadcast worker, the
@@ -357,7 +357,7 @@ void DravikServer::_guarded(const std::function<void()>& work) {
   try {
     work();
   } catch (const std::exception& e) {
-    _log(std::string("strand error: ") + e.what());
+    log_(std::string("strand error: ") + e.what());
   }
 }
 
@@ -366,7 +366,7 @@ int DravikServer::port() const { return net_ ? net_->boundPort : config_.port; }
 void DravikServer::stop() {
   if (net_ && net_->threads.empty()) return;  // stopped already
   if (!net_) {
-    if (round_) save().wait();
+    if (round_) keeper_.save().wait();
     return;
   }
   Net& net = *net_;
@@ -379,7 +379,7 @@ void DravikServer::stop() {
     net.fleet.cancel();
     // The last save is queued before the links close: whatever goes wrong
     // after it, an orderly stop has the world and the accounts as they are.
-    queued.set_value(save());
+    queued.set_value(keeper_.save());
     for (auto& [token, list] : ledger_.sessions)
       for (Session* s : list) s->socket->close(static_cast<int>(websocket::close_code::going_away), "");
   });

@@ -47,10 +47,10 @@ std::unique_ptr<GameRound> DravikServer::loadRound() {
     std::string scenario = config_.defaultScenario;
     if (const json::value* s = stateObject.if_contains("scenario"); s && s->is_string())
       scenario = std::string(s->get_string());
-    _useWorld(scenario);
+    worlds_.use(scenario);
 
     auto round = std::make_unique<GameRound>();
-    GameState state = withPath("state", [&] { return GameState::fromJson(stateValue, atlas_); });
+    GameState state = withPath("state", [&] { return GameState::fromJson(stateValue, worlds_.atlas); });
     if (!(state.settings.minutesPerDay > 0))
       state.settings.minutesPerDay = meta.has("mpd") ? meta.real("mpd") : config_.minutesPerDay;
     round->id = withPath("meta", [&] { return meta.integer("id"); });
@@ -65,7 +65,7 @@ std::unique_ptr<GameRound> DravikServer::loadRound() {
     round->startDay = withPath("meta", [&] { return meta.integer("startDay"); });
     const Era era = state.era;
     ScopedEra scoped(era);
-    round->sim = std::make_unique<Sim>(std::move(state), events_, chatFilter);
+    round->sim = std::make_unique<Sim>(std::move(state), worlds_.events, chatFilter);
     withPath("meta", [&] {
       round->registration = meta.boolean("reg", false);
       round->minutesPerDay = meta.real("mpd", config_.minutesPerDay);
@@ -78,12 +78,12 @@ std::unique_ptr<GameRound> DravikServer::loadRound() {
       throw JsonFormatError("meta.pr", "unknown protection mode " + round->protection);
     return round;
   } catch (const std::exception& e) {
-    _log(std::string("could not load the saved round (") + e.what() + "); starting a new one");
+    log_(std::string("could not load the saved round (") + e.what() + "); starting a new one");
     // Kept for the owner: the new round's first save would otherwise overwrite it.
     const std::filesystem::path aside = file.string() + ".bad-" + _stamp(clock_());
     std::filesystem::rename(file, aside, ec);
-    if (ec) _log("could not move the unreadable round file aside: " + ec.message());
-    _useWorld(config_.defaultScenario);
+    if (ec) log_("could not move the unreadable round file aside: " + ec.message());
+    worlds_.use(config_.defaultScenario);
     lostRound_ = true;
     return nullptr;
   }

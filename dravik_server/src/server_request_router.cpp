@@ -50,6 +50,20 @@ ReplyTo _once(ReplyTo done) {
   };
 }
 
+// A file of the static site under the assets, answered for GET and HEAD.
+bool _serveSite(const std::string& assetsDir, const HttpRequest& request, std::string_view path, HttpReply& reply) {
+  if (request.method != "GET" && request.method != "HEAD") return false;
+  const std::optional<SiteFile> site = siteFileFor(std::filesystem::path(assetsDir) / "site", path);
+  if (!site) return false;
+  reply.status = site->status;
+  reply.set("Content-Type", siteContentType(site->file));
+  reply.set("Cache-Control", siteCacheControl(site->file));
+  reply.body.clear();
+  reply.file = site->file;
+  reply.headOnly = request.method == "HEAD";
+  return true;
+}
+
 }  // namespace
 
 std::function<void(const json::value&, int)> DravikServer::later(HttpReply reply, ReplyTo done) {
@@ -67,7 +81,7 @@ void DravikServer::giveWhenWritten(std::uint64_t since, std::function<void(const
   keeper_.whenWritten(since, [this, give = std::move(give), out = std::move(out),
                               what = std::move(what)](bool written) {
     if (written) return give(out, 200);
-    _log(what + " was answered as failed: its save failed");
+    log_(what + " was answered as failed: its save failed");
     give(json::object{{"error", kNotWrittenAr}}, 503);
   });
 }
@@ -93,19 +107,6 @@ std::string DravikServer::clientIp(const HttpRequest& request) const {
   return clientIp(request, config_.trustedProxies, config_.trustedProxyCloudflare);
 }
 
-json::object DravikServer::status() const {
-  json::object m;
-  if (!inMaintenance() || closed()) {
-    m["on"] = false;
-  } else {
-    m["on"] = true;
-    const json::value* until = maintenance.if_contains("until");
-    m["until"] = until ? *until : json::value(nullptr);
-    m["message"] = maintenanceText();
-  }
-  return json::object{{"maintenance", std::move(m)}, {"minBuild", minBuild}};
-}
-
 void DravikServer::_adminPage(const HttpRequest&, HttpReply reply, ReplyTo done) {
   adminPageReply(reply);
   done(std::move(reply));
@@ -115,7 +116,7 @@ void DravikServer::guard(const ReplyTo& done, const std::function<void()>& work)
   try {
     work();
   } catch (const std::exception& e) {
-    _log(std::string("request error: ") + e.what());
+    log_(std::string("request error: ") + e.what());
     HttpReply failed = _fresh();
     setJsonBody(failed, json::object{{"error", "bad request"}}, 400);
     done(std::move(failed));
@@ -165,7 +166,7 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
       });
       return;
     }
-    if (_serveSite(request, request.path, reply)) {
+    if (_serveSite(config_.assetsDir, request, request.path, reply)) {
       done(std::move(reply));
       return;
     }
@@ -204,19 +205,6 @@ void DravikServer::_relay(const HttpRequest& request, HttpReply reply, ReplyTo d
                      done(std::move(reply));
                    });
                  });
-}
-
-bool DravikServer::_serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const {
-  if (request.method != "GET" && request.method != "HEAD") return false;
-  const std::optional<SiteFile> site = siteFileFor(std::filesystem::path(config_.assetsDir) / "site", path);
-  if (!site) return false;
-  reply.status = site->status;
-  reply.set("Content-Type", siteContentType(site->file));
-  reply.set("Cache-Control", siteCacheControl(site->file));
-  reply.body.clear();
-  reply.file = site->file;
-  reply.headOnly = request.method == "HEAD";
-  return true;
 }
 
 void DravikServer::_addRoutes() {

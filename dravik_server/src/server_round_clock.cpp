@@ -23,7 +23,6 @@ using std::chrono::milliseconds;
 using std::chrono::minutes;
 
 constexpr int kDaysPerStep = 120;
-constexpr std::size_t kQueuedNoticesKept = 40;
 constexpr std::int64_t kInviteGold = 100;
 
 std::string _devicePrefix(const std::string& device) { return device.substr(0, device.find('#')); }
@@ -32,7 +31,7 @@ std::string _devicePrefix(const std::string& device) { return device.substr(0, d
 
 void DravikServer::advanceClock() {
   DRAVIK_ON_STRAND(*this);
-  if (ticking_ || inMaintenance()) return;
+  if (ticking_ || status_.inMaintenance()) return;
   ticking_ = true;
   try {
     const UtcTime now = clock_();
@@ -41,12 +40,12 @@ void DravikServer::advanceClock() {
     if (r.registration) {
       if (now >= r.start) {
         if (!members_.registered().empty() || settings_.lateRegistrationHours >= 1) {
-          startRound();
+          life_.startRound();
         } else {
           r.start = now + hours(settings_.registrationHours);
           r.end = r.start + std::chrono::duration_cast<microseconds>(config_.roundLength());
-          markChanged();
-          save();
+          keeper_.markChanged();
+          keeper_.save();
         }
       }
       ticking_ = false;
@@ -75,7 +74,7 @@ void DravikServer::advanceClock() {
       ++ran;
     }
     if (ran > 0) {
-      markChanged();
+      keeper_.markChanged();
       broadcast_->request();
     }
     if (over && r.state().day - r.startDay >= due) {
@@ -89,10 +88,10 @@ void DravikServer::advanceClock() {
     // is tried on the backoff even with nothing new: only a save shows it works again.
     keeper_.checkDisk();
     if (firstCaughtUp) caughtUp_ = true;
-    if ((firstCaughtUp && dirty()) || saveDue(now)) save();
+    if ((firstCaughtUp && keeper_.dirty()) || keeper_.saveDue(now)) keeper_.save();
   } catch (const std::exception& e) {
     // C++ failures carry no stack; the message names where the step failed.
-    _log(std::string("clock error: ") + e.what());
+    log_(std::string("clock error: ") + e.what());
   }
   ticking_ = false;
 }
@@ -101,7 +100,7 @@ void DravikServer::_playDay() {
   round_->sim->tick();
   guardianCountries_->day();
   campaigns_->day();
-  routeNotices();
+  ledger_.routeNotices();
   missions_->tick();
   inviteTick();
 }
@@ -163,45 +162,6 @@ void DravikServer::linkPlayers() {
   round_->sim->guard().linked = linkedPairs;
 }
 
-std::set<std::string> DravikServer::routeNotices() {
-  std::set<std::string> told;
-  Sim& sim = *round_->sim;
-  if (sim.notices.empty()) return told;
-  // Leaders first, then assistants, each in registry order.
-  std::map<int, std::vector<PlayerRecord*>> byCountry;
-  for (const auto& a : players_->all())
-    if (members_.leads(*a)) byCountry[static_cast<int>(*a->country)].push_back(a.get());
-  for (const auto& a : players_->all())
-    if (!members_.leads(*a) && members_.assists(*a)) byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
-  for (const SimNotice& notice : sim.notices) {
-    auto it = byCountry.find(notice.country);
-    if (it == byCountry.end()) continue;
-    json::object item;
-    item["k"] = std::string(toName(notice.kind));
-    item["t"] = notice.text;
-    item["p"] = notice.province ? json::value(*notice.province) : json::value(nullptr);
-    if (notice.alert) item["a"] = true;
-    for (PlayerRecord* a : it->second) {
-      auto& queue = ledger_.noticeQueues[a->token];
-      queue.push_back(item);
-      while (queue.size() > kQueuedNoticesKept) queue.pop_front();
-      told.insert(a->token);
-      if (notice.alert)
-        alerts_->add(a->token, notice.text,
-                     notice.province ? std::optional<std::int64_t>(*notice.province) : std::nullopt,
-                     std::string(toName(notice.kind)));
-    }
-  }
-  sim.notices.clear();
-  return told;
-}
-
-void DravikServer::tell(PlayerRecord& account, std::string text) {
-  ledger_.noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
-  alerts_->add(account.token, text, std::nullopt);
-  broadcast_->request(std::set<std::string>{account.token});
-}
-
 void DravikServer::inviteTick() {
   if (commands_->noGold()) return;
   const UtcTime now = clock_();
@@ -211,15 +171,15 @@ void DravikServer::inviteTick() {
     if (!members_.countryOf(invitee) || now - invitee.seen > hours(24)) continue;
     invitee.rp = true;
     invitee.gold += kInviteGold;
-    pushWallet(invitee, "هدية الدعوة: لعبت 3 أيام مع صديقك، +100 ذهب");
+    ledger_.pushWallet(invitee, "هدية الدعوة: لعبت 3 أيام مع صديقك، +100 ذهب");
     PlayerRecord* inviter = players_->byToken(invitee.rb);
     if (inviter && !inviter->ban) {
       inviter->gold += kInviteGold;
-      pushWallet(*inviter, "صديقك " + invitee.name + " لعب 3 أيام بدعوتك: +100 ذهب");
+      ledger_.pushWallet(*inviter, "صديقك " + invitee.name + " لعب 3 أيام بدعوتك: +100 ذهب");
     }
-    _log("invite reward: " + invitee.name + " (invited by " + (inviter ? inviter->name : std::string("?")) + ") +" +
+    log_("invite reward: " + invitee.name + " (invited by " + (inviter ? inviter->name : std::string("?")) + ") +" +
          std::to_string(kInviteGold) + " gold each");
-    markChanged();
+    keeper_.markChanged();
   }
 }
 

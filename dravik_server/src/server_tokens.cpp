@@ -55,9 +55,9 @@ void DravikServer::renewToken(PlayerRecord& account, const std::string& message)
       return changed;
     });
   } catch (const std::exception& e) {
-    _log(std::string("recovery requests not moved to the new token of ") + account.name + ": " + e.what());
+    log_(std::string("recovery requests not moved to the new token of ") + account.name + ": " + e.what());
   }
-  markChanged();
+  keeper_.markChanged();
 }
 
 }  // namespace dravik

@@ -14,434 +14,463 @@
 
 namespace dravik {
 
+// A builder of the nested class reaches what the server keeps for its objects.
+struct DravikServer::Builders {
+  static void broadcast(DravikServer& s);  // first: the objects that ask for a broadcast keep a reference to it
+  static void campaigns(DravikServer& s);
+  static void accounts(DravikServer& s);  // missions, alerts, seating, commands and teams
+  static void playerRoutes(DravikServer& s);
+  static void roundEnd(DravikServer& s);  // with the hall of fame, which the history feeds
+  static void fleet(DravikServer& s);
+  static void ownerConsole(DravikServer& s);
+  static void administration(DravikServer& s);
+  static void roundAdmin(DravikServer& s);
+  static void sessions(DravikServer& s);
+  static void publicRoutes(DravikServer& s);
+};
+
+void DravikServer::_wire() {
+  Builders::broadcast(*this);
+  Builders::campaigns(*this);
+  Builders::accounts(*this);
+  Builders::playerRoutes(*this);
+  Builders::roundEnd(*this);
+  Builders::fleet(*this);
+  Builders::ownerConsole(*this);
+  Builders::administration(*this);
+  Builders::roundAdmin(*this);
+  Builders::sessions(*this);
+  Builders::publicRoutes(*this);
+}
+
+
 // The accounts' objects, each given what it uses of the server.
-void DravikServer::_wireAccounts() {
-  missions_ = std::make_unique<RoundMissions>(RoundMissions::Wiring{
-      .round = round_,
-      .players = players_,
-      .log = log_,
-      .members = members_,
-      .keeping = keeper_,
-      .notices = *this,
-      .commands = commands_,
+void DravikServer::Builders::accounts(DravikServer& s) {
+  s.missions_ = std::make_unique<RoundMissions>(RoundMissions::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .log = s.log_,
+      .members = s.members_,
+      .keeping = s.keeper_,
+      .notices = s.ledger_,
+      .commands = s.commands_,
   });
-  alerts_ = std::make_unique<PlayerAlerts>(PlayerAlerts::Wiring{
-      .round = round_,
-      .players = players_,
-      .clock = clock_,
-      .log = log_,
-      .http = *http_,
-      .endpoints = PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost},
-      .members = members_,
-      .strand = *this,
+  s.alerts_ = std::make_unique<PlayerAlerts>(PlayerAlerts::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .http = *s.http_,
+      .endpoints = PushEndpoints{.tokenUrl = s.config_.pushTokenUrl, .sendHost = s.config_.pushSendHost},
+      .members = s.members_,
+      .strand = s,
   });
-  seating_ = std::make_unique<RoundSeating>(RoundSeating::Wiring{
-      .round = round_,
-      .players = players_,
-      .atlas = atlas_,
-      .modernAtlas = modernAtlas_,
-      .settings = settings_,
-      .bans = bans,
-      .random = random_,
-      .clock = clock_,
-      .log = log_,
-      .members = members_,
-      .status = *this,
-      .changes = *this,
-      .keeping = keeper_,
-      .roundEnd = roundEnd_,
+  s.seating_ = std::make_unique<RoundSeating>(RoundSeating::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .atlas = s.worlds_.atlas,
+      .modernAtlas = s.worlds_.modernAtlas,
+      .settings = s.settings_,
+      .bans = s.bans,
+      .random = s.random_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .members = s.members_,
+      .status = s.status_,
+      .changes = s,
+      .keeping = s.keeper_,
+      .roundEnd = s.roundEnd_,
   });
-  commands_ = std::make_unique<CommandDesk>(CommandDesk::Wiring{
-      .round = round_,
-      .players = players_,
-      .settings = settings_,
-      .storeSettings = storeSettings,
-      .clock = clock_,
-      .log = log_,
-      .strand = *this,
-      .members = members_,
-      .notices = *this,
-      .broadcast = *broadcast_,
-      .keeping = keeper_,
-      .announcements = announcements_,
+  s.commands_ = std::make_unique<CommandDesk>(CommandDesk::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .settings = s.settings_,
+      .storeSettings = s.storeSettings,
+      .clock = s.clock_,
+      .log = s.log_,
+      .strand = s,
+      .members = s.members_,
+      .notices = s.ledger_,
+      .broadcast = *s.broadcast_,
+      .keeping = s.keeper_,
+      .announcements = s.announcements_,
   });
-  teams_ = std::make_unique<RoundTeams>(RoundTeams::Wiring{
-      .round = round_,
-      .players = players_,
-      .atlas = atlas_,
-      .settings = settings_,
-      .seating = *seating_,
-      .alerts = *alerts_,
-      .sessions = ledger_.sessions,
-      .noticeQueues = ledger_.noticeQueues,
-      .clock = clock_,
-      .log = log_,
-      .members = members_,
-      .status = *this,
-      .changes = *this,
-      .notices = *this,
-      .keeping = keeper_,
+  s.teams_ = std::make_unique<RoundTeams>(RoundTeams::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .atlas = s.worlds_.atlas,
+      .settings = s.settings_,
+      .seating = *s.seating_,
+      .alerts = *s.alerts_,
+      .ledger = s.ledger_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .members = s.members_,
+      .status = s.status_,
+      .changes = s,
+      .keeping = s.keeper_,
   });
 }
 
 // The player's routes and the recovery, on the accounts' objects made before them.
-void DravikServer::_wirePlayerRoutes() {
-  playerRoutes_ = std::make_unique<PlayerRoutes>(PlayerRoutes::Wiring{
-      .round = round_,
-      .players = players_,
-      .atlas = atlas_,
-      .seating = *seating_,
-      .teams = *teams_,
-      .missions = *missions_,
-      .credentials = keys_->credentials(),
-      .storeSettings = storeSettings,
-      .storeFile = dataFile("store.json"),
-      .minBuild = minBuild,
-      .pcMinBuild = pcMinBuild,
-      .clock = clock_,
-      .log = log_,
-      .answers = *this,
-      .keeping = keeper_,
-      .members = members_,
-      .status = *this,
-      .changes = *this,
-      .broadcast = *broadcast_,
-      .commands = *commands_,
-      .records = records_,
+void DravikServer::Builders::playerRoutes(DravikServer& s) {
+  s.playerRoutes_ = std::make_unique<PlayerRoutes>(PlayerRoutes::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .atlas = s.worlds_.atlas,
+      .seating = *s.seating_,
+      .teams = *s.teams_,
+      .missions = *s.missions_,
+      .credentials = s.keys_->credentials(),
+      .storeSettings = s.storeSettings,
+      .storeFile = s.dataFile("store.json"),
+      .clock = s.clock_,
+      .log = s.log_,
+      .answers = s,
+      .keeping = s.keeper_,
+      .members = s.members_,
+      .status = s.status_,
+      .changes = s,
+      .broadcast = *s.broadcast_,
+      .commands = *s.commands_,
+      .records = s.records_,
   });
-  recovery_ = std::make_unique<AccountRecovery>(AccountRecovery::Wiring{
-      .players = players_,
-      .seating = *seating_,
-      .file = dataFile("recoveries.json"),
-      .clock = clock_,
-      .log = log_,
-      .answers = *this,
-      .keeping = keeper_,
-      .status = *this,
-      .changes = *this,
-      .records = records_,
+  s.recovery_ = std::make_unique<AccountRecovery>(AccountRecovery::Wiring{
+      .players = s.players_,
+      .seating = *s.seating_,
+      .file = s.dataFile("recoveries.json"),
+      .clock = s.clock_,
+      .log = s.log_,
+      .answers = s,
+      .keeping = s.keeper_,
+      .status = s.status_,
+      .changes = s,
+      .records = s.records_,
   });
 }
 
 // The owner app's objects and the administration's views and actions on the round's affairs.
-void DravikServer::_wireOwnerConsole() {
-  ownerActions_ = std::make_unique<OwnerActions>(OwnerActions::Wiring{
-      .round = round_,
-      .players = players_,
-      .atlas = atlas_,
-      .clock = clock_,
-      .log = log_,
-      .logFile = dataFile("owner-actions.json"),
-      .seating = *seating_,
-      .alerts = *alerts_,
-      .noticeQueues = ledger_.noticeQueues,
-      .members = members_,
-      .teams = *teams_,
-      .commands = *commands_,
-      .changes = *this,
-      .notices = *this,
-      .broadcast = *broadcast_,
-      .keeping = keeper_,
+void DravikServer::Builders::ownerConsole(DravikServer& s) {
+  s.ownerActions_ = std::make_unique<OwnerActions>(OwnerActions::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .atlas = s.worlds_.atlas,
+      .clock = s.clock_,
+      .log = s.log_,
+      .logFile = s.dataFile("owner-actions.json"),
+      .seating = *s.seating_,
+      .alerts = *s.alerts_,
+      .ledger = s.ledger_,
+      .members = s.members_,
+      .teams = *s.teams_,
+      .commands = *s.commands_,
+      .changes = s,
+      .broadcast = *s.broadcast_,
+      .keeping = s.keeper_,
   });
-  ownerMessages_ = std::make_unique<OwnerMessages>(OwnerMessages::Wiring{
-      .round = round_,
-      .players = players_,
-      .atlas = atlas_,
-      .clock = clock_,
-      .log = log_,
-      .noticesFile = dataFile("notices.json"),
-      .readFile = dataFile("owner-read.json"),
-      .seating = *seating_,
-      .alerts = *alerts_,
-      .actions = *ownerActions_,
-      .http = *http_,
-      .noticeQueues = ledger_.noticeQueues,
-      .broadcast = *broadcast_,
-      .keeping = keeper_,
-      .strand = *this,
+  s.ownerMessages_ = std::make_unique<OwnerMessages>(OwnerMessages::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .atlas = s.worlds_.atlas,
+      .clock = s.clock_,
+      .log = s.log_,
+      .noticesFile = s.dataFile("notices.json"),
+      .readFile = s.dataFile("owner-read.json"),
+      .seating = *s.seating_,
+      .alerts = *s.alerts_,
+      .actions = *s.ownerActions_,
+      .http = *s.http_,
+      .noticeQueues = s.ledger_.noticeQueues,
+      .broadcast = *s.broadcast_,
+      .keeping = s.keeper_,
+      .strand = s,
   });
-  ownerConsole_ = std::make_unique<OwnerConsole>(OwnerConsole::Wiring{
-      .round = round_,
-      .atlas = atlas_,
-      .seating = *seating_,
-      .actions = *ownerActions_,
-      .messages = *ownerMessages_,
-      .logFile = dataFile("owner-actions.json"),
-      .answers = *this,
-      .keeping = keeper_,
+  s.ownerConsole_ = std::make_unique<OwnerConsole>(OwnerConsole::Wiring{
+      .round = s.round_,
+      .atlas = s.worlds_.atlas,
+      .seating = *s.seating_,
+      .actions = *s.ownerActions_,
+      .messages = *s.ownerMessages_,
+      .logFile = s.dataFile("owner-actions.json"),
+      .answers = s,
+      .keeping = s.keeper_,
   });
-  guardianCountries_ =
-      std::make_unique<GuardianCountries>(GuardianCountries::Wiring{.round = round_, .list = guardians, .log = log_});
-  affairsViews_ = std::make_unique<AffairsViews>(AffairsViews::Wiring{
-      .round = round_,
-      .atlas = atlas_,
-      .members = members_,
-      .ownerMessages = *ownerMessages_,
+  s.guardianCountries_ =
+      std::make_unique<GuardianCountries>(GuardianCountries::Wiring{.round = s.round_, .list = s.guardians, .log = s.log_});
+  s.affairsViews_ = std::make_unique<AffairsViews>(AffairsViews::Wiring{
+      .round = s.round_,
+      .atlas = s.worlds_.atlas,
+      .members = s.members_,
+      .ownerMessages = *s.ownerMessages_,
   });
-  moneyTransfers_ = std::make_unique<MoneyTransfers>(
-      MoneyTransfers::Wiring{.round = round_, .players = players_, .seating = *seating_, .log = log_});
-  ownerOverview_ = std::make_unique<OwnerOverview>(OwnerOverview::Wiring{
-      .round = round_,
-      .players = players_,
-      .atlas = atlas_,
-      .settings = settings_,
-      .alerts = *alerts_,
-      .views = *affairsViews_,
-      .clock = clock_,
-      .startedAt = startedAt_,
-      .appFile = dataFile("app.json"),
-      .pcDownload = dataFile("download/dravik-pc.exe"),
-      .apkDownload = dataFile("download/dravik.apk"),
-      .minBuild = minBuild,
-      .pcMinBuild = pcMinBuild,
-      .maintenance = maintenance,
-      .guardians = guardians,
-      .status = *this,
-      .members = members_,
-      .roundEnd = *roundEnd_,
+  s.moneyTransfers_ = std::make_unique<MoneyTransfers>(
+      MoneyTransfers::Wiring{.round = s.round_, .players = s.players_, .seating = *s.seating_, .log = s.log_});
+  s.ownerOverview_ = std::make_unique<OwnerOverview>(OwnerOverview::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .atlas = s.worlds_.atlas,
+      .settings = s.settings_,
+      .alerts = *s.alerts_,
+      .views = *s.affairsViews_,
+      .clock = s.clock_,
+      .startedAt = s.startedAt_,
+      .appFile = s.dataFile("app.json"),
+      .pcDownload = s.dataFile("download/dravik-pc.exe"),
+      .apkDownload = s.dataFile("download/dravik.apk"),
+      .guardians = s.guardians,
+      .status = s.status_,
+      .members = s.members_,
+      .roundEnd = *s.roundEnd_,
       .linked =
-          [this] {
+          [&s] {
             int linked = 0;
-            for (const auto& [token, open] : ledger_.sessions) linked += open.empty() ? 0 : 1;
+            for (const auto& [token, open] : s.ledger_.sessions) linked += open.empty() ? 0 : 1;
             return linked;
           },
-      .roundMinutes = config_.roundMinutes,
+      .roundMinutes = s.config_.roundMinutes,
   });
   const AdminDesk desk{
-      .round = round_,
-      .atlas = atlas_,
-      .settings = settings_,
-      .seating = *seating_,
-      .clock = clock_,
-      .log = log_,
-      .actions = *ownerActions_,
-      .overview = *ownerOverview_,
-      .views = *affairsViews_,
-      .transfers = *moneyTransfers_,
-      .guardians = guardians,
-      .guardiansFile = dataFile("guardians.json"),
-      .answers = *this,
-      .keeping = keeper_,
-      .notices = *this,
-      .broadcast = *broadcast_,
-      .members = members_,
-      .teams = *teams_,
+      .round = s.round_,
+      .atlas = s.worlds_.atlas,
+      .settings = s.settings_,
+      .seating = *s.seating_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .actions = *s.ownerActions_,
+      .overview = *s.ownerOverview_,
+      .views = *s.affairsViews_,
+      .transfers = *s.moneyTransfers_,
+      .guardians = s.guardians,
+      .guardiansFile = s.dataFile("guardians.json"),
+      .answers = s,
+      .keeping = s.keeper_,
+      .notices = s.ledger_,
+      .broadcast = *s.broadcast_,
+      .members = s.members_,
+      .teams = *s.teams_,
   };
-  affairsRoutes_ = std::make_unique<AffairsRoutes>(desk);
-  interventionRoutes_ = std::make_unique<InterventionRoutes>(desk);
+  s.affairsRoutes_ = std::make_unique<AffairsRoutes>(desk);
+  s.interventionRoutes_ = std::make_unique<InterventionRoutes>(desk);
 }
 
 // The shared records, the announcements and the administration's player list.
-void DravikServer::_wireAdministration() {
-  records_ = std::make_unique<SharedRecords>(SharedRecords::Wiring{
-      .round = round_,
-      .players = players_,
-      .atlas = atlas_,
-      .config = config_,
-      .settings = settings_,
-      .seating = *seating_,
-      .nodes = nodes,
-      .http = *http_,
-      .random = random_,
-      .clock = clock_,
-      .log = log_,
-      .chatFilter = chatFilter,
-      .bans = bans,
-      .keys = *keys_,
-      .registry = registry,
-      .strand = *this,
-      .status = *this,
-      .members = members_,
-      .changes = *this,
-      .broadcast = *broadcast_,
-      .ownerActions = *ownerActions_,
-      .answers = *this,
-      .keeping = keeper_,
+void DravikServer::Builders::administration(DravikServer& s) {
+  s.records_ = std::make_unique<SharedRecords>(SharedRecords::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .atlas = s.worlds_.atlas,
+      .config = s.config_,
+      .settings = s.settings_,
+      .seating = *s.seating_,
+      .nodes = s.nodes,
+      .http = *s.http_,
+      .random = s.random_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .chatFilter = s.chatFilter,
+      .bans = s.bans,
+      .keys = *s.keys_,
+      .registry = s.registry,
+      .strand = s,
+      .status = s.status_,
+      .members = s.members_,
+      .changes = s,
+      .broadcast = *s.broadcast_,
+      .ownerActions = *s.ownerActions_,
+      .answers = s,
+      .keeping = s.keeper_,
   });
-  announcements_ = std::make_unique<PlayerAnnouncements>(PlayerAnnouncements::Wiring{
-      .round = round_,
-      .players = players_,
-      .chatFilter = chatFilter,
-      .noticeQueues = ledger_.noticeQueues,
-      .complaintsFile = dataFile("complaints.json"),
-      .clock = clock_,
-      .log = log_,
-      .strand = *this,
-      .keeping = keeper_,
-      .notices = *this,
-      .broadcast = *broadcast_,
-      .ownerMessages = *ownerMessages_,
+  s.announcements_ = std::make_unique<PlayerAnnouncements>(PlayerAnnouncements::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .chatFilter = s.chatFilter,
+      .ledger = s.ledger_,
+      .complaintsFile = s.dataFile("complaints.json"),
+      .clock = s.clock_,
+      .log = s.log_,
+      .strand = s,
+      .keeping = s.keeper_,
+      .broadcast = *s.broadcast_,
+      .ownerMessages = *s.ownerMessages_,
   });
-  adminPlayers_ = std::make_unique<AdminPlayers>(AdminPlayers::Wiring{
-      .round = round_,
-      .players = players_,
-      .atlas = atlas_,
-      .settings = settings_,
-      .seating = *seating_,
-      .clock = clock_,
-      .log = log_,
-      .members = members_,
-      .status = *this,
-      .teams = *teams_,
-      .keeping = keeper_,
-      .broadcast = *broadcast_,
+  s.adminPlayers_ = std::make_unique<AdminPlayers>(AdminPlayers::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .atlas = s.worlds_.atlas,
+      .settings = s.settings_,
+      .seating = *s.seating_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .members = s.members_,
+      .status = s.status_,
+      .teams = *s.teams_,
+      .keeping = s.keeper_,
+      .broadcast = *s.broadcast_,
   });
 }
 
-void DravikServer::_wireRoundEnd() {
-  hallOfFame_ = std::make_unique<HallOfFame>(HallOfFame::Wiring{
-      .nodes = nodes,
-      .http = *http_,
-      .clock = clock_,
-      .log = log_,
-      .strand = *this,
-      .roundEnd = roundEnd_,
+void DravikServer::Builders::roundEnd(DravikServer& s) {
+  s.hallOfFame_ = std::make_unique<HallOfFame>(HallOfFame::Wiring{
+      .nodes = s.nodes,
+      .http = *s.http_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .strand = s,
+      .roundEnd = s.roundEnd_,
   });
-  roundEnd_ = std::make_unique<RoundEnd>(RoundEnd::Wiring{
-      .round = round_,
-      .players = players_,
-      .atlas = atlas_,
-      .settings = settings_,
-      .clock = clock_,
-      .log = log_,
-      .winnersFile = dataFile("winners.json"),
-      .historyFile = dataFile("history.json"),
-      .sessions = ledger_.sessions,
-      .noticeQueues = ledger_.noticeQueues,
-      .members = members_,
-      .teams = *teams_,
-      .seating = *seating_,
-      .hallOfFame = *hallOfFame_,
-      .keeping = keeper_,
+  s.roundEnd_ = std::make_unique<RoundEnd>(RoundEnd::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .atlas = s.worlds_.atlas,
+      .settings = s.settings_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .winnersFile = s.dataFile("winners.json"),
+      .historyFile = s.dataFile("history.json"),
+      .ledger = s.ledger_,
+      .members = s.members_,
+      .teams = *s.teams_,
+      .seating = *s.seating_,
+      .hallOfFame = *s.hallOfFame_,
+      .keeping = s.keeper_,
       .roundName =
-          [this](std::int64_t id) {
-            return nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id);
+          [&s](std::int64_t id) {
+            return s.nodes->mainNamed() ? s.nodes->mainName() : "جولة " + std::to_string(id);
           },
   });
 }
 
 // The node list stays here: the registry, the shared records and the relay read it too.
-void DravikServer::_wireFleet() {
-  settingsCopy_ = std::make_unique<SettingsCopy>(SettingsCopy::Wiring{
-      .nodes = nodes,
-      .clock = clock_,
-      .log = log_,
-      .strand = *this,
-      .pushKeyFile = _firebaseFile(),
-      .publicUrl = config_.publicUrl,
-      .bans = bans,
-      .keys = *keys_,
-      .records = records_,
+void DravikServer::Builders::fleet(DravikServer& s) {
+  s.settingsCopy_ = std::make_unique<SettingsCopy>(SettingsCopy::Wiring{
+      .nodes = s.nodes,
+      .clock = s.clock_,
+      .log = s.log_,
+      .strand = s,
+      .pushKeyFile = s.dataFile("firebase.json"),
+      .publicUrl = s.config_.publicUrl,
+      .bans = s.bans,
+      .keys = *s.keys_,
+      .records = s.records_,
   });
-  autoRounds_ = std::make_unique<AutoRounds>(AutoRounds::Wiring{
-      .nodes = nodes,
-      .settings = settings_,
-      .log = log_,
-      .strand = *this,
-      .status = *this,
-      .records = records_,
+  s.autoRounds_ = std::make_unique<AutoRounds>(AutoRounds::Wiring{
+      .nodes = s.nodes,
+      .settings = s.settings_,
+      .log = s.log_,
+      .strand = s,
+      .status = s.status_,
+      .records = s.records_,
   });
-  fleetRoutes_ = std::make_unique<FleetRoutes>(FleetRoutes::Wiring{
-      .nodes = nodes,
-      .http = *http_,
-      .publicUrl = config_.publicUrl,
-      .log = log_,
-      .strand = *this,
-      .answers = *this,
-      .settingsCopy = *settingsCopy_,
+  s.fleetRoutes_ = std::make_unique<FleetRoutes>(FleetRoutes::Wiring{
+      .nodes = s.nodes,
+      .http = *s.http_,
+      .publicUrl = s.config_.publicUrl,
+      .log = s.log_,
+      .strand = s,
+      .answers = s,
+      .settingsCopy = *s.settingsCopy_,
   });
 }
 
 // The round's administration routes, on the records and the owner's views made before them.
-void DravikServer::_wireRoundAdmin() {
-  roundAdmin_ = std::make_unique<RoundAdminRoutes>(RoundAdminRoutes::Wiring{
-      .round = round_,
-      .players = players_,
-      .atlas = atlas_,
-      .config = config_,
-      .settings = settings_,
-      .clock = clock_,
-      .log = log_,
-      .sessions = ledger_.sessions,
-      .maintenance = maintenance,
-      .minBuild = minBuild,
-      .pcMinBuild = pcMinBuild,
-      .nodes = nodes,
-      .http = *http_,
-      .alerts = *alerts_,
-      .adminPlayers = *adminPlayers_,
-      .strand = *this,
-      .answers = *this,
-      .keeping = keeper_,
-      .broadcast = *broadcast_,
-      .steps = *this,
-      .members = members_,
-      .status = *this,
-      .notices = *this,
-      .roundEnd = *roundEnd_,
-      .ownerActions = *ownerActions_,
-      .ownerMessages = *ownerMessages_,
-      .recovery = *recovery_,
-      .overview = *ownerOverview_,
-      .affairs = *affairsViews_,
-      .adminPage = [this](const HttpRequest& request, HttpReply reply,
-                          ReplyTo done) { _adminPage(request, std::move(reply), std::move(done)); },
+void DravikServer::Builders::roundAdmin(DravikServer& s) {
+  s.roundAdmin_ = std::make_unique<RoundAdminRoutes>(RoundAdminRoutes::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .atlas = s.worlds_.atlas,
+      .config = s.config_,
+      .settings = s.settings_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .ledger = s.ledger_,
+      .maintenance = s.maintenance,
+      .minBuild = s.minBuild,
+      .pcMinBuild = s.pcMinBuild,
+      .nodes = s.nodes,
+      .http = *s.http_,
+      .alerts = *s.alerts_,
+      .adminPlayers = *s.adminPlayers_,
+      .strand = s,
+      .answers = s,
+      .keeping = s.keeper_,
+      .broadcast = *s.broadcast_,
+      .steps = s.life_,
+      .members = s.members_,
+      .status = s.status_,
+      .roundEnd = *s.roundEnd_,
+      .ownerActions = *s.ownerActions_,
+      .ownerMessages = *s.ownerMessages_,
+      .recovery = *s.recovery_,
+      .overview = *s.ownerOverview_,
+      .affairs = *s.affairsViews_,
+      .adminPage = [&s](const HttpRequest& request, HttpReply reply,
+                          ReplyTo done) { s._adminPage(request, std::move(reply), std::move(done)); },
   });
 }
 
-// The broadcast, given the sessions, their notices and the accounts it sends to. Made
+// The broadcast, given the session ledger (the sessions and their notices) and the accounts it sends to. Made
 // first: the objects that ask for a broadcast keep a reference to it.
-void DravikServer::_wireBroadcast() {
-  broadcast_ = std::make_unique<RoundBroadcast>(RoundBroadcast::Wiring{
-      .round = round_,
-      .players = players_,
-      .sessions = ledger_.sessions,
-      .noticeQueues = ledger_.noticeQueues,
-      .clock = clock_,
-      .log = log_,
-      .members = members_,
-      .status = *this,
-      .strand = *this,
-      .keeping = keeper_,
+void DravikServer::Builders::broadcast(DravikServer& s) {
+  s.broadcast_ = std::make_unique<RoundBroadcast>(RoundBroadcast::Wiring{
+      .round = s.round_,
+      .players = s.players_,
+      .ledger = s.ledger_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .members = s.members_,
+      .status = s.status_,
+      .strand = s,
+      .keeping = s.keeper_,
   });
 }
 
-void DravikServer::_wireSessions() {
-  sessionDesk_ = std::make_unique<SessionDesk>(SessionDesk{
-      .round = round_,
-      .players = players_,
-      .seating = seating_,
-      .roundEnd = roundEnd_,
-      .commands = commands_,
-      .broadcast = broadcast_,
-      .atlas = atlas_,
-      .clock = clock_,
-      .log = log_,
-      .minBuild = minBuild,
-      .pcMinBuild = pcMinBuild,
-      .maintenance = maintenance,
-      .strand = *this,
-      .status = *this,
-      .members = members_,
-      .book = ledger_,
-      .keeping = keeper_,
+void DravikServer::Builders::campaigns(DravikServer& s) {
+  s.campaigns_ = std::make_unique<OwnerCampaigns>(OwnerCampaigns::Wiring{
+      .round = s.round_,
+      .clock = s.clock_,
+      .log = s.log_,
+      .file = s.dataFile("finish.json"),
+      .members = s.members_,
+      .notices = s.ledger_,
+      .broadcast = *s.broadcast_,
+      .answers = s,
+      .keeping = s.keeper_,
   });
 }
 
-void DravikServer::_wirePublicRoutes() {
-  publicRoutes_ = std::make_unique<PublicRoutes>(PublicRoutes::Wiring{
-      .config = config_,
-      .round = round_,
-      .settings = settings_,
-      .nodes = nodes,
-      .status = *this,
-      .keeping = keeper_,
-      .roundEnd = *roundEnd_,
-      .hallOfFame = *hallOfFame_,
-      .records = *records_,
-      .minBuild = minBuild,
-      .pcMinBuild = pcMinBuild,
-      .port = [this] { return port(); },
+void DravikServer::Builders::sessions(DravikServer& s) {
+  s.sessionDesk_ = std::make_unique<SessionDesk>(SessionDesk{
+      .round = s.round_,
+      .players = s.players_,
+      .seating = s.seating_,
+      .roundEnd = s.roundEnd_,
+      .commands = s.commands_,
+      .broadcast = s.broadcast_,
+      .atlas = s.worlds_.atlas,
+      .clock = s.clock_,
+      .log = s.log_,
+      .strand = s,
+      .status = s.status_,
+      .members = s.members_,
+      .book = s.ledger_,
+      .keeping = s.keeper_,
+  });
+}
+
+void DravikServer::Builders::publicRoutes(DravikServer& s) {
+  s.publicRoutes_ = std::make_unique<PublicRoutes>(PublicRoutes::Wiring{
+      .config = s.config_,
+      .round = s.round_,
+      .settings = s.settings_,
+      .nodes = s.nodes,
+      .status = s.status_,
+      .keeping = s.keeper_,
+      .roundEnd = *s.roundEnd_,
+      .hallOfFame = *s.hallOfFame_,
+      .records = *s.records_,
+      .minBuild = s.minBuild,
+      .pcMinBuild = s.pcMinBuild,
+      .port = [&s] { return s.port(); },
   });
 }
 

@@ -154,7 +154,7 @@ void Session::_hello(const json::object& message) {
     refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "انضم إلى الجولة الحالية من جديد"}}, 4003, "rejoin");
     return;
   }
-  const std::int64_t minimum = platform == "windows" ? desk.pcMinBuild : desk.minBuild;
+  const std::int64_t minimum = desk.status.minBuild(platform == "windows");
   const bool versionOk = version && isJsonNumber(*version) && jsonReal(*version) == 3;
   if (!versionOk || build < minimum) {
     refuse({{"op", "error"}, {"code", versionOk ? "update" : "version"}, {"msg", "يجب تحديث اللعبة إلى آخر إصدار للعب"}},
@@ -162,11 +162,10 @@ void Session::_hello(const json::object& message) {
     return;
   }
   if (desk.status.inMaintenance()) {
-    const json::value* until = desk.maintenance.if_contains("until");
     refuse({{"op", "error"},
             {"code", "maintenance"},
             {"msg", desk.status.maintenanceText()},
-            {"until", until ? *until : json::value(nullptr)}},
+            {"until", desk.status.maintenanceUntil()}},
            4005, "maintenance");
     return;
   }

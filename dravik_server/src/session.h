@@ -44,11 +44,8 @@ struct SessionDesk {
   const std::shared_ptr<const WorldAtlas>& atlas;  // the round's era's map; a new round may replace it
   ServerClock clock;
   ServerLog& log;
-  const std::int64_t& minBuild;  // the least build a phone may play with, as the owner set it
-  const std::int64_t& pcMinBuild;  // the same for the Windows client
-  const json::object& maintenance;  // the owner's maintenance settings ("until" is told to the refused)
   const StrandWork& strand;
-  const RoundStatus& status;  // maintenance, and the round's summary a welcome carries
+  const RoundStatus& status;  // maintenance, the least client builds and the round's summary a welcome carries
   const RoundMembers& members;
   SessionBook& book;
   RoundKeeping& keeping;  // a welcome waits until what it shows is on the disk

@@ -1,23 +1,30 @@
 // The server's side of the sessions: which links each account has open, the
-// addresses it was seen from, its wallet pushed to its links, and the daily gold
-// gift a leader gets with his first link of the day.
+// addresses it was seen from, its wallet pushed to its links, the daily gold
+// gift a leader gets with his first link of the day, and the notices queued for
+// an account's next state.
 
 #include "session_ledger.h"
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 
+#include "alerts.h"
 #include "command_desk.h"
+#include "engine/sim.h"
 #include "game_round.h"
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "player_registry.h"
+#include "round_broadcast.h"
 #include "session.h"
 
 namespace dravik {
 
 namespace {
+
+constexpr std::size_t kQueuedNoticesKept = 40;
 
 template <class Map>
 void _moveKey(Map& map, const std::string& old, const std::string& now) {
@@ -85,6 +92,45 @@ void SessionLedger::renamed(const std::string& old, const std::string& now) {
   _moveKey(noticeQueues, old, now);
   _moveKey(addresses, old, now);
   _moveKey(commandTimes_, old, now);
+}
+
+std::set<std::string> SessionLedger::routeNotices() {
+  std::set<std::string> told;
+  Sim& sim = *w_.round->sim;
+  if (sim.notices.empty()) return told;
+  // Leaders first, then assistants, each in registry order.
+  std::map<int, std::vector<PlayerRecord*>> byCountry;
+  for (const auto& a : w_.players->all())
+    if (w_.members.leads(*a)) byCountry[static_cast<int>(*a->country)].push_back(a.get());
+  for (const auto& a : w_.players->all())
+    if (!w_.members.leads(*a) && w_.members.assists(*a)) byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
+  for (const SimNotice& notice : sim.notices) {
+    auto it = byCountry.find(notice.country);
+    if (it == byCountry.end()) continue;
+    json::object item;
+    item["k"] = std::string(toName(notice.kind));
+    item["t"] = notice.text;
+    item["p"] = notice.province ? json::value(*notice.province) : json::value(nullptr);
+    if (notice.alert) item["a"] = true;
+    for (PlayerRecord* a : it->second) {
+      auto& queue = noticeQueues[a->token];
+      queue.push_back(item);
+      while (queue.size() > kQueuedNoticesKept) queue.pop_front();
+      told.insert(a->token);
+      if (notice.alert)
+        w_.alerts->add(a->token, notice.text,
+                       notice.province ? std::optional<std::int64_t>(*notice.province) : std::nullopt,
+                       std::string(toName(notice.kind)));
+    }
+  }
+  sim.notices.clear();
+  return told;
+}
+
+void SessionLedger::tell(PlayerRecord& account, std::string text) {
+  noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
+  w_.alerts->add(account.token, text, std::nullopt);
+  w_.broadcast->request(std::set<std::string>{account.token});
 }
 
 }  // namespace dravik

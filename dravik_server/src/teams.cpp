@@ -15,6 +15,7 @@
 #include "rules/team_roles.h"
 #include "seating.h"
 #include "session.h"
+#include "session_ledger.h"
 #include "teams.h"
 
 namespace dravik {
@@ -171,7 +172,7 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
     const std::optional<int> country = w_.seating.teamCountry(account);
     if (!country) return "لست في فريق حكم";
     dropFromTeam(account, "غادرت فريق الحكم");
-    if (PlayerRecord* owner = w_.seating.ownerOf(*country)) w_.notices.tell(*owner, account.name + " غادر فريق حكم دولتك");
+    if (PlayerRecord* owner = w_.seating.ownerOf(*country)) w_.ledger.tell(*owner, account.name + " غادر فريق حكم دولتك");
     w_.players->save();
     return std::nullopt;
   }
@@ -209,7 +210,7 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
     m->tRoles = roles;
     std::string names;
     for (TeamRole role : parseRoles(roles)) names += (names.empty() ? "" : "، ") + teamRoleNames()[enumIndex(role)];
-    if (auto it = w_.sessions.find(m->token); it != w_.sessions.end()) {
+    if (auto it = w_.ledger.sessions.find(m->token); it != w_.ledger.sessions.end()) {
       const std::string text = writeJson(json::object{{"op", "wallet"},
                                                       {"gold", m->gold},
                                                       {"supporter", m->sup},
@@ -294,7 +295,7 @@ std::pair<PlayerRecord*, std::string> RoundTeams::askToAssist(const json::object
   if (account->tId.empty()) account->tId = w_.changes.newCode(kTeamMemberIdLength);
   w_.players->save();
   w_.log(account->name + " asked to join the team of " + w_.atlas->countries[static_cast<std::size_t>(country)].id);
-  w_.notices.tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
+  w_.ledger.tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
   return {account, {}};
 }
 
@@ -357,10 +358,10 @@ std::optional<std::string> RoundTeams::handoverBlocker(const PlayerRecord& leade
 }
 
 void RoundTeams::sendAway(const std::string& token, const std::string& message, const std::string& reason) {
-  const auto it = w_.sessions.find(token);
-  if (it == w_.sessions.end()) return;
+  const auto it = w_.ledger.sessions.find(token);
+  if (it == w_.ledger.sessions.end()) return;
   const std::vector<Session*> open = std::move(it->second);
-  w_.sessions.erase(it);
+  w_.ledger.sessions.erase(it);
   const std::string text = writeJson(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", message}});
   for (Session* s : open) {
     s->add(text);
@@ -400,8 +401,8 @@ void RoundTeams::handover(PlayerRecord& old, PlayerRecord& now) {
                std::nullopt);
   // The team stays with the country.
   for (PlayerRecord* a : assistantsOf(country))
-    w_.notices.tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
-  w_.notices.tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
+    w_.ledger.tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
+  w_.ledger.tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
   w_.keeping.markChanged();
   w_.log(old.name + " lost " + w_.atlas->countries[static_cast<std::size_t>(country)].id + " after being away; " + now.name +
        " leads it now");
@@ -412,7 +413,7 @@ void RoundTeams::dropFromTeam(PlayerRecord& account, const std::string& message)
   account.aPen.reset();
   account.tRoles.clear();
   sendAway(account.token, message, "team");
-  w_.noticeQueues.erase(account.token);
+  w_.ledger.noticeQueues.erase(account.token);
 }
 
 json::array RoundTeams::spareLeaders() const {

@@ -5,13 +5,11 @@
 // the round steps it needs come through the wiring the server hands in.
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,7 +28,7 @@ namespace dravik {
 class PlayerAlerts;
 class PlayerRegistry;
 class RoundSeating;
-class Session;
+class SessionLedger;
 struct PlayerRecord;
 struct WorldAtlas;
 
@@ -44,15 +42,12 @@ class RoundTeams {
     const RoundSettings& settings;
     RoundSeating& seating;
     PlayerAlerts& alerts;
-    // The open links and the queued notices, by token.
-    std::unordered_map<std::string, std::vector<Session*>>& sessions;
-    std::unordered_map<std::string, std::deque<json::object>>& noticeQueues;
+    SessionLedger& ledger;  // the open links and the queued notices, by token
     ServerClock clock;
     ServerLog& log;
     const RoundMembers& members;
     const RoundStatus& status;  // the refusal while the server is in maintenance
     AccountChanges& changes;
-    AccountNotices& notices;
     RoundKeeping& keeping;
   };
 

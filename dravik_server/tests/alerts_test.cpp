@@ -91,8 +91,8 @@ TEST(AlertList, NoticesMarkedAsAlertsAndDirectWordsBecomeAlerts) {
   SimNotice plain(NoticeKind::war, "خبر عادي", {});
   plain.country = 0;
   sim.notices = {marked, plain};
-  w.server().routeNotices();
-  w.server().tell(a, "رسالة من القائد");
+  w.server().ledger().routeNotices();
+  w.server().ledger().tell(a, "رسالة من القائد");
   const json::array& list = w.server().alerts().lists[a.token];
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].at("t"), "هجوم على الحدود");

@@ -77,7 +77,7 @@ class WireCheck {
     ASSERT_TRUE(written.empty() || written.rbegin()->first == seq - 1) << seq;
     json::object full = server().round().state().toJson();
     json::object pub = publicWorld(full);
-    written.emplace(seq, Written{std::move(full), std::move(pub), server().info()});
+    written.emplace(seq, Written{std::move(full), std::move(pub), server().roundStatus().roundInfo()});
   }
 
   // Every frame each client got since the last check, against the plain texts.

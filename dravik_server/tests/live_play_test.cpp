@@ -352,7 +352,7 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
       const json::object full = s.round().state().toJson();
       auto cut = [&](int player) {
         StateAssembler reference;
-        reference.add(decodeStateMessage(encodeWorldMessage(publicWorld(full), s.info(), s.broadcast().worldSeq)));
+        reference.add(decodeStateMessage(encodeWorldMessage(publicWorld(full), s.roundStatus().roundInfo(), s.broadcast().worldSeq)));
         const json::object* state =
             reference.add(parseJson(encodeMineMessage(privatePart(full, player), {}, s.broadcast().worldSeq)).as_object());
         return state ? writeJson(state->at("state")) : std::string();

@@ -165,7 +165,7 @@ TEST(Maintenance, AClosedRoundIsGoneForThePublicRoutesAndTheRegistry) {
   EXPECT_EQ(admin.get("/api/status").body.at("maintenance"), (json::object{{"on", false}}));
   EXPECT_EQ(admin.post("/admin/registry/state", who).body.at("has"), false);
   EXPECT_TRUE(admin.logged("maintenance on until null"));
-  EXPECT_TRUE(admin.onStrand([&] { return admin.server().closed(); }));
+  EXPECT_TRUE(admin.onStrand([&] { return admin.server().roundStatus().closed(); }));
 }
 
 TEST(Maintenance, AServerStartedAgainDuringMaintenanceStaysInIt) {
@@ -175,7 +175,7 @@ TEST(Maintenance, AServerStartedAgainDuringMaintenanceStaysInIt) {
     ASSERT_EQ(admin.post("/admin/maintenance", {{"on", true}, {"minutes", 60}}).status, 200);
   }
   OwnerClient again(false, [&](LiveServer& live) { live.config.dataDir = (keep.path() / "data").string(); });
-  EXPECT_TRUE(again.onStrand([&] { return again.server().inMaintenance(); }));
+  EXPECT_TRUE(again.onStrand([&] { return again.server().roundStatus().inMaintenance(); }));
 }
 
 }  // namespace DRAVIK_UNITY_ID

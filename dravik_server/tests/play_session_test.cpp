@@ -202,7 +202,7 @@ TEST(PlaySession, APlayerOfAnEndedRoundComingBackHearsItsResultsNotToRejoin) {
   EXPECT_FALSE(s.link->closed->first.has_value());
 
   // In the next round the same account is a stranger again until it joins.
-  p.server().resetRound();
+  p.server().steps().resetRound();
   TestSession next(p.server());
   next.hello(token);
   const auto told = next.take();

@@ -122,8 +122,8 @@ TEST(PlayerRoutes, AWinnerWithoutDetailsGivesThemAtTheNextRoundsSignUp) {
   p.live.onStrand([&] {
     DravikServer& s = p.live.server();
     s.roundEnd().finish();
-    s.resetRound();
-    s.openRegistration(s.now() + 5h);
+    s.steps().resetRound();
+    s.steps().openRegistration(s.now() + 5h);
     s.waitForSaves();  // the prize records are written behind the strand
   });
   auto winner = [&] { return json::parse(readFileBytes(data / "winners.json")).as_array().at(0).as_object(); };
@@ -183,7 +183,7 @@ TEST(PlayerRoutes, AWinnerWithoutDetailsGivesThemAtTheNextRoundsSignUp) {
   ASSERT_EQ(p.post("/api/register", signUpBody(device, "phone", "+963 955 555 555")).status, 200);
   EXPECT_EQ(winner().at("phone"), "+963912345678");
   // The round running, the sign-up is refused as before.
-  p.live.onStrand([&] { p.live.server().startRound(); });
+  p.live.onStrand([&] { p.live.server().steps().startRound(); });
   const Reply running = p.post("/api/register", signUpBody("device-of-a-newcomer"));
   EXPECT_EQ(running.status, 409);
   EXPECT_EQ(running.body, error("هذا الخادم لا يستخدم التسجيل المسبق"));

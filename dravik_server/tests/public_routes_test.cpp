@@ -54,7 +54,7 @@ TEST(PublicRoutes, RoundAnswersInMaintenanceButNotWhenClosed) {
   const HttpReply open = get(server, "/api/round");
   ASSERT_EQ(open.status, 200);
   EXPECT_EQ(parseJson(open.body).at("board").as_array().size(), 3u) << "the public board is not cut";
-  EXPECT_EQ(server.info(2).board.size(), 2u);
+  EXPECT_EQ(server.roundStatus().roundInfo(2).board.size(), 2u);
   EXPECT_EQ(parseJson(get(server, "/api/status").body),
             parseJson(R"({"maintenance":{"on":true,"until":"2026-03-01T13:00:00Z","message":"اللعبة في صيانة حالياً، نعود قريباً"},"minBuild":0})"));
 
@@ -71,7 +71,7 @@ TEST(PublicRoutes, RoundInfoCountsLeadersAndPaceAsPlayersSeeThem) {
   DravikServer& server = f.open();
   GameState& world = server.round().state();
 
-  const json::object empty = server.info().toJson();
+  const json::object empty = server.roundStatus().roundInfo().toJson();
   EXPECT_EQ(empty.at("players"), 0);
   EXPECT_TRUE(empty.at("board").as_array().empty());
   EXPECT_FALSE(empty.contains("taken"));
@@ -83,7 +83,7 @@ TEST(PublicRoutes, RoundInfoCountsLeadersAndPaceAsPlayersSeeThem) {
   };
   for (const Pace p : {Pace{0.5, 10}, Pace{1, 10}, Pace{2, 5}}) {
     world.settings.pace = p.pace;
-    const RoundInfo info = server.info();
+    const RoundInfo info = server.roundStatus().roundInfo();
     EXPECT_DOUBLE_EQ(info.mpd, p.mpd) << p.pace;
     EXPECT_EQ(info.next, server.round().start + std::chrono::microseconds(static_cast<std::int64_t>(p.mpd * 60e6)) *
                                                     (world.day - server.round().startDay + 1));
@@ -93,7 +93,7 @@ TEST(PublicRoutes, RoundInfoCountsLeadersAndPaceAsPlayersSeeThem) {
   f.leader(1, "d1", "أحمد");
   PlayerRecord& fallen = f.leader(2, "d2", "منى");
   world.countries[2].alive = false;
-  const RoundInfo info = server.info();
+  const RoundInfo info = server.roundStatus().roundInfo();
   EXPECT_EQ(info.players, 2);
   const std::vector<std::string> taken = {server.atlas().countries[1].id, server.atlas().countries[2].id};
   EXPECT_EQ(info.taken, taken);

@@ -210,7 +210,7 @@ TEST(RoundClock, NoticesReachLeadersAndAssistantsAndQueuesKeepTheNewest40) {
     n.country = kArvand;
     sim.notices.push_back(n);
   }
-  const std::set<std::string> told = server.routeNotices();
+  const std::set<std::string> told = server.ledger().routeNotices();
   EXPECT_EQ(told, (std::set<std::string>{lead.token, helper.token}));
   EXPECT_TRUE(sim.notices.empty());
   const auto& queue = server.ledger().noticeQueues[lead.token];
@@ -222,7 +222,7 @@ TEST(RoundClock, NoticesReachLeadersAndAssistantsAndQueuesKeepTheNewest40) {
   EXPECT_FALSE(server.ledger().noticeQueues.contains(other.token));
 
   // A direct message may leave a queue longer until the next routing.
-  server.tell(lead, "رسالة");
+  server.ledger().tell(lead, "رسالة");
   EXPECT_EQ(server.ledger().noticeQueues[lead.token].size(), 41u);
   EXPECT_EQ(json::serialize(server.ledger().noticeQueues[lead.token].back()),
             R"({"k":"diplomacy","t":"رسالة","a":true})");

@@ -208,7 +208,7 @@ TEST(RoundFile, ServiceFilesOfTheWrongShapeFailTheStartOrReadAsEmpty) {
   EXPECT_TRUE(server.alerts().lists.empty());
   EXPECT_EQ(server.minBuild, 40);
   EXPECT_EQ(server.pcMinBuild, 9);
-  EXPECT_FALSE(server.inMaintenance());
+  EXPECT_FALSE(server.roundStatus().inMaintenance());
 }
 
 TEST(Maintenance, SettingsGiveTheStateAndTheText) {
@@ -231,9 +231,9 @@ TEST(Maintenance, SettingsGiveTheStateAndTheText) {
     ServerFixture f;
     f.writeData("maintenance.json", c.file);
     DravikServer& server = f.open();
-    EXPECT_EQ(server.inMaintenance(), c.on);
-    EXPECT_EQ(server.closed(), c.closed);
-    EXPECT_EQ(server.maintenanceText(), c.text);
+    EXPECT_EQ(server.roundStatus().inMaintenance(), c.on);
+    EXPECT_EQ(server.roundStatus().closed(), c.closed);
+    EXPECT_EQ(server.roundStatus().maintenanceText(), c.text);
   }
 }
 

@@ -317,7 +317,7 @@ TEST(RoundFinish, ARoundIsRecordedOnceThoughItsFinishFailedOrTheServerRestarted)
   EXPECT_EQ(f.file("history.json").size(), 1u);
   EXPECT_EQ(again.players().byToken(token)->medals.size(), 1u);
   // A new round starts unfinished.
-  again.resetRound();
+  again.steps().resetRound();
   EXPECT_FALSE(again.finished());
   EXPECT_FALSE(f.meta().contains("fin"));
 }
@@ -353,7 +353,7 @@ TEST(RoundFinish, TheHistoryAndTheHallOfFameNameEachRoundByItsNumber) {
   EXPECT_EQ(f.file("history.json").at(0).at("name"), "جولة 3");
   // Once the owner names the server, its rounds carry the name, and the hall adds the number.
   ASSERT_FALSE(f.server().nodes->rename("main", "خادم الشرق"));
-  f.server().resetRound();
+  f.server().steps().resetRound();
   f.seat(1, "الثاني", 10);
   f.server().roundEnd().finish();
   EXPECT_EQ(f.file("history.json").at(1).at("name"), "خادم الشرق");

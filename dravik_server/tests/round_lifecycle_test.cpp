@@ -48,7 +48,7 @@ TEST(RoundLifecycle, TheModeChoosesTheProtectionOfANewRound) {
     EXPECT_EQ(server.round().minutesPerDay, 60);
     EXPECT_EQ(server.round().startDay, world.day);
     EXPECT_EQ(server.round().end - server.round().start, std::chrono::microseconds(f.config.roundLength()));
-    EXPECT_EQ(server.info().prot, std::optional<double>(c.told));
+    EXPECT_EQ(server.roundStatus().roundInfo().prot, std::optional<double>(c.told));
   }
 }
 
@@ -77,8 +77,8 @@ TEST(RoundLifecycle, AFriendsMatchProtectsForItsShareOfAStandardRound) {
     EXPECT_EQ(world.settings.protectAllUntil - world.day, c.pauAfterStart);
     // The summary tells of the hours the match really gives.
     const double hours = c.friends ? 10 * std::min(1.0, c.roundMinutes / 43200) : 10;
-    ASSERT_TRUE(server.info().prot);
-    EXPECT_NEAR(*server.info().prot, hours, 1e-9);
+    ASSERT_TRUE(server.roundStatus().roundInfo().prot);
+    EXPECT_NEAR(*server.roundStatus().roundInfo().prot, hours, 1e-9);
   }
 }
 
@@ -147,7 +147,7 @@ TEST(RoundLifecycle, ProtectionAndSupplyHoursAreRealHoursAtThePace) {
       // New hours from the owner while the round waits for its start.
       server.round().registration = true;
       server.settings().apply(json::parse(R"({"protectHours": 20, "supplyHours": 3})").as_object());
-      server.syncProtection();
+      server.steps().syncProtection();
       EXPECT_EQ(gs.protectDays, days(20));
       EXPECT_EQ(gs.supplyDays, days(3));
       EXPECT_EQ(season.protectionText(kArvand), "20 ساعة");
@@ -196,7 +196,7 @@ TEST(RoundLifecycle, MedievalRoundsPlayThe1200WorldFromACachedAtlas) {
   EXPECT_TRUE(server.round().state().medieval());
   std::filesystem::remove(assets / "geo/medieval1200.json");
   std::filesystem::remove(assets / "data/medieval_events.json");
-  server.newRound(2);
+  server.steps().newRound(2);
   EXPECT_EQ(server.round().state().scenario, "medieval1200");
   // A restart reads the 1200 world of the round file; a modern round after it is modern.
   std::filesystem::copy_file(fixtureFolder() + "/geo/medieval1200.json", assets / "geo/medieval1200.json");
@@ -205,7 +205,7 @@ TEST(RoundLifecycle, MedievalRoundsPlayThe1200WorldFromACachedAtlas) {
   EXPECT_EQ(again.round().id, 2);
   EXPECT_TRUE(again.round().state().medieval());
   again.settings().mode = "sim";
-  again.newRound(3);
+  again.steps().newRound(3);
   EXPECT_EQ(again.round().state().scenario, "world2026");
   EXPECT_FALSE(again.round().state().medieval());
 }
@@ -215,15 +215,15 @@ TEST(RoundLifecycle, UpdateRoundChecksInOrderAndKeepsEarlierChanges) {
   DravikServer& server = f.open();
   GameRound& r = server.round();
   const UtcTime now = f.clock.now();
-  EXPECT_EQ(server.updateRound(json::parse(R"({"buildSpeed": 20})").as_object()), std::nullopt);
+  EXPECT_EQ(server.steps().updateRound(json::parse(R"({"buildSpeed": 20})").as_object()), std::nullopt);
   EXPECT_EQ(r.state().settings.buildSpeed, 10);
-  EXPECT_EQ(server.updateRound(json::parse(R"({"roundDays": 0, "researchSpeed": 3})").as_object()),
+  EXPECT_EQ(server.steps().updateRound(json::parse(R"({"roundDays": 0, "researchSpeed": 3})").as_object()),
             "مدة الجولة بين يوم و120 يوماً");
   EXPECT_EQ(r.state().settings.researchSpeed, 3);
-  EXPECT_EQ(server.updateRound(json::object{{"start", writeUtcTime(now + 1h)}}), "لا يمكن تغيير موعد بدء جولة انطلقت");
-  EXPECT_EQ(server.updateRound(json::object{{"end", writeUtcTime(now - 1s)}}), "موعد النهاية يجب أن يكون في المستقبل");
-  EXPECT_EQ(server.updateRound(json::parse(R"({"maxPlayers": 1})").as_object()), "عدد اللاعبين بين 2 و194");
-  EXPECT_EQ(server.updateRound(json::parse(R"({"roundDays": 10, "maxPlayers": 40.8})").as_object()), std::nullopt);
+  EXPECT_EQ(server.steps().updateRound(json::object{{"start", writeUtcTime(now + 1h)}}), "لا يمكن تغيير موعد بدء جولة انطلقت");
+  EXPECT_EQ(server.steps().updateRound(json::object{{"end", writeUtcTime(now - 1s)}}), "موعد النهاية يجب أن يكون في المستقبل");
+  EXPECT_EQ(server.steps().updateRound(json::parse(R"({"maxPlayers": 1})").as_object()), "عدد اللاعبين بين 2 و194");
+  EXPECT_EQ(server.steps().updateRound(json::parse(R"({"roundDays": 10, "maxPlayers": 40.8})").as_object()), std::nullopt);
   EXPECT_EQ(r.end, r.start + 240h);
   EXPECT_EQ(r.maxPlayers, 40);
   EXPECT_TRUE(f.logged("owner updated round 1: start "));
@@ -231,10 +231,10 @@ TEST(RoundLifecycle, UpdateRoundChecksInOrderAndKeepsEarlierChanges) {
   // In a registration phase the start moves and the length stays: 30 s late is taken, 61 s refused.
   r.registration = true;
   const auto length = r.end - r.start;
-  EXPECT_EQ(server.updateRound(json::object{{"start", writeUtcTime(now - 30s)}}), std::nullopt);
+  EXPECT_EQ(server.steps().updateRound(json::object{{"start", writeUtcTime(now - 30s)}}), std::nullopt);
   EXPECT_EQ(r.start, now - 30s);
   EXPECT_EQ(r.end - r.start, length);
-  EXPECT_EQ(server.updateRound(json::object{{"start", writeUtcTime(now - 61s)}}), "اختر موعداً في المستقبل");
+  EXPECT_EQ(server.steps().updateRound(json::object{{"start", writeUtcTime(now - 61s)}}), "اختر موعداً في المستقبل");
   EXPECT_EQ(r.start, now - 30s);
 }
 
@@ -257,7 +257,7 @@ TEST(RoundLifecycle, StartingARoundSeatsReservedAccountsFirstAndHonoursAReservat
                                    7,
                                }));
   f.clock.advance(1h);
-  server.startRound();
+  server.steps().startRound();
   EXPECT_FALSE(r.registration);
   EXPECT_EQ(r.start, f.clock.now());
   ASSERT_TRUE(first.country);
@@ -280,7 +280,7 @@ TEST(RoundLifecycle, StartingWithNobodyRegisteredSeatsNoOne) {
   ServerFixture f;
   DravikServer& server = f.open();
   server.round().registration = true;
-  server.startRound();
+  server.steps().startRound();
   EXPECT_TRUE(server.round().state().players.empty());
   EXPECT_TRUE(f.logged("round 1 started with 0 players"));
 }
@@ -290,10 +290,10 @@ TEST(RoundLifecycle, RegistrationWindowAndCrowning) {
   f.config.roundMinutes = 12 * 60;
   DravikServer& server = f.open();
   // A 12-hour round with 24 late hours: open until the end.
-  EXPECT_EQ(server.registrationEnds(), server.round().end);
-  EXPECT_TRUE(server.registrationOpen());
+  EXPECT_EQ(server.roundStatus().registrationEnds(), server.round().end);
+  EXPECT_TRUE(server.roundStatus().registrationOpen());
   f.clock.advance(13h);
-  EXPECT_FALSE(server.registrationOpen());
+  EXPECT_FALSE(server.roundStatus().registrationOpen());
   EXPECT_EQ(server.registerAccount({}).second, "هذا الخادم لا يستخدم التسجيل المسبق");
 
   PlayerRecord& blank = f.leader(kBaltora, "dev-blank1", "   ");
@@ -317,7 +317,7 @@ TEST(RoundLifecycle, ResetArchivesTheRoundAndStartsTheNextAtOnce) {
   server.ledger().noticeQueues[a.token].push_back(json::object{{"k", "info"}});
   server.missions().base["w"] = 3;
   f.clock.advance(2h);
-  server.resetRound(f.clock.now() + 24h);
+  server.steps().resetRound(f.clock.now() + 24h);
   EXPECT_EQ(server.round().id, 2);
   EXPECT_FALSE(server.round().registration);
   EXPECT_EQ(server.round().start, f.clock.now());

@@ -1,9 +1,10 @@
-// Creating, loading the world of, starting, changing and resetting a round.
+// Creating, starting, changing and resetting a round.
+
+#include "round_life.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/chat_filter.h"
@@ -14,7 +15,18 @@
 #include "player_registry.h"
 #include "rules/era.h"
 #include "rules/events.h"
-#include "server.h"
+#include "round_finish.h"
+#include "save_queue.h"
+#include "round_settings.h"
+#include "round_worlds.h"
+#include "secure_random.h"
+#include "seating.h"
+#include "server_config.h"
+#include "server_log.h"
+#include "session_ledger.h"
+#include "alerts.h"
+#include "missions.h"
+#include "game_round.h"
 #include "session.h"
 
 namespace dravik {
@@ -24,12 +36,6 @@ namespace {
 using std::chrono::hours;
 using std::chrono::microseconds;
 using std::chrono::seconds;
-
-std::string _trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::optional<UtcTime> _time(const json::object& map, std::string_view key) {
   const json::value* v = map.if_contains(key);
@@ -50,69 +56,43 @@ void _shuffle(std::vector<T>& list, SecureRandom& random) {
 
 }  // namespace
 
-std::string DravikServer::_newScenario() const {
-  return settings_.mode == "medieval" ? std::string(kMedievalScenario) : std::string("world2026");
+std::filesystem::path RoundLife::_dataFile(std::string_view name) const {
+  return std::filesystem::path(w_.config.dataDir) / std::string(name);
 }
 
-std::filesystem::path DravikServer::_asset(std::string_view file, std::string_view folder) const {
-  const std::filesystem::path direct = std::filesystem::path(config_.assetsDir) / std::string(file);
-  std::error_code ec;
-  if (std::filesystem::exists(direct, ec)) return direct;
-  return std::filesystem::path(config_.assetsDir) / std::string(folder) / std::string(file);
+std::string RoundLife::_newScenario() const {
+  return w_.settings.mode == "medieval" ? std::string(kMedievalScenario) : std::string("world2026");
 }
 
-std::shared_ptr<const WorldAtlas> DravikServer::_medievalAtlas() {
-  if (!medievalAtlas_) {
-    const std::string text = readFileBytes(_asset("medieval1200.json", "geo"));
-    medievalAtlas_ = std::make_shared<const WorldAtlas>(buildMedievalAtlas(*modernAtlas_, text));
-  }
-  return medievalAtlas_;
-}
-
-void DravikServer::_useWorld(std::string_view scenario) {
-  if (eraOfScenario(scenario) == Era::medieval) {
-    auto atlas = _medievalAtlas();
-    if (!medievalEvents_) {
-      medievalEvents_ =
-          std::make_shared<const EventCatalog>(EventCatalog::parse(readFileBytes(_asset("medieval_events.json", "data"))));
-    }
-    atlas_ = std::move(atlas);
-    events_ = medievalEvents_;
-  } else {
-    atlas_ = modernAtlas_;
-    events_ = modernEvents_;
-  }
-}
-
-GameRound& DravikServer::newRound(std::int64_t id, bool announce) {
-  const std::int64_t seed = static_cast<std::int64_t>(random_.below(std::uint64_t{1} << 31));
+GameRound& RoundLife::newRound(std::int64_t id, bool announce) {
+  const std::int64_t seed = static_cast<std::int64_t>(w_.random.below(std::uint64_t{1} << 31));
   const std::string scenario = _newScenario();
-  _useWorld(scenario);
+  w_.worlds.use(scenario);
   ScopedEra era(eraOfScenario(scenario));
-  ScenarioBuilder builder(atlas_, events_);
-  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, atlas_->countries.at(0).id, scenario, seed);
-  sim->chatFilter = chatFilter;
+  ScenarioBuilder builder(w_.worlds.atlas, w_.worlds.events);
+  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, w_.worlds.atlas->countries.at(0).id, scenario, seed);
+  sim->chatFilter = w_.chatFilter;
 
   std::string protection = "together";
-  if (settings_.mode == "rapid") protection = "none";
-  if (settings_.mode == "challenge") protection = "each";
+  if (w_.settings.mode == "rapid") protection = "none";
+  if (w_.settings.mode == "challenge") protection = "each";
 
   GameSettings& gs = sim->state.settings;
-  const double mpd = startMinutesPerDay_.value_or(settings_.minutesPerDay);
-  startMinutesPerDay_.reset();
+  const double mpd = w_.startMinutesPerDay.value_or(w_.settings.minutesPerDay);
+  w_.startMinutesPerDay.reset();
   // The hours are real ones: at a pace above 1 a game day takes fewer real minutes.
-  const double realMinutes = realMinutesPerDay(mpd, settings_.pace);
+  const double realMinutes = realMinutesPerDay(mpd, w_.settings.pace);
   gs.protectDays =
       protection == "each"
-          ? realHoursAsDays(config_.protectionHours(settings_.protectHours), realMinutes, DayRounding::nearest)
+          ? realHoursAsDays(w_.config.protectionHours(w_.settings.protectHours), realMinutes, DayRounding::nearest)
           : 0;
   gs.supplyDays =
-      std::max<std::int64_t>(1, realHoursAsDays(settings_.supplyHours, realMinutes, DayRounding::nearest));
+      std::max<std::int64_t>(1, realHoursAsDays(w_.settings.supplyHours, realMinutes, DayRounding::nearest));
   gs.minutesPerDay = mpd;
-  gs.pace = settings_.pace;
-  gs.buildSpeed = settings_.buildSpeed;
-  gs.researchSpeed = settings_.researchSpeed;
-  gs.productionSpeed = settings_.productionSpeed;
+  gs.pace = w_.settings.pace;
+  gs.buildSpeed = w_.settings.buildSpeed;
+  gs.researchSpeed = w_.settings.researchSpeed;
+  gs.productionSpeed = w_.settings.productionSpeed;
   gs.online = true;
   gs.pauseEvents = false;
   gs.pauseOffers = false;
@@ -123,46 +103,46 @@ GameRound& DravikServer::newRound(std::int64_t id, bool announce) {
 
   auto round = std::make_unique<GameRound>();
   round->id = id;
-  round->start = clock_();
-  round->end = round->start + std::chrono::duration_cast<microseconds>(config_.roundLength());
+  round->start = w_.clock();
+  round->end = round->start + std::chrono::duration_cast<microseconds>(w_.config.roundLength());
   round->startDay = sim->state.day;
   round->minutesPerDay = mpd;
-  round->maxPlayers = settings_.maxPlayers;
+  round->maxPlayers = w_.settings.maxPlayers;
   round->registration = false;
   round->protection = protection;
   round->sim = std::move(sim);
   _protectTogether(*round);
-  round_ = std::move(round);
-  markChanged();
-  save();
+  w_.round = std::move(round);
+  w_.keeping.markChanged();
+  w_.keeping.save();
   if (announce)
-    _log("round " + std::to_string(id) + " started (seed " + std::to_string(seed) + "), ends " +
-         writeUtcTime(round_->end));
-  return *round_;
+    w_.log("round " + std::to_string(id) + " started (seed " + std::to_string(seed) + "), ends " +
+         writeUtcTime(w_.round->end));
+  return *w_.round;
 }
 
-void DravikServer::_protectTogether(GameRound& round) {
+void RoundLife::_protectTogether(GameRound& round) {
   if (round.protection != "together") return;
   GameSettings& gs = round.state().settings;
   gs.protectDays = 0;
   gs.protectAllUntil =
-      settings_.protectHours > 0
-          ? round.state().day + round.daysOfRealHours(config_.protectionHours(settings_.protectHours),
+      w_.settings.protectHours > 0
+          ? round.state().day + round.daysOfRealHours(w_.config.protectionHours(w_.settings.protectHours),
                                                       DayRounding::nearest)
           : -1;
 }
 
-void DravikServer::syncProtection() {
-  GameSettings& gs = round_->state().settings;
+void RoundLife::syncProtection() {
+  GameSettings& gs = w_.round->state().settings;
   gs.supplyDays =
-      std::max<std::int64_t>(1, round_->daysOfRealHours(settings_.supplyHours, DayRounding::nearest));
-  if (round_->registration && round_->protection == "each")
-    gs.protectDays = round_->daysOfRealHours(config_.protectionHours(settings_.protectHours), DayRounding::nearest);
+      std::max<std::int64_t>(1, w_.round->daysOfRealHours(w_.settings.supplyHours, DayRounding::nearest));
+  if (w_.round->registration && w_.round->protection == "each")
+    gs.protectDays = w_.round->daysOfRealHours(w_.config.protectionHours(w_.settings.protectHours), DayRounding::nearest);
 }
 
-std::optional<std::string> DravikServer::updateRound(const json::object& changes) {
-  GameRound& r = *round_;
-  const UtcTime now = clock_();
+std::optional<std::string> RoundLife::updateRound(const json::object& changes) {
+  GameRound& r = *w_.round;
+  const UtcTime now = w_.clock();
   const std::optional<UtcTime> start = _time(changes, "start");
   const std::optional<UtcTime> end = _time(changes, "end");
   const std::optional<double> roundDays = _number(changes, "roundDays");
@@ -194,21 +174,21 @@ std::optional<std::string> DravikServer::updateRound(const json::object& changes
     if (limit < 2 || limit > 194) return "عدد اللاعبين بين 2 و194";
     r.maxPlayers = static_cast<int>(limit);
   }
-  markChanged();
-  save();
-  _log("owner updated round " + std::to_string(r.id) + ": start " + writeUtcTime(r.start) + ", end " +
+  w_.keeping.markChanged();
+  w_.keeping.save();
+  w_.log("owner updated round " + std::to_string(r.id) + ": start " + writeUtcTime(r.start) + ", end " +
        writeUtcTime(r.end) + ", max " + std::to_string(r.maxPlayers));
   return std::nullopt;
 }
 
-void DravikServer::startRound() {
-  GameRound& r = *round_;
+void RoundLife::startRound() {
+  GameRound& r = *w_.round;
   GameState& world = r.state();
   ScopedEra era(world.era);
-  std::vector<PlayerRecord*> accounts = members_.registered();
-  _shuffle(accounts, random_);
+  std::vector<PlayerRecord*> accounts = w_.members.registered();
+  _shuffle(accounts, w_.random);
 
-  const UtcTime now = clock_();
+  const UtcTime now = w_.clock();
   r.registration = false;
   r.end = now + (r.end - r.start);
   r.start = now;
@@ -220,14 +200,14 @@ void DravikServer::startRound() {
   _protectTogether(r);
 
   std::vector<int> pool = r.sim->season().seasonPool();
-  _shuffle(pool, random_);
+  _shuffle(pool, w_.random);
 
   // Countries reserved by hand for accounts; the first entry for a country wins.
   std::map<std::string, int> reserved;  // token to country
   std::set<int> reservedCountries;
   json::array promised;
   try {
-    promised = readJsonList(dataFile("promised.json"));
+    promised = readJsonList(_dataFile("promised.json"));
   } catch (const std::exception&) {
     promised.clear();
   }
@@ -236,7 +216,7 @@ void DravikServer::startRound() {
     const json::object& o = entry.get_object();
     const json::value* id = o.if_contains("country");
     if (!id || !id->is_string()) continue;
-    const std::optional<int> country = atlas_->indexOf(std::string_view(id->get_string()));
+    const std::optional<int> country = w_.worlds.atlas->indexOf(std::string_view(id->get_string()));
     if (!country || *country >= world.n() || !world.countries[*country].alive) continue;
     if (reservedCountries.contains(*country)) continue;
     const json::value* token = o.if_contains("token");
@@ -258,113 +238,90 @@ void DravikServer::startRound() {
       country = pool.back();
       pool.pop_back();
     } else {
-      country = seating_->pickCountry(*account);
+      country = w_.seating->pickCountry(*account);
     }
     if (!country) break;
     account->country = *country;
     account->seen = now;
-    crown(*account);
+    w_.changes.crown(*account);
     seated.push_back(*country);
     world.humans = seated;
     r.sim->season().join(*country);
   }
   world.humans = seated;
   world.players = seated;
-  markChanged();
-  save();
-  _log("round " + std::to_string(r.id) + " started with " + std::to_string(seated.size()) + " players, ends " +
+  w_.keeping.markChanged();
+  w_.keeping.save();
+  w_.log("round " + std::to_string(r.id) + " started with " + std::to_string(seated.size()) + " players, ends " +
        writeUtcTime(r.end));
 }
 
-void DravikServer::openRegistration(UtcTime start, bool announce) {
-  GameRound& r = *round_;
+void RoundLife::openRegistration(UtcTime start, bool announce) {
+  GameRound& r = *w_.round;
   const auto length = r.end - r.start;
   r.registration = true;
   r.start = start;
   r.end = start + length;
   syncProtection();
-  markChanged();
-  save();
+  w_.keeping.markChanged();
+  w_.keeping.save();
   if (announce)
-    _log("round " + std::to_string(r.id) + " open for sign-up, starts " + writeUtcTime(r.start) + ", ends " +
+    w_.log("round " + std::to_string(r.id) + " open for sign-up, starts " + writeUtcTime(r.start) + ", ends " +
          writeUtcTime(r.end));
 }
 
-void DravikServer::crown(const PlayerRecord& account) {
-  if (!round_ || account.round != round_->id || !account.country) return;
-  const std::string name = _trimmed(account.name);
-  const auto country = *account.country;
-  if (name.empty() || country < 0 || country >= round_->state().n()) return;
-  round_->state().countries[static_cast<std::size_t>(country)].leader = name;
-}
-
-UtcTime DravikServer::registrationEnds() const {
-  const UtcTime ends = round_->start + hours(settings_.lateRegistrationHours);
-  return std::min(ends, round_->end);
-}
-
-bool DravikServer::registrationOpen() const {
-  if (round_->registration) return true;
-  if (round_->finished) return false;
-  return clock_() < registrationEnds();
-}
-
-std::pair<PlayerRecord*, std::string> DravikServer::registerAccount([[maybe_unused]] const json::object& signUp) {
-  return {nullptr, "هذا الخادم لا يستخدم التسجيل المسبق"};
-}
-
-void DravikServer::resetRound([[maybe_unused]] std::optional<UtcTime> start, bool announce) {
-  save();
-  const std::int64_t oldId = round_->id;
+void RoundLife::resetRound([[maybe_unused]] std::optional<UtcTime> start, bool announce) {
+  w_.keeping.save();
+  const std::int64_t oldId = w_.round->id;
   // A finished round's places stay in the history and the winners; only an unfinished one goes without results.
   const std::string results =
-      round_->finished ? "round " + std::to_string(oldId) + " results kept: " + roundEnd_->placesText(oldId)
+      w_.round->finished ? "round " + std::to_string(oldId) + " results kept: " + w_.roundEnd->placesText(oldId)
                        : "no results";
   // The copy is taken behind the save above, so it holds the round as it is now.
-  std::string stamp = writeUtcTime(clock_());
+  std::string stamp = writeUtcTime(w_.clock());
   std::replace(stamp.begin(), stamp.end(), ':', '-');
   std::replace(stamp.begin(), stamp.end(), '.', '-');
-  keeper_.queue().push([this, archive = dataFile("archive"), file = dataFile("round.json.gz"),
+  w_.keeping.queue().push([this, archive = _dataFile("archive"), file = _dataFile("round.json.gz"),
                copy = "round-" + std::to_string(oldId) + "-" + stamp + ".json.gz"] {
     try {
       std::filesystem::create_directories(archive);
       std::error_code ec;
       if (std::filesystem::exists(file, ec)) writeAtomic(archive / copy, readFileBytes(file));
     } catch (const std::exception& e) {
-      ++keeper_.failedSaves();
-      _log(std::string("the finished round's copy not written: ") + e.what());
+      ++w_.keeping.failedSaves();
+      w_.log(std::string("the finished round's copy not written: ") + e.what());
     }
   });
   // Every open link is told and closed, one after the other.
   const std::string rejoin =
       writeJson(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "بدأت جولة جديدة: سجّل فيها من قائمة الجولات"}});
-  for (auto& [token, list] : ledger_.sessions) {
+  for (auto& [token, list] : w_.ledger.sessions) {
     for (Session* s : list) {
       s->add(rejoin);
       s->socket->close(std::nullopt, "");
     }
   }
-  ledger_.sessions.clear();
-  ledger_.noticeQueues.clear();
-  alerts_->lists.clear();
-  alerts_->listsDirty = true;
-  missions_->clear();
-  for (const auto& account : players_->all()) {
+  w_.ledger.sessions.clear();
+  w_.ledger.noticeQueues.clear();
+  w_.alerts->lists.clear();
+  w_.alerts->listsDirty = true;
+  w_.missions->clear();
+  for (const auto& account : w_.players->all()) {
     account->country.reset();
     account->reg = false;
     account->aOf.reset();
     account->aPen.reset();
     account->tRoles.clear();
   }
-  players_->save();
+  w_.players->save();
   // One line for the reset and the round it starts.
   newRound(oldId + 1, false);
   // A start time given to the reset has no effect: the new round runs at once.
-  markChanged();
-  save();
+  w_.keeping.markChanged();
+  w_.keeping.save();
   if (announce)
-    _log("owner reset to a fresh round " + std::to_string(round_->id) + " (" + results + "), starts " +
-         writeUtcTime(round_->start) + ", ends " + writeUtcTime(round_->end));
+    w_.log("owner reset to a fresh round " + std::to_string(w_.round->id) + " (" + results + "), starts " +
+         writeUtcTime(w_.round->start) + ", ends " + writeUtcTime(w_.round->end));
 }
 
 }  // namespace dravik
