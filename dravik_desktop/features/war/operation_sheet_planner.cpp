@@ -18,6 +18,8 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/war/operation_sheet.h"
+#include "features/war/operation_phases.h"
+#include "features/war/operation_sheet_planner.h"
 #include "features/war/operation_sheet_planner_parts.h"
 #include "features/war/war_army_rows.h"
 #include "game/game_sheet_panel.h"

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "features/war/operation_sheet.h"
+#include "features/war/operation_sheet_planner.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "support/real_world_panel_test.h"
 #include "ui/widgets.h"

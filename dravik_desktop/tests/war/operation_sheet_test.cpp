@@ -6,6 +6,8 @@
 #include <QLabel>
 
 #include "core/theme/accent_colors.h"
+#include "features/war/operation_phases.h"
+#include "features/war/operation_report.h"
 #include "features/war/operation_sheet.h"
 #include "game/guidance_fixture.h"
 #include "ui/dialog_route.h"
