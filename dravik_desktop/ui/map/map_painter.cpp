@@ -1,4 +1,4 @@
-#include "ui/map/world_map_view.h"
+#include "ui/map/map_painter.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -14,7 +14,7 @@
 #include "rules/era.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
-#include "ui/map/world_map_view_parts.h"
+#include "ui/map/map_painter_parts.h"
 #include "ui/palette.h"
 
 namespace dravik {
@@ -23,11 +23,6 @@ namespace {
 // QRectF::intersects calls a line's zero-height rectangle empty; a stroke still shows.
 bool _overlaps(const QRectF& a, const QRectF& b) {
   return a.left() <= b.right() && a.right() >= b.left() && a.top() <= b.bottom() && a.bottom() >= b.top();
-}
-
-void _translateScale(QPainter& painter, QPointF offset, double scale) {
-  painter.translate(offset);
-  painter.scale(scale, scale);
 }
 
 }  // namespace
@@ -179,7 +174,7 @@ void MapPainter::paint(QPainter& painter, QSizeF size) {
     cache_.selectedCountry = selected;
   }
   painter.save();
-  _translateScale(painter, camera_.offset(), camera_.scale());
+  mapTranslateScale(painter, camera_.offset(), camera_.scale());
   paintGrid(painter);
   painter.restore();
   if (!paintSnapshot(painter, size)) _paintPicture(painter, size);
@@ -188,7 +183,7 @@ void MapPainter::paint(QPainter& painter, QSizeF size) {
 
 void MapPainter::_paintPicture(QPainter& painter, QSizeF size) const {
   painter.save();
-  _translateScale(painter, camera_.offset(), camera_.scale());
+  mapTranslateScale(painter, camera_.offset(), camera_.scale());
   const double s = camera_.scale();
   const QRectF world(camera_.toWorld(QPointF(0, 0)), camera_.toWorld(QPointF(size.width(), size.height())));
   cache_.picture->replay(painter, world.adjusted(-4 / s, -4 / s, 4 / s, 4 / s));
@@ -344,47 +339,5 @@ std::shared_ptr<const MapPicture> MapPainter::reselect(const MapPicture& old, in
 }
 
 QRectF MapPainter::countryBounds(int country) const { return geometry_.countryBox(country); }
-
-// ---- the overlay painter ----------------------------------------------------------------------
-
-OverlayPainter::OverlayPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer,
-                                 Overlay overlay, int revision, double clock, std::vector<QRectF> names)
-    : geometry_(geometry),
-      camera_(camera),
-      layer_(std::move(layer)),
-      overlay_(std::move(overlay)),
-      revision_(revision),
-      clock_(clock),
-      names_(std::move(names)) {}
-
-double OverlayPainter::pulse(double seconds) { return 0.45 * std::sin(4 * seconds) + 0.55; }
-
-void OverlayPainter::paint(QPainter& painter, QSizeF) const {
-  const int province = layer_.selectedProvince.value_or(-1);
-  if (province >= 0) {
-    const int lod = MapPainter::levelFor(camera_.zoom(), geometry_.lodCount());
-    const std::vector<QPainterPath>& paths = geometry_.pathsFor(lod);
-    if (static_cast<std::size_t>(province) < paths.size()) {
-      const double p = pulse(clock_);
-      painter.save();
-      painter.setRenderHint(QPainter::Antialiasing, true);
-      _translateScale(painter, camera_.offset(), camera_.scale());
-      QColor veil(255, 255, 255);
-      veil.setAlphaF(static_cast<float>(0.1 + 0.08 * p));
-      painter.fillPath(paths[static_cast<std::size_t>(province)], veil);
-      QColor gold(255, 215, 120);
-      gold.setAlphaF(static_cast<float>(0.7 + 0.3 * p));
-      painter.strokePath(paths[static_cast<std::size_t>(province)], QPen(gold, 2.2 / camera_.scale()));
-      painter.restore();
-    }
-  }
-  if (overlay_) overlay_(painter, camera_, clock_, names_);
-}
-
-bool OverlayPainter::shouldRepaint(const OverlayPainter& old) const {
-  if (old.layer_.selectedProvince != layer_.selectedProvince || old.revision_ != revision_) return true;
-  // Callbacks cannot be compared: any callback may draw something new.
-  return static_cast<bool>(overlay_) || static_cast<bool>(old.overlay_);
-}
 
 }  // namespace dravik

@@ -1,6 +1,9 @@
 #pragma once
-// What the map painter's files share: an era's colours, the clamped pixel ratio and the smallest
-// country name.
+// What the map painter's files share: an era's colours, the clamped pixel ratio, the smallest
+// country name and the step from world units to the view's pixels.
+
+#include <QPainter>
+#include <QPointF>
 
 #include <algorithm>
 
@@ -18,5 +21,10 @@ const EraColours& eraColours();
 constexpr double kSmallestCountrySize = 8.5;
 
 inline double clampedPixelRatio(double pixelRatio) { return std::clamp(pixelRatio, 1.0, 2.5); }
+
+inline void mapTranslateScale(QPainter& painter, QPointF offset, double scale) {
+  painter.translate(offset);
+  painter.scale(scale, scale);
+}
 
 }  // namespace dravik
