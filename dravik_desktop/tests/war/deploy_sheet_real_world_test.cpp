@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "features/war/deploy_sheet.h"
+#include "features/war/deploy_sheet_view.h"
 #include "support/real_world_panel_test.h"
 
 #include "data/world_atlas.h"
