@@ -11,6 +11,7 @@
 
 #include <set>
 
+#include "features/online/season_invite_card.h"
 #include "features/online/season_sheet.h"
 #include "core/qt_text.h"
 #include "game/guidance_fixture.h"
