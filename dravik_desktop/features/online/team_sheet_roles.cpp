@@ -12,7 +12,7 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "features/online/team_sheet.h"
+#include "features/online/team_sheet_roles.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/icons.h"
