@@ -9,7 +9,7 @@
 
 #include "core/qt_text.h"
 #include "core/theme/color_mix.h"
-#include "features/online/owner_console.h"
+#include "features/online/owner_console_dialogs.h"
 #include "features/online/owner_console_parts.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_actions.h"
