@@ -1,6 +1,6 @@
 // The land tab's pieces: the army picker, an alert's row and the supply box with its orders.
 
-#include "features/war/war_land_tab.h"
+#include "features/war/war_land_tab_rows.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 // What the land tab shows, read from the world: the armies in the field, the enemies, the supply
 // box, the alerts and borders, and the refusals of a gathering or a send.
 
-#include "features/war/war_land_tab.h"
+#include "features/war/war_land_tab_view.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
