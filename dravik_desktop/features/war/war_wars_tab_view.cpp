@@ -1,7 +1,7 @@
 // What the wars tab shows, read from the world: the wars, a war's card, the joint targets and
 // a peace's draft, terms and chance.
 
-#include "features/war/war_wars_tab.h"
+#include "features/war/war_wars_tab_view.h"
 
 #include <QBoxLayout>
 #include <QLabel>
