@@ -8,7 +8,6 @@
 #include <map>
 #include <numeric>
 
-#include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
 #include "data/world_atlas.h"
 #include "rules/era.h"

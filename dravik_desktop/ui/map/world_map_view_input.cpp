@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
-#include <QStyleHints>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -347,6 +346,5 @@ void WorldMapView::_nativeGesture(QNativeGestureEvent* event) {
       break;
   }
 }
-
 
 }  // namespace dravik
