@@ -1,10 +1,8 @@
 #include "features/war/operation_sheet.h"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -24,9 +22,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"
 #include "ui/filled_button.h"
-#include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/haptics.h"
 #include "ui/icons.h"
 #include "ui/live_page.h"
 #include "ui/navigator.h"

@@ -5,7 +5,6 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -26,7 +25,6 @@
 #include "game/services/audio_service.h"
 #include "ui/answer_context.h"
 #include "ui/count_tap.h"
-#include "ui/counted_units.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
@@ -40,7 +38,6 @@
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "engine/intel_system.h"
-#include "engine/military_system.h"
 #include "engine/operation_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
@@ -49,9 +46,6 @@
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/units.h"
-#include "ui/counted.h"
-#include "engine/agreement.h"
-#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {

@@ -3,25 +3,17 @@
 
 #include "features/war/war_wars_tab_view.h"
 
-#include <QBoxLayout>
-#include <QLabel>
-#include <QScrollArea>
-#include <QSlider>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/war/war_wars_tab_parts.h"
-#include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/sheet_body.h"
 #include "ui/toast.h"
