@@ -1,8 +1,6 @@
 #include "features/navy_air/air_command.h"
 
 #include <QBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 
 #include <algorithm>

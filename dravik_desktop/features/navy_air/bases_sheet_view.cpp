@@ -2,13 +2,6 @@
 // soil and the base buildings at home; what a base can take and strike; what founding one asks.
 #include "features/navy_air/bases_sheet_view.h"
 
-#include <QBoxLayout>
-#include <QCoreApplication>
-#include <QLabel>
-#include <QSlider>
-#include <QVariant>
-#include <QVariantList>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,8 +9,6 @@
 #include <utility>
 
 #include "core/qt_text.h"
-#include "core/theme/accent_colors.h"
-#include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/navy_air/bases_sheet_parts.h"
@@ -25,16 +16,13 @@
 #include "features/navy_air/strikes_panel.h"
 #include "game/rush.h"
 #include "ui/counted.h"
-#include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
-#include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/live_page.h"
-#include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -44,7 +32,6 @@
 #include "engine/diplomacy_system.h"
 #include "engine/fleet_command.h"
 #include "engine/game_command.h"
-#include "engine/geography_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "engine/treaty_draft.h"
@@ -55,7 +42,6 @@
 #include "model/province_state.h"
 #include "model/wars.h"
 #include "rules/buildings.h"
-#include "rules/era.h"
 #include "rules/units.h"
 #include "engine/agreement.h"
 #include "ui/counted_units.h"

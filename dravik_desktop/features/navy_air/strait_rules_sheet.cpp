@@ -3,8 +3,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "features/navy_air/strike_target_sheet.h"
 
-#include <QAbstractButton>
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
