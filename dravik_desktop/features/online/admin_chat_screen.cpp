@@ -5,10 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 
@@ -29,7 +27,6 @@
 #include "ui/kit_text.h"
 #include "ui/page_stack.h"
 #include "ui/snack_bar.h"
-#include "ui/still_shown.h"
 #include "ui/title_badge.h"
 #include "ui/toggle_rows.h"
 #include "ui/ui_clock.h"

@@ -1,6 +1,5 @@
 #include "features/online/online_hub_screen.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -14,7 +13,6 @@
 #include "ui/chip_wrap.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialog_service.h"
-#include "ui/kit_text.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 

@@ -1,9 +1,6 @@
 #include "features/online/registration_screen.h"
 
 #include <QCheckBox>
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

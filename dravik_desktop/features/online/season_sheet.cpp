@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 
 #include <boost/json.hpp>
 
@@ -11,7 +10,6 @@
 #include <cmath>
 #include <utility>
 
-#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/act.h"
@@ -43,7 +41,6 @@
 #include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/strategic_points.h"
-#include "engine/title_view.h"
 #include "model/json_util.h"
 #include "model/season_record.h"
 

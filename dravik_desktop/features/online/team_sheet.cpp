@@ -3,10 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScrollArea>
 
 #include <boost/json.hpp>
 
