@@ -21,7 +21,6 @@
 
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
-#include "engine/season_scoring.h"
 #include "engine/season_system.h"
 #include "engine/strategic_points.h"
 #include "model/blocs.h"

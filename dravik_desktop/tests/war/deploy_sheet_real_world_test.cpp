@@ -3,7 +3,6 @@
 // and by air where the plans allow, each with the engine's toast and the
 // supplies and airlift charge the card showed; a neighbour that bars the land
 // route is asked for access, and the planner redraws with the way open.
-#include <QAbstractButton>
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,6 @@
 // phase skipped and the operation cancelled from its card, the report of the
 // cancelled operation, a landing kept on an inland target and refused, and
 // the fourth running operation refused.
-#include <QAbstractButton>
 #include <QLabel>
 
 #include "features/war/operation_sheet.h"

@@ -14,7 +14,6 @@
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
 #include "model/operations.h"
 #include "model/wars.h"
 #include "rules/doctrines.h"
