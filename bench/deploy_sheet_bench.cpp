@@ -10,6 +10,7 @@
 
 #include "game/game_controller.h"
 #include "features/war/deploy_sheet.h"
+#include "features/war/deploy_sheet_view.h"
 
 #include "data/world_atlas.h"
 #include "engine/sim.h"

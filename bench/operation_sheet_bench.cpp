@@ -12,6 +12,7 @@
 
 #include "game/game_controller.h"
 #include "features/war/operation_sheet.h"
+#include "features/war/operation_sheet_planner.h"
 
 #include "data/world_atlas.h"
 #include "engine/commands.h"

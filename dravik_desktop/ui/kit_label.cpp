@@ -5,7 +5,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPixmap>
 #include <QStyle>
 #include <QTextLayout>
 

@@ -1,6 +1,5 @@
 #include "ui/link_copy.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStyle>

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <qdrawutil.h>
 

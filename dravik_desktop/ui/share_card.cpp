@@ -1,12 +1,10 @@
 #include "ui/share_card.h"
 
 #include <QBuffer>
-#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>

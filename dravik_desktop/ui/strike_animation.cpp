@@ -1,6 +1,5 @@
 #include "ui/strike_animation.h"
 
-#include <QEasingCurve>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>

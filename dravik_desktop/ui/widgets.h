@@ -1,8 +1,9 @@
 #pragma once
-// The small views every panel is built from: buttons, statistic tiles and
-// their grid, meters, chips, titles, the glass panel, the empty-list hint, the
-// country dot and the spark line. Each is rebuilt from its inputs and keeps no
-// state of its own. Painted parts are pure functions of (size, inputs).
+// The small views every panel is built from: chips, titles, the glass panel, the
+// empty-list hint, the country dot and the spark line, with the buttons and the
+// statistic tiles and meters of their own files, so that one include brings the
+// whole kit. Each is rebuilt from its inputs and keeps no state of its own.
+// Painted parts are pure functions of (size, inputs).
 
 #include <QAbstractButton>
 #include <QColor>
@@ -16,8 +17,10 @@
 
 #include "core/theme/accent_colors.h"
 #include "ui/icons.h"
+#include "ui/kit_buttons.h"
 #include "ui/kit_text.h"
 #include "ui/panel_shadow.h"
+#include "ui/stat_tiles.h"
 
 class QAbstractScrollArea;
 class QBoxLayout;
@@ -109,186 +112,6 @@ class LineText : public QWidget {
   KitText style_;
   QColor color_;
   bool alignEnd_ = false;
-};
-
-/// A painted button: optional fill and border, the icon and then the label.
-class KitButton : public QAbstractButton {
-  Q_OBJECT
-
- public:
-  struct Look {
-    QColor fill;     // invalid: none
-    QColor border;   // invalid: none
-    QColor content;  // icon and label
-    int iconSize = 18;
-    int labelSize = 14;
-    int weight = 800;
-    int padX = 16;
-    int padY = 13;
-  };
-
-  KitButton(const QString& label, Icon icon, QWidget* parent = nullptr);
-
-  QString label() const { return text(); }
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  /// The look in the button's current state (enabled or not).
-  virtual Look look() const = 0;
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  Icon icon_;
-};
-
-struct ButtonOptions {
-  QString label;
-  std::function<void()> action;  // none: disabled
-  Icon icon;
-  QColor color;  // invalid: the button's own default
-  bool expand = false;
-  bool compact = false;
-};
-
-/// The kit's buttons: a light haptic (none on the desktop) and the tap sound come before the action.
-class TapButton : public KitButton {
-  Q_OBJECT
-
- public:
-  TapButton(const ButtonOptions& options, QColor defaultColor, QWidget* parent);
-
- protected:
-  QColor color_;
-  bool compact_;
-
- private:
-  std::function<void()> action_;
-};
-
-class PrimaryButton : public TapButton {
-  Q_OBJECT
-
- public:
-  explicit PrimaryButton(const ButtonOptions& options, QWidget* parent = nullptr);
-
- protected:
-  Look look() const override;
-};
-
-class GhostButton : public TapButton {
-  Q_OBJECT
-
- public:
-  explicit GhostButton(const ButtonOptions& options, QWidget* parent = nullptr);
-
- protected:
-  Look look() const override;
-};
-
-/// A label in its colour, without fill or border: the action of a card's header or a tile.
-class TextButton : public TapButton {
-  Q_OBJECT
-
- public:
-  explicit TextButton(const ButtonOptions& options, QWidget* parent = nullptr);
-
- protected:
-  Look look() const override;
-};
-
-/// A red label in bold, grey while disabled: the stop of work under way on a card.
-class StopTextButton : public TapButton {
-  Q_OBJECT
-
- public:
-  explicit StopTextButton(const ButtonOptions& options, QWidget* parent = nullptr);
-
- protected:
-  Look look() const override;
-};
-
-struct StatTileOptions {
-  QString label;
-  QString value;
-  Icon icon;
-  QColor color;  // invalid: sky
-  QString sub;   // empty: none
-  std::function<void()> onTap;
-};
-
-class StatTile : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit StatTile(const StatTileOptions& options, QWidget* parent = nullptr);
-
-  /// The width a tile needs beyond its widest line: paddings, the icon and the space after it.
-  static constexpr int kChromeWidth = 10 + 20 + 8 + 10;
-  /// The width at which `value` stands on its line uncut.
-  static int widthFor(const QString& value);
-  /// The width at which every line of the tile (label, value and sub line) stands uncut.
-  int neededWidth() const;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  std::function<void()> onTap_;
-  bool pressed_ = false;
-};
-
-/// Tiles in reading order, in max(2, floor(W / minimum)) columns 8 pixels apart.
-class StatGrid : public QWidget {
-  Q_OBJECT
-
- public:
-  static constexpr int kGap = 8;
-
-  StatGrid(const std::vector<QWidget*>& tiles, int minTileWidth, QWidget* parent = nullptr);
-
-  static int columns(int width, int minTileWidth);
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
-  QSize sizeHint() const override;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  int place_(int width, bool apply) const;
-
-  std::vector<QWidget*> tiles_;
-  int minTileWidth_;
-};
-
-/// Fills `box` as a progress bar of `value` (clamped to 0 … 1) from the start edge of `direction`.
-void paintMeter(QPainter& painter, const QRectF& box, double value, const QColor& color,
-                Qt::LayoutDirection direction);
-
-class MeterBar : public QWidget {
-  Q_OBJECT
-
- public:
-  MeterBar(double value, QColor color, int height, QWidget* parent = nullptr);
-  double value() const { return value_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  double value_;
-  QColor color_;
-};
-
-class MeterRow : public QWidget {
-  Q_OBJECT
-
- public:
-  MeterRow(const QString& label, double value, const QString& valueText, QColor color, Icon icon = {},
-           QWidget* parent = nullptr);
 };
 
 class EffectChip : public QWidget {

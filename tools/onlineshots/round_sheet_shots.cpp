@@ -24,6 +24,7 @@
 #include "features/online/hall_sheet.h"
 #include "game/online/online_session.h"
 #include "features/online/season_sheet.h"
+#include "features/online/season_invite_card.h"
 #include "features/online/team_sheet.h"
 #include "game/services/game_assets.h"
 #include "game/services/profile_service.h"

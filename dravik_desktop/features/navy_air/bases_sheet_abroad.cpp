@@ -2,11 +2,9 @@
 #include "features/navy_air/bases_sheet.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QVariant>
-#include <QVariantList>
 
 #include <algorithm>
 #include <array>
@@ -23,7 +21,6 @@
 #include "features/navy_air/strike_target_sheet.h"
 #include "features/navy_air/strikes_panel.h"
 #include "game/rush.h"
-#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
@@ -40,10 +37,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/deploy_system.h"
-#include "engine/diplomacy_system.h"
-#include "engine/fleet_command.h"
 #include "engine/game_command.h"
-#include "engine/geography_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "engine/treaty_draft.h"
@@ -54,10 +48,7 @@
 #include "model/province_state.h"
 #include "model/wars.h"
 #include "rules/buildings.h"
-#include "rules/era.h"
 #include "rules/units.h"
-#include "engine/agreement.h"
-#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {

@@ -4,7 +4,6 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QSlider>
 #include <QVariant>
 #include <QVariantList>
 
@@ -24,13 +23,11 @@
 #include "features/navy_air/strikes_panel.h"
 #include "game/game_sheet_panel.h"
 #include "game/rush.h"
-#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
-#include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/live_page.h"
@@ -42,23 +39,19 @@
 #include "data/world_atlas.h"
 #include "engine/deploy_system.h"
 #include "engine/diplomacy_system.h"
-#include "engine/fleet_command.h"
 #include "engine/game_command.h"
 #include "engine/geography_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "engine/treaty_draft.h"
-#include "engine/world_index.h"
 #include "model/enum_table.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "model/province_state.h"
 #include "model/wars.h"
 #include "rules/buildings.h"
-#include "rules/era.h"
 #include "rules/units.h"
 #include "engine/agreement.h"
-#include "ui/counted_units.h"
 
 namespace dravik {
 

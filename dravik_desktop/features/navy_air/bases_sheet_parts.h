@@ -15,6 +15,7 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
+#include "engine/deploy_system.h"
 #include "engine/treaty_draft.h"
 #include "model/game_state.h"
 
@@ -27,6 +28,8 @@ inline QString basesProvinceName(const GameState& s, int province) {
   if (province < 0 || static_cast<std::size_t>(province) >= s.atlasRef().provinces.size()) return {};
   return qtext(s.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
 }
+
+inline QString basesKindName(BaseKind kind) { return qtext(DeploySystem::baseLabel(kind)); }
 
 inline TreatyDraft basesDraft(TreatyType type, double fee) {
   TreatyDraft draft{.type = type, .years = kBasesTreatyYears, .terms = {}};

@@ -1,13 +1,6 @@
 // What the bases sheet shows, read from the world: our bases abroad, the foreign ones on our
 // soil and the base buildings at home; what a base can take and strike; what founding one asks.
-#include "features/navy_air/bases_sheet.h"
-
-#include <QBoxLayout>
-#include <QCoreApplication>
-#include <QLabel>
-#include <QSlider>
-#include <QVariant>
-#include <QVariantList>
+#include "features/navy_air/bases_sheet_view.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +9,6 @@
 #include <utility>
 
 #include "core/qt_text.h"
-#include "core/theme/accent_colors.h"
-#include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/navy_air/bases_sheet_parts.h"
@@ -25,16 +16,13 @@
 #include "features/navy_air/strikes_panel.h"
 #include "game/rush.h"
 #include "ui/counted.h"
-#include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
-#include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/live_page.h"
-#include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -44,7 +32,6 @@
 #include "engine/diplomacy_system.h"
 #include "engine/fleet_command.h"
 #include "engine/game_command.h"
-#include "engine/geography_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "engine/treaty_draft.h"
@@ -55,7 +42,6 @@
 #include "model/province_state.h"
 #include "model/wars.h"
 #include "rules/buildings.h"
-#include "rules/era.h"
 #include "rules/units.h"
 #include "engine/agreement.h"
 #include "ui/counted_units.h"
@@ -70,23 +56,10 @@ constexpr std::int64_t kBasesSalvoStart = 4;
 constexpr std::array<BuildingType, 4> kBasesHomeTypes = {BuildingType::armyBase, BuildingType::airBase,
                                                          BuildingType::navalBase, BuildingType::missileSilo};
 
-struct BasesFeeRow {
-  const char* label;
-  double share;  // of the fee base
-};
-constexpr BasesFeeRow kBasesFees[] = {{"رسوم منخفضة", 0.004}, {"رسوم عادلة", 0.008}, {"رسوم سخية", 0.015}};
-
-bool _basesCoastal(const GameState& s, int province) {
-  return province >= 0 && static_cast<std::size_t>(province) < s.atlasRef().provinces.size() &&
-         s.atlasRef().provinces[static_cast<std::size_t>(province)].coastal;
-}
-
 int _basesHolder(const GameState& s, std::int64_t province) {
   if (province < 0 || static_cast<std::size_t>(province) >= s.provinces.size()) return -1;
   return s.provinces[static_cast<std::size_t>(province)].controller();
 }
-
-QString _basesKindName(BaseKind kind) { return qtext(DeploySystem::baseLabel(kind)); }
 
 /// The place labels of one build: each country's places are asked for once.
 class BasesPlaces {
@@ -131,7 +104,7 @@ std::int64_t _basesUnitSum(const UnitMap& units) {
 
 QString baseLabelOf(const GameController& controller, const ForeignBase& base) {
   BasesPlaces place(controller);
-  return _basesKindName(base.kind) + QStringLiteral(" · ") + place(base.province);
+  return basesKindName(base.kind) + QStringLiteral(" · ") + place(base.province);
 }
 
 namespace {
@@ -144,7 +117,7 @@ AbroadBaseView _basesAbroadCard(const GameState& s, const ForeignBase& b, BasesP
   card.province = b.province;
   card.kind = b.kind;
   card.ready = s.day >= b.readyDay;
-  card.title = _basesKindName(b.kind) + QStringLiteral(" · ") + place(b.province);
+  card.title = basesKindName(b.kind) + QStringLiteral(" · ") + place(b.province);
   card.subtitle = qtext(s.nameOf(b.host)) + QStringLiteral(" · ") +
                   (card.ready ? QStringLiteral("جاهزة")
                               : QStringLiteral("تجهز خلال ") +
@@ -196,7 +169,7 @@ HostedBaseView _basesHostedCard(const GameState& s, const ForeignBase& b, BasesP
   card.id = b.id;
   card.province = b.province;
   card.banned = b.banned;
-  card.title = qtext(s.nameOf(b.owner)) + QStringLiteral(" · ") + _basesKindName(b.kind) + QStringLiteral(" · ") +
+  card.title = qtext(s.nameOf(b.owner)) + QStringLiteral(" · ") + basesKindName(b.kind) + QStringLiteral(" · ") +
                place(b.province);
   card.chips.push_back({online ? QStringLiteral("حجم قواتها سري")
                                : countedSoldiers(_basesArmiesAt(s, b.owner, b.province).first)});
@@ -349,119 +322,6 @@ UnitMap baseStrikeStart(const UnitMap& usable) {
   UnitMap out;
   for (const auto& [type, count] : usable) out.insertOrAssign(type, std::min(count, kBasesSalvoStart));
   return out;
-}
-
-// ---- Founding -----------------------------------------------------------------------------------
-
-std::vector<BaseTreatyOption> baseTreatyOptions(const GameController& controller, int host) {
-  (void)host;
-  const bool landlocked = !controller.sim().geo().hasCoast(controller.state().player);
-  const OrderedMap<TreatyType, std::string> names = treatyNames();
-  BaseTreatyOption port{.type = TreatyType::navalPort,
-                        .title = qtext(names.at(TreatyType::navalPort)),
-                        .line = QStringLiteral("قاعدة بحرية وحوض بناء سفن على ساحلها: تصنع سفنك وتبحر منها")};
-  if (landlocked) port.line += QStringLiteral("، وهي طريق دولتك الوحيد إلى البحر");
-  const BaseTreatyOption rights{.type = TreatyType::baseRights,
-                                .title = qtext(names.at(TreatyType::baseRights)),
-                                .line = QStringLiteral("قواعد برية وجوية") +
-                                        (landlocked ? QString() : QStringLiteral(" وبحرية")) +
-                                        QStringLiteral(" على أرضها")};
-  if (landlocked) return {port, rights};
-  return {rights, port};
-}
-
-namespace {
-
-bool _basesChanceHidden(const GameController& controller, int host) {
-  return controller.online().session() != nullptr && controller.state().isPlayer(host);
-}
-
-}  // namespace
-
-BaseFeeAsk baseFeeAsk(const GameController& controller, int host, TreatyType type) {
-  const GameState& s = controller.state();
-  const int player = s.player;
-  const DiplomacySystem& diplomacy = controller.sim().diplomacy();
-  const QString hostName = qtext(s.nameOf(host));
-  const bool port = type == TreatyType::navalPort;
-  BaseFeeAsk ask;
-  ask.chanceHidden = _basesChanceHidden(controller, host);
-  ask.title = (port ? QStringLiteral("ميناء بحري") : QStringLiteral("قاعدة")) + QStringLiteral(" في ") + hostName;
-  ask.text = port ? QStringLiteral("معاهدة \"") + qtext(treatyNames().at(TreatyType::navalPort)) +
-                        QStringLiteral("\" 30 سنة: تبني بعدها على ساحل ") + hostName +
-                        QStringLiteral(" قاعدة بحرية وحوض بناء سفن، وتدفع لها رسوماً يومية. لا تبدأ إلا بموافقتها، وكلما زادت "
-                                       "الرسوم زادت فرصة القبول.")
-                  : QStringLiteral("لبناء قاعدة تحتاج معاهدة \"قاعدة عسكرية\" 30 سنة، تدفع فيها رسوماً يومية لـ") + hostName +
-                        QStringLiteral(". كلما زادت الرسوم زادت فرصة القبول.");
-  const double feeBase = diplomacy.feeBase(player, host);
-  const double net = s.countries[static_cast<std::size_t>(player)].lastDayBalance;
-  for (const BasesFeeRow& row : kBasesFees) {
-    BaseFeePreset preset;
-    preset.fee = row.share * feeBase;
-    preset.label = qtext(row.label) + QStringLiteral(": ") + Fmt::money(preset.fee) + QStringLiteral(" يومياً");
-    if (net > 0)
-      preset.label += QStringLiteral(" (") + QString::number(std::lround(preset.fee / net * 100)) +
-                      QStringLiteral("% من صافي دخلنا)");
-    if (!ask.chanceHidden)
-      preset.chance =
-          QString::number(std::lround(100 * diplomacy.acceptance(player, host, basesDraft(type, preset.fee)))) +
-          QStringLiteral("%");
-    ask.presets.push_back(std::move(preset));
-  }
-  return ask;
-}
-
-NewBaseState newBaseStart(const GameController& controller, int host) {
-  NewBaseState state;
-  state.kinds = controller.sim().deploy().baseKinds(controller.state().player, host);
-  const bool air = std::find(state.kinds.begin(), state.kinds.end(), BaseKind::air) != state.kinds.end();
-  if (!air && !state.kinds.empty()) state.chosenKind = state.kinds.front();
-  return state;
-}
-
-NewBaseView newBaseView(const GameController& controller, int host, const std::vector<StrikeAim>& places,
-                        const NewBaseState& state) {
-  const GameState& s = controller.state();
-  const Sim& sim = controller.sim();
-  NewBaseView view;
-  view.title = QStringLiteral("قاعدة في ") + qtext(s.nameOf(host));
-  for (BaseKind kind : state.kinds)
-    view.kinds.push_back({.kind = kind,
-                          .label = _basesKindName(kind) + QStringLiteral(" (") +
-                                   QString::number(std::lround(DeploySystem::baseCost(kind))) +
-                                   QStringLiteral(" م)"),
-                          .selected = kind == state.chosenKind});
-  switch (state.chosenKind) {
-    case BaseKind::army:
-      view.kindLine = QStringLiteral("تمد جيوشك في المنطقة بالإمداد وتستقبلها.");
-      break;
-    case BaseKind::air:
-      view.kindLine = QStringLiteral("تقرّب ضرباتك الجوية والصاروخية، وتستقبل جسوراً جوية.");
-      break;
-    case BaseKind::naval:
-      view.kindLine = QStringLiteral("على الساحل: ترسو فيها سفنك وتنزل فيها جيوشك بحراً.");
-      break;
-    case BaseKind::shipyard:
-      view.kindLine = QStringLiteral("على الساحل: يصنع سفنك الحربية كحوض في بلدك، ومنه تخرج أساطيلك وتبحر. يجهز خلال ") +
-                      qtext(sim.navy().daysText(DeploySystem::baseReadyDays(BaseKind::shipyard))) + QStringLiteral(".");
-      break;
-  }
-  if (!sim.deploy().baseTreaty(s.player, host, BaseKind::shipyard) && sim.geo().hasCoast(host)) {
-    view.portLabel = QStringLiteral("اطلب معاهدة \"") + qtext(treatyNames().at(TreatyType::navalPort)) + QStringLiteral("\"");
-    if (!sim.geo().hasCoast(s.player)) view.portLabel += QStringLiteral(" (لدولة بلا بحر)");
-  }
-  const bool coastOnly = state.chosenKind == BaseKind::naval || state.chosenKind == BaseKind::shipyard;
-  for (const StrikeAim& aim : places) {
-    const int p = static_cast<int>(aim.province);
-    const bool coastal = _basesCoastal(s, p);
-    if (coastOnly && !coastal) continue;
-    view.places.push_back({.province = p,
-                           .capital = aim.capital,
-                           .title = aim.name,
-                           .subtitle = QStringLiteral("إقليم ") + basesProvinceName(s, p) +
-                                       (coastal ? QStringLiteral(" · ساحلي") : QString())});
-  }
-  return view;
 }
 
 }  // namespace dravik

@@ -1,8 +1,6 @@
 #include "features/navy_air/fleet_card.h"
 
 #include <QBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -20,7 +18,6 @@
 #include "ui/chip_wrap.h"
 #include "ui/counted_units.h"
 #include "ui/forces_card.h"
-#include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
 #include "ui/sheet_body.h"

@@ -1,20 +1,12 @@
 #include "features/navy_air/navy_panel.h"
 
-#include <QAbstractButton>
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
-#include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
-#include <QSlider>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
 
-#include "core/qt_text.h"
-#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "features/navy_air/fleet_card.h"
@@ -22,32 +14,21 @@
 #include "features/navy_air/strikes_panel.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
-#include "ui/count_tap.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
-#include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/live_page.h"
 #include "ui/sheet_body.h"
-#include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#include "data/world_atlas.h"
-#include "engine/deploy_system.h"
 #include "engine/fleet_command.h"
-#include "engine/geography_system.h"
-#include "engine/intel_system.h"
 #include "engine/naval_system.h"
 #include "engine/sim.h"
-#include "model/enum_table.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "model/province_state.h"
-#include "rules/era.h"
-#include "rules/units.h"
-#include "engine/agreement.h"
 #include "ui/counted.h"
 
 namespace dravik {

@@ -2,14 +2,6 @@
 // and loads of a fleet, its arsenal and the attacks it can make.
 #include "features/navy_air/navy_panel.h"
 
-#include <QAbstractButton>
-#include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
-#include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
-#include <QSlider>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -17,21 +9,15 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "features/navy_air/fleet_card.h"
 #include "features/navy_air/navy_panel_parts.h"
 #include "features/navy_air/strikes_panel.h"
-#include "ui/chip_wrap.h"
-#include "ui/count_slider.h"
-#include "ui/count_tap.h"
-#include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/live_page.h"
 #include "ui/sheet_body.h"
-#include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"

@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QLabel>
 
 #include <chrono>
 #include <cmath>

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPainter>
 
 #include <cmath>
 #include <memory>
@@ -32,11 +31,8 @@
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"
-#include "model/game_state.h"
-#include "rules/era.h"
 #include "rules/units.h"
 #include "engine/agreement.h"
-#include "ui/counted.h"
 
 namespace dravik {
 namespace {

@@ -4,10 +4,7 @@
 #include "features/navy_air/strikes_panel.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPainter>
 
 #include <cmath>
 #include <memory>
@@ -18,12 +15,10 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/game_controller.h"
-#include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_tap.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
-#include "ui/haptics.h"
 #include "ui/icons.h"
 #include "ui/later.h"
 #include "ui/live_page.h"
@@ -33,13 +28,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
-#include "rules/era.h"
 #include "rules/units.h"
-#include "engine/agreement.h"
-#include "ui/counted.h"
 
 namespace dravik {
 

@@ -3,34 +3,18 @@
 
 #include "features/navy_air/strikes_panel.h"
 
-#include <QBoxLayout>
-#include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
-#include <QLabel>
-#include <QPainter>
-
 #include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
 
 #include "core/qt_text.h"
-#include "core/theme/accent_colors.h"
-#include "core/theme/color_mix.h"
 #include "game/game_controller.h"
-#include "game/services/audio_service.h"
-#include "ui/chip_wrap.h"
 #include "ui/count_tap.h"
-#include "ui/dialog_route.h"
 #include "ui/counted_units.h"
 #include "ui/format.h"
-#include "ui/haptics.h"
 #include "ui/icons.h"
-#include "ui/later.h"
 #include "ui/live_page.h"
-#include "ui/still_shown.h"
-#include "ui/strike_animation.h"
-#include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"

@@ -1,8 +1,6 @@
 #include "features/navy_air/wing_card.h"
 
 #include <QBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 
 #include <algorithm>

@@ -5,10 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 
@@ -29,7 +27,6 @@
 #include "ui/kit_text.h"
 #include "ui/page_stack.h"
 #include "ui/snack_bar.h"
-#include "ui/still_shown.h"
 #include "ui/title_badge.h"
 #include "ui/toggle_rows.h"
 #include "ui/ui_clock.h"
@@ -40,21 +37,6 @@ namespace {
 
 constexpr int kAdminHoldMs = 500;
 constexpr int kAdminSnackMs = 3000;
-
-QString _acText(const json::object& o, std::string_view key) {
-  const json::value* v = o.if_contains(key);
-  return v && v->is_string() ? qtext(std::string_view(v->get_string())) : QString();
-}
-
-bool _acTrue(const json::object& o, std::string_view key) {
-  const json::value* v = o.if_contains(key);
-  return v && v->is_bool() && v->get_bool();
-}
-
-std::size_t _acPostCount(const json::object& view) {
-  const json::value* posts = view.if_contains("posts");
-  return posts && posts->is_array() ? posts->get_array().size() : 0;
-}
 
 // The codes the owner check refused in this run; memory only, like the code.
 QSet<QString>& _acRefused() {
@@ -136,48 +118,6 @@ class TitleHold : public QObject {
 };
 
 }  // namespace
-
-AdminPostView adminPostView(const json::object& post) {
-  AdminPostView v;
-  v.admin = _acTrue(post, "admin");
-  v.flag = _acText(post, "flag");
-  v.name = _acText(post, "name");
-  if (_acTrue(post, "player")) v.name += qtext(" · لاعب");
-  if (v.admin) {
-    // Only a "dev" that says false makes a moderator; without it the post is the developer's.
-    const json::value* dev = post.if_contains("dev");
-    const bool moderator = dev && dev->is_bool() && !dev->get_bool();
-    v.badge = moderator ? PlayerTitle::mod() : PlayerTitle::admin();
-  } else {
-    v.title = _acText(post, "title");
-  }
-  v.text = _acText(post, "text");
-  return v;
-}
-
-AdminForumView adminForumView(const std::optional<json::object>& view, bool hasError, std::size_t servers,
-                              bool sending) {
-  AdminForumView f;
-  f.chips = servers > 1;
-  f.spinner = !view && !hasError;
-  if (!view) return f;
-  const bool running = _acText(*view, "phase") == QLatin1String("running");
-  f.fieldEnabled = running;
-  f.sendEnabled = running && !sending;
-  if (const json::value* posts = view->if_contains("posts"); posts && posts->is_array())
-    for (const json::value& p : posts->get_array())
-      if (p.is_object()) f.posts.push_back(adminPostView(p.get_object()));
-  if (f.posts.empty())
-    f.empty = qtext(_acText(*view, "phase") == QLatin1String("registration") ? "الجولة لم تبدأ بعد"
-                                                                              : "لا رسائل في المنبر بعد");
-  return f;
-}
-
-QString adminCodeOf(const QString& typed) { return typed.trimmed().toUpper(); }
-
-bool adminForumScrolls(const std::optional<json::object>& previous, const json::object& next) {
-  return !previous || _acPostCount(*previous) != _acPostCount(next);
-}
 
 bool adminCodeRefused(const QString& code) { return _acRefused().contains(code); }
 void forgetRefusedAdminCodes() { _acRefused().clear(); }

@@ -15,10 +15,10 @@
 #include <optional>
 #include <vector>
 
+#include "features/online/admin_chat_view.h"
 #include "features/online/online_page.h"
 #include "features/online/round_directory.h"
 #include "model/json_fwd.h"
-#include "rules/titles.h"
 #include "ui/navigator.h"
 
 class QPlainTextEdit;
@@ -31,34 +31,6 @@ class UiTimer;
 
 inline constexpr int kAdminPollMs = 5000;
 inline constexpr int kAdminPostMax = 280;
-
-/// One post as its card shows it.
-struct AdminPostView {
-  bool admin = false;           // tinted amber, with the verified mark and the badge
-  QString flag;                 // country id; empty: none
-  QString name;                 // followed by " · لاعب" for a player
-  std::optional<PlayerTitle> badge;  // administration posts: moderator or developer
-  QString title;                // other posts: the player's title text, may be empty
-  QString text;
-};
-AdminPostView adminPostView(const json::object& post);
-
-/// What the forum shows for its state.
-struct AdminForumView {
-  bool chips = false;    // more than one server
-  bool spinner = false;  // neither a view nor an error
-  QString empty;         // the grey line of a view without posts; empty otherwise
-  bool fieldEnabled = false;
-  bool sendEnabled = false;
-  std::vector<AdminPostView> posts;
-};
-AdminForumView adminForumView(const std::optional<json::object>& view, bool hasError, std::size_t servers,
-                              bool sending);
-
-/// The code as it is kept: the typed text trimmed and in capitals.
-QString adminCodeOf(const QString& typed);
-/// Whether a new reply moves the list to its end: none before, or another number of posts.
-bool adminForumScrolls(const std::optional<json::object>& previous, const json::object& next);
 
 /// Whether the owner check has refused this code in this run (then it is not asked again: each refusal
 /// counts against the server's limit on failed credentials).

@@ -8,7 +8,6 @@
 #include <exception>
 #include <memory>
 
-#include "core/theme/color_mix.h"
 #include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/menu/main_menu_model.h"

@@ -1,10 +1,8 @@
 // The friends match page's steps: the explanation, the host-or-join choice, the host's setup and running
 // panel, the joining panel, and the finished match's card.
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 

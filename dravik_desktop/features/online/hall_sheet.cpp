@@ -1,10 +1,8 @@
 #include "features/online/hall_sheet.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScrollArea>
 
 #include <boost/json.hpp>
 

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScrollArea>
 
 #include <boost/json.hpp>
 

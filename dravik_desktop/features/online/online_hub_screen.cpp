@@ -1,10 +1,8 @@
 #include "features/online/online_hub_screen.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +21,7 @@
 #include "features/online/online_road.h"
 #include "features/online/recovery_dialog.h"
 #include "features/online/registration_screen.h"
+#include "features/online/round_tile.h"
 #include "features/online/server_cards.h"
 #include "features/online/server_settings_model.h"
 #include "features/online/server_settings_screen.h"
@@ -40,68 +39,6 @@ QString _hubText(const json::object& o, std::string_view key) {
   const json::value* v = o.if_contains(key);
   return v && v->is_string() ? qtext(std::string_view(v->get_string())) : QString();
 }
-
-// A round's tile: the server, its count and bar, the time line and the tile's button.
-class RoundTile : public QWidget {
- public:
-  RoundTile(const RoundListing& listing, UtcTime now, const QString& label, const char* icon,
-             unsigned int color, std::function<void()> action, const QString& buttonName, QWidget* parent)
-      : QWidget(parent), color_(color) {
-    setObjectName(QStringLiteral("round-tile"));
-    const RoundTileModel m = roundTileModel(listing, now);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 12, 14, 12);
-    column->setSpacing(8);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    head->addWidget(new IconView(iconNamed("public"), 18, argb(Kit::sky), this));
-    QLabel* server = plainLabel(m.server, 15, 800, Qt::white, this);
-    server->setObjectName(QStringLiteral("tile-server"));
-    head->addWidget(server, 1);
-    QLabel* count = plainLabel(m.count, 13, 700, argb(0xFFCBD5E1), this);
-    count->setObjectName(QStringLiteral("tile-count"));
-    count->setLayoutDirection(Qt::LeftToRight);
-    head->addWidget(count);
-    head->addWidget(new IconView(iconNamed("people"), 16, argb(Kit::grey), this));
-    column->addLayout(head);
-    auto* bar = new MeterBar(m.fill, argb(color), 6, this);
-    bar->setObjectName(QStringLiteral("tile-bar"));
-    column->addWidget(bar);
-    QLabel* time = wrappedLabel(m.timeLine, 12, 500, Kit::grey, QStringLiteral("tile-time"), this);
-    if (label.isEmpty()) {
-      auto* row = new QHBoxLayout;
-      row->addWidget(time, 1);
-      auto* standings = new TextButton(
-          {.label = qtext("عرض الترتيب"), .action = std::move(action), .color = argb(color), .compact = true},
-          this);
-      standings->setObjectName(buttonName);
-      row->addWidget(standings);
-      column->addLayout(row);
-    } else {
-      column->addWidget(time);
-      auto* button = new PrimaryButton({.label = label,
-                                        .action = std::move(action),
-                                        .icon = iconNamed(*icon ? icon : "arrow_back"),
-                                        .color = argb(color),
-                                        .expand = true},
-                                       this);
-      button->setObjectName(buttonName);
-      column->addWidget(button);
-    }
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(eraCardColor());
-    painter.setPen(QPen(withAlpha(color_, 0.45), 1.2));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 14, 14);
-  }
-
- private:
-  unsigned int color_;
-};
 
 }  // namespace
 

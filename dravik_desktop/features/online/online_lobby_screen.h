@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "features/online/country_reveal_dialog.h"
 #include "features/online/lobby_model.h"
 #include "features/online/online_api.h"
 #include "features/online/online_page.h"
@@ -25,9 +26,6 @@ namespace dravik {
 
 class OnlinePrefs;
 class ProfileService;
-
-/// The draw dialog after an open join; `closed` runs once it is closed.
-void revealCountry(QWidget* context, const QString& countryAr, std::function<void()> closed);
 
 class OnlineLobbyScreen : public OnlinePage {
   Q_OBJECT

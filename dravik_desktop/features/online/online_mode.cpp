@@ -1,7 +1,6 @@
 #include "features/online/online_mode.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 #include "core/qt_text.h"

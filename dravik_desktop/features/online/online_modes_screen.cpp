@@ -1,7 +1,6 @@
 #include "features/online/online_modes_screen.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>

@@ -2,19 +2,17 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 
 #include "core/qt_text.h"
 #include "core/theme/color_mix.h"
-#include "features/online/owner_console.h"
+#include "features/online/owner_console_dialogs.h"
 #include "features/online/owner_console_parts.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialog_service.h"
-#include "ui/kit_text.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 

@@ -13,7 +13,6 @@
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
 #include "ui/icons.h"
-#include "ui/kit_text.h"
 #include "ui/widgets.h"
 
 namespace dravik {

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "core/qt_text.h"
-#include "features/online/owner_console.h"
+#include "features/online/owner_console_views.h"
 #include "features/online/owner_console_parts.h"
 #include "ui/counted.h"
 #include "ui/number_input.h"

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTextCursor>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "features/online/recovery_dialog.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 

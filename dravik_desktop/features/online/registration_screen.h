@@ -2,8 +2,7 @@
 // The sign-up page for one server's current round, and in assist mode the
 // request to join a friend's ruling team or to take over a country with a
 // leadership code. It ends with the token the server issued, or with none
-// when the player leaves it; the opener keeps the token. Also the card that
-// shows an account's recovery code.
+// when the player leaves it; the opener keeps the token.
 
 #include <QString>
 #include <QWidget>
@@ -15,6 +14,7 @@
 
 #include "features/online/online_api.h"
 #include "features/online/online_page.h"
+#include "features/online/registration_dialogs.h"
 #include "features/online/registration_model.h"
 
 class QCheckBox;
@@ -29,26 +29,6 @@ class KitButton;
 class OnlinePrefs;
 class PrimaryButton;
 struct WorldAtlas;
-
-/// A recovery code, large and selectable, with its copy button.
-class RecoveryCodeBox : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit RecoveryCodeBox(const QString& code, QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
-
-/// The sheet of countries of residence; `done` gets the chosen id, or none.
-void pickResidence(QWidget* context, std::shared_ptr<const WorldAtlas> atlas,
-                    std::function<void(std::optional<QString>)> done);
-
-/// One success dialog, with the recovery card under its text when a code came; `closed` runs once it is
-/// closed.
-void showSuccessDialog(QWidget* context, const SuccessDialog& dialog, const std::optional<QString>& recovery,
-                       std::function<void()> closed);
 
 class RegistrationScreen : public OnlinePage {
   Q_OBJECT

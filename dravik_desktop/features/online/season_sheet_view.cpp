@@ -12,7 +12,7 @@
 #include "features/online/online_answer_fields.h"
 #include "game/online/online_session.h"
 #include "features/online/round_gold.h"
-#include "features/online/season_sheet.h"
+#include "features/online/season_sheet_view.h"
 #include "features/online/season_sheet_parts.h"
 #include "ui/counted.h"
 #include "ui/format.h"

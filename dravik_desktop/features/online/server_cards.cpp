@@ -1,11 +1,9 @@
 #include "features/online/server_cards.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <boost/json.hpp>

@@ -1,7 +1,6 @@
 #include "features/online/server_settings_screen.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 

@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QEasingCurve>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>

@@ -16,8 +16,9 @@
 #include <optional>
 #include <vector>
 
-#include "features/game/dashboard.h"  // rolesText, shared with the dashboard's assistant card
 #include "features/online/online_api.h"
+#include "features/online/team_sheet_roles.h"
+#include "features/online/team_sheet_view.h"
 #include "ui/navigator.h"
 
 class QAbstractButton;
@@ -27,91 +28,7 @@ namespace dravik {
 
 class GameController;
 class OnlineSession;
-class PrimaryButton;
-
 inline constexpr const char* kTeamOfflineText = "فريق الحكم متاح في اللعب أونلاين فقط";
-
-/// The role dialog's working selection: ordered, each name once.
-class RoleSelection {
- public:
-  explicit RoleSelection(const std::vector<QString>& current);
-  bool has(const QString& name) const;
-  /// Adds the name at the end, or takes it out.
-  void toggle(const QString& name);
-  bool canSave() const { return !names_.empty(); }
-  const std::vector<QString>& names() const { return names_; }
-
- private:
-  std::vector<QString> names_;
-};
-
-struct TeamRequestView {
-  QString id;
-  QString name;
-  QString age;  // "العمر " + age
-  bool acceptEnabled = false;
-  bool refuseEnabled = false;
-};
-
-struct TeamMemberView {
-  QString id;
-  QString name;
-  std::vector<QString> roles;  // the names as received
-  QString rolesLine;           // "الصلاحيات: " + the labels
-  bool online = false;
-};
-
-struct TeamRoleLine {
-  QString label;
-  QString description;
-};
-
-struct TeamSheetView {
-  enum class Kind { waiting, error, owner, assistant, pending };
-  Kind kind = Kind::waiting;
-  QString error;
-  QString countryAr;
-  bool busy = false;
-  // The leader's.
-  QString code;
-  std::optional<QString> requestsTitle;  // none without requests
-  std::vector<TeamRequestView> requests;
-  QString membersTitle;
-  std::vector<TeamMemberView> members;
-  // The assistant's.
-  QString headline;
-  QString ownerLine;
-  std::vector<TeamRoleLine> roles;
-  QString note;
-  std::vector<QString> others;  // "• " + name + ": " + roles
-  QString leaveText;            // the leave confirmation's text
-  // A request that waits.
-  QString pendingLine;
-};
-
-/// The sheet from the team view (none until read or after leaving), the read's error and the busy flag.
-TeamSheetView teamSheetView(const std::optional<boost::json::object>& team, const std::optional<QString>& error,
-                            bool busy);
-
-/// The role dialog's body: the six roles as check rows, "إلغاء" and "حفظ".
-class RoleDialog : public QWidget {
-  Q_OBJECT
-
- public:
-  RoleDialog(const QString& name, const std::vector<QString>& current,
-              std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent = nullptr);
-  const RoleSelection& selection() const { return selection_; }
-
- private:
-  RoleSelection selection_;
-  PrimaryButton* save_ = nullptr;
-};
-
-/// Answers the chosen roles, or none when cancelled.
-using RolePicker = std::function<void(QWidget* context, const QString& name, const std::vector<QString>& current,
-                                      std::function<void(std::optional<std::vector<QString>>)> done)>;
-/// The dialog on the context's overlay.
-RolePicker standardRolePicker();
 
 /// Closes every page above the first one (after leaving the team).
 using LeaveToFirst = std::function<void(QWidget* context)>;

@@ -3,7 +3,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QLabel>
 #include <QPointer>
 
 #include <algorithm>
@@ -11,8 +10,7 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "core/theme/color_mix.h"
-#include "features/online/team_sheet.h"
+#include "features/online/team_sheet_roles.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/icons.h"

@@ -2,11 +2,8 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSlider>
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +15,6 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/war/ally_guard_box.h"
-#include "features/war/army_sheet_parts.h"
 #include "features/war/supply_box.h"
 #include "game/game_sheet_panel.h"
 #include "ui/answer_context.h"
@@ -40,7 +36,6 @@
 #include "engine/sim.h"
 #include "model/country_state.h"
 #include "model/forces.h"
-#include "model/game_state.h"
 #include "model/province_state.h"
 #include "rules/units.h"
 

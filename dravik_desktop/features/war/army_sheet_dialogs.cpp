@@ -6,9 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSlider>
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>

@@ -3,12 +3,6 @@
 
 #include "features/war/army_sheet.h"
 
-#include <QBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QSlider>
 #include <QStringList>
 
 #include <algorithm>
@@ -17,21 +11,15 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/war/ally_guard_box.h"
 #include "features/war/army_sheet_parts.h"
 #include "features/war/supply_box.h"
-#include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
-#include "ui/count_tap.h"
-#include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/still_shown.h"
-#include "ui/toast.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"

@@ -10,6 +10,7 @@
 #include "core/theme/color_mix.h"
 #include "game/game_controller.h"
 #include "features/war/deploy_sheet.h"
+#include "features/war/deploy_sheet_view.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "ui/format.h"
 

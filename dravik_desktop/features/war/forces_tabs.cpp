@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,9 @@
 #include "features/war/military_sheet.h"
 
-#include <QAbstractButton>
 #include <QBoxLayout>
-#include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
-#include <QStackedWidget>
 
 #include <algorithm>
 
-#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/act.h"
@@ -22,10 +16,7 @@
 #include "features/navy_air/strikes_panel.h"
 #include "game/game_sheet_panel.h"
 #include "game/rush.h"
-#include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
-#include "ui/durations.h"
-#include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/help_button.h"
 #include "ui/live_page.h"
@@ -35,16 +26,9 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#include "engine/geography_system.h"
-#include "engine/military_system.h"
 #include "engine/sim.h"
 #include "model/country_state.h"
-#include "model/game_state.h"
-#include "rules/buildings.h"
 #include "rules/era.h"
-#include "rules/medieval_units.h"
-#include "rules/units.h"
-#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {

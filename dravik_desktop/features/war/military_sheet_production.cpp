@@ -3,12 +3,9 @@
 
 #include "features/war/military_sheet.h"
 
-#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
-#include <QStackedWidget>
 
 #include <algorithm>
 
@@ -24,7 +21,6 @@
 #include "features/war/war_sheet.h"
 #include "features/navy_air/strikes_panel.h"
 #include "game/rush.h"
-#include "game/services/audio_service.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
 #include "ui/durations.h"
@@ -41,7 +37,6 @@
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/buildings.h"
-#include "rules/era.h"
 #include "rules/medieval_units.h"
 #include "rules/units.h"
 #include "ui/counted.h"

@@ -1,10 +1,8 @@
 #include "features/war/operation_sheet.h"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +12,17 @@
 #include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
+#include "features/war/operation_phases.h"
+#include "features/war/operation_report.h"
+#include "features/war/operation_sheet_parts.h"
+#include "features/war/operation_sheet_planner.h"
 #include "game/game_sheet_panel.h"
 #include "ui/answer_context.h"
 #include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"
 #include "ui/filled_button.h"
-#include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/haptics.h"
 #include "ui/icons.h"
 #include "ui/live_page.h"
 #include "ui/navigator.h"
@@ -44,31 +44,6 @@ namespace {
 
 constexpr double kHostileKnownAbove = 30;
 constexpr int kOpMapZoom = 4;
-constexpr std::size_t kReportLog = 4;
-
-struct PhaseLook {
-  const char* label;
-  const char* icon;
-  unsigned int color;
-};
-
-PhaseLook _phaseLook(OpPhase phase) {
-  switch (phase) {
-    case OpPhase::cyber:
-      return {"الهجوم السيبراني", "memory", Kit::violet};
-    case OpPhase::air:
-      return {"الضربات الجوية", "flight_takeoff", Kit::sky};
-    case OpPhase::missiles:
-      return {"الموجات الصاروخية", "rocket", Kit::amber};
-    case OpPhase::naval:
-      return {"القصف البحري", "directions_boat", Kit::teal};
-    case OpPhase::ground:
-      return {"الهجوم البري", "shield", Kit::red};
-  }
-  return {"", "info", Kit::grey};
-}
-
-QString _percentOf(double share) { return QString::number(std::lround(share * 100)) + QStringLiteral("%"); }
 
 /// Whether a line of an operation's log tells of a phase 1200 does not fight (its passing over).
 bool _otherEraLine(const std::string& line) {
@@ -78,61 +53,8 @@ bool _otherEraLine(const std::string& line) {
   return false;
 }
 
-/// The newest `limit` lines, newest first.
-QStringList _newest(const std::vector<std::string>& log, std::size_t limit) {
-  QStringList out;
-  for (auto it = log.rbegin(); it != log.rend() && static_cast<std::size_t>(out.size()) < limit; ++it)
-    if (!_otherEraLine(*it)) out << qtext(*it);
-  return out;
-}
-
 int _dayOf(const GameState& state, const MilitaryOperation& op) {
   return static_cast<int>(state.day) - op.startDay + 1;
-}
-
-QString _placeOf(const GameController& controller, int province) {
-  const GameState& state = controller.state();
-  if (province < 0 || static_cast<std::size_t>(province) >= state.provinces.size()) return qtext(state.nameOf(-1));
-  return qtext(controller.sim().strikes().placeName(province));
-}
-
-/// One chip of the timeline: its icon (a check once done) and its text, filled in its colour.
-class PhaseChip : public QWidget {
- public:
-  PhaseChip(PhaseChipView chip, QWidget* parent) : QWidget(parent), chip_(std::move(chip)) {
-    setAccessibleName(chip_.text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override {
-    return {10 + 14 + 5 + KitText(11.5, 700).wholeAdvance(chip_.text) + 10, 26};
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor color = argb(chip_.color);
-    p.setPen(QPen(withOpacity(color, chip_.current ? 0.9 : 0.4), 1));
-    p.setBrush(withOpacity(color, chip_.current ? 0.3 : 0.14));
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRect iconBox(rtl ? width() - 10 - 14 : 10, (height() - 14) / 2, 14, 14);
-    paintIcon(p, iconBox, iconNamed(chip_.done ? "check" : chip_.icon), 14, color);
-    p.setPen(color);
-    const QRect text = rtl ? QRect(10, 0, width() - 10 - 14 - 5 - 10, height())
-                           : QRect(10 + 14 + 5, 0, width() - 10 - 14 - 5 - 10, height());
-    KitText(11.5, 700).draw(p, text, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, chip_.text);
-  }
-
- private:
-  PhaseChipView chip_;
-};
-
-QLabel* _logLine(const QString& line, const QString& name, QWidget* parent) {
-  QLabel* label = wrappedLabel(QStringLiteral("• ") + line, 11.5, 500, 0xFFCBD5E1, name, parent);
-  label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
-  return label;
 }
 
 /// One meter of an operation: its label, its bar and its share.
@@ -202,44 +124,25 @@ QWidget* _opButtons(GameController& controller, const OperationCardView& view, c
 
 }  // namespace
 
-// ---- Phase chips ----------------------------------------------------------------------------------
+QString opPercentOf(double share) { return QString::number(std::lround(share * 100)) + QStringLiteral("%"); }
 
-bool phaseOfTheEra(OpPhase phase) {
-  // 1200 fights with armies and fleets alone: the engine passes over its cyber, air and missile phases
-  // on their first day, and they are neither shown nor told.
-  return !isMedieval() || phase == OpPhase::naval || phase == OpPhase::ground;
+QStringList opNewestLog(const std::vector<std::string>& log, std::size_t limit) {
+  QStringList out;
+  for (auto it = log.rbegin(); it != log.rend() && static_cast<std::size_t>(out.size()) < limit; ++it)
+    if (!_otherEraLine(*it)) out << qtext(*it);
+  return out;
 }
 
-std::vector<PhaseChipView> phaseChips(const std::vector<PhaseDef>& phases, int current) {
-  std::vector<PhaseChipView> chips;
-  for (std::size_t i = 0; i < phases.size(); ++i) {
-    if (!phaseOfTheEra(phases[i].phase)) continue;
-    const PhaseLook look = _phaseLook(phases[i].phase);
-    PhaseChipView chip;
-    chip.text = qtext(look.label);
-    if (phases[i].days >= 1) chip.text += QStringLiteral(" ") + QString::number(phases[i].days) + QStringLiteral(" ي");
-    chip.icon = look.icon;
-    const int at = static_cast<int>(i);
-    chip.done = current >= 0 && at < current;
-    chip.current = at == current;
-    chip.color = chip.done ? Kit::green : (chip.current || current < 0) ? look.color : Kit::grey;
-    chips.push_back(std::move(chip));
-  }
-  return chips;
+QString opPlaceOf(const GameController& controller, int province) {
+  const GameState& state = controller.state();
+  if (province < 0 || static_cast<std::size_t>(province) >= state.provinces.size()) return qtext(state.nameOf(-1));
+  return qtext(controller.sim().strikes().placeName(province));
 }
 
-PhaseTimeline::PhaseTimeline(const std::vector<PhaseDef>& phases, int current, QWidget* parent, const QString& name)
-    : QWidget(parent), chips_(phaseChips(phases, current)) {
-  setObjectName(name);
-  auto* frame = new QVBoxLayout(this);
-  frame->setContentsMargins(0, 0, 0, 0);
-  auto* wrap = new ChipWrap(4, this);
-  for (std::size_t i = 0; i < chips_.size(); ++i) {
-    if (i > 0) new IconView(iconNamed("chevron_left"), 14, argb(Kit::grey), wrap);
-    auto* chip = new PhaseChip(chips_[i], wrap);
-    chip->setObjectName(name + QStringLiteral("-") + QString::number(i));
-  }
-  frame->addWidget(wrap);
+QLabel* opLogLine(const QString& line, const QString& name, QWidget* parent) {
+  QLabel* label = wrappedLabel(QStringLiteral("• ") + line, 11.5, 500, 0xFFCBD5E1, name, parent);
+  label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+  return label;
 }
 
 // ---- One operation --------------------------------------------------------------------------------
@@ -272,21 +175,21 @@ OperationCardView operationCardView(const GameController& controller, const Mili
   view.icon = hostile ? "warning" : "military_tech";
   view.title = qtext(op.name);
   if (hostile) view.title += QStringLiteral(" (") + qtext(state.nameOf(op.owner)) + QStringLiteral(")");
-  view.subtitle = qtext(def.name) + QStringLiteral(" على ") + _placeOf(controller, op.target);
+  view.subtitle = qtext(def.name) + QStringLiteral(" على ") + opPlaceOf(controller, op.target);
   view.phases = def.phases;
   const bool active = op.status == OpStatus::active;
   view.current = active ? op.phase : static_cast<int>(def.phases.size());
   if (!compact && isMedieval()) {
     view.meters = {
-        {QStringLiteral("التحصينات المحطمة"), op.fortBreak, Kit::amber, _percentOf(op.fortBreak)},
-        {QStringLiteral("جاهزية ساحة المعركة"), op.prep(), Kit::green, _percentOf(op.prep())},
+        {QStringLiteral("التحصينات المحطمة"), op.fortBreak, Kit::amber, opPercentOf(op.fortBreak)},
+        {QStringLiteral("جاهزية ساحة المعركة"), op.prep(), Kit::green, opPercentOf(op.prep())},
     };
   } else if (!compact) {
     view.meters = {
-        {QStringLiteral("الدفاع الجوي المعطّل"), op.suppression, Kit::sky, _percentOf(op.suppression)},
-        {QStringLiteral("التحصينات المحطمة"), op.fortBreak, Kit::amber, _percentOf(op.fortBreak)},
-        {QStringLiteral("السيطرة الجوية"), op.airControl, Kit::teal, _percentOf(op.airControl)},
-        {QStringLiteral("جاهزية ساحة المعركة"), op.prep(), Kit::green, _percentOf(op.prep())},
+        {QStringLiteral("الدفاع الجوي المعطّل"), op.suppression, Kit::sky, opPercentOf(op.suppression)},
+        {QStringLiteral("التحصينات المحطمة"), op.fortBreak, Kit::amber, opPercentOf(op.fortBreak)},
+        {QStringLiteral("السيطرة الجوية"), op.airControl, Kit::teal, opPercentOf(op.airControl)},
+        {QStringLiteral("جاهزية ساحة المعركة"), op.prep(), Kit::green, opPercentOf(op.prep())},
     };
     view.losses = counted(op.sorties, nouns::sortie) + QStringLiteral(" · ") +
                   counted(op.planesLost, nouns::aircraft) +
@@ -294,7 +197,7 @@ OperationCardView operationCardView(const GameController& controller, const Mili
                   counted(op.missilesFired, nouns::missile) + QStringLiteral(" (") +
                   counted(op.missilesHit, nouns::hit) + QStringLiteral(")");
   }
-  view.log = _newest(op.log, compact ? 1 : detailed ? 6 : 2);
+  view.log = opNewestLog(op.log, compact ? 1 : detailed ? 6 : 2);
   if (!hostile) {
     const PhaseDef* phase = op.current();
     view.mapButton = true;
@@ -342,7 +245,7 @@ OperationCard::OperationCard(GameController& controller, const MilitaryOperation
     column->addWidget(losses);
   }
   for (qsizetype i = 0; i < view_.log.size(); ++i)
-    column->addWidget(_logLine(view_.log[i], key + QStringLiteral("-log-") + QString::number(i), this));
+    column->addWidget(opLogLine(view_.log[i], key + QStringLiteral("-log-") + QString::number(i), this));
 
   if (view_.mapButton || view_.nextButton || view_.cancelButton)
     column->addWidget(_opButtons(controller, view_, key, this));
@@ -448,106 +351,6 @@ void showOperations(QWidget* context, GameController& controller, std::function<
                                .child = new OperationSheetOperations(controller)});
       },
       std::move(done));
-}
-
-// ---- The report -----------------------------------------------------------------------------------
-
-OperationReportView operationReportView(const GameController& controller, const MilitaryOperation& op) {
-  const GameState& state = controller.state();
-  const DoctrineDef& def = op.def();
-  OperationReportView view;
-  QString word;
-  switch (op.status) {
-    case OpStatus::active:
-      word = QStringLiteral("جارية");
-      view.color = Kit::grey;
-      break;
-    case OpStatus::success:
-      word = QStringLiteral("نجاح");
-      view.color = Kit::green;
-      break;
-    case OpStatus::failed:
-      word = QStringLiteral("فشل");
-      view.color = Kit::red;
-      break;
-    case OpStatus::cancelled:
-      word = QStringLiteral("أُلغيت");
-      view.color = Kit::grey;
-      break;
-  }
-  view.icon = op.status == OpStatus::success ? "emoji_events" : "flag";
-  view.title = qtext(op.name) + QStringLiteral(": ") + word;
-  const int last = op.endDay ? *op.endDay : static_cast<int>(state.day);
-  view.line = qtext(def.name) + QStringLiteral(" على ") + _placeOf(controller, op.target) + QStringLiteral(" · ") +
-              counted(last - op.startDay + 1, nouns::day);
-  view.phases = def.phases;
-  view.current = op.status == OpStatus::success ? static_cast<int>(def.phases.size()) : op.phase;
-  if (isMedieval()) {
-    view.stats = {
-        {QStringLiteral("يوم قتال"), Fmt::count(last - op.startDay + 1), "calendar_month"},
-        {QStringLiteral("تمهيد المعركة"), _percentOf(op.prep()), "trending_up"},
-    };
-  } else {
-    view.stats = {
-        {QStringLiteral("طلعة جوية"), Fmt::count(op.sorties), "flight"},
-        {QStringLiteral("صاروخ أصاب"), QString::number(op.missilesHit) + QStringLiteral("/") + QString::number(op.missilesFired),
-         "rocket"},
-        {QStringLiteral("طائرة مفقودة"), QString::number(op.planesLost), "airplanemode_inactive"},
-        {QStringLiteral("تمهيد المعركة"), _percentOf(op.prep()), "trending_up"},
-    };
-  }
-  view.log = _newest(op.log, kReportLog);
-  return view;
-}
-
-void showOperationReport(QWidget* context, GameController& controller, const MilitaryOperation& op,
-                         std::function<void()> done) {
-  haptic(Haptic::heavy);
-  const OperationReportView view = operationReportView(controller, op);
-  auto* route = new DialogRoute(true, [done](const QVariant&) {
-    if (done) done();
-  });
-  route->setObjectName(QStringLiteral("op-report"));
-  QWidget* box = route->box();
-  box->setFixedWidth(380 + 48);
-  QBoxLayout* content = route->content();
-  content->setSpacing(8);
-  auto* icon = new IconView(iconNamed(view.icon), 46, argb(view.color), box);
-  icon->setObjectName(QStringLiteral("op-report-icon"));
-  content->addWidget(icon, 0, Qt::AlignHCenter);
-  QLabel* title = centredLabel(wrappedLabel(view.title, 17, 900, 0xFFFFFFFF, QStringLiteral("op-report-title"), box));
-  content->addWidget(title);
-  content->addWidget(centredLabel(wrappedLabel(view.line, 12, 500, Kit::grey, QStringLiteral("op-report-line"), box)));
-  content->addWidget(new PhaseTimeline(view.phases, view.current, box, QStringLiteral("op-report-timeline")));
-  auto* stats = new QHBoxLayout;
-  stats->setSpacing(6);
-  for (std::size_t i = 0; i < view.stats.size(); ++i) {
-    const OpStatView& s = view.stats[i];
-    auto* cell = new QWidget(box);
-    cell->setObjectName(QStringLiteral("op-report-stat-") + QString::number(i));
-    cell->setAccessibleName(s.value);
-    auto* lines = new QVBoxLayout(cell);
-    lines->setContentsMargins(0, 4, 0, 4);
-    lines->setSpacing(2);
-    lines->addWidget(new IconView(iconNamed(s.icon), 18, argb(Kit::grey), cell), 0, Qt::AlignHCenter);
-    lines->addWidget(centredLabel(plainLabel(s.value, 15, 900, Qt::white, cell)));
-    lines->addWidget(centredLabel(plainLabel(s.label, 10, 600, argb(Kit::grey), cell)));
-    stats->addWidget(cell, 1);
-  }
-  content->addLayout(stats);
-  for (qsizetype i = 0; i < view.log.size(); ++i)
-    content->addWidget(_logLine(view.log[i], QStringLiteral("op-report-log-") + QString::number(i), box));
-  content->addSpacing(6);
-  const QPointer<DialogRoute> shown(route);
-  auto* ok = new FilledButton({.label = QStringLiteral("حسناً"),
-                               .action = [shown] {
-                                 if (shown) shown->close();
-                               },
-                               .expand = true},
-                              box);
-  ok->setObjectName(QStringLiteral("op-report-ok"));
-  content->addWidget(ok);
-  if (!showDialogRoute(context, route) && done) done();
 }
 
 // ---- Registration ---------------------------------------------------------------------------------

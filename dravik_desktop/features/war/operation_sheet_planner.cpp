@@ -5,7 +5,6 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -18,13 +17,14 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/war/operation_sheet.h"
+#include "features/war/operation_phases.h"
+#include "features/war/operation_sheet_planner.h"
 #include "features/war/operation_sheet_planner_parts.h"
 #include "features/war/war_army_rows.h"
 #include "game/game_sheet_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/answer_context.h"
 #include "ui/count_tap.h"
-#include "ui/counted_units.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
@@ -38,7 +38,6 @@
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "engine/intel_system.h"
-#include "engine/military_system.h"
 #include "engine/operation_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
@@ -47,9 +46,6 @@
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/units.h"
-#include "ui/counted.h"
-#include "engine/agreement.h"
-#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {

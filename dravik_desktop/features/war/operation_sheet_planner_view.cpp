@@ -1,35 +1,26 @@
 // What the operation planner shows, read from the world and the plan: the forces the plan
 // draws on, the ones it proposes first, and the engine's running estimate.
 
-#include <QAbstractButton>
-#include <QBoxLayout>
-#include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
-#include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/war/operation_sheet.h"
+#include "features/war/operation_phases.h"
+#include "features/war/operation_sheet_planner.h"
+#include "features/war/operation_sheet_planner_view.h"
 #include "features/war/operation_sheet_planner_parts.h"
-#include "game/services/audio_service.h"
 #include "ui/count_tap.h"
 #include "ui/counted_units.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/haptics.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/sheet_body.h"
-#include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 

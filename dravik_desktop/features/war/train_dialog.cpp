@@ -1,7 +1,6 @@
 #include "features/war/train_dialog.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 

@@ -3,17 +3,14 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
 #include <set>
 
-#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/act.h"
@@ -24,7 +21,6 @@
 #include "features/war/war_sheet.h"
 #include "game/services/audio_service.h"
 #include "ui/answer_context.h"
-#include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/live_page.h"
@@ -44,8 +40,6 @@
 #include "engine/supply_system.h"
 #include "model/forces.h"
 #include "model/game_state.h"
-#include "rules/era.h"
-#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {

@@ -1,6 +1,7 @@
 // The land tab's pieces: the army picker, an alert's row and the supply box with its orders.
 
-#include "features/war/war_land_tab.h"
+#include "features/war/war_land_tab_rows.h"
+#include "features/war/war_land_tab_view.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -1,17 +1,7 @@
 // What the land tab shows, read from the world: the armies in the field, the enemies, the supply
 // box, the alerts and borders, and the refusals of a gathering or a send.
 
-#include "features/war/war_land_tab.h"
-
-#include <QAbstractButton>
-#include <QBoxLayout>
-#include <QGridLayout>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStyle>
+#include "features/war/war_land_tab_view.h"
 
 #include <algorithm>
 #include <set>
@@ -24,13 +14,10 @@
 #include "features/war/forces_guide.h"
 #include "features/war/war_land_tab_parts.h"
 #include "features/war/war_sheet.h"
-#include "game/services/audio_service.h"
 #include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/live_page.h"
 #include "ui/sheet_body.h"
-#include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -46,7 +33,6 @@
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/era.h"
-#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {

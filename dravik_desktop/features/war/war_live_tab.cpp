@@ -1,6 +1,5 @@
 #include "features/war/war_live_tab.h"
 
-#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>

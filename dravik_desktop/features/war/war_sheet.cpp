@@ -1,12 +1,7 @@
 #include "features/war/war_sheet.h"
 
-#include <QAbstractButton>
 #include <QBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
-#include <QStackedWidget>
-#include <QStyle>
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"

@@ -33,7 +33,6 @@
 #include "model/game_state.h"
 #include "model/province_state.h"
 #include "rules/era.h"
-#include "ui/counted.h"
 
 namespace dravik {
 namespace {

@@ -1,12 +1,7 @@
 // What the wars tab shows, read from the world: the wars, a war's card, the joint targets and
 // a peace's draft, terms and chance.
 
-#include "features/war/war_wars_tab.h"
-
-#include <QBoxLayout>
-#include <QLabel>
-#include <QScrollArea>
-#include <QSlider>
+#include "features/war/war_wars_tab_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +9,11 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "core/theme/color_mix.h"
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "features/war/war_wars_tab_parts.h"
-#include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
-#include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/sheet_body.h"
 #include "ui/toast.h"

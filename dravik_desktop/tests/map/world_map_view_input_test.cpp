@@ -6,7 +6,6 @@
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPointingDevice>
-#include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
 

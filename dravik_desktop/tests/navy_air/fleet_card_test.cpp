@@ -1,7 +1,6 @@
 // The fleet card: its header, ships and mission line, the blockade and
 // break-blockade chips by war and blockade, what each chip sends and toasts,
 // and the straits sheet's rows, buttons and the passage rules it opens.
-#include <QAbstractButton>
 #include <QLabel>
 
 #include "features/navy_air/fleet_card.h"
@@ -9,7 +8,6 @@
 #include "war/forces_card_fixture.h"
 #include "ui/game_sheet.h"
 
-#include "core/qt_text.h"
 #include "engine/game_command.h"
 #include "engine/naval_system.h"
 #include "engine/sim.h"

@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSlider>
 
 #include <cmath>
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/qt_text.h"
 #include "features/navy_air/navy_panel.h"
 #include "ui/counted.h"
 #include "features/navy_air/strait_rules_sheet.h"

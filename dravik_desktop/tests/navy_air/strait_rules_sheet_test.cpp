@@ -2,7 +2,6 @@
 // cards in trade order with their holder lines and frames, and the fee the
 // dialog reads, refuses or closes with.
 #include <QAbstractButton>
-#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // The air wing card: header, hosting line and mission chips, the route line
 // over foreign airspace, the raid range, picking a raid target with the
 // airspace warning, and the airfield list a wing moves to.
-#include <QAbstractButton>
 #include <QLabel>
 
 #include "features/navy_air/wing_card.h"

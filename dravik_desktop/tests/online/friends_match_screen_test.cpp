@@ -3,7 +3,6 @@
 // hidden), the page taken over after reopening, the search for a friend's
 // match, the country picker, playing and ending the match. The host's worker
 // is scripted; its "server" is a stand-in on loopback.
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -13,7 +12,6 @@
 #include <boost/json.hpp>
 
 #include "app/kelvora_app.h"
-#include "core/qt_text.h"
 #include "features/online/friends_match_screen.h"
 #include "game/online/local_host.h"
 #include "features/online/online_config.h"

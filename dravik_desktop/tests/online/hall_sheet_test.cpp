@@ -8,7 +8,6 @@
 #include "app/kelvora_app.h"
 #include "features/online/hall_sheet.h"
 #include "features/online/online_config.h"
-#include "core/qt_text.h"
 #include "game/game_controller.h"
 #include "online/gold_test_support.h"
 #include "online/online_test_support.h"

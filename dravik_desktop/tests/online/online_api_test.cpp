@@ -14,7 +14,6 @@
 #include "support/limit_clock.h"
 #include "support/round_server_process.h"
 #include "support/ui_harness.h"
-#include "ui/ui_clock.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

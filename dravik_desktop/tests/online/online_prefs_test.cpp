@@ -5,10 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <boost/json.hpp>

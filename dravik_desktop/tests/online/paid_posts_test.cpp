@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTest>
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"

@@ -11,6 +11,7 @@
 
 #include <set>
 
+#include "features/online/season_invite_card.h"
 #include "features/online/season_sheet.h"
 #include "core/qt_text.h"
 #include "game/guidance_fixture.h"
@@ -20,7 +21,6 @@
 
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
-#include "engine/season_scoring.h"
 #include "engine/season_system.h"
 #include "engine/strategic_points.h"
 #include "model/blocs.h"

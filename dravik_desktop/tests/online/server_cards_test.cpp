@@ -1,7 +1,6 @@
 // The server's notice cards from its version reply and announcement, at a
 // fixed UTC moment, and their widgets offscreen.
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 

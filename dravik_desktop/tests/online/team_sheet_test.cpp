@@ -8,6 +8,7 @@
 
 #include "app/kelvora_app.h"
 #include "core/qt_text.h"
+#include "features/game/dashboard.h"
 #include "features/online/team_sheet.h"
 #include "game/guidance_fixture.h"
 #include "online/gold_test_support.h"

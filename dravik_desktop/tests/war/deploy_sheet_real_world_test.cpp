@@ -3,12 +3,12 @@
 // and by air where the plans allow, each with the engine's toast and the
 // supplies and airlift charge the card showed; a neighbour that bars the land
 // route is asked for access, and the planner redraws with the way open.
-#include <QAbstractButton>
 
 #include <algorithm>
 #include <cmath>
 
 #include "features/war/deploy_sheet.h"
+#include "features/war/deploy_sheet_view.h"
 #include "support/real_world_panel_test.h"
 
 #include "data/world_atlas.h"

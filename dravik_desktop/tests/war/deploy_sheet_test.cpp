@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "features/war/deploy_sheet.h"
+#include "features/war/deploy_sheet_view.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"

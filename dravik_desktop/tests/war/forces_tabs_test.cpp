@@ -3,7 +3,6 @@
 // between air and navy, the arms deliveries, the factory speed sentence, and
 // the five research branch cards with the commands their buttons send.
 #include <QAbstractButton>
-#include <QLabel>
 #include <QLayout>
 
 #include <cmath>

@@ -4,7 +4,6 @@
 // seller change the queues, deliveries and treasury as their toasts say;
 // refusals toast the engine's sentence and keep what the player chose.
 #include <QAbstractButton>
-#include <QLabel>
 
 #include <cmath>
 

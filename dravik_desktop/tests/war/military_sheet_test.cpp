@@ -9,7 +9,6 @@
 #include "features/war/unit_order_card.h"
 #include "features/war/war_sheet.h"
 #include "game/guidance_fixture.h"
-#include "ui/durations.h"
 #include "ui/format.h"
 #include "ui/help_button.h"
 #include "ui/toggle_rows.h"

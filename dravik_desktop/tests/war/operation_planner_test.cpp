@@ -11,6 +11,7 @@
 
 #include "core/theme/accent_colors.h"
 #include "features/war/operation_sheet.h"
+#include "features/war/operation_sheet_planner.h"
 #include "game/guidance_fixture.h"
 #include "support/arabic_text_rules.h"
 #include "ui/widgets.h"

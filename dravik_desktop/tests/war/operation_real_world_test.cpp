@@ -3,10 +3,10 @@
 // phase skipped and the operation cancelled from its card, the report of the
 // cancelled operation, a landing kept on an inland target and refused, and
 // the fourth running operation refused.
-#include <QAbstractButton>
 #include <QLabel>
 
 #include "features/war/operation_sheet.h"
+#include "features/war/operation_sheet_planner.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "support/real_world_panel_test.h"
 #include "ui/widgets.h"

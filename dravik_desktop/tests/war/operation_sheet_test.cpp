@@ -6,13 +6,14 @@
 #include <QLabel>
 
 #include "core/theme/accent_colors.h"
+#include "features/war/operation_phases.h"
+#include "features/war/operation_report.h"
 #include "features/war/operation_sheet.h"
 #include "game/guidance_fixture.h"
 #include "ui/dialog_route.h"
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
 #include "model/operations.h"
 #include "model/wars.h"
 #include "rules/doctrines.h"

@@ -15,7 +15,6 @@
 #include "ui/widgets.h"
 
 #include "engine/game_command.h"
-#include "engine/military_system.h"
 #include "model/country_state.h"
 #include "rules/units.h"
 

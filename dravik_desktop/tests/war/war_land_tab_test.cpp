@@ -2,7 +2,6 @@
 // sites and supply it finds, the guard question, and the orders that pick a
 // place on the map, each checked after every wait.
 #include <QAbstractButton>
-#include <QLabel>
 
 #include "core/theme/accent_colors.h"
 #include "features/war/forces_guide.h"

@@ -22,7 +22,6 @@
 #include "model/country_state.h"
 #include "model/forces.h"
 #include "model/operations.h"
-#include "rules/era.h"
 #include "rules/intel_ops.h"
 
 namespace dravik {

@@ -6,7 +6,6 @@
 // battle of the war opens a detailed report.
 #include <set>
 
-#include "app/kelvora_app.h"
 #include "features/diplomacy/ally_aid.h"
 #include "features/war/battle_report_sheet.h"
 #include "features/war/war_air_defense_tab.h"

@@ -8,8 +8,8 @@
 #include "data/world_atlas.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
-#include "ui/map/world_map_view.h"
-#include "ui/map/world_map_view_parts.h"
+#include "ui/map/map_painter.h"
+#include "ui/map/map_painter_parts.h"
 
 namespace dravik {
 

@@ -14,8 +14,8 @@
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
 #include "ui/map/one_line_text.h"
-#include "ui/map/world_map_view.h"
-#include "ui/map/world_map_view_parts.h"
+#include "ui/map/map_painter.h"
+#include "ui/map/map_painter_parts.h"
 #include "ui/palette.h"
 
 namespace dravik {

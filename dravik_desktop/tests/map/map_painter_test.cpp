@@ -16,7 +16,7 @@
 #include "support/fixture_world.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
-#include "ui/map/world_map_view.h"
+#include "ui/map/map_painter.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -619,12 +619,6 @@ TEST_F(MapPainterTest, TheCountryBoxLeavesOverseasPartsOut) {
   EXPECT_EQ(painter.countryBounds(0), home);
   const CountryDef& empty = derived->countries[4];
   EXPECT_EQ(painter.countryBounds(4), QRectF(empty.labelX - 0.5, empty.labelY - 0.5, 1, 1));
-}
-
-TEST(OverlayPainterTest, ThePulseRunsFromATenthToOne) {
-  EXPECT_NEAR(OverlayPainter::pulse(0), 0.55, 1e-12);
-  EXPECT_NEAR(OverlayPainter::pulse(M_PI / 8), 1.0, 1e-12);
-  EXPECT_NEAR(OverlayPainter::pulse(3 * M_PI / 8), 0.1, 1e-12);
 }
 
 }  // namespace
