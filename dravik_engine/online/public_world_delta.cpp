@@ -309,6 +309,115 @@ json::array publicWorldDelta(const json::object& last, const json::object& full,
 
 std::uint64_t pwRecordHash(const json::value& record) { return _hash(record); }
 
+namespace {
+
+// Reads key i of both states: its form, its records, and the runs its entries
+// are compared in. `before` is what the delta that read `last` as its full
+// state took of the key; what this one takes goes in `mine`, if wanted.
+void _planKey(Key& k, std::size_t i, const json::object& last, const json::object& full, const PwSameEntries& known,
+              const PwRecordHashes::List* before, PwRecordHashes::List* mine, const json::storage_ptr& memory,
+              std::vector<Run>& runs) {
+  const json::key_value_pair& kv = full.begin()[i];
+  k.old = &last.begin()[i].value();
+  k.now = &kv.value();
+  k.form = _publicKeyForm(kv.key(), kv.value());
+  const PwKeyForm formBefore = _publicKeyForm(kv.key(), *k.old);
+  if (formBefore.kind != k.form.kind) k.form = {PwKeyForm::whole};  // a list that became something else
+  std::size_t common = 0;
+  if (k.form.kind == PwKeyForm::asIs && k.old->is_array() && k.now->is_array())
+    common = std::min(k.old->get_array().size(), k.now->get_array().size());
+  if (k.form.kind == PwKeyForm::eachRecord || k.form.kind == PwKeyForm::filtered) {
+    const bool placed = k.form.kind == PwKeyForm::filtered && before && before->filtered &&
+                        _recordsAt(last, kv.key(), before->places, k.oldRecords);
+    if (!placed) k.oldRecords = _records(k.form, last, kv.key(), *k.old);
+    std::vector<std::uint32_t>* places = nullptr;
+    if (mine && k.form.kind == PwKeyForm::filtered) {
+      mine->filtered = true;
+      places = &mine->places;
+    }
+    k.nowRecords = _records(k.form, full, kv.key(), *k.now, places);
+    common = std::min(k.oldRecords.size(), k.nowRecords.size());
+  }
+  k.runs = k.form.kind != PwKeyForm::whole && (k.form.kind != PwKeyForm::asIs || common >= kRunsFrom);
+  if (!k.runs) {
+    runs.push_back({i, 0, 0});
+    return;
+  }
+  if (k.form.kind == PwKeyForm::asIs) {
+    const json::array& a = k.old->get_array();
+    const json::array& b = k.now->get_array();
+    k.countFirst = (!b.empty() && !b[0].is_structured()) || jsonListMayTravelWhole(a, b);
+  }
+  if (k.countFirst)
+    k.differs.resize(common);
+  else
+    k.entries.resize(common, json::value(memory));
+  // Entry j of the list is its record j only where the list is read as it is, or record by record.
+  if (known.same && kv.key() == known.key && k.form.kind != PwKeyForm::filtered) k.same = known.same;
+  // A list compared entry by entry first, or whose entries the caller
+  // knows, is not hashed: a hash would cost what the comparison does.
+  std::size_t span = common;
+  if (!k.countFirst && !k.same) {
+    if (before) k.lastHashes = &before->hashes;
+    if (k.lastHashes && k.form.kind == PwKeyForm::eachRecord) k.lastFields = &before->fields;
+    if (mine) {
+      mine->key = kv.key();
+      span = k.form.kind == PwKeyForm::asIs ? k.now->get_array().size() : k.nowRecords.size();
+      mine->hashes.resize(span);
+      k.hashes = &mine->hashes;
+      if (k.form.kind == PwKeyForm::eachRecord) {
+        mine->fields.resize(span);
+        k.fields = &mine->fields;
+      }
+    }
+  }
+  const std::size_t length = jobRunLength(span);
+  for (std::size_t j = 0; j < span; j += length) runs.push_back({i, j, std::min(span, j + length)});
+}
+
+// Compares one run of a key's entries, or the whole key when it is not read in runs.
+void _compareRun(Key& k, const Run& at, const json::object& last, const json::object& full) {
+  const auto skip = [&k](std::size_t j) { return k.same && j < k.same->size() && (*k.same)[j]; };
+  if (k.countFirst) {
+    const json::array& a = k.old->get_array();
+    const json::array& b = k.now->get_array();
+    for (std::size_t j = at.from; j < at.to; ++j) k.differs[j] = !skip(j) && !jsonDeltaSame(a[j], b[j]);
+    return;
+  }
+  if (k.runs) {
+    const std::size_t common = k.entries.size();
+    std::vector<std::uint64_t> scratch;  // a record's fields' hashes, when the delta keeps none
+    for (std::size_t j = at.from; j < at.to; ++j) {
+      if (skip(j)) continue;
+      if (!k.hashes && !k.lastHashes) {
+        k.entries[j] = _entryDelta(k, j);
+        continue;
+      }
+      const std::vector<std::uint64_t>* fields = nullptr;
+      std::uint64_t h;
+      if (k.form.kind == PwKeyForm::eachRecord) {
+        std::vector<std::uint64_t>& into = k.fields ? (*k.fields)[j] : scratch;
+        h = _hashByFields(_nowEntry(k, j), into);
+        fields = &into;
+      } else {
+        h = pwRecordHash(_nowEntry(k, j));
+      }
+      if (k.hashes) (*k.hashes)[j] = h;
+      if (j >= common || (k.lastHashes && j < k.lastHashes->size() && (*k.lastHashes)[j] == h)) continue;
+      k.entries[j] = _entryDelta(k, j, fields);
+    }
+    return;
+  }
+  const std::string_view key = full.begin()[at.key].key();
+  if (k.form.kind == PwKeyForm::asIs) {
+    k.delta = jsonDiffAt(*k.old, *k.now, kValueDepth);
+  } else {
+    k.delta = jsonDiffAt(_publicValue(last, key, *k.old), _publicValue(full, key, *k.now), kValueDepth);
+  }
+}
+
+}  // namespace
+
 json::array publicWorldDelta(const json::object& last, const json::object& full, const RunJobs& run,
                              const PwSameEntries& known, const PwRecordHashes* lastHashes,
                              PwRecordHashes* fullHashes) {
@@ -327,114 +436,16 @@ json::array publicWorldDelta(const json::object& last, const json::object& full,
   std::vector<Run> runs;
   PwRecordHashes taken;
   if (fullHashes) taken.lists.resize(full.size());
-  // What the delta that read last as its full state took of key i.
-  const auto lastList = [&](std::size_t i) -> const PwRecordHashes::List* {
-    if (!lastHashes || i >= lastHashes->lists.size()) return nullptr;
-    const PwRecordHashes::List& l = lastHashes->lists[i];
-    return l.key == full.begin()[i].key() ? &l : nullptr;
-  };
   for (std::size_t i = 0; i < full.size(); ++i) {
-    Key& k = keys[i];
-    const json::key_value_pair& kv = full.begin()[i];
-    k.old = &last.begin()[i].value();
-    k.now = &kv.value();
-    k.form = _publicKeyForm(kv.key(), kv.value());
-    const PwKeyForm before = _publicKeyForm(kv.key(), *k.old);
-    if (before.kind != k.form.kind) k.form = {PwKeyForm::whole};  // a list that became something else
-    std::size_t common = 0;
-    if (k.form.kind == PwKeyForm::asIs && k.old->is_array() && k.now->is_array())
-      common = std::min(k.old->get_array().size(), k.now->get_array().size());
-    if (k.form.kind == PwKeyForm::eachRecord || k.form.kind == PwKeyForm::filtered) {
-      const PwRecordHashes::List* before = lastList(i);
-      const bool placed = k.form.kind == PwKeyForm::filtered && before && before->filtered &&
-                          _recordsAt(last, kv.key(), before->places, k.oldRecords);
-      if (!placed) k.oldRecords = _records(k.form, last, kv.key(), *k.old);
-      std::vector<std::uint32_t>* places = nullptr;
-      if (fullHashes && k.form.kind == PwKeyForm::filtered) {
-        taken.lists[i].filtered = true;
-        places = &taken.lists[i].places;
-      }
-      k.nowRecords = _records(k.form, full, kv.key(), *k.now, places);
-      common = std::min(k.oldRecords.size(), k.nowRecords.size());
-    }
-    k.runs = k.form.kind != PwKeyForm::whole && (k.form.kind != PwKeyForm::asIs || common >= kRunsFrom);
-    if (!k.runs) {
-      runs.push_back({i, 0, 0});
-      continue;
-    }
-    if (k.form.kind == PwKeyForm::asIs) {
-      const json::array& a = k.old->get_array();
-      const json::array& b = k.now->get_array();
-      k.countFirst = (!b.empty() && !b[0].is_structured()) || jsonListMayTravelWhole(a, b);
-    }
-    if (k.countFirst)
-      k.differs.resize(common);
-    else
-      k.entries.resize(common, json::value(memory));
-    // Entry j of the list is its record j only where the list is read as it is, or record by record.
-    if (known.same && kv.key() == known.key && k.form.kind != PwKeyForm::filtered) k.same = known.same;
-    // A list compared entry by entry first, or whose entries the caller
-    // knows, is not hashed: a hash would cost what the comparison does.
-    std::size_t span = common;
-    if (!k.countFirst && !k.same) {
-      if (const PwRecordHashes::List* before = lastList(i)) k.lastHashes = &before->hashes;
-      if (k.lastHashes && k.form.kind == PwKeyForm::eachRecord) k.lastFields = &lastList(i)->fields;
-      if (fullHashes) {
-        PwRecordHashes::List& mine = taken.lists[i];
-        mine.key = kv.key();
-        span = k.form.kind == PwKeyForm::asIs ? k.now->get_array().size() : k.nowRecords.size();
-        mine.hashes.resize(span);
-        k.hashes = &mine.hashes;
-        if (k.form.kind == PwKeyForm::eachRecord) {
-          mine.fields.resize(span);
-          k.fields = &mine.fields;
-        }
-      }
-    }
-    const std::size_t length = jobRunLength(span);
-    for (std::size_t j = 0; j < span; j += length) runs.push_back({i, j, std::min(span, j + length)});
+    // What the delta that read last as its full state took of key i.
+    const PwRecordHashes::List* before = nullptr;
+    if (lastHashes && i < lastHashes->lists.size() && lastHashes->lists[i].key == full.begin()[i].key())
+      before = &lastHashes->lists[i];
+    _planKey(keys[i], i, last, full, known, before, fullHashes ? &taken.lists[i] : nullptr, memory, runs);
   }
   runEach(run, runs.size(), [&](std::size_t r) {
     const JsonArena inMemory{memory};
-    const Run& at = runs[r];
-    Key& k = keys[at.key];
-    const auto skip = [&k](std::size_t j) { return k.same && j < k.same->size() && (*k.same)[j]; };
-    if (k.countFirst) {
-      const json::array& a = k.old->get_array();
-      const json::array& b = k.now->get_array();
-      for (std::size_t j = at.from; j < at.to; ++j) k.differs[j] = !skip(j) && !jsonDeltaSame(a[j], b[j]);
-      return;
-    }
-    if (k.runs) {
-      const std::size_t common = k.entries.size();
-      std::vector<std::uint64_t> scratch;  // a record's fields' hashes, when the delta keeps none
-      for (std::size_t j = at.from; j < at.to; ++j) {
-        if (skip(j)) continue;
-        if (!k.hashes && !k.lastHashes) {
-          k.entries[j] = _entryDelta(k, j);
-          continue;
-        }
-        const std::vector<std::uint64_t>* fields = nullptr;
-        std::uint64_t h;
-        if (k.form.kind == PwKeyForm::eachRecord) {
-          std::vector<std::uint64_t>& into = k.fields ? (*k.fields)[j] : scratch;
-          h = _hashByFields(_nowEntry(k, j), into);
-          fields = &into;
-        } else {
-          h = pwRecordHash(_nowEntry(k, j));
-        }
-        if (k.hashes) (*k.hashes)[j] = h;
-        if (j >= common || (k.lastHashes && j < k.lastHashes->size() && (*k.lastHashes)[j] == h)) continue;
-        k.entries[j] = _entryDelta(k, j, fields);
-      }
-      return;
-    }
-    const std::string_view key = full.begin()[at.key].key();
-    if (k.form.kind == PwKeyForm::asIs) {
-      k.delta = jsonDiffAt(*k.old, *k.now, kValueDepth);
-    } else {
-      k.delta = jsonDiffAt(_publicValue(last, key, *k.old), _publicValue(full, key, *k.now), kValueDepth);
-    }
+    _compareRun(keys[runs[r].key], runs[r], last, full);
   });
   json::object edits(memory);
   for (std::size_t i = 0; i < keys.size(); ++i) {
