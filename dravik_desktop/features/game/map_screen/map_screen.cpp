@@ -114,24 +114,6 @@ void showArmyOnMap(QWidget* caller, GameController& controller, std::int64_t arm
   });
 }
 
-// ---- the pick banner ---------------------------------------------------------------------------
-
-PickBanner::PickBanner(const QString& prompt, QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("pick-banner"));
-  auto* content = new QWidget;
-  auto* row = new QHBoxLayout(content);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(10);
-  row->addWidget(new IconView(iconNamed("touch_app"), 22, argb(Kit::amber), content));
-  QLabel* text = plainLabel(prompt, 14, 900, Qt::white, content);
-  text->setObjectName(QStringLiteral("pick-prompt"));
-  text->setWordWrap(true);
-  row->addWidget(text, 1);
-  auto* frame = new QVBoxLayout(this);
-  frame->setContentsMargins(0, 0, 0, 0);
-  frame->addWidget(new GlassPanel(content, {.padding = 12, .radius = 14, .border = argb(Kit::amber)}, this));
-}
-
 // ---- the fade -----------------------------------------------------------------------------------
 
 FadeVeil::FadeVeil(QWidget* parent) : QWidget(parent) {

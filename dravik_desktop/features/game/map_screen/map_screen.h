@@ -36,14 +36,6 @@ void openMap(QWidget* caller, GameController& controller, const OpenMap& options
 void pickOwnProvince(QWidget* caller, GameController& controller, MapDone done = {});
 /// The map on the army's sea destination, else on its province, which becomes selected.
 void showArmyOnMap(QWidget* caller, GameController& controller, std::int64_t army, MapDone done = {});
-/// The banner of pick mode: an amber rim, a touch icon and the prompt.
-class PickBanner : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit PickBanner(const QString& prompt, QWidget* parent = nullptr);
-};
-
 /// What covers the map screen while it fades in: the page's background, thinning as the transition
 /// runs, so the map shows through at the page's opacity. A graphics effect would do the same, but the
 /// window shows none of its frames before the effect is taken off.
