@@ -16,7 +16,6 @@
 #include "game/letters_markers.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
-#include "ui/palette.h"
 #include "ui/widgets.h"
 
 #include "model/game_state.h"

@@ -2,14 +2,11 @@
 
 #include <QBoxLayout>
 #include <QEasingCurve>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +20,6 @@
 #include "ui/animation.h"
 #include "ui/flags.h"
 #include "ui/format.h"
-#include "ui/haptics.h"
 #include "ui/kit_text.h"
 #include "ui/navigator.h"
 #include "ui/overlay_openings.h"
@@ -33,7 +29,6 @@
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
-#include "rules/era.h"
 
 namespace dravik {
 namespace {

@@ -22,7 +22,6 @@
 #include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
 #include "game/services/audio_service.h"
-#include "game/services/background.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
@@ -35,8 +34,6 @@
 
 #include "data/world_atlas.h"
 #include "engine/sim.h"
-#include "engine/union_system.h"
-#include "engine/wonder_system.h"
 #include "model/game_state.h"
 
 namespace dravik {
