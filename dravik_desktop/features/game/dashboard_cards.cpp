@@ -1,7 +1,6 @@
 #include "features/game/dashboard_cards.h"
 
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 

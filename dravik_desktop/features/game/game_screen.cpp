@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QEasingCurve>
-#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +45,6 @@
 #include "model/game_state.h"
 #include "model/operations.h"
 #include "model/proposals.h"
-#include "rules/achievements.h"
 
 namespace dravik {
 namespace {

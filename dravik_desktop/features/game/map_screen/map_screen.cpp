@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
