@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "features/game/dashboard_quick_actions.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
@@ -65,7 +66,6 @@ struct RoundView {
 };
 RoundView roundView(GameController& controller);
 QWidget* roundCard(GameController& controller, QWidget* parent);
-QWidget* quickActionsCard(GameController& controller, QWidget* parent);
 
 /// The session's label, else "الجولة " and the round id.
 QString roundName(GameController& controller, const std::optional<QString>& roundId);
@@ -86,17 +86,6 @@ struct MonthReport {
 /// The comparison of the two newest snapshots; the rank cell only in single player.
 MonthReport monthReport(const CountrySnapshot& prev, const CountrySnapshot& last, bool online);
 
-/// A quick action tile: its label, colour and where it leads.
-struct QuickAction {
-  QString label;
-  QString icon;
-  unsigned int color = 0;
-  std::function<void(QWidget* context, GameController&)> open;
-  int badge = 0;
-};
-std::vector<QuickAction> quickActions(GameController& controller);
-/// Six a row above 600 pixels, else four.
-int quickColumns(int width);
 
 // ---- Activity cards -------------------------------------------------------------------------
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "features/game/game_screen_dock.h"
+
 namespace dravik {
 
 class AnimationController;
@@ -24,19 +26,6 @@ class TimeStrip;
 class GameController;
 class GameSideMenu;
 class TutorialOverlay;
-
-/// The row of large buttons at the foot of the game screen; its badges follow each rebuild.
-class Dock : public QWidget {
-  Q_OBJECT
-
- public:
-  Dock(GameController& controller, std::function<void()> openMenu, QWidget* parent = nullptr);
-  void rebuild();
-
- private:
-  QPointer<GameController> controller_;
-  std::vector<QWidget*> buttons_;
-};
 
 class GameScreen : public QWidget {
   Q_OBJECT

@@ -2,6 +2,7 @@
 // for what waits for the player.
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPainter>
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include "features/game/dashboard_cards.h"
 #include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
-#include "features/game/game_screen.h"
+#include "features/game/game_screen_dock.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "game/letters_markers.h"
 #include "ui/haptics.h"

@@ -1,6 +1,7 @@
 #include "features/game/map_screen/map_chrome.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -302,6 +303,24 @@ void GameToasts::tapped_(const NoticePtr& notice) {
     controller->selection().flyToProvince(*province);
   else
     navigate(this, controller.data(), OpenMap{.province = *province});
+}
+
+// ---- the pick banner ---------------------------------------------------------------------------
+
+PickBanner::PickBanner(const QString& prompt, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("pick-banner"));
+  auto* content = new QWidget;
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(10);
+  row->addWidget(new IconView(iconNamed("touch_app"), 22, argb(Kit::amber), content));
+  QLabel* text = plainLabel(prompt, 14, 900, Qt::white, content);
+  text->setObjectName(QStringLiteral("pick-prompt"));
+  text->setWordWrap(true);
+  row->addWidget(text, 1);
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->addWidget(new GlassPanel(content, {.padding = 12, .radius = 14, .border = argb(Kit::amber)}, this));
 }
 
 }  // namespace dravik

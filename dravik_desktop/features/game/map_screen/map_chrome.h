@@ -51,6 +51,14 @@ std::vector<LayerTile> layerTiles(MapMode current);
 /// The notices the toast column shows: the last three of the list, newest first.
 std::vector<NoticePtr> toastColumn(const std::vector<NoticePtr>& toasts);
 
+/// The banner of pick mode: an amber rim, a touch icon and the prompt.
+class PickBanner : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PickBanner(const QString& prompt, QWidget* parent = nullptr);
+};
+
 /// A circle with a translucent dark fill and an outline, its icon, and a red count badge at the top right.
 class RoundButton : public QAbstractButton {
   Q_OBJECT

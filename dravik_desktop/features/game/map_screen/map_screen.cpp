@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -41,11 +40,6 @@ constexpr int kMaxToastWidth = 460;
 
 bool validProvince(const GameState& state, std::int64_t province) {
   return province >= 0 && static_cast<std::size_t>(province) < state.provinces.size();
-}
-
-QString countryName(const WorldAtlas& atlas, int country) {
-  if (country < 0 || static_cast<std::size_t>(country) >= atlas.countries.size()) return QStringLiteral("أرض محايدة");
-  return QString::fromStdString(atlas.countries[static_cast<std::size_t>(country)].nameAr);
 }
 
 QColor pageColour() {
@@ -93,13 +87,6 @@ void openMap(QWidget* caller, GameController& controller, const OpenMap& options
   stack->push(new MapScreen(controller, options.pick, start, std::move(done)));
 }
 
-std::optional<QString> ownProvinceRefusal(const GameState& state, int province) {
-  if (!validProvince(state, province) || state.provinces[static_cast<std::size_t>(province)].owner != state.player)
-    return QStringLiteral("هذا الإقليم ليس من أراضينا");
-  if (state.provinces[static_cast<std::size_t>(province)].occupier >= 0) return QStringLiteral("الإقليم محتل حالياً");
-  return std::nullopt;
-}
-
 void pickOwnProvince(QWidget* caller, GameController& controller, MapDone done) {
   const GameState& state = controller.state();
   const auto& countries = state.atlasRef().countries;
@@ -124,67 +111,6 @@ void showArmyOnMap(QWidget* caller, GameController& controller, std::int64_t arm
   openMap(caller, controller, options, [done = std::move(done)](std::optional<std::int64_t>) {
     if (done) done(std::nullopt);
   });
-}
-
-PickBarModel pickBarModel(const GameState& state, const MapPick& pick, std::optional<int> picked) {
-  PickBarModel m;
-  if (!picked || !validProvince(state, *picked)) {
-    m.title = QStringLiteral("المس الإقليم المطلوب على الخريطة");
-    return m;
-  }
-  const WorldAtlas& atlas = state.atlasRef();
-  m.title = QString::fromStdString(atlas.provinces[static_cast<std::size_t>(*picked)].nameAr) +
-            QStringLiteral(" — ") +
-            countryName(atlas, state.provinces[static_cast<std::size_t>(*picked)].controller());
-  if (pick.validator) m.reason = pick.validator(*picked);
-  m.canConfirm = !m.reason;
-  return m;
-}
-
-bool mapAnimating(const GameController& controller, std::optional<int> picked) {
-  // A pick waits on the player's tap with the clock stopped: its glow shows where the tap landed.
-  if (picked) return true;
-  // With the clock stopped nothing on the map changes: the glow and the markers hold still, and the
-  // map draws nothing until the player acts.
-  if (controller.clock().speed() == 0) return false;
-  return mapAnimatingBeyondSelection(controller) || controller.selection().selectedProvince() || controller.selection().selectedArmyId();
-}
-
-bool mapAnimatingBeyondSelection(const GameController& controller) {
-  const GameState& state = controller.state();
-  const int player = state.player;
-  for (const Battle& b : state.battles)
-    if (b.attacker == player || b.defender == player) return true;
-  for (const MilitaryOperation& op : state.militaryOps)
-    if (op.status == OpStatus::active && (op.owner == player || op.defender == player)) return true;
-  if (controller.clock().speed() != 0)
-    for (const Army& a : state.armies)
-      if (a.owner == player && (!a.path.empty() || a.seaTarget >= 0)) return true;
-  for (const StrikeReport& r : state.strikeReports) {
-    if (state.day - r.day > 1) continue;
-    if (r.attacker == player) return true;
-    if (validProvince(state, r.target) && state.provinces[static_cast<std::size_t>(r.target)].owner == player)
-      return true;
-  }
-  return false;
-}
-
-// ---- the pick banner ---------------------------------------------------------------------------
-
-PickBanner::PickBanner(const QString& prompt, QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("pick-banner"));
-  auto* content = new QWidget;
-  auto* row = new QHBoxLayout(content);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(10);
-  row->addWidget(new IconView(iconNamed("touch_app"), 22, argb(Kit::amber), content));
-  QLabel* text = plainLabel(prompt, 14, 900, Qt::white, content);
-  text->setObjectName(QStringLiteral("pick-prompt"));
-  text->setWordWrap(true);
-  row->addWidget(text, 1);
-  auto* frame = new QVBoxLayout(this);
-  frame->setContentsMargins(0, 0, 0, 0);
-  frame->addWidget(new GlassPanel(content, {.padding = 12, .radius = 14, .border = argb(Kit::amber)}, this));
 }
 
 // ---- the fade -----------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "features/game/map_screen/map_screen_model.h"
 #include "ui/navigator.h"
 
 namespace dravik {
@@ -35,31 +36,6 @@ void openMap(QWidget* caller, GameController& controller, const OpenMap& options
 void pickOwnProvince(QWidget* caller, GameController& controller, MapDone done = {});
 /// The map on the army's sea destination, else on its province, which becomes selected.
 void showArmyOnMap(QWidget* caller, GameController& controller, std::int64_t army, MapDone done = {});
-/// The refusal of `pickOwnProvince` for a province, none when it is acceptable.
-std::optional<QString> ownProvinceRefusal(const GameState& state, int province);
-
-/// What the pick bar shows for the picked province (none: nothing picked yet).
-struct PickBarModel {
-  QString title;
-  std::optional<QString> reason;  // the validator's refusal
-  bool canConfirm = false;
-};
-PickBarModel pickBarModel(const GameState& state, const MapPick& pick, std::optional<int> picked);
-
-/// Whether the map's overlay clock runs: a pick, or, while time runs, the player's battles, active
-/// operations, armies on the move, strikes of today or yesterday, or anything selected.
-bool mapAnimating(const GameController& controller, std::optional<int> picked);
-/// The same, leaving out the selection and the pick: something beyond their glow moves.
-bool mapAnimatingBeyondSelection(const GameController& controller);
-
-/// The banner of pick mode: an amber rim, a touch icon and the prompt.
-class PickBanner : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit PickBanner(const QString& prompt, QWidget* parent = nullptr);
-};
-
 /// What covers the map screen while it fades in: the page's background, thinning as the transition
 /// runs, so the map shows through at the page's opacity. A graphics effect would do the same, but the
 /// window shows none of its frames before the effect is taken off.
