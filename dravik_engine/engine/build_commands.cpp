@@ -79,6 +79,18 @@ int buildDays(double days, double buildSpeed) {
   return x < INT_MAX ? static_cast<int>(x) : INT_MAX;
 }
 
+// A refusal; its words are made only for a check that shows them.
+template <bool kTexts, class Text>
+BuildCheck refusal(const Text& text, bool countryWide) {
+  BuildCheck answer;
+  if constexpr (kTexts)
+    answer.msg = text();
+  else
+    (void)text;
+  answer.countryWide = countryWide;
+  return answer;
+}
+
 void payConstruction(CountryState& c, double cost) {
   c.treasury -= cost;
   c.ledger.insertOrAssign("construction", c.ledger.valueOr("construction", 0) - cost);
@@ -118,19 +130,8 @@ BuildCheck BuildCommands::quietCheck(int province, BuildingType type, FirstLevel
 template <bool kTexts, class Counts>
 BuildCheck BuildCommands::_check(int country, int province, BuildingType type, const Counts& counts,
                                  FirstLevels* firstLevels) const {
-  const auto refuse = [](auto&& text) {
-    BuildCheck answer;
-    if constexpr (kTexts)
-      answer.msg = text();
-    else
-      (void)text;
-    return answer;
-  };
-  const auto refuseAll = [&refuse](auto&& text) {
-    BuildCheck answer = refuse(text);
-    answer.countryWide = true;
-    return answer;
-  };
+  const auto refuse = [](auto&& text) { return refusal<kTexts>(text, false); };
+  const auto refuseAll = [](auto&& text) { return refusal<kTexts>(text, true); };
   const GameState& state = sim_.state;
   if (!eraBuilds(type)) return refuseAll([] { return std::string("لا يُبنى في هذا العصر"); });
   if (country < 0 || country >= state.n() || province < 0 ||
@@ -165,19 +166,7 @@ BuildCheck BuildCommands::_check(int country, int province, BuildingType type, c
   if (kept && kept->verdict == Verdict::refusedBeforeSite) return refusedAsKept();
   if (level == 1 && !(kept && kept->verdict != Verdict::unread)) {
     if (kept) kept->verdict = Verdict::refusedBeforeSite;  // until every test below is passed
-    for (const auto& [merged, into] : kMergedInto) {
-      if (type == merged)
-        return refuseAll([into] {
-          return "دُمج في " + buildingDef(into).name + ": ابنِه بدلاً منه، والقائم منه يبقى يعمل معه";
-        });
-    }
-    if (isMilitaryBase(type) && basesBuilt(country) >= baseLimit(country)) {
-      return refuseAll([&] {
-        return "بلغت حد القواعد العسكرية (" + std::to_string(baseLimit(country)) + "): يزيد بكبر أرضك ونمو اقتصادك";
-      });
-    }
-    if (!isDefenceSite(type) && sim_.facilities().full(country, def.category))
-      return refuseAll([&] { return sim_.facilities().blocker(country, def.category).value_or(""); });
+    if (std::optional<BuildCheck> refused = _refusedBeforeSite<kTexts>(country, type, def)) return *refused;
     if (kept) kept->verdict = Verdict::beforeSitePassed;
   }
 
@@ -193,29 +182,8 @@ BuildCheck BuildCommands::_check(int country, int province, BuildingType type, c
     cost = kept->cost;
   } else {
     if (kept) kept->verdict = Verdict::refusedAfterSite;  // until every test below is passed
-    const TechBranch branch = buildingBranch(type);
-    if (c.techLevel(branch) < def.minTech) {
-      return refuseAll(
-          [&] { return "يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech); });
-    }
-    if (level == 1 && buildingPrereqs().get(type)) {
-      std::vector<std::string> missing = _missingPrereqs(type, counts(country));
-      if (!missing.empty()) {
-        return refuseAll([&] {
-          std::string text = "يحتاج أولاً: ";
-          for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? "، " : "") + missing[i];
-          return text;
-        });
-      }
-    }
-    if (def.category != BuildingCategory::infrastructure && !isDefenceSite(type)) {
-      const int capacity = constructionCapacity(c);
-      if (busy(c) >= capacity) {
-        return refuseAll([&] {
-          return "طاقة البناء الوطنية ممتلئة (" + std::to_string(capacity) + " مشاريع). البنية التحتية لا تدخل في هذا الحد";
-        });
-      }
-    }
+    if (std::optional<BuildCheck> refused = _refusedAfterSite<kTexts>(country, type, def, level, counts))
+      return *refused;
 
     cost = def.costAtLevel(level);
     if (level == 1) cost *= _repeatFactor(country, type, counts(country));
@@ -235,6 +203,65 @@ BuildCheck BuildCommands::_check(int country, int province, BuildingType type, c
     answer.countryWide = level == 1;
   }
   return answer;
+}
+
+// The tests of a first level that read nothing of the site: they refuse every site of the country alike.
+template <bool kTexts>
+std::optional<BuildCheck> BuildCommands::_refusedBeforeSite(int country, BuildingType type,
+                                                            const BuildingDef& def) const {
+  for (const auto& [merged, into] : kMergedInto) {
+    if (type == merged)
+      return refusal<kTexts>(
+          [into] { return "دُمج في " + buildingDef(into).name + ": ابنِه بدلاً منه، والقائم منه يبقى يعمل معه"; },
+          true);
+  }
+  if (isMilitaryBase(type) && basesBuilt(country) >= baseLimit(country)) {
+    return refusal<kTexts>(
+        [&] {
+          return "بلغت حد القواعد العسكرية (" + std::to_string(baseLimit(country)) + "): يزيد بكبر أرضك ونمو اقتصادك";
+        },
+        true);
+  }
+  if (!isDefenceSite(type) && sim_.facilities().full(country, def.category))
+    return refusal<kTexts>([&] { return sim_.facilities().blocker(country, def.category).value_or(""); }, true);
+  return std::nullopt;
+}
+
+// The country's research, the buildings it needs first and its free construction capacity, tested once
+// the site fits: they too refuse every site of the country alike.
+template <bool kTexts, class Counts>
+std::optional<BuildCheck> BuildCommands::_refusedAfterSite(int country, BuildingType type, const BuildingDef& def,
+                                                           int level, const Counts& counts) const {
+  const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
+  const TechBranch branch = buildingBranch(type);
+  if (c.techLevel(branch) < def.minTech) {
+    return refusal<kTexts>(
+        [&] { return "يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech); }, true);
+  }
+  if (level == 1 && buildingPrereqs().get(type)) {
+    std::vector<std::string> missing = _missingPrereqs(type, counts(country));
+    if (!missing.empty()) {
+      return refusal<kTexts>(
+          [&] {
+            std::string text = "يحتاج أولاً: ";
+            for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? "، " : "") + missing[i];
+            return text;
+          },
+          true);
+    }
+  }
+  if (def.category != BuildingCategory::infrastructure && !isDefenceSite(type)) {
+    const int capacity = constructionCapacity(c);
+    if (busy(c) >= capacity) {
+      return refusal<kTexts>(
+          [&] {
+            return "طاقة البناء الوطنية ممتلئة (" + std::to_string(capacity) +
+                   " مشاريع). البنية التحتية لا تدخل في هذا الحد";
+          },
+          true);
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> BuildCommands::build(int country, int province, BuildingType type) {

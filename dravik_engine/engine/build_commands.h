@@ -89,6 +89,11 @@ class BuildCommands {
   template <bool kTexts, class Counts>
   BuildCheck _check(int country, int province, BuildingType type, const Counts& counts,
                     FirstLevels* firstLevels = nullptr) const;
+  template <bool kTexts>
+  std::optional<BuildCheck> _refusedBeforeSite(int country, BuildingType type, const BuildingDef& def) const;
+  template <bool kTexts, class Counts>
+  std::optional<BuildCheck> _refusedAfterSite(int country, BuildingType type, const BuildingDef& def, int level,
+                                              const Counts& counts) const;
   double _repeatFactor(int country, BuildingType type, const BuildingCounts& have) const;
   static std::vector<std::string> _missingPrereqs(BuildingType type, const BuildingCounts& have);
   double _materialCost(const BuildingDef& def, int level, const CountryState& country) const;
