@@ -1,8 +1,8 @@
 // A verb after a force's name agrees with the noun the name starts with.
 #include <gtest/gtest.h>
 
-#include "engine/agreement.h"
-#include "engine/texts.h"
+#include "engine/core/agreement.h"
+#include "engine/core/texts.h"
 
 namespace dravik {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai_military_test_util.h"
-#include "engine/military_system.h"
+#include "engine/war/military_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

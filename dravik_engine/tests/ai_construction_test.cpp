@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/ai/ai_system.h"
-#include "engine/build_commands.h"
-#include "engine/facility_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/build_commands.h"
+#include "engine/economy/facility_system.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ai_test_util.h"
-#include "engine/diplomacy_system.h"
-#include "engine/economy_system.h"
-#include "engine/military_system.h"
-#include "engine/texts.h"
-#include "engine/treaty_draft.h"
+#include "engine/core/texts.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_draft.h"
+#include "engine/economy/economy_system.h"
+#include "engine/war/military_system.h"
 #include "model/json_util.h"
 #include "rules/goods.h"
 #include "rules/units.h"

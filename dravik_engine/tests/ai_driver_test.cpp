@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/ai/ai_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 

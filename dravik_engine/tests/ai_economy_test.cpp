@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/ai/ai_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"

@@ -7,7 +7,7 @@
 
 #include "ai_test_util.h"
 #include "engine/ai/ai_war.h"
-#include "engine/intel_system.h"
+#include "engine/diplomacy/intel_system.h"
 #include "model/json_util.h"
 
 namespace dravik::test {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "model/medieval_state.h"
 #include "rules/era.h"

@@ -7,7 +7,7 @@
 
 #include "ai_test_util.h"
 #include "engine/ai/ai_war.h"
-#include "engine/military_system.h"
+#include "engine/war/military_system.h"
 
 namespace dravik::test {
 inline namespace DRAVIK_UNITY_ID {

@@ -5,9 +5,9 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/agreement.h"
-#include "engine/strike_system.h"
-#include "engine/texts.h"
+#include "engine/core/agreement.h"
+#include "engine/core/texts.h"
+#include "engine/navy_air/strike_system.h"
 #include "support/draw_count.h"
 
 namespace dravik {

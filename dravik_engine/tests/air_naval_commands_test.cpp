@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "command_test_util.h"
-#include "engine/geography_system.h"
 #include "data/world_atlas.h"
-#include "engine/actions.h"
-#include "engine/raid_system.h"
-#include "engine/strike_system.h"
+#include "engine/commands/actions.h"
+#include "engine/navy_air/strike_system.h"
+#include "engine/war/geography_system.h"
+#include "engine/war/raid_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "data/world_atlas.h"
-#include "engine/air_transfer.h"
-#include "engine/airspace_system.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/military_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/air_transfer.h"
+#include "engine/navy_air/airspace_system.h"
+#include "engine/war/military_system.h"
 #include "model/json_util.h"
 #include "scenario_test_util.h"
 

@@ -6,9 +6,9 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/air_transfer.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/air_transfer.h"
+#include "engine/war/military_system.h"
 #include "rules/goods.h"
 #include "rules/units.h"
 

@@ -7,11 +7,11 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/airspace_system.h"
-#include "engine/sim.h"
-#include "support/fixture_state.h"
-#include "engine/strike_system.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/airspace_system.h"
+#include "engine/navy_air/strike_system.h"
 #include "rules/units.h"
+#include "support/fixture_state.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "engine/ally_support_system.h"
+#include "engine/war/ally_support_system.h"
 #include "joint_operations_test_util.h"
 #include "model/game_state.h"
 

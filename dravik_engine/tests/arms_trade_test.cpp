@@ -10,10 +10,10 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/council_system.h"
-#include "engine/geography_system.h"
-#include "engine/military_system.h"
-#include "engine/season_system.h"
+#include "engine/council/council_system.h"
+#include "engine/season/season_system.h"
+#include "engine/war/geography_system.h"
+#include "engine/war/military_system.h"
 #include "rules/era.h"
 #include "rules/units.h"
 

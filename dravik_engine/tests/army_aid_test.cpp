@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/army_command.h"
+#include "engine/war/army_command.h"
 #include "movement_test_util.h"
 #include "rules/units.h"
 

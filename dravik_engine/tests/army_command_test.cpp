@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "engine/army_command.h"
-#include "engine/deploy_system.h"
-#include "engine/military_system.h"
+#include "engine/war/army_command.h"
+#include "engine/war/deploy_system.h"
+#include "engine/war/military_system.h"
 #include "movement_test_util.h"
 
 namespace dravik {

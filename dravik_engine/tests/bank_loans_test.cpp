@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/texts.h"
+#include "engine/core/texts.h"
 #include "finance_test_util.h"
 
 namespace dravik {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_test_util.h"
-#include "engine/command_table.h"
+#include "engine/commands/command_table.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bloc_test_util.h"
-#include "engine/war_system.h"
+#include "engine/war/war_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

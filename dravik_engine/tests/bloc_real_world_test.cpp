@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/bloc_week.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/bloc_week.h"
 #include "model/json_util.h"
 #include "scenario_test_util.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/bloc_affairs.h"
-#include "engine/diplomacy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/bloc_affairs.h"
+#include "engine/diplomacy/diplomacy_system.h"
 #include "model/json_util.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"

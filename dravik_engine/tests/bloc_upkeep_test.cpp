@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "bloc_test_util.h"
-#include "engine/bloc_board.h"
-#include "engine/season_system.h"
-#include "engine/world_index.h"
+#include "engine/core/world_index.h"
+#include "engine/diplomacy/bloc_board.h"
+#include "engine/season/season_system.h"
 #include "support/synthetic_world.h"
 
 namespace dravik {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "bloc_test_util.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/war_system.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/war_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "bloc_test_util.h"
-#include "engine/bloc_week.h"
-#include "engine/texts.h"
-#include "engine/world_index.h"
+#include "engine/core/texts.h"
+#include "engine/core/world_index.h"
+#include "engine/diplomacy/bloc_week.h"
 #include "support/synthetic_world.h"
 
 namespace dravik {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/council_system.h"
-#include "engine/transfer_guard.h"
+#include "engine/council/council_system.h"
+#include "engine/season/transfer_guard.h"
 #include "money_test_util.h"
 
 namespace dravik {

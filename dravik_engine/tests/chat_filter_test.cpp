@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/chat_filter.h"
+#include "engine/core/chat_filter.h"
 #include "rules/foul_words.h"
 
 namespace dravik {

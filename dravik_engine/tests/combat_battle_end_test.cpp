@@ -4,7 +4,7 @@
 
 #include "combat_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/military_system.h"
+#include "engine/war/military_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -7,7 +7,7 @@
 
 #include "combat_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/agreement.h"
+#include "engine/core/agreement.h"
 #include "military_test_util.h"
 #include "rules/units.h"
 #include "support/draw_count.h"

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "data/world_atlas.h"
-#include "engine/combat_system.h"
-#include "engine/military_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/war/combat_system.h"
+#include "engine/war/military_system.h"
 #include "model/json_util.h"
 #include "scenario_test_util.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/combat_system.h"
+#include "engine/war/combat_system.h"
 #include "movement_test_util.h"
 #include "support/fixture_ids.h"
 

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "command_test_util.h"
-#include "engine/command_table.h"
-#include "engine/war_system.h"
+#include "engine/commands/command_table.h"
+#include "engine/war/war_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "command_test_util.h"
-#include "engine/command_table.h"
-#include "engine/deploy_system.h"
-#include "engine/scenario.h"
-#include "engine/treaty_draft.h"
+#include "engine/commands/command_table.h"
+#include "engine/core/scenario.h"
+#include "engine/diplomacy/treaty_draft.h"
+#include "engine/war/deploy_system.h"
 #include "scenario_test_util.h"
 
 namespace dravik {

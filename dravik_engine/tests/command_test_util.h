@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"

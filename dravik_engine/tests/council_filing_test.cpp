@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "council_test_util.h"
-#include "engine/war_system.h"
+#include "engine/war/war_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

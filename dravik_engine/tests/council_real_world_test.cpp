@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/commands.h"
-#include "engine/council_regions.h"
-#include "engine/council_system.h"
-#include "engine/game_command.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/council/council_regions.h"
+#include "engine/council/council_system.h"
+#include "engine/war/war_system.h"
 #include "model/json_util.h"
 #include "scenario_test_util.h"
 

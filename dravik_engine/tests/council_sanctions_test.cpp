@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/council_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/council/council_system.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 

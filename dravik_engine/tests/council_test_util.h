@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "command_test_util.h"
-#include "engine/council_system.h"
+#include "engine/council/council_system.h"
 #include "scenario_test_util.h"
 
 namespace dravik::test {

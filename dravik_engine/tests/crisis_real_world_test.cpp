@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "engine/crisis_system.h"
-#include "engine/economy_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
-#include "engine/world_event_system.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/economy/crisis_system.h"
+#include "engine/economy/economy_system.h"
+#include "engine/season/world_event_system.h"
 #include "model/json_util.h"
 #include "rules/crises.h"
 #include "scenario_test_util.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "command_test_util.h"
-#include "engine/crisis_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/crisis_system.h"
 #include "model/json_util.h"
 #include "rules/crises.h"
 #include "rules/goods.h"

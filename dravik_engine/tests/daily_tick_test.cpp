@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/daily_tick.h"
-#include "engine/sim.h"
+#include "engine/core/daily_tick.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "rules/era.h"
 #include "support/fixture_state.h"

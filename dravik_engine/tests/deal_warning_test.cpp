@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "command_test_util.h"
-#include "engine/deal_warning.h"
-#include "engine/treaty_draft.h"
+#include "engine/commands/deal_warning.h"
+#include "engine/diplomacy/treaty_draft.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

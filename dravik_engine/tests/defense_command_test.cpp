@@ -7,7 +7,7 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/defense_command.h"
+#include "engine/war/defense_command.h"
 #include "rules/units.h"
 
 namespace dravik {

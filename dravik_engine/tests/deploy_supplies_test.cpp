@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/deploy_system.h"
-#include "engine/economy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
+#include "engine/war/deploy_system.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
 #include "rules/goods.h"

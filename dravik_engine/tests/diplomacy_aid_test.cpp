@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "command_test_util.h"
-#include "engine/diplomacy_system.h"
+#include "engine/diplomacy/diplomacy_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "command_test_util.h"
-#include "engine/actions.h"
-#include "engine/council_system.h"
-#include "engine/diplomacy_system.h"
-#include "engine/war_system.h"
+#include "engine/commands/actions.h"
+#include "engine/council/council_system.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/war/war_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_test_util.h"
-#include "engine/diplomacy_system.h"
+#include "engine/diplomacy/diplomacy_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

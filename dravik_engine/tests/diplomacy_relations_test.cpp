@@ -1,8 +1,8 @@
 // The base relation of a pair, the weekly drift towards it and world opinion.
 #include <gtest/gtest.h>
 
-#include "engine/diplomacy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
 #include "scenario_test_util.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"

@@ -3,11 +3,11 @@
 // and breaking them.
 #include <gtest/gtest.h>
 
-#include "engine/council_system.h"
+#include "engine/council/council_system.h"
 
 #include "command_test_util.h"
-#include "engine/diplomacy_system.h"
-#include "engine/treaty_draft.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_draft.h"
 #include "rules/goods.h"
 
 namespace dravik {

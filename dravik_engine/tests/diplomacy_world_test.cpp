@@ -2,10 +2,10 @@
 // relations in bounds, bloc members their access and treaties their terms.
 #include <gtest/gtest.h>
 
-#include "engine/diplomacy_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
-#include "engine/treaty_draft.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_draft.h"
 #include "scenario_test_util.h"
 
 namespace dravik {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/dynasty_system.h"
-#include "engine/event_system.h"
-#include "model/json_util.h"
-#include "rules/events.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/event_system.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/politics/dynasty_system.h"
 #include "model/game_state.h"
+#include "model/json_util.h"
 #include "model/medieval_state.h"
 #include "rules/era.h"
+#include "rules/events.h"
 #include "scenario_test_util.h"
 
 namespace dravik {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/dynasty_system.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "model/json_util.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/politics/dynasty_system.h"
 #include "model/game_state.h"
+#include "model/json_util.h"
 #include "model/medieval_state.h"
 #include "rules/era.h"
 #include "support/fixture_ids.h"

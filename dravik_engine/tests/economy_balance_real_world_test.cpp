@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "rules/era.h"
 #include "rules/goods.h"
 #include "scenario_test_util.h"

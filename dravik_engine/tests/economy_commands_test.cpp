@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "command_test_util.h"
-#include "engine/build_commands.h"
+#include "engine/economy/build_commands.h"
 #include "rules/guide.h"
 #include "rules/laws.h"
 

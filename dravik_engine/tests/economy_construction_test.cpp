@@ -6,8 +6,8 @@
 #include <string>
 
 #include "command_test_util.h"
-#include "engine/economy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"
 #include "support/fixture_ids.h"

@@ -13,8 +13,8 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/economy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"

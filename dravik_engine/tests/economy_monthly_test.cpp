@@ -8,9 +8,9 @@
 #include <string>
 
 #include "data/world_atlas.h"
-#include "engine/economy_system.h"
-#include "engine/research_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
+#include "engine/economy/research_system.h"
 #include "rules/goods.h"
 #include "rules/research.h"
 #include "support/fixture_ids.h"

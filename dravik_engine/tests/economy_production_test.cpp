@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "data/world_atlas.h"
-#include "engine/build_commands.h"
-#include "engine/economy_system.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/build_commands.h"
+#include "engine/economy/economy_system.h"
+#include "engine/season/season_system.h"
 #include "model/json_util.h"
 #include "rules/buildings.h"
 #include "rules/era.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "data/world_atlas.h"
-#include "engine/economy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
 #include "rules/goods.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "engine/commands.h"
-#include "engine/event_system.h"
-#include "engine/game_command.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/event_system.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "rules/event_vocabulary.h"
 #include "rules/events.h"

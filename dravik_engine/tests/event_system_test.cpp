@@ -6,8 +6,8 @@
 #include <set>
 
 #include "data/world_atlas.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
 #include "event_test_util.h"
 #include "support/draw_count.h"
 

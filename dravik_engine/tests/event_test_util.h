@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/event_system.h"
-#include "engine/sim.h"
+#include "engine/core/event_system.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "rules/events.h"
 #include "support/fixture_ids.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "data/world_atlas.h"
-#include "engine/facility_system.h"
-#include "engine/research_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/facility_system.h"
+#include "engine/economy/research_system.h"
 #include "model/json_util.h"
 #include "rules/buildings.h"
 #include "support/fixture_ids.h"

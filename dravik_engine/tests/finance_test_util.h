@@ -10,8 +10,8 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/bank_system.h"
-#include "engine/land_system.h"
+#include "engine/economy/bank_system.h"
+#include "engine/economy/land_system.h"
 
 namespace dravik::test {
 

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "data/world_atlas.h"
-#include "engine/fleet_command.h"
-#include "engine/geography_system.h"
+#include "engine/navy_air/fleet_command.h"
+#include "engine/war/geography_system.h"
 #include "military_test_util.h"
 #include "naval_test_util.h"
 

@@ -10,8 +10,8 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/deploy_system.h"
-#include "engine/military_system.h"
+#include "engine/war/deploy_system.h"
+#include "engine/war/military_system.h"
 #include "model/enum_table.h"
 #include "rules/goods.h"
 #include "rules/units.h"

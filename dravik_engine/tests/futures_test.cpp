@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/economy_system.h"
+#include "engine/economy/economy_system.h"
 #include "money_test_util.h"
 #include "rules/goods.h"
 

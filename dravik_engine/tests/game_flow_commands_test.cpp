@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "command_test_util.h"
-#include "engine/game_flow_commands.h"
+#include "engine/commands/game_flow_commands.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command_test_util.h"
-#include "engine/geography_system.h"
+#include "engine/war/geography_system.h"
 #include "rules/goods.h"
 #include "rules/units.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/government_reform.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/politics/government_reform.h"
 #include "model/json_util.h"
 #include "rules/traits.h"
 #include "support/fixture_ids.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "data/world_atlas.h"
-#include "engine/honour_system.h"
-#include "engine/scenario.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "engine/title_view.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/politics/honour_system.h"
+#include "engine/politics/title_view.h"
+#include "engine/season/season_system.h"
 #include "model/json_util.h"
 #include "online_round_util.h"
 #include "scenario_test_util.h"

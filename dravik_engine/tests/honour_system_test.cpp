@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/honour_system.h"
-#include "engine/sim.h"
-#include "engine/title_view.h"
+#include "engine/core/sim.h"
+#include "engine/politics/honour_system.h"
+#include "engine/politics/title_view.h"
 #include "model/enum_table.h"
 #include "rules/era.h"
 #include "rules/goods.h"

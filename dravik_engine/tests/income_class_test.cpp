@@ -7,10 +7,10 @@
 #include <set>
 
 #include "data/world_atlas.h"
-#include "engine/economy_system.h"
-#include "engine/scenario.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
+#include "engine/season/season_system.h"
 #include "model/enum_table.h"
 #include "scenario_test_util.h"
 #include "support/fixture_ids.h"

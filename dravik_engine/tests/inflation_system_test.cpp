@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/inflation_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/inflation_system.h"
 #include "model/json_util.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"

@@ -8,7 +8,7 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/intel_system.h"
+#include "engine/diplomacy/intel_system.h"
 #include "rules/buildings.h"
 #include "rules/intel_ops.h"
 

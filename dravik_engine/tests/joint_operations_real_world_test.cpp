@@ -7,11 +7,11 @@
 #include <limits>
 
 #include "data/world_atlas.h"
-#include "engine/coalition_system.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/war/coalition_system.h"
 #include "scenario_test_util.h"
 
 namespace dravik {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/texts.h"
+#include "engine/core/texts.h"
 #include "joint_operations_test_util.h"
 #include "model/game_state.h"
 

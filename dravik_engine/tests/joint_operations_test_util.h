@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/world_atlas.h"
-#include "engine/coalition_system.h"
+#include "engine/war/coalition_system.h"
 #include "model/enum_table.h"
 #include "rules/goods.h"
 #include "war_test_util.h"

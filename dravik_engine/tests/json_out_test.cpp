@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/country_state.h"
 #include "model/forces.h"
 #include "model/game_state.h"

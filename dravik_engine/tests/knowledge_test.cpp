@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "command_test_util.h"
-#include "engine/intel_system.h"
-#include "engine/texts.h"
+#include "engine/core/texts.h"
+#include "engine/diplomacy/intel_system.h"
 #include "model/json_util.h"
 
 namespace dravik {

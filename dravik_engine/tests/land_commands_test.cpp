@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "command_test_util.h"
-#include "engine/army_command.h"
-#include "engine/deploy_system.h"
-#include "engine/actions.h"
-#include "engine/command_table.h"
+#include "engine/commands/actions.h"
+#include "engine/commands/command_table.h"
+#include "engine/war/army_command.h"
+#include "engine/war/deploy_system.h"
 #include "rules/units.h"
 
 namespace dravik {

@@ -8,12 +8,12 @@
 #include <algorithm>
 
 #include "data/world_atlas.h"
-#include "engine/bank_system.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/land_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/economy/bank_system.h"
+#include "engine/economy/land_system.h"
 #include "model/json_util.h"
 #include "scenario_test_util.h"
 

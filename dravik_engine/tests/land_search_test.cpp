@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/land_search.h"
+#include "engine/war/land_search.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

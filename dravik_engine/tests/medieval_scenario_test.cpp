@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "data/medieval_atlas.h"
-#include "engine/scenario.h"
-#include "engine/scenario_tables.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/scenario_tables.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "rules/era.h"
 #include "scenario_test_util.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "command_test_util.h"
-#include "engine/actions.h"
-#include "engine/message_system.h"
+#include "engine/commands/actions.h"
+#include "engine/diplomacy/message_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

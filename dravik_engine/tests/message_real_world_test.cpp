@@ -4,12 +4,12 @@
 // of either atlas is taken for a foul word.
 #include <gtest/gtest.h>
 
-#include "engine/chat_filter.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/message_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/chat_filter.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
 #include "model/json_util.h"
 #include "scenario_test_util.h"
 

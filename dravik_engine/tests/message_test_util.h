@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/message_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/military_system.h"
-#include "engine/sim.h"
-#include "support/fixture_ids.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
 #include "military_test_util.h"
+#include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 
 namespace dravik {

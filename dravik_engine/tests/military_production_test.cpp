@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "command_test_util.h"
-#include "engine/geography_system.h"
-#include "engine/military_system.h"
+#include "engine/war/geography_system.h"
+#include "engine/war/military_system.h"
 #include "rules/buildings.h"
 #include "rules/units.h"
 

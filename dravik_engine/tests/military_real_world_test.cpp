@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/military_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
 #include "scenario_test_util.h"
 
 namespace dravik {

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "data/world_atlas.h"
-#include "engine/military_system.h"
+#include "engine/war/military_system.h"
 #include "military_test_util.h"
 #include "movement_test_util.h"
 #include "rules/units.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/military_system.h"
-#include "engine/sim.h"
-#include "engine/supply_system.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
+#include "engine/war/supply_system.h"
 #include "military_test_util.h"
 #include "rules/units.h"
 #include "support/fixture_ids.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/mission_system.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/season/mission_system.h"
+#include "engine/season/season_system.h"
 #include "model/rng.h"
 #include "model/season_record.h"
 #include "support/fixture_ids.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/modifier_rows.h"
+#include "engine/core/modifier_rows.h"
 #include "model/country_state.h"
 
 namespace dravik {

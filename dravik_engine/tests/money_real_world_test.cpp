@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "engine/bazaar_system.h"
-#include "engine/commands.h"
-#include "engine/debt_system.h"
-#include "engine/game_command.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/economy/bazaar_system.h"
+#include "engine/economy/debt_system.h"
 #include "scenario_test_util.h"
 
 namespace dravik {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/scenario.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "engine/transfer_guard.h"
-#include "engine/treaty_draft.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/treaty_draft.h"
+#include "engine/season/season_system.h"
+#include "engine/season/transfer_guard.h"
 #include "model/json_util.h"
 #include "online_round_util.h"
 #include "scenario_test_util.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/bazaar_system.h"
-#include "engine/bonds_court.h"
-#include "engine/debt_system.h"
-#include "engine/futures_system.h"
-#include "engine/texts.h"
+#include "engine/core/texts.h"
+#include "engine/economy/bazaar_system.h"
+#include "engine/economy/bonds_court.h"
+#include "engine/economy/debt_system.h"
+#include "engine/economy/futures_system.h"
 #include "finance_test_util.h"
 #include "support/fixture_state.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/world_atlas.h"
-#include "engine/names.h"
+#include "engine/politics/names.h"
 #include "model/rng.h"
 #include "support/draw_count.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "data/world_atlas.h"
-#include "engine/fleet_command.h"
+#include "engine/navy_air/fleet_command.h"
 #include "naval_test_util.h"
 
 namespace dravik {

@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "data/world_atlas.h"
-#include "engine/fleet_command.h"
-#include "engine/naval_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/fleet_command.h"
+#include "engine/navy_air/naval_system.h"
 #include "scenario_test_util.h"
 #include "support/fixture_state.h"
 

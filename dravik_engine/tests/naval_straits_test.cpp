@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "data/world_atlas.h"
-#include "engine/economy_system.h"
+#include "engine/economy/economy_system.h"
 #include "military_test_util.h"
 #include "naval_test_util.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/world_atlas.h"
-#include "engine/military_system.h"
+#include "engine/war/military_system.h"
 #include "movement_test_util.h"
 #include "naval_test_util.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/naval_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/naval_system.h"
 #include "model/json_util.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"

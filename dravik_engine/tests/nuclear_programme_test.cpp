@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "council_test_util.h"
-#include "engine/nuclear_system.h"
+#include "engine/navy_air/nuclear_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
 
 namespace dravik {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "data/world_atlas.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "rules/doctrines.h"
 #include "scenario_test_util.h"

@@ -13,7 +13,7 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/operation_system.h"
+#include "engine/war/operation_system.h"
 #include "rules/doctrines.h"
 
 namespace dravik {

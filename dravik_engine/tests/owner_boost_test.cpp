@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/owner_boost.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/economy/owner_boost.h"
 #include "model/json_util.h"
 #include "rules/era.h"
 #include "rules/goods.h"

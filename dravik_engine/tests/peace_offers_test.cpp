@@ -5,8 +5,8 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/diplomacy_system.h"
-#include "engine/peace_offers.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/peace_offers.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/season_system.h"
+#include "engine/season/season_system.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
 #include "politics_test_util.h"

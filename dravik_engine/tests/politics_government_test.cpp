@@ -8,7 +8,7 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/names.h"
+#include "engine/politics/names.h"
 #include "model/enum_table.h"
 #include "politics_test_util.h"
 #include "rules/laws.h"

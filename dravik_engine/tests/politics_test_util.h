@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/politics_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/politics/politics_system.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 

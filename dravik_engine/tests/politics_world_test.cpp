@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/politics_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/politics/politics_system.h"
 #include "rules/traits.h"
 #include "scenario_test_util.h"
 

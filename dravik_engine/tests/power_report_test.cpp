@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/economy_system.h"
-#include "engine/power_report.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
+#include "engine/economy/power_report.h"
 #include "rules/goods.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"

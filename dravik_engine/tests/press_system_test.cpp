@@ -2,8 +2,8 @@
 // newest 150 kept, and the owner taking one down.
 #include <gtest/gtest.h>
 
-#include "engine/press_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/press_system.h"
 #include "message_test_util.h"
 #include "model/json_util.h"
 

@@ -7,9 +7,9 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/military_system.h"
-#include "engine/raid_system.h"
-#include "engine/strike_system.h"
+#include "engine/navy_air/strike_system.h"
+#include "engine/war/military_system.h"
+#include "engine/war/raid_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

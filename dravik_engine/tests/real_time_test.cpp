@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/real_time.h"
+#include "engine/season/real_time.h"
 #include "model/settings.h"
 
 namespace dravik {

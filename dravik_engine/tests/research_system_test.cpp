@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/economy_system.h"
-#include "engine/facility_system.h"
-#include "engine/research_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
+#include "engine/economy/facility_system.h"
+#include "engine/economy/research_system.h"
 #include "model/json_util.h"
 #include "rules/era.h"
 #include "rules/research.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/economy_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
 #include "rules/buildings.h"

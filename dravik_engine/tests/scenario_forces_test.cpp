@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 #include "rules/buildings.h"
 #include "rules/units.h"
 #include "scenario_test_util.h"

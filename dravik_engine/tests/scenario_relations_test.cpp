@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/diplomacy_system.h"
-#include "engine/scenario.h"
-#include "engine/scenario_tables.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/scenario_tables.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
 #include "model/json_util.h"
 #include "scenario_test_util.h"
 #include "support/draw_count.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "data/world_atlas.h"
-#include "engine/names.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/politics/names.h"
 #include "model/json_util.h"
 #include "rules/traits.h"
 #include "support/draw_count.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
-#include "engine/score_system.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/score_system.h"
+#include "engine/core/sim.h"
 #include "rules/era.h"
 #include "scenario_test_util.h"
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/score_system.h"
-#include "engine/sim.h"
+#include "engine/core/score_system.h"
+#include "engine/core/sim.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
 #include "rules/era.h"

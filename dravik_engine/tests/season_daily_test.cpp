@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/diplomacy_system.h"
-#include "engine/economy_system.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "engine/treaty_draft.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_draft.h"
+#include "engine/economy/economy_system.h"
+#include "engine/season/season_system.h"
+#include "engine/war/war_system.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"

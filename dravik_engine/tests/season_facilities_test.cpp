@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "rules/era.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
 #include "rules/buildings.h"
+#include "rules/era.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "data/world_atlas.h"
-#include "engine/season_scoring.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "engine/world_index.h"
+#include "engine/core/sim.h"
+#include "engine/core/world_index.h"
+#include "engine/season/season_scoring.h"
+#include "engine/season/season_system.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 

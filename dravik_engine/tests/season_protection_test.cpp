@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
+#include "engine/war/war_system.h"
 #include "model/json_util.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "data/world_atlas.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/scenario.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
 #include "model/json_util.h"
 #include "online_round_util.h"
 #include "rules/era.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "data/world_atlas.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "rules/era.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
 #include "model/json_util.h"
 #include "model/state_references.h"
+#include "rules/era.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"

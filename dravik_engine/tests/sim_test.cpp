@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ai/ai_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "rules/events.h"
 #include "rules/laws.h"

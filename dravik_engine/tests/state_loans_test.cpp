@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/army_command.h"
+#include "engine/war/army_command.h"
 #include "money_test_util.h"
 
 namespace dravik {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <limits>
 
-#include "engine/military_system.h"
-#include "engine/research_system.h"
-#include "engine/sim.h"
-#include "engine/store_items.h"
-#include "engine/store_system.h"
+#include "engine/core/sim.h"
+#include "engine/economy/research_system.h"
+#include "engine/season/store_items.h"
+#include "engine/season/store_system.h"
+#include "engine/war/military_system.h"
 #include "model/json_util.h"
 #include "rules/units.h"
 #include "support/fixture_ids.h"

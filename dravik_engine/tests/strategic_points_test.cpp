@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/sim.h"
-#include "engine/strategic_points.h"
+#include "engine/core/sim.h"
+#include "engine/season/strategic_points.h"
 #include "military_test_util.h"
 #include "model/json_util.h"
 

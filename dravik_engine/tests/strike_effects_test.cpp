@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "command_test_util.h"
-#include "engine/military_system.h"
-#include "engine/strike_system.h"
+#include "engine/navy_air/strike_system.h"
+#include "engine/war/military_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -9,7 +9,7 @@
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
-#include "engine/strike_system.h"
+#include "engine/navy_air/strike_system.h"
 #include "support/draw_count.h"
 
 namespace dravik {

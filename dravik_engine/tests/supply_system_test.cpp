@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "engine/deploy_system.h"
-#include "engine/economy_system.h"
-#include "engine/supply_system.h"
+#include "engine/economy/economy_system.h"
+#include "engine/war/deploy_system.h"
+#include "engine/war/supply_system.h"
 #include "movement_test_util.h"
 #include "rules/goods.h"
 #include "rules/units.h"

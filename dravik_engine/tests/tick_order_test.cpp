@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/daily_tick.h"
-#include "engine/tick_order.h"
+#include "engine/core/daily_tick.h"
+#include "engine/core/tick_order.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command_test_util.h"
-#include "engine/transfer_guard.h"
+#include "engine/season/transfer_guard.h"
 #include "model/season_record.h"
 
 namespace dravik {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/treaty_draft.h"
+#include "engine/diplomacy/treaty_draft.h"
 #include "model/json_util.h"
 
 namespace dravik {

@@ -15,8 +15,8 @@
 
 #include <boost/json/monotonic_resource.hpp>
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "model/json_scratch.h"
 #include "model/json_text_jobs.h"

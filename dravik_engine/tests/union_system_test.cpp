@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/sim.h"
-#include "engine/union_system.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/union_system.h"
 #include "rules/goods.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"

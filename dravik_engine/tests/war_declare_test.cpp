@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "command_test_util.h"
-#include "engine/message_system.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
+#include "engine/war/war_system.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "data/world_atlas.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/war/war_system.h"
 #include "movement_test_util.h"
 
 namespace dravik {

@@ -8,12 +8,12 @@
 #include <limits>
 
 #include "data/world_atlas.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/military_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
+#include "engine/war/war_system.h"
 #include "scenario_test_util.h"
 #include "support/fixture_state.h"
 

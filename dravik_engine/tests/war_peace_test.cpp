@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/season_system.h"
+#include "engine/season/season_system.h"
 #include "war_test_util.h"
 
 namespace dravik {

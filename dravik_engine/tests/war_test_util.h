@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command_test_util.h"
-#include "engine/war_system.h"
+#include "engine/war/war_system.h"
 
 namespace dravik::test {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "data/world_atlas.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
-#include "engine/warning_system.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
+#include "engine/war/warning_system.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 

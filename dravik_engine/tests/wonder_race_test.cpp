@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "command_test_util.h"
-#include "engine/wonder_catalogue.h"
-#include "engine/wonder_system.h"
+#include "engine/economy/wonder_catalogue.h"
+#include "engine/economy/wonder_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

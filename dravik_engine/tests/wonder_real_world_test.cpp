@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
-#include "engine/wonder_catalogue.h"
-#include "engine/wonder_system.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/economy/wonder_catalogue.h"
+#include "engine/economy/wonder_system.h"
 #include "rules/era.h"
 #include "scenario_test_util.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "data/world_atlas.h"
-#include "engine/economy_system.h"
-#include "engine/sim.h"
-#include "engine/world_event_system.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
+#include "engine/season/world_event_system.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 

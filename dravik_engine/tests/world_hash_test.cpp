@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "scenario_test_util.h"
 
 namespace dravik {

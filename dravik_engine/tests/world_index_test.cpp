@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "scenario_test_util.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"

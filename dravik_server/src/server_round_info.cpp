@@ -7,8 +7,8 @@
 
 #include "data/world_atlas.h"
 #include "data_files.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
 #include "model/json_util.h"
 #include "online/protocol.h"
 #include "player_registry.h"

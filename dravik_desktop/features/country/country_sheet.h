@@ -23,7 +23,7 @@
 
 class QVBoxLayout;
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/enums.h"
 #include "rules/titles.h"
 

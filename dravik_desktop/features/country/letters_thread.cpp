@@ -31,11 +31,11 @@
 #include "ui/title_badge.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/message_system.h"
-#include "engine/names.h"
-#include "engine/sim.h"
-#include "engine/title_view.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
+#include "engine/politics/names.h"
+#include "engine/politics/title_view.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -21,7 +21,7 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#include "engine/game_flow_commands.h"
+#include "engine/commands/game_flow_commands.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -18,7 +18,7 @@
 
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik {
 

@@ -15,7 +15,7 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/treaty_draft.h"
+#include "engine/diplomacy/treaty_draft.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -10,9 +10,9 @@
 #include "ui/game_sheet.h"
 
 #include "core/qt_text.h"
-#include "engine/game_command.h"
-#include "engine/naval_system.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/naval_system.h"
 #include "model/forces.h"
 #include "rules/units.h"
 

@@ -12,7 +12,7 @@
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/operations.h"
 #include "model/wars.h"
 #include "rules/doctrines.h"
