@@ -21,8 +21,8 @@
 #include "model/province_state.h"
 #include "model/wars.h"
 #include "rules/era.h"
-#include "scenario_test_util.h"
 #include "support/fixture_state.h"
+#include "support/scenario_test_util.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

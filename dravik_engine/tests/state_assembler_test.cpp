@@ -37,9 +37,9 @@
 #include "online/state_assembler.h"
 #include "online/state_message.h"
 #include "online/state_snapshot.h"
-#include "scenario_test_util.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"
+#include "support/scenario_test_util.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

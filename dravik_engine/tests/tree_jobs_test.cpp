@@ -23,7 +23,7 @@
 #include "model/json_util.h"
 #include "online/public_world.h"
 #include "rules/era.h"
-#include "scenario_test_util.h"
+#include "support/scenario_test_util.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
