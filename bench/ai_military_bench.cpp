@@ -12,9 +12,9 @@
 #include "data/world_atlas.h"
 #include "engine/ai/ai_military.h"
 #include "engine/ai/ai_system.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "support/real_world.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/war/war_system.h"
 #include "model/state_ranges.h"
 #include "rules/era.h"
 #include "rules/goods.h"

@@ -10,7 +10,7 @@
 #include "features/navy_air/air_command.h"
 #include "features/diplomacy/intel_sheet.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/events.h"

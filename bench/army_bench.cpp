@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "data/world_atlas.h"
-#include "engine/army_command.h"
-#include "engine/deploy_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/war/army_command.h"
+#include "engine/war/deploy_system.h"
 #include "rules/events.h"
 #include "support/real_world.h"
 

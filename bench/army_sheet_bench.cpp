@@ -15,14 +15,14 @@
 #include "features/war/supply_box.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "model/province_state.h"
 #include "rules/events.h"
 #include "support/client_world.h"
-#include "support/real_world.h"
 #include "support/qt_bench_main.h"
+#include "support/real_world.h"
 
 namespace {
 

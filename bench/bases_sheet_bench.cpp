@@ -9,7 +9,7 @@
 #include "features/navy_air/bases_sheet.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/events.h"

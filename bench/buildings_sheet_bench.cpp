@@ -9,8 +9,8 @@
 #include "game/game_controller.h"
 #include "features/economy/buildings_sheet.h"
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/client_world.h"

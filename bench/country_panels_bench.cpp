@@ -13,8 +13,8 @@
 #include "features/country/country_sheet.h"
 
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "rules/events.h"
 #include "support/client_world.h"
 #include "support/real_world.h"

@@ -22,11 +22,11 @@
 
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"
-#include "support/real_world.h"
 #include "support/qt_bench_main.h"
+#include "support/real_world.h"
 
 namespace {
 

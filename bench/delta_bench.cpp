@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "online/delta.h"

@@ -13,7 +13,7 @@
 #include "features/war/deploy_sheet_view.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/client_world.h"

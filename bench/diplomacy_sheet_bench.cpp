@@ -9,8 +9,8 @@
 
 #include "features/diplomacy/diplomacy_sheet.h"
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "rules/events.h"
 #include "support/client_world.h"
 #include "support/qt_bench_main.h"

@@ -11,14 +11,14 @@
 #include "game/game_controller.h"
 #include "features/economy/economy_sheet.h"
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/client_world.h"
-#include "support/real_world.h"
 #include "support/qt_bench_main.h"
+#include "support/real_world.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "features/country/reports_sheet.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
-#include "support/real_world.h"
 #include "support/qt_bench_main.h"
+#include "support/real_world.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "game/game_controller.h"
 #include "features/economy/finance_sheet.h"
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/events.h"

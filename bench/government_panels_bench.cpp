@@ -17,8 +17,8 @@
 
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "rules/era.h"
 #include "rules/events.h"
 #include "support/client_world.h"

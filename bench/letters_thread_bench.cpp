@@ -12,12 +12,12 @@
 
 #include "features/country/letters_thread.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/client_world.h"
-#include "support/real_world.h"
 #include "support/qt_bench_main.h"
+#include "support/real_world.h"
 
 namespace {
 

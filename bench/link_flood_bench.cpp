@@ -23,7 +23,7 @@
 #include <random>
 #include <thread>
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "player_record.h"
 #include "rules/events.h"

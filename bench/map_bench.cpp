@@ -28,8 +28,8 @@
 #include "ui/map/map_geometry.h"
 #include "ui/map/world_map_view.h"
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"
 

@@ -11,16 +11,16 @@
 #include "features/economy/good_sheet.h"
 #include "features/economy/market_sheet.h"
 
-#include "engine/commands.h"
-#include "engine/futures_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/economy/futures_system.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/client_world.h"
-#include "support/real_world.h"
 #include "support/qt_bench_main.h"
+#include "support/real_world.h"
 
 namespace {
 

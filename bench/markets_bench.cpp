@@ -10,8 +10,8 @@
 #include "features/economy/bazaar_sheet.h"
 #include "features/economy/land_sheet.h"
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "model/money.h"
 #include "rules/events.h"

@@ -14,11 +14,11 @@
 #include "features/war/formations_tab.h"
 #include "features/war/military_sheet.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "rules/events.h"
 #include "support/client_world.h"
-#include "support/real_world.h"
 #include "support/qt_bench_main.h"
+#include "support/real_world.h"
 
 namespace {
 

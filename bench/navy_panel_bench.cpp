@@ -9,7 +9,7 @@
 #include "features/navy_air/navy_panel.h"
 #include "features/navy_air/strait_rules_sheet.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/events.h"

@@ -21,7 +21,7 @@
 #include "data/gzip.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "online/private_parts.h"
@@ -31,8 +31,8 @@
 #include "online/state_message.h"
 #include "online/state_snapshot.h"
 #include "rules/events.h"
-#include "support/qt_bench_main.h"
 #include "support/percentiles.h"
+#include "support/qt_bench_main.h"
 #include "support/real_world.h"
 
 namespace {

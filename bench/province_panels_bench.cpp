@@ -14,13 +14,13 @@
 #include "features/economy/power_sheet.h"
 #include "features/country/province_sheet.h"
 
-#include "engine/power_report.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/power_report.h"
 #include "rules/buildings.h"
 #include "rules/events.h"
 #include "support/client_world.h"
-#include "support/real_world.h"
 #include "support/qt_bench_main.h"
+#include "support/real_world.h"
 
 namespace {
 

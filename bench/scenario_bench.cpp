@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "rules/events.h"
 #include "support/real_world.h"
 

@@ -12,7 +12,7 @@
 #include "features/online/season_sheet.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/blocs.h"
 #include "model/game_state.h"
 #include "model/season_record.h"

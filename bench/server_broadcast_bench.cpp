@@ -28,7 +28,7 @@
 #include <thread>
 #include <tuple>
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "player_registry.h"
 #include "rules/events.h"

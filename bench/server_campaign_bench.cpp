@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "data/world_atlas.h"
-#include "engine/sim.h"
 #include "campaign_runner.h"
+#include "data/world_atlas.h"
+#include "engine/core/sim.h"
 #include "online/utc_time.h"
 #include "support/real_world.h"
 

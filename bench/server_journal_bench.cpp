@@ -7,9 +7,9 @@
 
 #include <future>
 
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "support/bench_server.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // atomic writes on the save worker).
 #include <benchmark/benchmark.h>
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "support/bench_server.h"
 
 namespace {

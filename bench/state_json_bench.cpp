@@ -8,8 +8,8 @@
 
 #include "data/gzip.h"
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "rules/events.h"

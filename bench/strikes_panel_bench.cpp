@@ -10,9 +10,9 @@
 #include "features/navy_air/strikes_panel.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/events.h"

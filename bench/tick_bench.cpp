@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "data/world_atlas.h"
-#include "engine/daily_tick.h"
-#include "engine/honour_system.h"
-#include "engine/scenario.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "engine/tick_order.h"
+#include "engine/core/daily_tick.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/core/tick_order.h"
+#include "engine/politics/honour_system.h"
+#include "engine/season/season_system.h"
 #include "rules/era.h"
 #include "rules/events.h"
 #include "support/bench_server.h"

@@ -27,15 +27,15 @@
 
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/client_world.h"
-#include "support/real_world.h"
 #include "support/qt_bench_main.h"
+#include "support/real_world.h"
 
 namespace {
 

@@ -107,6 +107,35 @@ function(dravik_unity_family target family size)
     math(EXPR index "${index} + 1")
   endforeach()
 endfunction()
+# Orders the sources in VAR as if each file of a folder just below BASE stood in BASE itself, the
+# folders named after BASE excepted: the engine's rooms then batch their files as the one flat folder
+# did. The engine keeps its file-private names unique only among the files a batch puts together (a
+# constant such as kTopLevel, a helper such as lowered repeat between rooms), so a new order of the
+# same files could bring two of them into one batch.
+function(dravik_batch_as_flat var base)
+  set(keyed)
+  foreach(file ${${var}})
+    set(key "${file}")
+    string(LENGTH "${base}/" length)
+    string(SUBSTRING "${file}" 0 ${length} start)
+    if(start STREQUAL "${base}/")
+      string(SUBSTRING "${file}" ${length} -1 below)
+      string(FIND "${below}" "/" slash)
+      if(slash GREATER 0)
+        string(SUBSTRING "${below}" 0 ${slash} folder)
+        if(NOT folder IN_LIST ARGN)
+          math(EXPR after "${slash} + 1")
+          string(SUBSTRING "${below}" ${after} -1 rest)
+          set(key "${base}/${rest}")
+        endif()
+      endif()
+    endif()
+    list(APPEND keyed "${key}|${file}")
+  endforeach()
+  list(SORT keyed)
+  list(TRANSFORM keyed REPLACE "^[^|]*[|]" "")
+  set(${var} ${keyed} PARENT_SCOPE)
+endfunction()
 # Empty outside a batch (a batch redefines it for each of its files).
 add_compile_definitions(DRAVIK_UNITY_ID=)
 

@@ -15,7 +15,7 @@
 
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"
 

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "rules/events.h"
 
 namespace dravik {

@@ -16,8 +16,8 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sim_notice.h"
+#include "engine/core/sim_notice.h"
 
 namespace dravik {
 

@@ -15,8 +15,8 @@
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
-#include "engine/coalition_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/war/coalition_system.h"
 #include "model/game_state.h"
 
 namespace dravik {

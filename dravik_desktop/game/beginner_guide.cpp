@@ -2,7 +2,7 @@
 
 #include "game/game_controller.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

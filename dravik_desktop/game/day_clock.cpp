@@ -20,8 +20,8 @@
 #include "ui/ui_clock.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/texts.h"
+#include "engine/core/sim.h"
+#include "engine/core/texts.h"
 #include "model/game_state.h"
 
 namespace dravik {

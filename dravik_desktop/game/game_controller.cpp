@@ -11,8 +11,8 @@
 #include "ui/haptics.h"
 #include "ui/map/map_camera.h"
 
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/commands.h"
-#include "engine/sim_notice.h"
+#include "engine/commands/commands.h"
+#include "engine/core/sim_notice.h"
 #include "game/alert_log.h"
 #include "game/beginner_guide.h"
 #include "game/breaking_news.h"

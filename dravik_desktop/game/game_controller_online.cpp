@@ -7,7 +7,7 @@
 #include "game/pending_mirror.h"
 #include "game/online/online_session.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/events_state.h"
 #include "model/game_state.h"
 

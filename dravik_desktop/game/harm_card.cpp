@@ -19,10 +19,10 @@
 #include "ui/tap_row.h"
 #include "ui/widgets.h"
 
-#include "engine/council_system.h"
-#include "engine/economy_system.h"
-#include "engine/naval_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/council/council_system.h"
+#include "engine/economy/economy_system.h"
+#include "engine/navy_air/naval_system.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
 

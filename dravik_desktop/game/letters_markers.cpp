@@ -4,8 +4,8 @@
 
 #include "game/game_controller.h"
 
-#include "engine/message_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -26,9 +26,9 @@
 #include "ui/map/one_line_text.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/strategic_points.h"
-#include "engine/world_event_system.h"
+#include "engine/core/sim.h"
+#include "engine/season/strategic_points.h"
+#include "engine/season/world_event_system.h"
 #include "model/game_state.h"
 #include "rules/doctrines.h"
 #include "rules/goods.h"

@@ -24,9 +24,9 @@
 #include "ui/map/map_camera.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/strategic_points.h"
-#include "engine/world_event_system.h"
+#include "engine/core/sim.h"
+#include "engine/season/strategic_points.h"
+#include "engine/season/world_event_system.h"
 #include "model/game_state.h"
 #include "rules/doctrines.h"
 #include "rules/goods.h"

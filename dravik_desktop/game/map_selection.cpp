@@ -4,7 +4,7 @@
 #include "ui/map/map_camera.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -8,7 +8,7 @@
 
 #include <boost/json.hpp>
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

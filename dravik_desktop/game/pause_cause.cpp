@@ -4,8 +4,8 @@
 
 #include "core/qt_text.h"
 
-#include "engine/event_system.h"
-#include "engine/sim.h"
+#include "engine/core/event_system.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "rules/crises.h"
 #include "rules/events.h"

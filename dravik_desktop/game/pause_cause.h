@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "engine/sim_notice.h"
+#include "engine/core/sim_notice.h"
 
 namespace dravik {
 

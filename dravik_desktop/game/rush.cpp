@@ -14,8 +14,8 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#include "engine/sim.h"
-#include "engine/store_system.h"
+#include "engine/core/sim.h"
+#include "engine/season/store_system.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -3,7 +3,7 @@
 #include "game/game_controller.h"
 #include "game/services/profile_service.h"
 
-#include "engine/game_flow_commands.h"
+#include "engine/commands/game_flow_commands.h"
 #include "model/game_state.h"
 
 namespace dravik {

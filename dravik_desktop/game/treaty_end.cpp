@@ -12,9 +12,9 @@
 #include "ui/counted.h"
 #include "ui/still_shown.h"
 
-#include "engine/diplomacy_system.h"
-#include "engine/sim.h"
-#include "engine/treaty_terms.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_terms.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -7,10 +7,10 @@
 
 #include <memory>
 
+#include "data/world_atlas.h"
+#include "engine/core/sim.h"
 #include "game/services/profile_service.h"
 #include "game/services/talents.h"
-#include "data/world_atlas.h"
-#include "engine/sim.h"
 #include "model/game_state.h"
 #include "rules/achievements.h"
 #include "rules/era.h"

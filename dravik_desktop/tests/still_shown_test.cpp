@@ -13,7 +13,7 @@
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

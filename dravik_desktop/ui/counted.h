@@ -3,8 +3,8 @@
 
 #include <QString>
 
-#include "engine/agreement.h"
-#include "engine/texts.h"
+#include "engine/core/agreement.h"
+#include "engine/core/texts.h"
 
 namespace dravik {
 

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "core/qt_text.h"
-#include "engine/agreement.h"
-#include "engine/unit_counts.h"
+#include "engine/core/agreement.h"
+#include "engine/core/unit_counts.h"
 #include "model/map_types.h"
 #include "ui/format.h"
 

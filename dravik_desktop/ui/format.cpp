@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "core/qt_text.h"
-#include "engine/agreement.h"
-#include "engine/texts.h"
+#include "engine/core/agreement.h"
+#include "engine/core/texts.h"
 #include "model/json_util.h"
 #include "rules/era.h"
 #include "ui/counted.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/sim_notice.h"
+#include "engine/core/sim_notice.h"
 #include "model/game_state.h"
 #include "model/json_fwd.h"
 #include "model/run_jobs.h"

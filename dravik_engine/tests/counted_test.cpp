@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/agreement.h"
-#include "engine/texts.h"
-#include "engine/unit_counts.h"
+#include "engine/core/agreement.h"
+#include "engine/core/texts.h"
+#include "engine/core/unit_counts.h"
 #include "rules/era.h"
 #include "rules/medieval_units.h"
 #include "rules/units.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/country_state.h"
 #include "model/forces.h"
 #include "model/game_state.h"
@@ -21,8 +21,8 @@
 #include "model/province_state.h"
 #include "model/wars.h"
 #include "rules/era.h"
-#include "scenario_test_util.h"
 #include "support/fixture_state.h"
+#include "support/scenario_test_util.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

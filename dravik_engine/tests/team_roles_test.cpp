@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "engine/command_table.h"
+#include "engine/commands/command_table.h"
 #include "model/enum_table.h"
 #include "rules/team_roles.h"
 

@@ -15,15 +15,15 @@
 
 #include <boost/json/monotonic_resource.hpp>
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "model/json_scratch.h"
 #include "model/json_text_jobs.h"
 #include "model/json_util.h"
 #include "online/public_world.h"
 #include "rules/era.h"
-#include "scenario_test_util.h"
+#include "support/scenario_test_util.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -11,11 +11,11 @@
 #include <cstdio>
 
 #include "data/world_atlas.h"
-#include "engine/council_system.h"
-#include "engine/diplomacy_system.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/council/council_system.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/season/season_system.h"
+#include "engine/war/war_system.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/json_reply.h"
@@ -24,8 +24,8 @@
 #include "owner_words.h"
 #include "player_registry.h"
 #include "round_affairs_views.h"
-#include "rules/era.h"
 #include "round_broadcast.h"
+#include "rules/era.h"
 #include "seating.h"
 #include "teams.h"
 

@@ -8,12 +8,12 @@
 #include <cmath>
 
 #include "data/world_atlas.h"
-#include "engine/nuclear_system.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/nuclear_system.h"
+#include "engine/season/season_system.h"
 #include "player_registry.h"
-#include "rules/era.h"
 #include "round_broadcast.h"
+#include "rules/era.h"
 #include "seating.h"
 #include "teams.h"
 

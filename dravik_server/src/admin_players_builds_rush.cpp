@@ -9,19 +9,19 @@
 #include <cstdio>
 
 #include "data/world_atlas.h"
-#include "engine/economy_system.h"
-#include "engine/facility_system.h"
-#include "engine/research_system.h"
-#include "engine/sim.h"
-#include "engine/wonder_system.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
+#include "engine/economy/facility_system.h"
+#include "engine/economy/research_system.h"
+#include "engine/economy/wonder_system.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "player_registry.h"
+#include "round_broadcast.h"
 #include "rules/buildings.h"
 #include "rules/era.h"
 #include "rules/research.h"
-#include "round_broadcast.h"
 #include "teams.h"
 
 namespace dravik {

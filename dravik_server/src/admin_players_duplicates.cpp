@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
 #include "name_fold.h"
 #include "player_registry.h"
-#include "rules/era.h"
 #include "round_broadcast.h"
+#include "rules/era.h"
 #include "seating.h"
 #include "teams.h"
 

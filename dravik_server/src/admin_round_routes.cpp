@@ -13,7 +13,7 @@
 #include "admin_players.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/json_reply.h"

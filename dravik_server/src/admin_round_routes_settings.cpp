@@ -12,7 +12,7 @@
 #include "account_recovery.h"
 #include "alerts.h"
 #include "data_files.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "fleet/node_manager.h"
 #include "model/enum_table.h"
 #include "model/enums.h"

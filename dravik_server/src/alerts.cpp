@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
-#include "net/json_reply.h"
 #include "net/http_client.h"
+#include "net/json_reply.h"
 #include "player_registry.h"
 #include "push_sender.h"
 #include "request_text.h"

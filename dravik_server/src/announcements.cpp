@@ -6,11 +6,11 @@
 #include <chrono>
 
 #include "data_files.h"
-#include "engine/actions.h"
-#include "engine/chat_filter.h"
-#include "engine/council_system.h"
-#include "engine/message_system.h"
-#include "engine/sim.h"
+#include "engine/commands/actions.h"
+#include "engine/core/chat_filter.h"
+#include "engine/core/sim.h"
+#include "engine/council/council_system.h"
+#include "engine/diplomacy/message_system.h"
 #include "model/json_util.h"
 #include "owner_messages.h"
 #include "player_registry.h"

@@ -10,18 +10,18 @@
 #include <limits>
 #include <utility>
 
-#include "data/world_atlas.h"
-#include "engine/agreement.h"
-#include "engine/combat_system.h"
-#include "engine/commands.h"
-#include "engine/deploy_system.h"
-#include "engine/game_command.h"
-#include "engine/military_system.h"
-#include "engine/naval_system.h"
-#include "engine/sim.h"
-#include "engine/strike_system.h"
 #include "campaign_runner.h"
 #include "campaign_views.h"
+#include "data/world_atlas.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/naval_system.h"
+#include "engine/navy_air/strike_system.h"
+#include "engine/war/combat_system.h"
+#include "engine/war/deploy_system.h"
+#include "engine/war/military_system.h"
 #include "rules/buildings.h"
 
 namespace dravik {

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/military_system.h"
-#include "engine/sim.h"
-#include "engine/strike_system.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/strike_system.h"
+#include "engine/war/military_system.h"
 
 namespace dravik {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "data/world_atlas.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
 #include "campaign_runner.h"
+#include "data/world_atlas.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
 #include "model/enum_table.h"
 #include "rules/medieval_units.h"
 #include "rules/units.h"

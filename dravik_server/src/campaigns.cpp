@@ -13,7 +13,7 @@
 #include "campaign_views.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"

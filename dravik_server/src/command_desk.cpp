@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "command_desk.h"
 #include "announcements.h"
-#include "engine/command_table.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "engine/store_items.h"
-#include "engine/store_system.h"
+#include "command_desk.h"
+#include "engine/commands/command_table.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/season/store_items.h"
+#include "engine/season/store_system.h"
 #include "model/json_util.h"
 #include "player_registry.h"
 #include "round_broadcast.h"

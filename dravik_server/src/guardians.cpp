@@ -12,10 +12,10 @@
 
 #include "data/world_atlas.h"
 #include "engine/ai/ai_system.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
 #include "rules/units.h"
 
 namespace dravik {

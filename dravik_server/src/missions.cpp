@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/mission_system.h"
-#include "engine/sim.h"
-#include "model/json_util.h"
 #include "command_desk.h"
+#include "engine/core/sim.h"
+#include "engine/season/mission_system.h"
+#include "model/json_util.h"
 #include "player_registry.h"
 
 #include <boost/json/array.hpp>

@@ -12,16 +12,16 @@
 #include "alerts.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
-#include "engine/council_system.h"
-#include "engine/owner_boost.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/council/council_system.h"
+#include "engine/economy/owner_boost.h"
+#include "engine/season/season_system.h"
 #include "model/json_util.h"
 #include "player_registry.h"
 #include "push_sender.h"
-#include "rules/era.h"
 #include "round_affairs_views.h"
 #include "round_finish.h"
+#include "rules/era.h"
 
 namespace dravik {
 

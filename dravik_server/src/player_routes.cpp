@@ -3,12 +3,13 @@
 
 #include <algorithm>
 
+#include "command_desk.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
-#include "engine/message_system.h"
-#include "engine/mission_system.h"
-#include "engine/sim.h"
-#include "engine/store_items.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
+#include "engine/season/mission_system.h"
+#include "engine/season/store_items.h"
 #include "missions.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
@@ -17,12 +18,11 @@
 #include "online/protocol.h"
 #include "player_registry.h"
 #include "player_routes.h"
-#include "round_broadcast.h"
-#include "command_desk.h"
-#include "shared_records.h"
 #include "request_text.h"
-#include "security/credentials.h"
+#include "round_broadcast.h"
 #include "seating.h"
+#include "security/credentials.h"
+#include "shared_records.h"
 #include "teams.h"
 
 namespace dravik {

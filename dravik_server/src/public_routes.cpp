@@ -10,7 +10,7 @@
 #include <boost/json/object.hpp>
 
 #include "data_files.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "fleet/node_manager.h"
 #include "game_round.h"
 #include "hall_of_fame.h"

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "data/world_atlas.h"
-#include "engine/council_system.h"
-#include "engine/military_system.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/council/council_system.h"
+#include "engine/season/season_system.h"
+#include "engine/war/military_system.h"
 #include "model/enum_table.h"
 #include "owner_messages.h"
 #include "player_registry.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/gzip.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "net/worker_gzip.h"
 #include "net/worker_pool.h"

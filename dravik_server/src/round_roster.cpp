@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
 #include "game_round.h"
 #include "player_registry.h"
 #include "session_ledger.h"

@@ -9,14 +9,14 @@
 #include <set>
 
 #include "data/world_atlas.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
+#include "engine/war/war_system.h"
 #include "model/json_util.h"
-#include "round_finish.h"
 #include "name_fold.h"
 #include "online/player_name.h"
 #include "player_registry.h"
+#include "round_finish.h"
 
 namespace dravik {
 

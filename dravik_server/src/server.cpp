@@ -5,8 +5,8 @@
 
 #include "data/world_atlas.h"
 #include "data_files.h"
-#include "engine/chat_filter.h"
-#include "engine/sim.h"
+#include "engine/core/chat_filter.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "net/http_client.h"
 #include "net/worker_pool.h"

@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/message_system.h"
-#include "engine/sim.h"
-#include "engine/transfer_guard.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
+#include "engine/season/transfer_guard.h"
 #include "model/json_util.h"
 #include "push_sender.h"
 #include "rules/era.h"

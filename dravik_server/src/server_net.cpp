@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "net/beast_request.h"
 #include "net/json_reply.h"
 #include "net/peer_ranges.h"

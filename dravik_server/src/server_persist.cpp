@@ -6,7 +6,7 @@
 
 #include "data/gzip.h"
 #include "data_files.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "player_registry.h"
 #include "rules/era.h"

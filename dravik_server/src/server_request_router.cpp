@@ -7,7 +7,7 @@
 #include <future>
 
 #include "admin_page.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/json_reply.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/sim.h"
-#include "engine/transfer_guard.h"
+#include "engine/core/sim.h"
+#include "engine/season/transfer_guard.h"
 #include "model/json_util.h"
 #include "player_registry.h"
 #include "rules/era.h"

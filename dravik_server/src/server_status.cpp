@@ -8,10 +8,10 @@
 #include <cmath>
 #include <limits>
 
-#include "data/world_atlas.h"
 #include "command_desk.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "data/world_atlas.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
 #include "fleet/node_manager.h"
 #include "game_round.h"
 #include "model/json_util.h"

@@ -4,7 +4,7 @@
 
 #include "command_desk.h"
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "game_round.h"
 #include "model/json_util.h"
 #include "online/protocol.h"

@@ -12,7 +12,7 @@
 
 #include "alerts.h"
 #include "command_desk.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "game_round.h"
 #include "model/game_state.h"
 #include "model/json_util.h"

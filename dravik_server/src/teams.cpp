@@ -8,7 +8,7 @@
 
 #include "alerts.h"
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "online/player_name.h"
 #include "player_registry.h"

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <map>
 
-#include "engine/sim.h"
-#include "engine/transfer_guard.h"
+#include "engine/core/sim.h"
+#include "engine/season/transfer_guard.h"
 #include "player_registry.h"
 #include "rules/era.h"
 #include "seating.h"

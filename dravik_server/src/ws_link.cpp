@@ -1,8 +1,8 @@
 #include "ws_link.h"
 
-#include "engine/sim.h"
-#include "rules/era.h"
+#include "engine/core/sim.h"
 #include "game_round.h"
+#include "rules/era.h"
 
 namespace dravik {
 

@@ -11,8 +11,8 @@
 
 #include "admin_client.h"
 #include "data_files.h"
-#include "engine/owner_boost.h"
-#include "engine/season_system.h"
+#include "engine/economy/owner_boost.h"
+#include "engine/season/season_system.h"
 
 namespace dravik::testing {
 inline namespace DRAVIK_UNITY_ID {

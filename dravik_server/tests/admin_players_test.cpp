@@ -6,10 +6,10 @@
 
 #include <boost/json.hpp>
 
-#include "owner_client.h"
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "name_fold.h"
+#include "owner_client.h"
 
 namespace dravik::testing {
 inline namespace DRAVIK_UNITY_ID {

@@ -8,9 +8,9 @@
 
 #include <boost/json.hpp>
 
-#include "owner_client.h"
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "owner_client.h"
 
 namespace dravik::testing {
 inline namespace DRAVIK_UNITY_ID {

@@ -7,8 +7,8 @@
 
 #include <boost/json.hpp>
 
+#include "engine/core/sim.h"
 #include "owner_client.h"
-#include "engine/sim.h"
 #include "push_sender.h"
 #include "service_account.h"
 #include "tls_stub.h"

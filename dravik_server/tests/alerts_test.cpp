@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "engine/sim_notice.h"
+#include "engine/core/sim_notice.h"
 #include "push_sender.h"
 #include "server_fixture.h"
 #include "service_account.h"

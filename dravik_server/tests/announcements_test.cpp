@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "engine/chat_filter.h"
-#include "engine/council_system.h"
+#include "engine/core/chat_filter.h"
+#include "engine/council/council_system.h"
 #include "server_fixture.h"
 
 namespace dravik::testing {

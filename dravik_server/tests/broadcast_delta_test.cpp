@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "model/rng.h"
 #include "net/worker_pool.h"
 #include "online/delta.h"
 #include "online/history_marks.h"
 #include "online/private_parts.h"
-#include "online/state_message.h"
 #include "online/public_world.h"
+#include "online/state_message.h"
 #include "rules/era.h"
 #include "server_fixture.h"
 #include "tree_memory.h"

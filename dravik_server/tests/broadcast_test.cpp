@@ -7,8 +7,8 @@
 
 #include <boost/json.hpp>
 
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "online/private_parts.h"
 #include "online/public_world.h"

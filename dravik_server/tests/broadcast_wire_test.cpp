@@ -11,8 +11,8 @@
 #include <boost/json.hpp>
 
 #include "data/gzip.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "online/delta.h"
 #include "online/protocol.h"

@@ -6,10 +6,10 @@
 
 #include <boost/json.hpp>
 
+#include "engine/core/sim.h"
+#include "engine/economy/facility_system.h"
+#include "engine/economy/wonder_system.h"
 #include "owner_client.h"
-#include "engine/facility_system.h"
-#include "engine/sim.h"
-#include "engine/wonder_system.h"
 #include "rules/buildings.h"
 #include "rules/era.h"
 #include "rules/research.h"

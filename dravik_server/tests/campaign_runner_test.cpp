@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <boost/json.hpp>
 
-#include "data/world_atlas.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
 #include "campaign_runner.h"
 #include "campaign_views.h"
+#include "data/world_atlas.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
 #include "model/json_util.h"
 #include "rules/medieval_units.h"
 #include "rules/units.h"

@@ -11,15 +11,15 @@
 #include <random>
 #include <thread>
 
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "live_server.h"
 #include "model/json_util.h"
 #include "online/private_parts.h"
 #include "online/protocol.h"
 #include "online/public_world.h"
 #include "online/state_assembler.h"
 #include "online/state_message.h"
-#include "live_server.h"
 #include "server_fixture.h"
 
 namespace dravik::testing {

@@ -9,8 +9,8 @@
 
 #include <thread>
 
+#include "engine/core/sim.h"
 #include "owner_client.h"
-#include "engine/sim.h"
 
 namespace dravik::testing {
 inline namespace DRAVIK_UNITY_ID {

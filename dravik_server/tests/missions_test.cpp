@@ -6,7 +6,7 @@
 
 #include <boost/json.hpp>
 
-#include "engine/mission_system.h"
+#include "engine/season/mission_system.h"
 #include "server_fixture.h"
 
 namespace dravik::testing {

@@ -10,7 +10,7 @@
 #include <cctype>
 
 #include "data/world_atlas.h"
-#include "engine/season_system.h"
+#include "engine/season/season_system.h"
 #include "model/json_util.h"
 #include "owner_words.h"
 #include "server_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "admin_client.h"
 #include "data_files.h"
-#include "engine/owner_boost.h"
+#include "engine/economy/owner_boost.h"
 
 namespace dravik::testing {
 inline namespace DRAVIK_UNITY_ID {

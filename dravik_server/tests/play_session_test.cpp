@@ -11,8 +11,8 @@
 #include <future>
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/treaty_draft.h"
+#include "engine/commands/game_command.h"
+#include "engine/diplomacy/treaty_draft.h"
 #include "model/json_util.h"
 #include "rules/team_roles.h"
 #include "server_fixture.h"

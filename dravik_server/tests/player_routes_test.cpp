@@ -8,10 +8,10 @@
 #include <boost/json.hpp>
 
 #include "data/world_atlas.h"
-#include "engine/message_system.h"
-#include "engine/mission_system.h"
-#include "engine/sim.h"
-#include "engine/store_items.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
+#include "engine/season/mission_system.h"
+#include "engine/season/store_items.h"
 #include "live_server.h"
 #include "model/json_util.h"
 

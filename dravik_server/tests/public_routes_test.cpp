@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "online/protocol.h"
 #include "server_fixture.h"

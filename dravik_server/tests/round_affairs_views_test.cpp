@@ -8,7 +8,7 @@
 #include <boost/json.hpp>
 
 #include "admin_client.h"
-#include "engine/season_system.h"
+#include "engine/season/season_system.h"
 #include "owner_words.h"
 #include "rules/era.h"
 #include "rules/goods.h"

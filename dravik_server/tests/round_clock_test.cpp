@@ -2,8 +2,8 @@
 
 #include <boost/json.hpp>
 
-#include "engine/sim.h"
-#include "engine/transfer_guard.h"
+#include "engine/core/sim.h"
+#include "engine/season/transfer_guard.h"
 #include "model/json_util.h"
 #include "server_fixture.h"
 #include "session.h"

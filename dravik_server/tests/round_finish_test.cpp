@@ -9,7 +9,7 @@
 
 #include "data/gzip.h"
 #include "data/world_atlas.h"
-#include "engine/season_system.h"
+#include "engine/season/season_system.h"
 #include "model/json_util.h"
 #include "server_fixture.h"
 

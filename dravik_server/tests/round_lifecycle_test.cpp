@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "data/gzip.h"
-#include "engine/season_system.h"
+#include "engine/season/season_system.h"
 #include "model/json_util.h"
 #include "online/protocol.h"
 #include "server_fixture.h"

@@ -12,7 +12,7 @@
 #include <boost/json.hpp>
 
 #include "data_files.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "player_registry.h"
 #include "server.h"
 #include "session.h"

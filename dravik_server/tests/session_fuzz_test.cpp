@@ -9,7 +9,7 @@
 
 #include <random>
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "fuzz_mutation.h"
 #include "model/json_util.h"
 #include "server_fixture.h"

@@ -7,7 +7,7 @@
 #include <boost/json.hpp>
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "live_server.h"
 #include "model/json_util.h"
 #include "rules/foul_words.h"

@@ -7,7 +7,7 @@
 #include <boost/json.hpp>
 
 #include "admin_client.h"
-#include "engine/transfer_guard.h"
+#include "engine/season/transfer_guard.h"
 
 namespace dravik::testing {
 inline namespace DRAVIK_UNITY_ID {

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/json_util.h"
 #include "net/worker_pool.h"
 #include "online/delta.h"

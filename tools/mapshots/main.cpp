@@ -28,8 +28,8 @@
 
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "rules/events.h"
 
 int main(int argc, char** argv) {

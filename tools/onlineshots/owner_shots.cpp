@@ -36,7 +36,7 @@
 #include "ui/toast.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/game_state.h"
 
 namespace dravik::shots {

@@ -24,7 +24,7 @@
 
 class QVBoxLayout;
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/enums.h"
 
 namespace dravik {

@@ -36,8 +36,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/war/war_system.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
 

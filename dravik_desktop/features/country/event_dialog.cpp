@@ -22,9 +22,9 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#include "engine/event_system.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/event_system.h"
+#include "engine/core/sim.h"
 #include "model/events_state.h"
 #include "model/game_state.h"
 #include "rules/events.h"

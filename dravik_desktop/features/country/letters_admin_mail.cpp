@@ -19,7 +19,7 @@
 #include "ui/link_copy.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/game_state.h"
 
 namespace dravik {

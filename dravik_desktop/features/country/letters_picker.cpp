@@ -21,7 +21,7 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/names.h"
+#include "engine/politics/names.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -26,8 +26,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/message_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
 #include "model/game_state.h"
 #include "online/protocol.h"
 #include "rules/era.h"

@@ -27,9 +27,9 @@
 #include "ui/title_badge.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/message_system.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
 #include "model/game_state.h"
 
 namespace dravik {

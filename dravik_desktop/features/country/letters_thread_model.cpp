@@ -13,10 +13,10 @@
 #include "game/game_controller.h"
 #include "game/letters_markers.h"
 
-#include "engine/message_system.h"
-#include "engine/names.h"
-#include "engine/sim.h"
-#include "engine/title_view.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/message_system.h"
+#include "engine/politics/names.h"
+#include "engine/politics/title_view.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -24,8 +24,8 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/store_items.h"
+#include "engine/commands/game_command.h"
+#include "engine/season/store_items.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/era.h"

@@ -22,7 +22,7 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#include "engine/game_flow_commands.h"
+#include "engine/commands/game_flow_commands.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -23,9 +23,9 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#include "engine/names.h"
-#include "engine/politics_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/politics/names.h"
+#include "engine/politics/politics_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"

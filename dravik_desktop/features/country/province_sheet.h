@@ -20,7 +20,7 @@
 #include "features/country/province_sheet_build.h"
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/enums.h"
 
 class QAbstractButton;

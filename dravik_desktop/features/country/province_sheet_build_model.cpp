@@ -9,8 +9,8 @@
 #include "ui/durations.h"
 #include "ui/format.h"
 
-#include "engine/build_commands.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/build_commands.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/sim_notice.h"
+#include "engine/core/sim_notice.h"
 #include "model/enums.h"
 #include "ui/icons.h"
 

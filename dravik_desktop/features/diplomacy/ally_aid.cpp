@@ -25,9 +25,9 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#include "engine/army_command.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/war/army_command.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/units.h"

@@ -30,8 +30,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/bloc_affairs.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/bloc_affairs.h"
 #include "model/blocs.h"
 #include "model/country_state.h"
 #include "model/game_state.h"

@@ -23,7 +23,7 @@
 #include "ui/dialog_service.h"
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 class QPlainTextEdit;
 class QScrollArea;

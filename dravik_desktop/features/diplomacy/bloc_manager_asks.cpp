@@ -9,8 +9,8 @@
 #include "ui/icons.h"
 #include "ui/number_input.h"
 
-#include "engine/bloc_affairs.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/bloc_affairs.h"
 #include "model/blocs.h"
 #include "model/game_state.h"
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/operations.h"
 #include "model/wars.h"
 

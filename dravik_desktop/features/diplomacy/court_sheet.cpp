@@ -28,8 +28,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/dynasty_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/politics/dynasty_system.h"
 #include "model/country_state.h"
 #include "model/forces.h"
 #include "model/medieval_state.h"

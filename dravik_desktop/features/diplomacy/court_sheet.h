@@ -19,7 +19,7 @@
 #include "features/diplomacy/court_sheet_model.h"
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik {
 

@@ -15,9 +15,9 @@
 #include "ui/palette.h"
 
 #include "data/world_atlas.h"
-#include "engine/diplomacy_system.h"
-#include "engine/event_system.h"
-#include "engine/sim.h"
+#include "engine/core/event_system.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
 #include "model/blocs.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"

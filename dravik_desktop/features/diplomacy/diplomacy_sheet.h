@@ -23,7 +23,7 @@
 #include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/events_state.h"
 #include "model/proposals.h"
 

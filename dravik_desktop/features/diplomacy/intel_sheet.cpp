@@ -22,8 +22,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/intel_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/intel_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"

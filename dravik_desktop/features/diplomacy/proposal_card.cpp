@@ -25,11 +25,11 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#include "engine/diplomacy_system.h"
-#include "engine/economy_system.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "engine/treaty_terms.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_terms.h"
+#include "engine/economy/economy_system.h"
 #include "model/game_state.h"
 #include "rules/goods.h"
 

@@ -23,9 +23,9 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
 #include "game/online/online_session.h"
 #include "model/country_state.h"
 #include "model/game_state.h"

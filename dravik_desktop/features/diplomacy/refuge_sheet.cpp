@@ -18,8 +18,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/war/war_system.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 

@@ -15,7 +15,7 @@
 #include "model/enums.h"
 #include "ui/navigator.h"
 
-#include "engine/treaty_draft.h"
+#include "engine/diplomacy/treaty_draft.h"
 
 class QVBoxLayout;
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/diplomacy/treaty_draft.h"
 #include "model/enums.h"
-#include "engine/treaty_draft.h"
 
 namespace dravik {
 

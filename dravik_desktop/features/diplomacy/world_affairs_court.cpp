@@ -25,9 +25,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/bonds_court.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/economy/bonds_court.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "model/money.h"

@@ -10,16 +10,16 @@
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
-#include "engine/bazaar_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/bazaar_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "model/market.h"
+#include "rules/era.h"
 #include "rules/goods.h"
 #include "rules/units.h"
 #include "ui/counted.h"
-#include "rules/era.h"
 
 namespace dravik {
 

@@ -20,7 +20,7 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 class QLabel;
 class QLineEdit;

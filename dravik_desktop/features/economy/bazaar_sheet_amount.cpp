@@ -23,7 +23,7 @@
 #include "ui/number_input.h"
 #include "ui/widgets.h"
 
-#include "engine/bazaar_system.h"
+#include "engine/economy/bazaar_system.h"
 
 namespace dravik {
 namespace {

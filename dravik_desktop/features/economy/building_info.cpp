@@ -18,8 +18,8 @@
 #include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
-#include "engine/economy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
 #include "model/game_state.h"
 #include "rules/buildings.h"
 #include "rules/era.h"

@@ -12,15 +12,15 @@
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
-#include "engine/economy_system.h"
-#include "engine/facility_system.h"
-#include "engine/sim.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
+#include "engine/economy/facility_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"
-#include "engine/agreement.h"
 #include "ui/counted.h"
 
 namespace dravik {

@@ -23,8 +23,8 @@
 #include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
-#include "engine/build_commands.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
+#include "engine/economy/build_commands.h"
 #include "model/enums.h"
 
 class QVBoxLayout;

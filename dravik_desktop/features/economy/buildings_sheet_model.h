@@ -16,8 +16,8 @@
 #include "features/economy/building_info.h"
 #include "ui/dialog_service.h"
 
-#include "engine/build_commands.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
+#include "engine/economy/build_commands.h"
 #include "model/enums.h"
 
 namespace dravik {

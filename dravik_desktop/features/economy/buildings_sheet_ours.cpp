@@ -23,8 +23,8 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#include "engine/economy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
 #include "model/game_state.h"
 #include "rules/buildings.h"
 

@@ -31,8 +31,8 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#include "engine/economy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"
 

@@ -19,13 +19,13 @@
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
-#include "engine/facility_system.h"
-#include "engine/research_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/facility_system.h"
+#include "engine/economy/research_system.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
-#include "rules/era.h"
 #include "rules/buildings.h"
+#include "rules/era.h"
 #include "ui/counted.h"
 
 namespace dravik {

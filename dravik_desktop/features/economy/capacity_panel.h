@@ -14,7 +14,7 @@
 
 #include "ui/icons.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/enums.h"
 
 namespace dravik {

@@ -12,17 +12,17 @@
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
-#include "engine/build_commands.h"
-#include "engine/economy_system.h"
-#include "engine/politics_system.h"
-#include "engine/sim.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/economy/build_commands.h"
+#include "engine/economy/economy_system.h"
+#include "engine/politics/politics_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"
 #include "rules/medieval_rules.h"
-#include "engine/agreement.h"
 #include "ui/counted.h"
 
 namespace dravik {

@@ -11,7 +11,7 @@
 
 #include "ui/dialog_service.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/enums.h"
 
 namespace dravik {

@@ -21,7 +21,7 @@
 #include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 class QStackedWidget;
 class QVBoxLayout;

@@ -10,9 +10,9 @@
 #include "ui/format.h"
 #include "ui/number_input.h"
 
-#include "engine/debt_system.h"
-#include "engine/diplomacy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/economy/debt_system.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 

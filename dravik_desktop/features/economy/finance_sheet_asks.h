@@ -9,7 +9,7 @@
 
 #include "features/economy/finance_sheet.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik {
 

@@ -9,19 +9,19 @@
 #include "game/game_controller.h"
 #include "ui/format.h"
 
-#include "engine/build_commands.h"
-#include "engine/economy_system.h"
-#include "engine/facility_system.h"
-#include "engine/futures_system.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/build_commands.h"
+#include "engine/economy/economy_system.h"
+#include "engine/economy/facility_system.h"
+#include "engine/economy/futures_system.h"
+#include "engine/season/season_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "model/money.h"
 #include "rules/buildings.h"
-#include "rules/goods.h"
 #include "rules/era.h"
+#include "rules/goods.h"
 
 namespace dravik {
 

@@ -18,9 +18,9 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/inflation_system.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/economy/inflation_system.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 

@@ -9,11 +9,11 @@
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
-#include "engine/land_system.h"
-#include "engine/sim.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/economy/land_system.h"
 #include "model/game_state.h"
 #include "model/money.h"
-#include "engine/agreement.h"
 #include "ui/counted.h"
 
 namespace dravik {

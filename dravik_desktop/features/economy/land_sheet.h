@@ -16,7 +16,7 @@
 
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 class QVBoxLayout;
 

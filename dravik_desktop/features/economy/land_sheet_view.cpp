@@ -25,8 +25,8 @@
 #include "ui/tinted_icon_button.h"
 #include "ui/widgets.h"
 
-#include "engine/land_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/land_system.h"
 #include "model/money.h"
 
 namespace dravik {

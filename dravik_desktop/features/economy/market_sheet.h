@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/enums.h"
 #include "ui/navigator.h"
 

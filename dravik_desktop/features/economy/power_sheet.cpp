@@ -20,12 +20,12 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/power_report.h"
-#include "engine/sim.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/economy/power_report.h"
 #include "model/game_state.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"
-#include "engine/agreement.h"
 
 namespace dravik {
 namespace {

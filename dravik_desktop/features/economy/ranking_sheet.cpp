@@ -24,8 +24,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/score_system.h"
-#include "engine/sim.h"
+#include "engine/core/score_system.h"
+#include "engine/core/sim.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 

@@ -26,13 +26,13 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#include "engine/research_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/research_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
-#include "rules/research.h"
 #include "rules/era.h"
+#include "rules/research.h"
 
 namespace dravik {
 namespace {

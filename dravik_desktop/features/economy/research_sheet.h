@@ -15,7 +15,7 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/enums.h"
 
 namespace dravik {

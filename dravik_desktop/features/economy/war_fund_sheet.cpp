@@ -27,9 +27,9 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#include "engine/bloc_affairs.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/bloc_affairs.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/units.h"

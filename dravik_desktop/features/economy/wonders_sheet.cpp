@@ -30,9 +30,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/wonder_catalogue.h"
-#include "engine/wonder_system.h"
+#include "engine/core/sim.h"
+#include "engine/economy/wonder_catalogue.h"
+#include "engine/economy/wonder_system.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/era.h"

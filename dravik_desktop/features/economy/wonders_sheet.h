@@ -16,7 +16,7 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/wonder_state.h"
 
 namespace dravik {

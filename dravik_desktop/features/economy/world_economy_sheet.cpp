@@ -10,8 +10,8 @@
 #include "ui/counted.h"
 #include "ui/format.h"
 
-#include "engine/crisis_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/crisis_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/events_state.h"

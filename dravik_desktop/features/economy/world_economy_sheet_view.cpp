@@ -24,9 +24,9 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#include "engine/crisis_system.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/economy/crisis_system.h"
 #include "model/enum_table.h"
 #include "model/events_state.h"
 #include "model/game_state.h"

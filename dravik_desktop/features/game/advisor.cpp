@@ -14,11 +14,11 @@
 #include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
-#include "engine/build_commands.h"
-#include "engine/economy_system.h"
-#include "engine/politics_system.h"
-#include "engine/sim.h"
-#include "engine/supply_system.h"
+#include "engine/core/sim.h"
+#include "engine/economy/build_commands.h"
+#include "engine/economy/economy_system.h"
+#include "engine/politics/politics_system.h"
+#include "engine/war/supply_system.h"
 #include "model/game_state.h"
 #include "ui/counted.h"
 

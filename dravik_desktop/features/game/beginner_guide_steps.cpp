@@ -12,8 +12,8 @@
 #include "features/game/missions.h"
 #include "ui/haptics.h"
 
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -20,11 +20,11 @@
 #include "ui/palette.h"
 #include "ui/widgets.h"
 
-#include "engine/military_system.h"
-#include "engine/names.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
 #include "data/world_atlas.h"
+#include "engine/core/sim.h"
+#include "engine/politics/names.h"
+#include "engine/season/season_system.h"
+#include "engine/war/military_system.h"
 #include "model/game_state.h"
 #include "rules/traits.h"
 

@@ -15,7 +15,7 @@
 #include "ui/widgets.h"
 #include "ui/ui_clock.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "ui/counted.h"
 

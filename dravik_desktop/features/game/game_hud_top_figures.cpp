@@ -15,7 +15,7 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/era.h"

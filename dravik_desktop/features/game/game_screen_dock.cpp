@@ -22,7 +22,7 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

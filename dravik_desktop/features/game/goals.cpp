@@ -22,10 +22,10 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/military_system.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
+#include "engine/war/military_system.h"
 #include "model/game_state.h"
 #include "model/rng.h"
 

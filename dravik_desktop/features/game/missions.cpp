@@ -15,7 +15,7 @@
 #include "ui/tap_row.h"
 #include "ui/widgets.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -24,9 +24,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/council_system.h"
-#include "engine/sim.h"
-#include "engine/union_system.h"
+#include "engine/core/sim.h"
+#include "engine/council/council_system.h"
+#include "engine/diplomacy/union_system.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/goods.h"

@@ -18,9 +18,9 @@
 #include "ui/toast.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/union_system.h"
-#include "engine/wonder_system.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/union_system.h"
+#include "engine/economy/wonder_system.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -18,8 +18,8 @@
 #include "ui/toast.h"
 #include "ui/ui_clock.h"
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "rules/era.h"
 
 namespace dravik {

@@ -8,7 +8,7 @@
 
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 #include "rules/era.h"
 #include "rules/goods.h"
 #include "rules/traits.h"

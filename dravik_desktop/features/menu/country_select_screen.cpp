@@ -31,7 +31,7 @@
 
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 
 namespace dravik {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/qt_text.h"
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 
 namespace dravik {
 namespace {

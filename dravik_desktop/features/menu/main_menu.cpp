@@ -35,8 +35,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -24,7 +24,7 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -25,7 +25,7 @@
 #include "ui/wax_seal.h"
 #include "ui/widgets.h"
 
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 #include "model/enum_table.h"
 #include "rules/era.h"
 

@@ -19,7 +19,7 @@
 #include "ui/palette.h"
 #include "ui/widgets.h"
 
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 #include "model/enum_table.h"
 
 namespace dravik {

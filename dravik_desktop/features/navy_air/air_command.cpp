@@ -22,13 +22,13 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/strike_system.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/strike_system.h"
 #include "model/enum_table.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/units.h"
-#include "engine/agreement.h"
 #include "ui/counted.h"
 
 namespace dravik {

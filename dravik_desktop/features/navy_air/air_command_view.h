@@ -11,8 +11,8 @@
 #include "game/game_controller.h"
 #include "ui/navigator.h"
 
-#include "engine/air_transfer.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
+#include "engine/navy_air/air_transfer.h"
 
 namespace dravik {
 

@@ -37,13 +37,14 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/deploy_system.h"
-#include "engine/diplomacy_system.h"
-#include "engine/game_command.h"
-#include "engine/geography_system.h"
-#include "engine/sim.h"
-#include "engine/strike_system.h"
-#include "engine/treaty_draft.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_draft.h"
+#include "engine/navy_air/strike_system.h"
+#include "engine/war/deploy_system.h"
+#include "engine/war/geography_system.h"
 #include "model/enum_table.h"
 #include "model/forces.h"
 #include "model/game_state.h"
@@ -51,7 +52,6 @@
 #include "model/wars.h"
 #include "rules/buildings.h"
 #include "rules/units.h"
-#include "engine/agreement.h"
 
 namespace dravik {
 

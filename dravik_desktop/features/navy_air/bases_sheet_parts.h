@@ -15,8 +15,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/deploy_system.h"
-#include "engine/treaty_draft.h"
+#include "engine/diplomacy/treaty_draft.h"
+#include "engine/war/deploy_system.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -23,9 +23,9 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#include "engine/fleet_command.h"
-#include "engine/naval_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/fleet_command.h"
+#include "engine/navy_air/naval_system.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "model/province_state.h"

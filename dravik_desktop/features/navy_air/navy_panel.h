@@ -15,8 +15,8 @@
 #include "ui/dialog_service.h"
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
-#include "engine/strike_system.h"
+#include "engine/commands/game_command.h"
+#include "engine/navy_air/strike_system.h"
 #include "model/enums.h"
 
 namespace dravik {

@@ -40,17 +40,17 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/deploy_system.h"
-#include "engine/fleet_command.h"
-#include "engine/intel_system.h"
-#include "engine/naval_system.h"
-#include "engine/sim.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/intel_system.h"
+#include "engine/navy_air/fleet_command.h"
+#include "engine/navy_air/naval_system.h"
+#include "engine/war/deploy_system.h"
 #include "model/enum_table.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "model/province_state.h"
 #include "rules/units.h"
-#include "engine/agreement.h"
 #include "ui/counted.h"
 
 namespace dravik {

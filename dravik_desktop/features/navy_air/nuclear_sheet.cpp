@@ -26,9 +26,9 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/nuclear_system.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/nuclear_system.h"
 #include "model/council.h"
 #include "model/game_state.h"
 #include "rules/units.h"

@@ -26,9 +26,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "engine/world_index.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/core/world_index.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 

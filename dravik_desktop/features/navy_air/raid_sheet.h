@@ -14,8 +14,8 @@
 
 #include "ui/navigator.h"
 
-#include "engine/commands.h"
-#include "engine/raid_system.h"
+#include "engine/commands/commands.h"
+#include "engine/war/raid_system.h"
 
 class QVBoxLayout;
 

@@ -29,9 +29,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/naval_system.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/naval_system.h"
 #include "model/game_state.h"
 
 namespace dravik {

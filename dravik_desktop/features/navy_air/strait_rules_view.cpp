@@ -8,8 +8,8 @@
 #include "ui/number_input.h"
 
 #include "data/world_atlas.h"
-#include "engine/naval_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/naval_system.h"
 #include "model/game_state.h"
 
 namespace dravik {

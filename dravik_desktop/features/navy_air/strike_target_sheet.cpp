@@ -35,10 +35,10 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/strike_system.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/strike_system.h"
 #include "model/game_state.h"
-#include "engine/agreement.h"
 
 namespace dravik {
 namespace {

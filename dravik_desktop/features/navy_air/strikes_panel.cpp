@@ -29,10 +29,10 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
 #include "rules/units.h"
-#include "engine/agreement.h"
 
 namespace dravik {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "ui/navigator.h"
 
-#include "engine/commands.h"
-#include "engine/strike_system.h"
+#include "engine/commands/commands.h"
+#include "engine/navy_air/strike_system.h"
 #include "model/enums.h"
 
 class QBoxLayout;

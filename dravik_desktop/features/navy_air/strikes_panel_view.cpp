@@ -18,12 +18,12 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "rules/era.h"
 #include "rules/units.h"
-#include "engine/agreement.h"
 #include "ui/counted.h"
 
 namespace dravik {

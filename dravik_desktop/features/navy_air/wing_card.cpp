@@ -28,14 +28,14 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/airspace_system.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "engine/strike_system.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/airspace_system.h"
+#include "engine/navy_air/strike_system.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/units.h"
-#include "engine/agreement.h"
 #include "ui/counted.h"
 
 namespace dravik {

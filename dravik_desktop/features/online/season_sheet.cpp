@@ -35,12 +35,12 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/bloc_board.h"
-#include "engine/game_command.h"
-#include "engine/season_scoring.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "engine/strategic_points.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/bloc_board.h"
+#include "engine/season/season_scoring.h"
+#include "engine/season/season_system.h"
+#include "engine/season/strategic_points.h"
 #include "model/json_util.h"
 #include "model/season_record.h"
 

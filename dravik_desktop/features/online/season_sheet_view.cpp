@@ -18,12 +18,12 @@
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
-#include "engine/bloc_board.h"
-#include "engine/season_scoring.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
-#include "engine/strategic_points.h"
-#include "engine/title_view.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/bloc_board.h"
+#include "engine/politics/title_view.h"
+#include "engine/season/season_scoring.h"
+#include "engine/season/season_system.h"
+#include "engine/season/strategic_points.h"
 #include "model/json_util.h"
 #include "model/season_record.h"
 

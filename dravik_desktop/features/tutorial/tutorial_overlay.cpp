@@ -28,7 +28,7 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 
 namespace dravik {
 namespace {

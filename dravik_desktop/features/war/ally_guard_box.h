@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik {
 

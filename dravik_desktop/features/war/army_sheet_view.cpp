@@ -23,9 +23,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/army_command.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/war/army_command.h"
+#include "engine/war/military_system.h"
 #include "model/country_state.h"
 #include "model/forces.h"
 #include "model/game_state.h"

@@ -29,8 +29,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/era.h"

@@ -15,9 +15,9 @@
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
-#include "engine/diplomacy_system.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/war/military_system.h"
 #include "model/game_state.h"
 #include "ui/counted_units.h"
 

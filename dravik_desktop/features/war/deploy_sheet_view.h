@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/deploy_system.h"
+#include "engine/war/deploy_system.h"
 
 namespace dravik {
 

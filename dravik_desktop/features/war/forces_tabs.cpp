@@ -18,9 +18,9 @@
 #include "ui/live_page.h"
 #include "ui/widgets.h"
 
-#include "engine/geography_system.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/war/geography_system.h"
+#include "engine/war/military_system.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/laws.h"

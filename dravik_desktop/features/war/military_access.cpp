@@ -13,10 +13,10 @@
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 
-#include "engine/diplomacy_system.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "engine/treaty_draft.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_draft.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -26,7 +26,7 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/country_state.h"
 #include "rules/era.h"
 

@@ -19,7 +19,7 @@
 #include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/enums.h"
 
 class QVBoxLayout;

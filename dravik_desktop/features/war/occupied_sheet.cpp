@@ -20,9 +20,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/war/war_system.h"
 #include "model/game_state.h"
 #include "model/province_state.h"
 

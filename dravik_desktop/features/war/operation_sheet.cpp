@@ -30,13 +30,13 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "engine/strike_system.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/strike_system.h"
+#include "engine/war/operation_system.h"
 #include "model/game_state.h"
 #include "model/operations.h"
-#include "engine/agreement.h"
-#include "engine/operation_system.h"
 #include "rules/era.h"
 
 namespace dravik {

@@ -21,9 +21,9 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#include "engine/deploy_system.h"
-#include "engine/sim.h"
-#include "engine/supply_system.h"
+#include "engine/core/sim.h"
+#include "engine/war/deploy_system.h"
+#include "engine/war/supply_system.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 

@@ -11,7 +11,7 @@
 
 #include "ui/toggle_rows.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik {
 

@@ -14,7 +14,7 @@
 #include "ui/era_card.h"
 #include "ui/icons.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/battles.h"
 #include "ui/icons.h"
 

@@ -28,7 +28,7 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "model/province_state.h"

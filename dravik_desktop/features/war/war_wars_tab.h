@@ -15,8 +15,8 @@
 
 #include "features/war/war_wars_tab_view.h"
 
-#include "engine/game_command.h"
-#include "engine/war_system.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/war_system.h"
 #include "model/wars.h"
 
 namespace dravik {

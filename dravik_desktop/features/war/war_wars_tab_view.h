@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/game_command.h"
-#include "engine/war_system.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/war_system.h"
 #include "model/wars.h"
 
 namespace dravik {

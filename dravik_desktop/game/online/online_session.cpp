@@ -21,8 +21,8 @@
 #include <boost/json.hpp>
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "online/state_assembler.h"

@@ -27,7 +27,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/commands.h"
+#include "engine/commands/commands.h"
 #include "game/services/game_assets.h"
 #include "model/json_fwd.h"
 #include "online/protocol.h"

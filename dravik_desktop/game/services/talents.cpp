@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "rules/research.h"
 
 namespace dravik {

@@ -17,7 +17,7 @@
 #include "ui/game_sheet.h"
 #include "ui/toast.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/country_state.h"
 #include "model/forces.h"
 #include "model/wars.h"

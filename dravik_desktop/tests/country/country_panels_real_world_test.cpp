@@ -22,9 +22,9 @@
 #include "ui/game_sheet.h"
 
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/war/war_system.h"
 #include "model/country_state.h"
 #include "model/wars.h"
 #include "rules/era.h"

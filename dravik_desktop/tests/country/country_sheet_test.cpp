@@ -20,8 +20,8 @@
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/war/war_system.h"
 #include "model/blocs.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"

@@ -18,7 +18,7 @@
 #include "ui/navigator.h"
 
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

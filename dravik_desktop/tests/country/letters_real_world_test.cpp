@@ -25,10 +25,10 @@
 #include "ui/toast.h"
 
 #include "data/world_atlas.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/message_system.h"
-#include "engine/scenario.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/diplomacy/message_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

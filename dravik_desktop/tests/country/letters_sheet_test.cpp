@@ -18,8 +18,8 @@
 #include "ui/link_copy.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/names.h"
+#include "engine/commands/game_command.h"
+#include "engine/politics/names.h"
 #include "rules/era.h"
 
 namespace dravik {

@@ -16,7 +16,7 @@
 #include "support/scripted_dialogs.h"
 
 #include "data/world_atlas.h"
-#include "engine/message_system.h"
+#include "engine/diplomacy/message_system.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -20,8 +20,8 @@
 #include "ui/title_badge.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/names.h"
+#include "engine/commands/game_command.h"
+#include "engine/politics/names.h"
 #include "rules/era.h"
 
 namespace dravik {

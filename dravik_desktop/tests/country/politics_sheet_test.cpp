@@ -17,7 +17,7 @@
 #include "support/fake_online_session.h"
 #include "ui/format.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "rules/era.h"

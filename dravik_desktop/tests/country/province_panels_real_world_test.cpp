@@ -17,7 +17,7 @@
 #include "support/real_world_panel_test.h"
 #include "support/scripted_dialogs.h"
 
-#include "engine/power_report.h"
+#include "engine/economy/power_report.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"

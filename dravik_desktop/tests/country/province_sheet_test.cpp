@@ -25,8 +25,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/build_commands.h"
-#include "engine/facility_system.h"
+#include "engine/economy/build_commands.h"
+#include "engine/economy/facility_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/forces.h"

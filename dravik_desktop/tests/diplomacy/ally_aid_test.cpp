@@ -16,8 +16,8 @@
 #include "ui/dialog_route.h"
 #include "ui/toast.h"
 
-#include "engine/army_command.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/army_command.h"
 #include "model/country_state.h"
 #include "rules/units.h"
 

@@ -20,9 +20,9 @@
 #include "ui/toast.h"
 
 #include "data/world_atlas.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/scenario.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
 #include "model/blocs.h"
 #include "model/country_state.h"
 

@@ -20,9 +20,9 @@
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 
-#include "engine/bloc_affairs.h"
-#include "engine/bloc_week.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
+#include "engine/diplomacy/bloc_affairs.h"
+#include "engine/diplomacy/bloc_week.h"
 #include "model/blocs.h"
 #include "model/country_state.h"
 #include "model/json_util.h"

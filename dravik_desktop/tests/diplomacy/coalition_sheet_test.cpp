@@ -12,13 +12,13 @@
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
-#include "engine/coalition_system.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/military_system.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/coalition_system.h"
+#include "engine/war/military_system.h"
 #include "model/country_state.h"
-#include "model/market.h"
 #include "model/forces.h"
+#include "model/market.h"
 #include "model/operations.h"
 #include "model/proposals.h"
 

@@ -17,8 +17,8 @@
 #include "ui/toast.h"
 
 #include "data/world_atlas.h"
-#include "engine/council_system.h"
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
+#include "engine/council/council_system.h"
 #include "model/council.h"
 #include "model/wars.h"
 

@@ -17,8 +17,8 @@
 #include "ui/help_button.h"
 #include "ui/toggle_rows.h"
 
-#include "engine/council_system.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
+#include "engine/council/council_system.h"
 #include "model/council.h"
 #include "model/json_util.h"
 #include "model/wars.h"

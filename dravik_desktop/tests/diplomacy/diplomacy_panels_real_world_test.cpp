@@ -20,9 +20,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/diplomacy_system.h"
-#include "engine/economy_system.h"
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/economy/economy_system.h"
 #include "model/wars.h"
 
 namespace dravik {

@@ -27,8 +27,8 @@
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 
-#include "engine/diplomacy_system.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
+#include "engine/diplomacy/diplomacy_system.h"
 #include "model/blocs.h"
 #include "model/country_state.h"
 #include "model/wars.h"

@@ -17,9 +17,9 @@
 #include "ui/format.h"
 #include "ui/widgets.h"
 
-#include "engine/diplomacy_system.h"
-#include "engine/economy_system.h"
-#include "engine/treaty_terms.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_terms.h"
+#include "engine/economy/economy_system.h"
 #include "rules/goods.h"
 
 namespace dravik {

@@ -8,7 +8,7 @@
 #include "support/scripted_dialogs.h"
 #include "ui/format.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/country_state.h"
 #include "model/season_record.h"
 

@@ -8,8 +8,8 @@
 #include "game/guidance_fixture.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/war/war_system.h"
 #include "model/country_state.h"
 #include "model/province_state.h"
 

@@ -14,8 +14,8 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#include "engine/diplomacy_system.h"
-#include "engine/economy_system.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/economy/economy_system.h"
 #include "model/wars.h"
 #include "rules/goods.h"
 

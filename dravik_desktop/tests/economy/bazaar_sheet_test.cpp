@@ -25,9 +25,9 @@
 #include "ui/format.h"
 #include "ui/widgets.h"
 
-#include "engine/bazaar_system.h"
-#include "engine/economy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/bazaar_system.h"
+#include "engine/economy/economy_system.h"
 #include "model/council.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"

@@ -14,7 +14,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 
-#include "engine/economy_system.h"
+#include "engine/economy/economy_system.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"
 #include "ui/counted.h"

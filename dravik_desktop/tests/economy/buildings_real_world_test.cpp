@@ -18,8 +18,8 @@
 #include "support/await_future.h"
 #include "support/scripted_dialogs.h"
 
-#include "engine/build_commands.h"
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
+#include "engine/economy/build_commands.h"
 #include "model/country_state.h"
 #include "rules/buildings.h"
 #include "rules/era.h"

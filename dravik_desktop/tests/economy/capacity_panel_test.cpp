@@ -21,8 +21,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/facility_system.h"
-#include "engine/research_system.h"
+#include "engine/economy/facility_system.h"
+#include "engine/economy/research_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"

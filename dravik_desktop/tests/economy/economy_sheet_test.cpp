@@ -28,9 +28,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/build_commands.h"
-#include "engine/economy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/build_commands.h"
+#include "engine/economy/economy_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"

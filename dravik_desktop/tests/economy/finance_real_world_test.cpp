@@ -18,8 +18,8 @@
 #include "support/scripted_dialogs.h"
 #include "ui/format.h"
 
-#include "engine/commands.h"
-#include "engine/game_command.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
 #include "model/country_state.h"
 #include "model/money.h"
 

@@ -22,8 +22,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/bank_system.h"
-#include "engine/land_system.h"
+#include "engine/economy/bank_system.h"
+#include "engine/economy/land_system.h"
 #include "model/country_state.h"
 #include "model/money.h"
 #include "rules/era.h"

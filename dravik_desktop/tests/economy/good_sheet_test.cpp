@@ -22,9 +22,9 @@
 #include "ui/format.h"
 #include "ui/toggle_rows.h"
 
-#include "engine/commands.h"
-#include "engine/economy_system.h"
-#include "engine/futures_system.h"
+#include "engine/commands/commands.h"
+#include "engine/economy/economy_system.h"
+#include "engine/economy/futures_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/money.h"

@@ -13,9 +13,9 @@
 #include "game/guidance_fixture.h"
 #include "ui/format.h"
 
-#include "engine/inflation_system.h"
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/inflation_system.h"
+#include "engine/season/season_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 

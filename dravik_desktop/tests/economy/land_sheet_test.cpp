@@ -20,8 +20,8 @@
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
-#include "engine/land_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/land_system.h"
 #include "model/country_state.h"
 #include "model/money.h"
 

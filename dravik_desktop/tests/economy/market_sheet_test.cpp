@@ -21,7 +21,7 @@
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 
-#include "engine/military_system.h"
+#include "engine/war/military_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "rules/era.h"

@@ -10,7 +10,7 @@
 #include "game/guidance_fixture.h"
 #include "ui/widgets.h"
 
-#include "engine/power_report.h"
+#include "engine/economy/power_report.h"
 #include "model/game_state.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"

@@ -8,8 +8,8 @@
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
 
-#include "engine/score_system.h"
-#include "engine/sim.h"
+#include "engine/core/score_system.h"
+#include "engine/core/sim.h"
 #include "model/country_state.h"
 
 namespace dravik {

@@ -19,7 +19,7 @@
 #include "support/fake_online_session.h"
 #include "ui/durations.h"
 
-#include "engine/research_system.h"
+#include "engine/economy/research_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "rules/era.h"

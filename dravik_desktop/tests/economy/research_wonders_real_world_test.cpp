@@ -17,9 +17,9 @@
 #include "support/scripted_dialogs.h"
 #include "ui/navigator.h"
 
-#include "engine/scenario.h"
-#include "engine/wonder_catalogue.h"
-#include "engine/wonder_system.h"
+#include "engine/core/scenario.h"
+#include "engine/economy/wonder_catalogue.h"
+#include "engine/economy/wonder_system.h"
 #include "model/country_state.h"
 #include "rules/era.h"
 #include "rules/research.h"

@@ -20,8 +20,8 @@
 #include "ui/format.h"
 #include "ui/widgets.h"
 
-#include "engine/wonder_catalogue.h"
-#include "engine/wonder_system.h"
+#include "engine/economy/wonder_catalogue.h"
+#include "engine/economy/wonder_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "rules/era.h"

@@ -15,9 +15,9 @@
 #include "game/guidance_fixture.h"
 #include "ui/format.h"
 
-#include "engine/crisis_system.h"
-#include "engine/economy_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/crisis_system.h"
+#include "engine/economy/economy_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/events_state.h"

@@ -11,7 +11,7 @@
 #include "ui/page_stack.h"
 #include "ui/toast.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -6,7 +6,7 @@
 #include "game/guidance_fixture.h"
 #include "ui/widgets.h"
 
-#include "engine/coalition_system.h"
+#include "engine/war/coalition_system.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -18,7 +18,7 @@
 #include "support/ui_harness.h"
 #include "ui/haptics.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/fixture_state.h"

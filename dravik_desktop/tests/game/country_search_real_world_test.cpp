@@ -7,7 +7,7 @@
 #include "ui/map/map_camera.h"
 
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

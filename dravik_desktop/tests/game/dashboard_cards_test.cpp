@@ -12,7 +12,7 @@
 #include "ui/format.h"
 #include "ui/widgets.h"
 
-#include "engine/build_commands.h"
+#include "engine/economy/build_commands.h"
 #include "model/operations.h"
 #include "model/proposals.h"
 

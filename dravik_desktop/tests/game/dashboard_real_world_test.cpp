@@ -12,7 +12,7 @@
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
 
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

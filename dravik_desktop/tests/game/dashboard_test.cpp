@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "engine/mission_system.h"
+#include "engine/season/mission_system.h"
 #include "features/game/advisor.h"
 #include "features/game/dashboard.h"
 #include "game/guidance_fixture.h"

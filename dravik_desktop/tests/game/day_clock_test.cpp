@@ -9,7 +9,7 @@
 #include "support/limit_clock.h"
 #include "ui/format.h"
 
-#include "engine/texts.h"
+#include "engine/core/texts.h"
 #include "rules/achievements.h"
 #include "rules/crises.h"
 

@@ -8,7 +8,7 @@
 #include "ui/map/map_camera.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

@@ -14,7 +14,7 @@
 #include "ui/game_sheet.h"
 #include "ui/toast.h"
 
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 
 namespace dravik::test {
 

@@ -13,7 +13,7 @@
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -8,8 +8,8 @@
 #include "game/guidance_fixture.h"
 #include "ui/game_sheet.h"
 
-#include "engine/naval_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/naval_system.h"
 #include "model/council.h"
 #include "model/enum_table.h"
 

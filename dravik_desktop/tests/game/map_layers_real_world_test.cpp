@@ -22,7 +22,7 @@
 #include "ui/map/world_map_view.h"
 
 #include "data/world_geometry.h"
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 #include "model/game_state.h"
 
 namespace dravik::test {

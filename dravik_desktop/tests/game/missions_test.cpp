@@ -11,8 +11,8 @@
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

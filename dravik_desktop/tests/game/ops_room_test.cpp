@@ -9,7 +9,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/council.h"
 #include "model/enum_table.h"
 #include "model/forces.h"

@@ -15,8 +15,8 @@
 #include "ui/navigator.h"
 #include "ui/wax_seal.h"
 
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {

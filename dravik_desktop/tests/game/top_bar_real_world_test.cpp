@@ -5,7 +5,7 @@
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
 
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 #include "model/enum_table.h"
 
 namespace dravik {

@@ -19,10 +19,10 @@
 #include "ui/map/world_map_view.h"
 
 #include "data/world_atlas.h"
-#include "rules/era.h"
 #include "data/world_atlas.h"
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 #include "model/game_state.h"
+#include "rules/era.h"
 
 namespace dravik::test {
 inline namespace DRAVIK_UNITY_ID {

@@ -6,7 +6,7 @@
 #include "menu/menu_fixture.h"
 #include "ui/dialog_route.h"
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 
 namespace dravik::test {

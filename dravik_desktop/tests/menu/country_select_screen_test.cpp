@@ -15,9 +15,9 @@
 #include "ui/map/world_map_view.h"
 #include "ui/widgets.h"
 
-#include "engine/sim.h"
-#include "rules/era.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
+#include "rules/era.h"
 
 namespace dravik::test {
 inline namespace DRAVIK_UNITY_ID {

@@ -20,7 +20,7 @@
 #include "ui/page_stack.h"
 #include "ui/toast.h"
 
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 #include "rules/era.h"
 
 namespace dravik::test {

@@ -15,11 +15,11 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "engine/strike_system.h"
-#include "model/province_state.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/strike_system.h"
 #include "model/forces.h"
+#include "model/province_state.h"
 #include "rules/units.h"
 
 namespace dravik {

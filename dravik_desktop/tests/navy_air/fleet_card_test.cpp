@@ -8,9 +8,9 @@
 #include "war/forces_card_fixture.h"
 #include "ui/game_sheet.h"
 
-#include "engine/game_command.h"
-#include "engine/naval_system.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/naval_system.h"
 #include "model/forces.h"
 #include "rules/units.h"
 

@@ -20,16 +20,16 @@
 #include "ui/toggle_rows.h"
 
 #include "data/world_atlas.h"
-#include "engine/commands.h"
-#include "engine/fleet_command.h"
-#include "engine/game_command.h"
-#include "engine/naval_system.h"
-#include "engine/scenario.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/fleet_command.h"
+#include "engine/navy_air/naval_system.h"
+#include "model/country_state.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "model/province_state.h"
-#include "model/country_state.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

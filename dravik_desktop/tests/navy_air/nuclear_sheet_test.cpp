@@ -18,9 +18,9 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 
-#include "engine/game_command.h"
-#include "engine/nuclear_system.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/nuclear_system.h"
 #include "model/council.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"

@@ -15,9 +15,9 @@
 #include "ui/game_sheet.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/raid_system.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/war/raid_system.h"
 #include "model/forces.h"
 
 namespace dravik {

@@ -11,8 +11,8 @@
 #include "ui/dialog_route.h"
 
 #include "data/world_atlas.h"
-#include "engine/naval_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/naval_system.h"
 #include "model/game_state.h"
 
 namespace dravik {

@@ -19,7 +19,7 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/strike_system.h"
+#include "engine/navy_air/strike_system.h"
 #include "model/country_state.h"
 
 namespace dravik {

@@ -15,9 +15,9 @@
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
-#include "engine/strike_system.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/strike_system.h"
 #include "model/battles.h"
 #include "model/wars.h"
 #include "rules/era.h"

@@ -11,9 +11,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/airspace_system.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/airspace_system.h"
 #include "model/battles.h"
 #include "model/forces.h"
 #include "rules/units.h"

@@ -19,7 +19,7 @@
 #include "ui/game_sheet.h"
 #include "ui/toast.h"
 
-#include "engine/store_items.h"
+#include "engine/season/store_items.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {

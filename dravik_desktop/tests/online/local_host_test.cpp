@@ -23,7 +23,7 @@
 #include "game/services/profile_service.h"
 #include "ui/page_stack.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/game_state.h"
 #include "model/proposals.h"
 

@@ -13,8 +13,8 @@
 #include "ui/game_sheet.h"
 #include "ui/toast.h"
 
-#include "engine/season_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/season/season_system.h"
 #include "model/events_state.h"
 #include "model/game_state.h"
 

@@ -20,9 +20,9 @@
 #include "support/scripted_dialogs.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/season_system.h"
-#include "engine/strategic_points.h"
+#include "engine/commands/game_command.h"
+#include "engine/season/season_system.h"
+#include "engine/season/strategic_points.h"
 #include "model/blocs.h"
 #include "model/country_state.h"
 #include "model/province_state.h"

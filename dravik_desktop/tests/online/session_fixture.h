@@ -17,7 +17,7 @@
 #include "support/loopback_round_server.h"
 
 #include "data/gzip.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "online/delta.h"
 #include "online/private_parts.h"
 #include "online/protocol.h"

@@ -14,7 +14,7 @@
 
 #include "game/online/online_session.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik::test {
 

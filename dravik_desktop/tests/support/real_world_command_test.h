@@ -14,8 +14,8 @@
 #include "support/real_world_panel_test.h"
 #include "ui/game_sheet.h"
 
-#include "engine/commands.h"
-#include "engine/game_command.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 

@@ -20,7 +20,7 @@
 #include "ui/navigator.h"
 #include "ui/toast.h"
 
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 
 namespace dravik::test {
 

@@ -11,8 +11,8 @@
 #include "ui/format.h"
 #include "ui/toggle_rows.h"
 
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/battles.h"
 #include "model/blocs.h"
 #include "model/country_state.h"

@@ -15,8 +15,8 @@
 #include "ui/game_sheet.h"
 
 #include "data/world_atlas.h"
-#include "engine/army_command.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/army_command.h"
 #include "model/country_state.h"
 #include "model/forces.h"
 #include "model/province_state.h"

@@ -12,8 +12,8 @@
 #include "support/real_world_panel_test.h"
 
 #include "data/world_atlas.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"

@@ -24,9 +24,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/diplomacy_system.h"
-#include "engine/military_system.h"
-#include "engine/treaty_draft.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_draft.h"
+#include "engine/war/military_system.h"
 #include "model/country_state.h"
 
 namespace dravik {

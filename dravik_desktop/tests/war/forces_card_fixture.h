@@ -10,8 +10,8 @@
 #include "game/guidance_fixture.h"
 #include "ui/toast.h"
 
-#include "engine/commands.h"
-#include "engine/game_command.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
 
 namespace dravik::test {
 

@@ -15,11 +15,11 @@
 #include "ui/game_sheet.h"
 
 #include "data/world_atlas.h"
-#include "engine/coalition_system.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/military_system.h"
-#include "engine/scenario.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/scenario.h"
+#include "engine/war/coalition_system.h"
+#include "engine/war/military_system.h"
 #include "model/forces.h"
 
 namespace dravik {

@@ -13,9 +13,9 @@
 #include "support/real_world_panel_test.h"
 #include "ui/format.h"
 
-#include "engine/game_command.h"
-#include "engine/geography_system.h"
-#include "engine/military_system.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/geography_system.h"
+#include "engine/war/military_system.h"
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/units.h"

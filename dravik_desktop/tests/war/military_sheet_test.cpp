@@ -14,8 +14,8 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
-#include "engine/military_system.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/military_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"

@@ -12,9 +12,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/sim.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/core/sim.h"
 #include "model/game_state.h"
 #include "model/operations.h"
 

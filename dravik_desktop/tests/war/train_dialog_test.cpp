@@ -14,7 +14,7 @@
 #include "ui/format.h"
 #include "ui/widgets.h"
 
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/country_state.h"
 #include "rules/units.h"
 

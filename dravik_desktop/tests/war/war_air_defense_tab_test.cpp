@@ -15,8 +15,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
-#include "engine/military_system.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/military_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/forces.h"

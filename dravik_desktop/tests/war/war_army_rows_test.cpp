@@ -11,8 +11,8 @@
 #include "ui/icons.h"
 
 #include "data/world_atlas.h"
-#include "engine/army_command.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/army_command.h"
 #include "model/forces.h"
 #include "model/province_state.h"
 

@@ -14,7 +14,7 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/game_command.h"
+#include "engine/commands/game_command.h"
 #include "model/country_state.h"
 #include "model/forces.h"
 

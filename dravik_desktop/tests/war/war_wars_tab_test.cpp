@@ -11,9 +11,9 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/commands.h"
-#include "engine/game_command.h"
-#include "engine/war_system.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_command.h"
+#include "engine/war/war_system.h"
 #include "model/country_state.h"
 #include "model/province_state.h"
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "data/world_atlas.h"
-#include "engine/diplomacy_system.h"
-#include "engine/economy_system.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
-#include "engine/texts.h"
-#include "engine/treaty_draft.h"
-#include "engine/unit_counts.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/core/texts.h"
+#include "engine/core/unit_counts.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/diplomacy/treaty_draft.h"
+#include "engine/economy/economy_system.h"
+#include "engine/war/military_system.h"
+#include "engine/war/war_system.h"
 #include "rules/goods.h"
 #include "rules/units.h"
 

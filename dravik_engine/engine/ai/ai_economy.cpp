@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "data/world_atlas.h"
-#include "engine/economy_system.h"
-#include "engine/facility_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/economy/economy_system.h"
+#include "engine/economy/facility_system.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"

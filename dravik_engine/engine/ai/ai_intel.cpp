@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/ai/ai_system.h"
-#include "engine/intel_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/diplomacy/intel_system.h"
 
 namespace dravik {
 

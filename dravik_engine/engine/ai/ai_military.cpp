@@ -7,8 +7,8 @@
 #include <span>
 
 #include "data/world_atlas.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
 #include "rules/units.h"
 
 namespace dravik {

@@ -6,9 +6,9 @@
 
 #include "data/world_atlas.h"
 #include "engine/ai/ai_military.h"
-#include "engine/naval_system.h"
-#include "engine/sim.h"
-#include "engine/strike_system.h"
+#include "engine/core/sim.h"
+#include "engine/navy_air/naval_system.h"
+#include "engine/navy_air/strike_system.h"
 #include "rules/buildings.h"
 
 namespace dravik {

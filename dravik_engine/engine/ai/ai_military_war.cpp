@@ -6,11 +6,11 @@
 
 #include "data/world_atlas.h"
 #include "engine/ai/ai_military.h"
-#include "engine/combat_system.h"
-#include "engine/military_system.h"
-#include "engine/operation_system.h"
-#include "engine/sim.h"
-#include "engine/texts.h"
+#include "engine/core/sim.h"
+#include "engine/core/texts.h"
+#include "engine/war/combat_system.h"
+#include "engine/war/military_system.h"
+#include "engine/war/operation_system.h"
 
 namespace dravik {
 

@@ -8,13 +8,13 @@
 #include "data/world_atlas.h"
 #include "engine/ai/ai_system.h"
 #include "engine/ai/ai_war.h"
-#include "engine/agreement.h"
-#include "engine/diplomacy_system.h"
-#include "engine/dynasty_system.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
-#include "engine/texts.h"
-#include "engine/war_system.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/core/texts.h"
+#include "engine/diplomacy/diplomacy_system.h"
+#include "engine/politics/dynasty_system.h"
+#include "engine/war/military_system.h"
+#include "engine/war/war_system.h"
 
 namespace dravik {
 

@@ -4,12 +4,12 @@
 #include <set>
 #include <string_view>
 
-#include "engine/agreement.h"
-#include "engine/defense_command.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
-#include "engine/supply_system.h"
-#include "engine/war_system.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/war/defense_command.h"
+#include "engine/war/military_system.h"
+#include "engine/war/supply_system.h"
+#include "engine/war/war_system.h"
 
 namespace dravik {
 

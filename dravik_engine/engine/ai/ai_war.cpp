@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/ai/ai_system.h"
-#include "engine/military_system.h"
-#include "engine/sim.h"
-#include "engine/war_system.h"
+#include "engine/core/sim.h"
+#include "engine/war/military_system.h"
+#include "engine/war/war_system.h"
 
 namespace dravik {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sim.h"
+#include "engine/core/sim.h"
 #include "model/state_ranges.h"
 #include "model/state_references.h"
 

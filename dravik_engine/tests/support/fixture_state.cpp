@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/scenario.h"
+#include "engine/core/scenario.h"
 #include "rules/era.h"
 #include "support/fixture_world.h"
 

@@ -24,8 +24,8 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/world_index.h"
+#include "engine/core/sim.h"
+#include "engine/core/world_index.h"
 #include "model/game_state.h"
 #include "model/operations.h"
 #include "rules/era.h"

@@ -20,11 +20,11 @@
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
-#include "engine/sim.h"
-#include "engine/world_index.h"
+#include "engine/core/agreement.h"
+#include "engine/core/sim.h"
+#include "engine/core/world_index.h"
 #include "model/game_state.h"
 #include "rules/era.h"
-#include "engine/agreement.h"
 #include "ui/counted.h"
 
 namespace dravik {
